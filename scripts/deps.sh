@@ -1,0 +1,25 @@
+# Installs the Debian packages the build needs, only those that are missing.
+# Sourced by the scripts in this folder; takes the package list as arguments.
+yvo_install_missing() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+YVO_BUILD_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev
+  libogg-dev libvorbis-dev libopenal-dev libsdl2-dev libgl-dev
+  xvfb xauth
+)
