@@ -21,5 +21,5 @@ YVO_BUILD_PACKAGES=(
   libgtest-dev libgmock-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libogg-dev libvorbis-dev libopenal-dev libsdl2-dev libgl-dev
-  xvfb xauth
+  xvfb xauth zip unzip
 )
