@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace yvo {
+
+// The one float-to-integer conversion of the engine: truncates toward zero like a cast, but
+// values beyond the int32 range give INT32_MIN or INT32_MAX and NaN gives 0 instead of
+// undefined behaviour. Floats convert to double exactly, so this serves both.
+int32_t saturateToInt(double value);
+
+// floor(x + 0.5), the sum rounded to single precision first: 2.5 gives 3, -2.5 gives -2.
+int32_t roundToInt(float x);
+
+// min(high, max(low, value)); high when low > high.
+float clampFloat(float value, float low, float high);
+
+}  // namespace yvo
