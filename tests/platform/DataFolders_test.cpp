@@ -1,0 +1,139 @@
+#include "platform/DataFolders.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/FileSystem.h"
+#include "tests/platform/TempFolder.h"
+
+namespace yvo {
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every test runs with the hook set, so nothing reaches the real home or /var/lib.
+class DataFoldersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_home.valid());
+    ASSERT_TRUE(m_machine.valid());
+    m_hook.home = m_home.wide();
+    m_hook.machineRoot = m_machine.wide();
+    setDataFolderHook(m_hook);
+  }
+  void TearDown() override { clearDataFolderHook(); }
+  void apply() { setDataFolderHook(m_hook); }
+
+  TempFolder m_home;
+  TempFolder m_machine;
+  DataFolderHook m_hook;
+};
+
+TEST_F(DataFoldersTest, AppDataFolderFollowsXdgRules) {
+  struct Case {
+    const char* name;
+    bool hasXdg;
+    std::u16string xdg;
+    std::u16string home;
+    std::u16string expected;  // empty: no folder
+  } cases[] = {
+      {"xdg unset", false, u"", u"/home/ann", u"/home/ann/.local/share"},
+      {"xdg set", true, u"/data/ann", u"/home/ann", u"/data/ann"},
+      {"xdg trailing slash", true, u"/data/ann/", u"/home/ann", u"/data/ann"},
+      {"xdg empty", true, u"", u"/home/ann", u"/home/ann/.local/share"},
+      {"xdg relative", true, u"data", u"/home/ann/", u"/home/ann/.local/share"},
+      {"home is root", false, u"", u"/", u""},
+      {"no home", false, u"", u"", u""},
+      {"relative home", false, u"", u"ann", u""},
+      {"xdg is root", true, u"/", u"/home/ann", u"/home/ann/.local/share"},
+      {"xdg is root, no home", true, u"/", u"", u""},
+  };
+  for (const Case& c : cases) {
+    m_hook.hasXdgDataHome = c.hasXdg;
+    m_hook.xdgDataHome = c.xdg;
+    m_hook.home = c.home;
+    apply();
+    std::u16string folder = u"stale";
+    EXPECT_EQ(getUserAppDataFolder(folder), !c.expected.empty()) << c.name;
+    EXPECT_EQ(folder, c.expected) << c.name;
+  }
+}
+
+TEST_F(DataFoldersTest, UserDataFolderIsCreatedUnderXdgDataHome) {
+  m_hook.hasXdgDataHome = true;
+  m_hook.xdgDataHome = m_home.wide(u"xdg");
+  apply();
+  std::u16string folder;
+  ASSERT_TRUE(getUserDataFolder(u"Tessaquin", u"Plimova", folder));
+  EXPECT_EQ(folder, m_home.wide(u"xdg/Tessaquin/Plimova"));
+  EXPECT_TRUE(fs::is_directory(m_home.path() + "/xdg/Tessaquin/Plimova"));
+  // A second call finds it again.
+  ASSERT_TRUE(getUserDataFolder(u"Tessaquin", u"Plimova", folder));
+}
+
+TEST_F(DataFoldersTest, UserDataFolderFallsBackToTheHomeFolder) {
+  std::u16string folder;
+  ASSERT_TRUE(getUserDataFolder(u"Tessaquin", u"Plimova", folder));
+  EXPECT_EQ(folder, m_home.wide(u".local/share/Tessaquin/Plimova"));
+  EXPECT_TRUE(isFolder(folder));
+}
+
+TEST_F(DataFoldersTest, UnsafeOrMissingFoldersFailWithoutCreatingAnything) {
+  std::u16string folder = u"stale";
+  EXPECT_FALSE(getUserDataFolder(u"..", u"Plimova", folder));
+  EXPECT_TRUE(folder.empty());
+  EXPECT_FALSE(getUserDataFolder(u"Tessaquin", u"a/b", folder));
+  EXPECT_FALSE(getUserDataFolder(u"Tessaquin", u"a\\b", folder));
+  EXPECT_FALSE(fs::exists(m_home.path() + "/.local"));
+
+  // Empty names add no level, as an unset setting did before.
+  ASSERT_TRUE(getUserDataFolder(u"", u"Plimova", folder));
+  EXPECT_EQ(folder, m_home.wide(u".local/share/Plimova"));
+
+  m_hook.home.clear();
+  apply();
+  EXPECT_FALSE(getUserDataFolder(u"Tessaquin", u"Plimova", folder));
+  EXPECT_TRUE(folder.empty());
+
+  // Nothing usable anywhere: the machine folder has no fallback either.
+  m_hook.machineRoot = u"/";
+  apply();
+  EXPECT_FALSE(getMachineDataFolder(u"Tessaquin", u"Plimova", folder));
+  EXPECT_TRUE(folder.empty());
+}
+
+TEST_F(DataFoldersTest, MachineDataFolderIsSharedWhenWritable) {
+  std::u16string folder;
+  ASSERT_TRUE(getMachineDataFolder(u"Tessaquin", u"Plimova", folder));
+  EXPECT_EQ(folder, m_machine.wide(u"Tessaquin/Plimova"));
+  struct stat info;
+  ASSERT_EQ(::stat((m_machine.path() + "/Tessaquin/Plimova").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0777u);
+}
+
+TEST_F(DataFoldersTest, MachineDataFolderFallsBackToTheUserFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  ::chmod(m_machine.path().c_str(), 0555);
+  std::u16string folder;
+  EXPECT_TRUE(getMachineDataFolder(u"Tessaquin", u"Plimova", folder));
+  ::chmod(m_machine.path().c_str(), 0755);
+  EXPECT_EQ(folder, m_home.wide(u".local/share/Tessaquin/Plimova"));
+  EXPECT_FALSE(fs::exists(m_machine.path() + "/Tessaquin"));
+}
+
+TEST_F(DataFoldersTest, MachineDataFolderWithMissingRootFallsBack) {
+  m_hook.machineRoot = m_machine.wide(u"file");
+  std::ofstream(m_machine.path() + "/file") << "x";
+  apply();
+  std::u16string folder;
+  EXPECT_TRUE(getMachineDataFolder(u"Tessaquin", u"Plimova", folder));
+  EXPECT_EQ(folder, m_home.wide(u".local/share/Tessaquin/Plimova"));
+}
+
+}  // namespace
+}  // namespace platform
+}  // namespace yvo
