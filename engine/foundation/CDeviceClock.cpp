@@ -1,0 +1,24 @@
+#include "engine/foundation/CDeviceClock.h"
+
+namespace yvo {
+
+CDeviceClock::CDeviceClock(IClockSource* source) : m_clock(source) {
+  m_startTime = m_currentTime = m_clock.now();
+}
+
+uint32_t CDeviceClock::getGameTime() const {
+  if (isPaused()) return m_accumulated;
+  return m_currentTime + m_accumulated - m_startTime;
+}
+
+void CDeviceClock::pause() {
+  if (!isPaused()) m_accumulated += m_currentTime - m_startTime;
+  ++m_pauseCount;
+}
+
+void CDeviceClock::resume() {
+  --m_pauseCount;
+  if (!isPaused()) m_startTime = m_currentTime = m_clock.now();
+}
+
+}  // namespace yvo
