@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/foundation/MathUtils.h"
+
 namespace yvo {
 
 namespace {
@@ -33,14 +35,6 @@ float toFloat(double value) {
   if (value >= kOverflow) return INFINITY;
   if (value <= -kOverflow) return -INFINITY;
   return static_cast<float>(value);
-}
-
-// Saturating truncation toward zero; NaN gives 0.
-int32_t truncateToInt(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0f) return INT32_MAX;
-  if (value < -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(value);
 }
 
 float fractionScale(int64_t digits) {
@@ -135,7 +129,10 @@ const C* parseFloatT(const C* text, float* out) {
     const int32_t exponent = parseIntT(p, &p);
     // Zero stays zero at any exponent; an infinite power of ten would make it NaN.
     if (value != 0.0f) {
-      value = toFloat(static_cast<double>(value) * std::pow(10.0, static_cast<double>(exponent)));
+      const double scaled =
+          static_cast<double>(value) * std::pow(10.0, static_cast<double>(exponent));
+      // An infinite mantissa under a vanishing power is a tiny number, not NaN.
+      value = std::isnan(scaled) ? 0.0f : toFloat(scaled);
     }
   }
   *out = negative ? -value : value;
@@ -176,7 +173,22 @@ template <typename C>
 std::pair<int32_t, int32_t> parseIntPairT(const C* text) {
   float values[2];
   parseFloatsT(text, values, 2);
-  return {truncateToInt(values[0]), truncateToInt(values[1])};
+  return {saturateToInt(values[0]), saturateToInt(values[1])};
+}
+
+template <typename C>
+Array<int32_t> parseIntListT(const C* text) {
+  Array<int32_t> values;
+  if (text == nullptr) return values;
+  const C* p = text;
+  for (;;) {
+    while (*p != 0 && *p != C('-') && !isDigit(*p)) ++p;
+    if (*p == 0) break;
+    float value = 0.0f;
+    p = parseFloatT(p, &value);
+    values.append(saturateToInt(value));
+  }
+  return values;
 }
 
 bool isCSpace(char c) {
@@ -225,6 +237,13 @@ std::pair<int32_t, int32_t> parseIntPair(const char* text) {
 }
 std::pair<int32_t, int32_t> parseIntPair(const char16_t* text) {
   return parseIntPairT(text);
+}
+
+Array<int32_t> parseIntList(const char* text) {
+  return parseIntListT(text);
+}
+Array<int32_t> parseIntList(const char16_t* text) {
+  return parseIntListT(text);
 }
 
 int32_t parseIntProperty(const char* text) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/foundation/Array.h"
 #include "engine/foundation/String.h"
 #include "engine/foundation/WString.h"
 
@@ -38,6 +39,11 @@ void parseFloat4(const char16_t* text, float values[4]);
 // The first two numbers of the text, each truncated toward zero; missing ones are 0.
 std::pair<int32_t, int32_t> parseIntPair(const char* text);
 std::pair<int32_t, int32_t> parseIntPair(const char16_t* text);
+
+// One entry per number of the text, each truncated toward zero; every character other than "-"
+// and the digits only separates ("3;12" gives 3 and 12).
+Array<int32_t> parseIntList(const char* text);
+Array<int32_t> parseIntList(const char16_t* text);
 
 // The "int" property text: optional white space and sign, then base-10 digits; no digits give
 // 0 and values outside 32 bits clamp to -2147483648 or 2147483647. Wide text is narrowed.

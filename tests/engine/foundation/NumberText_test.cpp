@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace yvo {
 namespace {
@@ -94,6 +95,14 @@ TEST(NumberText, ParseFloatLongFractions) {
   digits.append(40, '1');
   parseFloat(digits.c_str(), &value);
   EXPECT_FLOAT_EQ(2.1111111f, value);
+
+  // Forty digits overflow to infinity; a vanishing exponent then gives 0 rather than NaN.
+  std::string huge = "1";
+  huge.append(39, '0');
+  huge.append("e-999");
+  end = parseFloat(huge.c_str(), &value);
+  EXPECT_EQ(0.0f, value);
+  EXPECT_EQ(huge.c_str() + huge.size(), end);
 }
 
 TEST(NumberText, ParseDigits) {
@@ -240,6 +249,32 @@ TEST(NumberText, ParseIntPair) {
     EXPECT_EQ(std::make_pair(c.first, c.second), parseIntPair(widen(c.text).c_str())) << c.text;
   }
   EXPECT_EQ(std::make_pair(0, 0), parseIntPair(static_cast<const char16_t*>(nullptr)));
+}
+
+TEST(NumberText, ParseIntList) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> values;
+  };
+  const Case cases[] = {
+      {"3;12", {3, 12}},
+      {"", {}},
+      {";;;", {}},
+      {"1.9;-2.9;x;0", {1, -2, 0}},
+      {"5-3", {5, -3}},
+      {"-", {0}},
+      {"- -", {0, 0}},
+      {"a1b2c3d", {1, 2, 3}},
+      {"1e10 -1e10 1e400", {INT_MAX, INT_MIN, INT_MAX}},
+      {"12 345 6789 0 1 2 3 4 5 6 7 8 9", {12, 345, 6789, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    for (const Array<int32_t>& list : {parseIntList(c.text), parseIntList(widen(c.text).c_str())}) {
+      EXPECT_EQ(c.values, std::vector<int32_t>(list.begin(), list.end())) << c.text;
+    }
+  }
+  EXPECT_TRUE(parseIntList(static_cast<const char*>(nullptr)).empty());
+  EXPECT_TRUE(parseIntList(static_cast<const char16_t*>(nullptr)).empty());
 }
 
 TEST(NumberText, ParseIntProperty) {
