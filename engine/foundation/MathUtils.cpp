@@ -21,4 +21,8 @@ float clampFloat(float value, float low, float high) {
   return (v < high) ? v : high;
 }
 
+bool floatEquals(float a, float b, float tolerance) {
+  return b >= a - tolerance && b <= a + tolerance;
+}
+
 }  // namespace yvo

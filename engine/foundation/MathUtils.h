@@ -15,4 +15,7 @@ int32_t roundToInt(float x);
 // min(high, max(low, value)); high when low > high.
 float clampFloat(float value, float low, float high);
 
+// b lies in [a - tolerance, a + tolerance], both ends included.
+bool floatEquals(float a, float b, float tolerance);
+
 }  // namespace yvo

@@ -59,5 +59,14 @@ TEST(MathUtils, ClampFloat) {
   EXPECT_EQ(clampFloat(std::nanf(""), 0.0f, 1.0f), 0.0f);
 }
 
+TEST(MathUtils, FloatEqualsIncludesBothBounds) {
+  EXPECT_TRUE(floatEquals(1.0f, 1.5f, 0.5f));
+  EXPECT_TRUE(floatEquals(1.0f, 0.5f, 0.5f));
+  EXPECT_FALSE(floatEquals(1.0f, 1.5f, 0.25f));
+  EXPECT_FALSE(floatEquals(1.0f, 0.5f, 0.25f));
+  EXPECT_TRUE(floatEquals(-2.0f, -2.0f, 0.0f));
+  EXPECT_FALSE(floatEquals(0.0f, std::nanf(""), 1.0f));
+}
+
 }  // namespace
 }  // namespace yvo
