@@ -1,0 +1,87 @@
+#include "engine/foundation/ITimedCallback.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/CScheduler.h"
+
+namespace yvo {
+namespace {
+
+class Counter : public ITimedCallback {
+ public:
+  explicit Counter(uint32_t period) : ITimedCallback(period) {}
+  bool OnUpdate(uint32_t) override {
+    ++calls;
+    return true;
+  }
+  int calls = 0;
+};
+
+TEST(ITimedCallbackTest, AttachMovesBetweenSchedulers) {
+  CScheduler* first = new CScheduler();
+  CScheduler* second = new CScheduler();
+  Counter* callback = new Counter(0);
+  EXPECT_EQ(callback->getPeriod(), 0u);
+  callback->setPeriod(5);
+  EXPECT_EQ(callback->getPeriod(), 5u);
+
+  callback->attach(first);
+  EXPECT_EQ(callback->getScheduler(), first);
+  EXPECT_EQ(callback->getRefCount(), 2);
+  callback->attach(first);  // already there: no second entry
+  EXPECT_EQ(callback->getRefCount(), 2);
+
+  callback->attach(second);
+  EXPECT_EQ(callback->getScheduler(), second);
+  EXPECT_EQ(callback->getRefCount(), 2);
+  first->update(10);
+  second->update(10);
+  EXPECT_EQ(callback->calls, 1);
+
+  callback->attach(nullptr);
+  EXPECT_EQ(callback->getScheduler(), nullptr);
+  EXPECT_EQ(callback->getRefCount(), 1);
+  callback->release();
+  first->release();
+  second->release();
+}
+
+TEST(ITimedCallbackTest, AttachSurvivesTheOldSchedulerHoldingTheOnlyReference) {
+  CScheduler* first = new CScheduler();
+  CScheduler* second = new CScheduler();
+  Counter* callback = new Counter(0);
+  callback->attach(first);
+  callback->release();  // first holds the only reference now
+  callback->attach(second);
+  EXPECT_EQ(callback->getScheduler(), second);
+  EXPECT_EQ(callback->getRefCount(), 1);
+  first->release();
+  second->release();  // releases the callback too
+}
+
+// An owner that detaches its callback part from its destructor, as nodes do.
+class Owner : public Counter {
+ public:
+  explicit Owner(bool* destroyed) : Counter(0), destroyed_(destroyed) {}
+  ~Owner() override {
+    attach(nullptr);
+    *destroyed_ = true;
+  }
+
+ private:
+  bool* destroyed_;
+};
+
+TEST(ITimedCallbackTest, OwnerDroppedByTheSchedulerDetachesSafely) {
+  CScheduler* scheduler = new CScheduler();
+  bool destroyed = false;
+  Owner* owner = new Owner(&destroyed);
+  owner->attach(scheduler);
+  owner->release();
+  scheduler->update(1);  // held only by the scheduler: released after the pass
+  EXPECT_TRUE(destroyed);
+  scheduler->release();
+}
+
+}  // namespace
+}  // namespace yvo
