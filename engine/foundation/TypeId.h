@@ -22,7 +22,8 @@
 //   if (CEventNodeClicked* click = kind_cast<CEventNodeClicked>(event)) { ... }
 //
 // The macros leave the class in its public section. A family id with no class of its
-// own gets an (abstract) intermediate class, as CEventNode above.
+// own gets an (abstract) intermediate class, as CEventNode above. A hierarchy whose
+// classes answer only their own id and 0 gives its root the id 0.
 
 #define YVO_TYPE_ROOT(id)                       \
  public:                                        \

@@ -92,7 +92,8 @@ TEST(RefPointerTest, AssigningTheSameObjectKeepsTheCount) {
   std::vector<std::string> log;
   RefPointer<Tracked> p = RefPointer<Tracked>::adopt(new Tracked("a", &log));
   RefPointer<Tracked> q(p);
-  p = p;
+  RefPointer<Tracked>& alias = p;
+  p = alias;
   EXPECT_EQ(p->getRefCount(), 2);
   p = q;
   EXPECT_EQ(p->getRefCount(), 2);
