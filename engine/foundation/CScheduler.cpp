@@ -1,5 +1,7 @@
 #include "engine/foundation/CScheduler.h"
 
+#include <utility>
+
 #include "engine/device/CEventSystem.h"
 #include "engine/foundation/ITimedCallback.h"
 #include "engine/foundation/MathUtils.h"
@@ -24,12 +26,8 @@ CScheduler::~CScheduler() {
   for (uint32_t i = 0; i < pendingAdds_.size(); ++i) {
     pendingAdds_[i].callback->scheduler_ = nullptr;
   }
-  Array<Entry> entries;
-  Array<Entry> pendingAdds;
-  entries = entries_;
-  pendingAdds = pendingAdds_;
-  entries_.clear();
-  pendingAdds_.clear();
+  Array<Entry> entries(std::move(entries_));
+  Array<Entry> pendingAdds(std::move(pendingAdds_));
   pendingRemovals_.clear();
   for (uint32_t i = 0; i < entries.size(); ++i) entries[i].callback->release();
   for (uint32_t i = 0; i < pendingAdds.size(); ++i) pendingAdds[i].callback->release();
