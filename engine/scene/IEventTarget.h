@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/foundation/Array.h"
 #include "engine/foundation/RefCounted.h"
@@ -53,8 +54,8 @@ class IEventTarget : public virtual RefCounted {
   // Offers the event to a child list from the last child to the first; a child whose mask
   // meets the event's category gets handle(mode). Handlers may detach children, or this
   // receiver, while the walk goes on: each child still listed is offered the event once.
-  template <typename Child>
-  bool sendToChildList(const Array<Child*>& children, int32_t mode, CEvent* event);
+  template <typename Element>
+  bool sendToChildList(const Array<Element>& children, int32_t mode, CEvent* event);
 
   // The parent's handle(mode) when there is one and it accepts the event.
   static bool sendToParentTarget(IEventTarget* parent, int32_t mode, CEvent* event) {
@@ -90,15 +91,26 @@ class EventTargetGuard {
 
 namespace detail {
 
-// The entries of a list as they were when a walk began. Handlers may change the list while it
-// is walked, so an entry is offered only while it is still listed: only then is it known to be
-// alive, and nothing detached during the walk is touched. Short lists need no allocation.
+template <typename T>
+T* listedPointer(T* element) {
+  return element;
+}
+template <typename T>
+T* listedPointer(const RefPointer<T>& element) {
+  return element.get();
+}
+
+// The entries of a list (of pointers or RefPointers) as they were when a walk began. Handlers
+// may change the list while it is walked, so an entry is offered only while it is still
+// listed: only then is it known to be alive, and nothing detached during the walk is touched.
+// Short lists need no allocation.
 template <typename T>
 class ListSnapshot {
  public:
-  explicit ListSnapshot(const Array<T*>& list) : size_(list.size()) {
+  template <typename Element>
+  explicit ListSnapshot(const Array<Element>& list) : size_(list.size()) {
     items_ = size_ <= kInline ? inline_ : new T*[size_];
-    for (uint32_t i = 0; i < size_; ++i) items_[i] = list[i];
+    for (uint32_t i = 0; i < size_; ++i) items_[i] = listedPointer(list[i]);
   }
   ~ListSnapshot() {
     if (items_ != inline_) delete[] items_;
@@ -110,10 +122,11 @@ class ListSnapshot {
   T* operator[](uint32_t index) const { return items_[index]; }
 
   // Whether the entry taken from slot index is still in the live list.
-  static bool stillListed(const Array<T*>& list, uint32_t index, const T* item) {
-    if (index < list.size() && list[index] == item) return true;
+  template <typename Element>
+  static bool stillListed(const Array<Element>& list, uint32_t index, const T* item) {
+    if (index < list.size() && listedPointer(list[index]) == item) return true;
     for (uint32_t i = 0; i < list.size(); ++i) {
-      if (list[i] == item) return true;
+      if (listedPointer(list[i]) == item) return true;
     }
     return false;
   }
@@ -127,8 +140,9 @@ class ListSnapshot {
 
 }  // namespace detail
 
-template <typename Child>
-bool IEventTarget::sendToChildList(const Array<Child*>& children, int32_t mode, CEvent* event) {
+template <typename Element>
+bool IEventTarget::sendToChildList(const Array<Element>& children, int32_t mode, CEvent* event) {
+  using Child = std::remove_pointer_t<decltype(detail::listedPointer(children[0]))>;
   EventTargetGuard self(this);
   const detail::ListSnapshot<Child> snapshot(children);
   for (uint32_t index = snapshot.size(); index-- > 0;) {

@@ -262,6 +262,32 @@ TEST(IEventTargetTest, HandlerRemovingItsParentDuringBubblingKeepsClimbSafe) {
   EXPECT_EQ(tree.log, (Log{"C"}));
 }
 
+// Children held through RefPointers walk the same way.
+class CountedParent : public IEventTarget {
+ public:
+  CountedParent() { setCategoryMask(kAll); }
+  bool sendToChildren(int32_t mode, CEvent* event) override {
+    return sendToChildList(children, mode, event);
+  }
+  Array<RefPointer<TreeTarget>> children;
+};
+
+TEST(IEventTargetTest, RefPointerChildListSurvivesRemovalDuringWalk) {
+  Log log;
+  CountedParent parent;
+  for (const char* name : {"A", "B", "C"}) {
+    parent.children.append(RefPointer<TreeTarget>::adopt(new TreeTarget(name, &log)));
+  }
+  // C drops itself and B: both are freed at once, the walk goes on with A.
+  parent.children[2]->action = [&parent] {
+    parent.children.erase(2);
+    parent.children.erase(1);
+  };
+  TestEvent event;
+  EXPECT_FALSE(parent.sendToChildren(kDispatchSelf, &event));
+  EXPECT_EQ(log, (Log{"C", "A"}));
+}
+
 class Watcher : public IEventTarget {
  public:
   Watcher(std::string name, Log* log, bool handles = false)
