@@ -237,10 +237,8 @@ void CXmlStreamReader::readComment(const char16_t* bang) {
   }
   const char16_t* stop = c < end ? c + 1 : end;
   // Drops the "--" after "<!" and the "-->"; a construct too short for both reads as empty.
-  const char16_t* first = bang + 3;
-  const char16_t* last = stop - 3;
-  if (last > first) {
-    assign(name_, first, last);
+  if (stop - bang > 6) {
+    assign(name_, bang + 3, stop - 3);
   } else {
     name_ = u"";
   }
