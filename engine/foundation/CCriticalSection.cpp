@@ -1,11 +1,11 @@
 #include "engine/foundation/CCriticalSection.h"
 
-#include <mutex>
+#include "platform/RecursiveLock.h"
 
 namespace yvo {
 
 struct CCriticalSection::Impl {
-  std::recursive_mutex mutex;
+  platform::RecursiveLock lock;
 };
 
 CCriticalSection::CCriticalSection() : m_impl(new Impl) {}
@@ -13,11 +13,11 @@ CCriticalSection::CCriticalSection() : m_impl(new Impl) {}
 CCriticalSection::~CCriticalSection() = default;
 
 void CCriticalSection::enter() {
-  m_impl->mutex.lock();
+  m_impl->lock.lock();
 }
 
 void CCriticalSection::leave() {
-  m_impl->mutex.unlock();
+  m_impl->lock.unlock();
 }
 
 CCriticalSection& getSingletonLock() {

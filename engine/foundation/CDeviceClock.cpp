@@ -2,7 +2,7 @@
 
 namespace yvo {
 
-CDeviceClock::CDeviceClock(IClockSource* source) : m_clock(source) {
+CDeviceClock::CDeviceClock() {
   m_startTime = m_currentTime = m_clock.now();
 }
 

@@ -12,8 +12,7 @@ namespace yvo {
 // All values are milliseconds in 32-bit arithmetic that wraps like the system tick count.
 class CDeviceClock : public RefCounted {
  public:
-  // A null source means the operating system's clock.
-  explicit CDeviceClock(IClockSource* source = nullptr);
+  CDeviceClock();
 
   uint32_t getRealTime() const { return m_clock.now(); }
   void setCurrentTime(uint32_t ms) { m_currentTime = ms; }

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "engine/foundation/CCriticalSection.h"
 #include "engine/foundation/String.h"
 #include "engine/foundation/WString.h"
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/TextConversion.h"
 
@@ -41,20 +41,19 @@ void appendTwoDigits(std::u16string& out, int value) {
 
 std::u16string buildBanner() {
   const std::u16string dashes(63, u'-');
-  std::time_t seconds = std::time(nullptr);
-  std::tm now = *std::localtime(&seconds);
+  platform::LocalDateTime now = platform::localDateTime();
   std::u16string text = u"\r" + dashes + u"\rLogging started, ";
-  appendTwoDigits(text, now.tm_mon + 1);
+  appendTwoDigits(text, now.month);
   text.push_back(u'/');
-  appendTwoDigits(text, now.tm_mday);
+  appendTwoDigits(text, now.day);
   text.push_back(u'/');
-  appendTwoDigits(text, now.tm_year % 100);
+  appendTwoDigits(text, now.year % 100);
   text.push_back(u' ');
-  appendTwoDigits(text, now.tm_hour);
+  appendTwoDigits(text, now.hour);
   text.push_back(u':');
-  appendTwoDigits(text, now.tm_min);
+  appendTwoDigits(text, now.minute);
   text.push_back(u':');
-  appendTwoDigits(text, now.tm_sec);
+  appendTwoDigits(text, now.second);
   text += u"\r" + dashes + u"\r";
   return text;
 }

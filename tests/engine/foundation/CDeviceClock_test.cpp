@@ -2,33 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/FakeClockSource.h"
+#include "platform/FakeClock.h"
 
 namespace yvo {
 namespace {
 
 class CDeviceClockTest : public ::testing::Test {
  protected:
-  CDeviceClockTest() {
-    source.counter = 50000;  // the clock starts at 50,000 ms of real time
-    clock = new CDeviceClock(&source);
+  CDeviceClockTest() : fake(1000) {
+    fake.setCounter(50000);  // the clock starts at 50,000 ms of real time
+    clock = new CDeviceClock;
   }
   ~CDeviceClockTest() override { clock->release(); }
 
   // One main-loop pass ms later: the device stores the real time.
   void pass(int64_t ms) {
-    source.advance(ms);
+    fake.advanceMs(ms);
     clock->setCurrentTime(clock->getRealTime());
   }
 
-  test::FakeClockSource source;
+  platform::FakeClock fake;
   CDeviceClock* clock;
 };
 
 TEST_F(CDeviceClockTest, GameTimeFollowsStoredCurrentTime) {
   EXPECT_EQ(clock->getRealTime(), 50000u);
   EXPECT_EQ(clock->getGameTime(), 0u);
-  source.advance(700);
+  fake.advanceMs(700);
   // Real time moves at once; game time waits for the next stored current time.
   EXPECT_EQ(clock->getRealTime(), 50700u);
   EXPECT_EQ(clock->getGameTime(), 0u);
@@ -44,7 +44,7 @@ TEST_F(CDeviceClockTest, PauseFreezesGameTime) {
   EXPECT_EQ(clock->getGameTime(), 1000u);
   pass(5000);
   EXPECT_EQ(clock->getGameTime(), 1000u);
-  source.advance(2500);
+  fake.advanceMs(2500);
   clock->resume();
   EXPECT_FALSE(clock->isPaused());
   EXPECT_EQ(clock->getGameTime(), 1000u);
@@ -69,10 +69,9 @@ TEST_F(CDeviceClockTest, PausesNest) {
 }
 
 TEST_F(CDeviceClockTest, GameTimeCarriesAcrossTheRealTimeWrap) {
-  CDeviceClock* late = nullptr;
-  source.counter = 0xFFFFFF00LL;  // 256 ms before real time wraps
-  late = new CDeviceClock(&source);
-  source.advance(1000);
+  fake.setCounter(0xFFFFFF00LL);  // 256 ms before real time wraps
+  CDeviceClock* late = new CDeviceClock;
+  fake.advanceMs(1000);
   late->setCurrentTime(late->getRealTime());
   EXPECT_LT(late->getRealTime(), 1000u);
   EXPECT_EQ(late->getGameTime(), 1000u);

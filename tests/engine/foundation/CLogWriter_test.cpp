@@ -13,6 +13,7 @@
 
 #include "engine/foundation/String.h"
 #include "engine/foundation/WString.h"
+#include "platform/FakeClock.h"
 
 namespace yvo {
 namespace {
@@ -75,6 +76,22 @@ TEST_F(CLogWriterTest, FileStartsWithMarkAndBanner) {
   CLogWriter* log = CLogWriter::getInstance();
   log->open(pathOf("a.log"));
   EXPECT_EQ(recordsOf("a.log"), u"");
+}
+
+TEST_F(CLogWriterTest, BannerCarriesTheLocalDateAndTime) {
+  platform::FakeClock fake;
+  platform::LocalDateTime when;
+  when.year = 2007;
+  when.month = 3;
+  when.day = 9;
+  when.hour = 4;
+  when.minute = 5;
+  when.second = 6;
+  fake.setLocalDateTime(when);
+  CLogWriter::getInstance()->open(pathOf("a.log"));
+  const std::u16string dashes(63, u'-');
+  EXPECT_EQ(readLog("a.log"),
+            u"\r" + dashes + u"\rLogging started, 03/09/07 04:05:06\r" + dashes + u"\r");
 }
 
 TEST_F(CLogWriterTest, RecordsEndInCarriageReturnAtTheDefaultLevel) {

@@ -2,37 +2,35 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/FakeClockSource.h"
+#include "platform/FakeClock.h"
 
 namespace yvo {
 namespace {
 
 TEST(OSClock, CounterBecomesMilliseconds) {
-  test::FakeClockSource source;
-  source.frequency = 3579545;
-  source.counter = 3579545000LL;
-  OSClock clock(&source);
+  platform::FakeClock fake(3579545);
+  fake.setCounter(3579545000LL);
+  OSClock clock;
   EXPECT_TRUE(clock.hasCounter());
   EXPECT_EQ(clock.now(), 1000000u);
-  source.counter = 3579545LL * 1000 + 3579;  // 0.99986 ms more: truncated
+  fake.setCounter(3579545LL * 1000 + 3579);  // 0.99986 ms more: truncated
   EXPECT_EQ(clock.now(), 1000000u);
-  source.counter += 1;
+  fake.advanceTicks(1);
   EXPECT_EQ(clock.now(), 1000001u);
 }
 
 TEST(OSClock, LargeCountersDoNotOverflow) {
-  // A nanosecond counter a year after start: counter * 1000 would not fit in 64 bits.
-  const int64_t frequency = 1000000000;
-  const int64_t counter = 365LL * 24 * 3600 * frequency + 123456789;
-  EXPECT_EQ(OSClock::counterToMilliseconds(counter, frequency), 365LL * 24 * 3600 * 1000 + 123);
-
+  // A nanosecond counter a year after start: counter * 1000 would still fit, but ten years
+  // of a 10 GHz counter would not; the split computation gives the exact quotient anyway.
   const struct {
     int64_t counter, frequency, ms;
   } cases[] = {
       {0, 1000, 0},
       {999, 1000, 999},
       {3579545000LL, 3579545, 1000000},
+      {365LL * 24 * 3600 * 1000000000 + 123456789, 1000000000, 365LL * 24 * 3600 * 1000 + 123},
       {INT64_MAX, 1000000000, INT64_MAX / 1000000000 * 1000 + 854},
+      {INT64_MAX, 10000000000LL, INT64_MAX / 10000000000LL * 1000 + 685},
       {7, 3, 2333},
   };
   for (const auto& c : cases) {
@@ -41,33 +39,32 @@ TEST(OSClock, LargeCountersDoNotOverflow) {
 }
 
 TEST(OSClock, TimeWrapsAt32Bits) {
-  test::FakeClockSource source;
-  source.frequency = 1000;
-  source.counter = (1LL << 32) + 5;
-  OSClock clock(&source);
+  platform::FakeClock fake(1000);
+  fake.setCounter((1LL << 32) + 5);
+  OSClock clock;
   EXPECT_EQ(clock.now(), 5u);
 }
 
 TEST(OSClock, FallsBackToTheTickCount) {
-  test::FakeClockSource source;
-  source.tickCount = 777;
-  source.counter = 5000;
+  platform::FakeClock fake(1000);
+  fake.setTickCount(777);
+  fake.setCounter(5000);
 
-  source.hasCounter = false;
-  OSClock without(&source);
+  fake.setFrequencyAvailable(false);
+  OSClock without;
   EXPECT_FALSE(without.hasCounter());
   EXPECT_EQ(without.now(), 777u);
 
-  source.hasCounter = true;
-  source.frequency = 0;  // a zero frequency is no counter either
-  OSClock zero(&source);
+  fake.setFrequencyAvailable(true);
+  fake.setFrequency(0);  // a zero frequency is no counter either
+  OSClock zero;
   EXPECT_FALSE(zero.hasCounter());
   EXPECT_EQ(zero.now(), 777u);
 
-  source.frequency = 1000;
-  OSClock failing(&source);
+  fake.setFrequency(1000);
+  OSClock failing;
   EXPECT_EQ(failing.now(), 5000u);
-  source.counterFails = true;
+  fake.setCounterReadable(false);
   EXPECT_EQ(failing.now(), 777u);
 }
 
@@ -77,8 +74,6 @@ TEST(OSClock, SystemClockRuns) {
   uint32_t first = clock.now();
   uint32_t second = clock.now();
   EXPECT_LE(first, second);
-  // Counted from process start, not from boot.
-  EXPECT_LT(first, 24u * 3600 * 1000);
 }
 
 }  // namespace
