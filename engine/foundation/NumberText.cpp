@@ -170,6 +170,30 @@ void parseFloatsT(const C* text, float* values, int32_t count) {
 }
 
 template <typename C>
+Vector2d parseVector2dT(const C* text) {
+  float values[2];
+  parseFloatsT(text, values, 2);
+  return Vector2d(values[0], values[1]);
+}
+
+template <typename C>
+Vector3d parseVector3dT(const C* text) {
+  float values[3];
+  parseFloatsT(text, values, 3);
+  return Vector3d(values[0], values[1], values[2]);
+}
+
+// Float texts joined by ";".
+String joinFloats(const float* values, int32_t count) {
+  String text(values[0]);
+  for (int32_t i = 1; i < count; ++i) {
+    text.append(";");
+    text.append(values[i]);
+  }
+  return text;
+}
+
+template <typename C>
 std::pair<int32_t, int32_t> parseIntPairT(const C* text) {
   float values[2];
   parseFloatsT(text, values, 2);
@@ -223,6 +247,19 @@ uint32_t parseHex(const char* text, const char** end) {
 }
 uint32_t parseHex(const char16_t* text, const char16_t** end) {
   return parseHexT(text, end);
+}
+
+Vector2d parseVector2d(const char* text) {
+  return parseVector2dT(text);
+}
+Vector2d parseVector2d(const char16_t* text) {
+  return parseVector2dT(text);
+}
+Vector3d parseVector3d(const char* text) {
+  return parseVector3dT(text);
+}
+Vector3d parseVector3d(const char16_t* text) {
+  return parseVector3dT(text);
 }
 
 void parseFloat4(const char* text, float values[4]) {
@@ -338,13 +375,25 @@ WString toHexWString(uint32_t value) {
   return WString(buffer);
 }
 
+String toString(const Vector2d& value) {
+  const float values[2] = {value.x, value.y};
+  return joinFloats(values, 2);
+}
+
+String toString(const Vector3d& value) {
+  const float values[3] = {value.x, value.y, value.z};
+  return joinFloats(values, 3);
+}
+
+WString toWString(const Vector2d& value) {
+  return WString(toString(value).c_str());
+}
+WString toWString(const Vector3d& value) {
+  return WString(toString(value).c_str());
+}
+
 String float4ToString(const float values[4]) {
-  String text(values[0]);
-  for (int32_t i = 1; i < 4; ++i) {
-    text.append(";");
-    text.append(values[i]);
-  }
-  return text;
+  return joinFloats(values, 4);
 }
 
 WString float4ToWString(const float values[4]) {

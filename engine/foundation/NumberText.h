@@ -5,6 +5,8 @@
 
 #include "engine/foundation/Array.h"
 #include "engine/foundation/String.h"
+#include "engine/foundation/Vector2d.h"
+#include "engine/foundation/Vector3d.h"
 #include "engine/foundation/WString.h"
 
 namespace yvo {
@@ -31,6 +33,13 @@ const char16_t* parseFloat(const char16_t* text, float* value);
 // the digit that did not fit.
 uint32_t parseHex(const char* text, const char** end = nullptr);
 uint32_t parseHex(const char16_t* text, const char16_t** end = nullptr);
+
+// The first numbers of the text, each starting at a "-" or a digit; every other character
+// (white space, ";", ",", "+", ".") separates. Missing components are 0.
+Vector2d parseVector2d(const char* text);
+Vector2d parseVector2d(const char16_t* text);
+Vector3d parseVector3d(const char* text);
+Vector3d parseVector3d(const char16_t* text);
 
 // The first four numbers of the text (the "rect" and "colorf" kinds); missing ones are 0.
 void parseFloat4(const char* text, float values[4]);
@@ -68,6 +77,12 @@ WString toWString(int32_t value);
 WString toWString(uint32_t value);
 WString toWString(float value);
 WString toHexWString(uint32_t value);
+
+// The components' float texts joined by ";".
+String toString(const Vector2d& value);
+String toString(const Vector3d& value);
+WString toWString(const Vector2d& value);
+WString toWString(const Vector3d& value);
 
 // Four floats joined by ";" in field order.
 String float4ToString(const float values[4]);

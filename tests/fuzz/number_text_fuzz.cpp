@@ -56,6 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   yvo::parseFloat4(w, wideFour);
   for (int i = 0; i < 4; ++i) check(!std::isnan(four[i]) && sameFloat(four[i], wideFour[i]));
 
+  const yvo::Vector3d v = yvo::parseVector3d(n);
+  check(v == yvo::parseVector3d(w) && !std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z));
+  check(yvo::parseVector2d(n) == yvo::parseVector2d(w));
+
   const yvo::Array<int32_t> list = yvo::parseIntList(n);
   const yvo::Array<int32_t> wideList = yvo::parseIntList(w);
   check(list.size() == wideList.size());

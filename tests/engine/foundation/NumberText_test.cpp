@@ -233,6 +233,29 @@ TEST(NumberText, ParseFloat4) {
   for (float v : values) EXPECT_EQ(0.0f, v);
 }
 
+TEST(NumberText, ParseVectors) {
+  struct Case {
+    const char* text;
+    Vector3d value;
+  };
+  const Case cases[] = {
+      {"1;2", {1, 2, 0}},     {"1, 2", {1, 2, 0}},
+      {"(1 2)", {1, 2, 0}},   {"x=1 y=2", {1, 2, 0}},
+      {"5-3", {5, -3, 0}},    {"-;4;5", {0, 4, 5}},
+      {".5;1", {5, 1, 0}},    {"", {0, 0, 0}},
+      {"1;2;3;4", {1, 2, 3}}, {"1.5e1 -2.5 0.125", {15, -2.5f, 0.125f}},
+  };
+  for (const Case& c : cases) {
+    const std::u16string wide = widen(c.text);
+    EXPECT_EQ(c.value, parseVector3d(c.text)) << c.text;
+    EXPECT_EQ(c.value, parseVector3d(wide.c_str())) << c.text;
+    EXPECT_EQ(Vector2d(c.value.x, c.value.y), parseVector2d(c.text)) << c.text;
+    EXPECT_EQ(Vector2d(c.value.x, c.value.y), parseVector2d(wide.c_str())) << c.text;
+  }
+  EXPECT_EQ(Vector2d(), parseVector2d(static_cast<const char16_t*>(nullptr)));
+  EXPECT_EQ(Vector3d(), parseVector3d(static_cast<const char*>(nullptr)));
+}
+
 TEST(NumberText, ParseIntPair) {
   struct Case {
     const char* text;
@@ -324,6 +347,10 @@ TEST(NumberText, Writers) {
   const float rect[4] = {1.5f, -2.0f, 0.0f, 10.0f};
   EXPECT_STREQ("1.500000;-2.000000;0.000000;10.000000", float4ToString(rect).c_str());
   EXPECT_TRUE(float4ToWString(rect) == u"1.500000;-2.000000;0.000000;10.000000");
+  EXPECT_STREQ("1.500000;-2.000000", toString(Vector2d(1.5f, -2.0f)).c_str());
+  EXPECT_TRUE(toWString(Vector2d(1.5f, -2.0f)) == u"1.500000;-2.000000");
+  EXPECT_STREQ("0.000000;1.000000;-0.500000", toString(Vector3d(0, 1, -0.5f)).c_str());
+  EXPECT_TRUE(toWString(Vector3d(0, 1, -0.5f)) == u"0.000000;1.000000;-0.500000");
 
   char buffer[kNumberTextSize];
   EXPECT_EQ(11u, writeInt(buffer, INT_MIN));
@@ -337,6 +364,9 @@ TEST(NumberText, WrittenNumbersReadBack) {
   for (int32_t v : ints) EXPECT_EQ(v, parseInt(toString(v).c_str()));
   const uint32_t hexes[] = {0u, 1u, 0xFF8040C0u, 0xFFFFFFFFu};
   for (uint32_t v : hexes) EXPECT_EQ(v, parseHex(toHexString(v).c_str()));
+  const Vector3d v(0.5f, -2.25f, 1024.0f);
+  EXPECT_EQ(v, parseVector3d(toWString(v).c_str()));
+  EXPECT_EQ(Vector2d(-0.125f, 3.0f), parseVector2d(toString(Vector2d(-0.125f, 3.0f)).c_str()));
   const float floats[] = {0.5f, -2.25f, 1024.0f, 0.125f};
   for (float v : floats) {
     float back = 0.0f;
