@@ -1,0 +1,9 @@
+#include "engine/device/CNamedObjectsRegistry.h"
+
+namespace yvo {
+
+CNamedObjectsRegistry::~CNamedObjectsRegistry() {
+  objects_.clear();
+}
+
+}  // namespace yvo

@@ -1,0 +1,47 @@
+#include "engine/video/CJpgaImageWriter.h"
+
+#include "engine/device/IWritableFile.h"
+#include "engine/foundation/TextUtils.h"
+#include "engine/video/CJpegImageWriter.h"
+#include "engine/video/CJpgaImageReader.h"
+#include "engine/video/CSoftwareImage.h"
+#include "engine/video/ImageConversion.h"
+#include "engine/video/PixelWords.h"
+
+namespace yvo {
+
+bool CJpgaImageWriter::isWritableExtension(const WString& fileName) const {
+  return getFileExtension(fileName).equalsIgnoreCase(WString("jpga"));
+}
+
+bool CJpgaImageWriter::writeImage(IWritableFile* file, const CSoftwareImage* image,
+                                  int32_t quality) const {
+  if (!file || !image || !image->getPixels()) return false;
+  RefPointer<CSoftwareImage> argb = convertImage(image, A8R8G8B8);
+  RefPointer<CSoftwareImage> alpha = RefPointer<CSoftwareImage>::adopt(
+      new CSoftwareImage(NodeCreationContext(), R8G8B8, image->getWidth(), image->getHeight()));
+  bool ok = argb && argb->getPixels() && alpha->getPixels();
+  if (ok) {
+    const uint8_t* s = static_cast<const uint8_t*>(argb->getPixels());
+    uint8_t* d = static_cast<uint8_t*>(alpha->getPixels());
+    for (int32_t i = 0; i < image->getWidth() * image->getHeight(); ++i, s += 4, d += 3)
+      d[0] = d[1] = d[2] = s[3];
+  }
+
+  const int32_t start = file->getPosition();
+  uint8_t header[kJpgaHeaderSize] = {'A', 'G', 'P', 'J'};
+  pixel::store32(header + 4, kJpgaVersion);
+  CJpegImageWriter jpeg;
+  ok = ok && file->write(header, kJpgaHeaderSize) == kJpgaHeaderSize &&
+       jpeg.writeImage(file, argb.get(), quality);
+  const int32_t alphaOffset = file->getPosition() - start;
+  ok = ok && jpeg.writeImage(file, alpha.get(), quality);
+  const int32_t end = file->getPosition();
+  if (ok) {
+    pixel::store32(header + 8, uint32_t(alphaOffset));
+    ok = file->seek(start + 8, false) && file->write(header + 8, 4) == 4 && file->seek(end, false);
+  }
+  return ok;
+}
+
+}  // namespace yvo
