@@ -1,0 +1,293 @@
+#include "engine/device/CVirtualFilesReaderZip.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <new>
+
+#include "engine/device/CMemoryReadableFile.h"
+#include "engine/device/CRangeReadableFile.h"
+#include "engine/device/IFilesManager.h"
+#include "engine/foundation/CLogWriter.h"
+#include "engine/foundation/TextUtils.h"
+
+namespace yvo {
+
+namespace {
+
+constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
+constexpr uint32_t kEndOfCentralSignature = 0x06054b50;
+constexpr uint32_t kDescriptorSignature = 0x08074b50;
+constexpr uint16_t kFlagDescriptor = 0x0008;
+constexpr int32_t kLocalHeaderSize = 30;
+constexpr int32_t kCentralHeaderSize = 46;
+constexpr int32_t kEndOfCentralSize = 22;
+
+uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+uint32_t readU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+WString withForwardSlashes(const WString& path) {
+  WString result;
+  for (uint32_t i = 0; i < path.size(); ++i) result.appendChar(path[i] == u'\\' ? u'/' : path[i]);
+  return result;
+}
+
+// 8-bit names widened byte by byte, embedded zero bytes included.
+WString widenBytes(const uint8_t* bytes, size_t count) {
+  WString result;
+  for (size_t i = 0; i < count; ++i)
+    result.appendChar(static_cast<char16_t>(static_cast<int8_t>(bytes[i])));
+  return result;
+}
+
+void logError(const WString& text) { CLogWriter::getInstance()->log(text, 3); }
+
+}  // namespace
+
+CVirtualFilesReaderZip::CVirtualFilesReaderZip(IReadableFile* file)
+    : m_file(file), m_typeName("zip") {
+  if (!m_file) return;
+  m_file->addRef();
+  m_archivePath = withForwardSlashes(m_file->getFileName());
+  while (readEntry()) {
+  }
+  std::sort(m_entries.begin(), m_entries.end(),
+            [](const ZipFileEntry& a, const ZipFileEntry& b) { return a.key.lessThan(b.key); });
+  m_central.clear();
+}
+
+CVirtualFilesReaderZip::~CVirtualFilesReaderZip() {
+  if (m_file) m_file->release();
+}
+
+bool CVirtualFilesReaderZip::readEntry() {
+  const int64_t headerOffset = m_file->getPosition();
+  uint8_t header[kLocalHeaderSize] = {};
+  if (m_file->read(header, kLocalHeaderSize) != kLocalHeaderSize) return false;
+  if (readU32(header) != kLocalHeaderSignature) return false;
+
+  ZipFileEntry entry;
+  entry.versionNeeded = readU16(header + 4);
+  entry.flags = readU16(header + 6);
+  entry.method = readU16(header + 8);
+  entry.time = readU16(header + 10);
+  entry.date = readU16(header + 12);
+  entry.crc32 = readU32(header + 14);
+  entry.compressedSize = readU32(header + 18);
+  entry.uncompressedSize = readU32(header + 22);
+  entry.nameLength = readU16(header + 26);
+  entry.extraLength = readU16(header + 28);
+
+  std::vector<uint8_t> name(entry.nameLength);
+  if (entry.nameLength > 0 &&
+      m_file->read(name.data(), entry.nameLength) != static_cast<int32_t>(entry.nameLength))
+    return false;
+  entry.fullName = widenBytes(name.data(), name.size());
+  splitEntryPath(entry);
+  if (entry.extraLength != 0 && !m_file->seek(entry.extraLength, true)) return false;
+
+  if (entry.flags & kFlagDescriptor) {
+    // The sizes follow the data; only the central directory tells where the data ends.
+    const CentralRecord* record = findCentralRecord(headerOffset);
+    if (!record) {
+      logError("Zip entry without sizes is not listed: " + entry.fullName);
+      return false;
+    }
+    entry.crc32 = record->crc32;
+    entry.compressedSize = record->compressedSize;
+    entry.uncompressedSize = record->uncompressedSize;
+    m_file->seek(static_cast<int32_t>(headerOffset + kLocalHeaderSize + entry.nameLength +
+                                      entry.extraLength));
+  }
+
+  const int64_t dataOffset = m_file->getPosition();
+  const int64_t dataEnd = dataOffset + static_cast<int64_t>(entry.compressedSize);
+  if (dataOffset < 0 || dataEnd > m_file->getSize()) {
+    logError("Zip entry runs past the end of the archive: " + entry.fullName);
+    return false;
+  }
+  entry.dataOffset = static_cast<int32_t>(dataOffset);
+  m_file->seek(static_cast<int32_t>(dataEnd));
+
+  if (entry.flags & kFlagDescriptor) {
+    // The descriptor: an optional signature, the CRC-32 and the two sizes.
+    uint8_t word[4] = {};
+    const bool signature = m_file->read(word, 4) == 4 && readU32(word) == kDescriptorSignature;
+    m_file->seek(static_cast<int32_t>(dataEnd + (signature ? 16 : 12)));
+  }
+  m_entries.push_back(entry);
+  return true;
+}
+
+void CVirtualFilesReaderZip::splitEntryPath(ZipFileEntry& entry) {
+  const int32_t slash = entry.fullName.findLast(u'/');
+  entry.directory = slash < 0 ? WString() : entry.fullName.subString(0, slash + 1);
+  entry.key = entry.fullName;
+}
+
+const CVirtualFilesReaderZip::CentralRecord* CVirtualFilesReaderZip::findCentralRecord(
+    int64_t headerOffset) {
+  if (!m_centralRead) {
+    m_centralRead = true;
+    const int32_t resume = m_file->getPosition();
+    const int32_t size = m_file->getSize();
+    // The end record sits in the last 22 bytes plus at most a 65535-byte comment.
+    const int32_t tailSize = std::min<int32_t>(size, kEndOfCentralSize + 0xFFFF);
+    std::vector<uint8_t> tail(static_cast<size_t>(std::max(tailSize, 0)));
+    if (tailSize >= kEndOfCentralSize && m_file->seek(size - tailSize) &&
+        m_file->read(tail.data(), tailSize) == tailSize) {
+      for (int32_t at = tailSize - kEndOfCentralSize; at >= 0; --at) {
+        if (readU32(&tail[at]) != kEndOfCentralSignature) continue;
+        const uint32_t centralSize = readU32(&tail[at + 12]);
+        const uint32_t centralOffset = readU32(&tail[at + 16]);
+        if (static_cast<int64_t>(centralOffset) + centralSize > size) break;
+        std::vector<uint8_t> central(centralSize);
+        if (!m_file->seek(static_cast<int32_t>(centralOffset)) ||
+            m_file->read(central.data(), static_cast<int32_t>(centralSize)) !=
+                static_cast<int32_t>(centralSize))
+          break;
+        size_t pos = 0;
+        while (pos + kCentralHeaderSize <= central.size() &&
+               readU32(&central[pos]) == kCentralHeaderSignature) {
+          const uint8_t* h = &central[pos];
+          CentralRecord record;
+          record.crc32 = readU32(h + 16);
+          record.compressedSize = readU32(h + 20);
+          record.uncompressedSize = readU32(h + 24);
+          record.headerOffset = readU32(h + 42);
+          m_central.push_back(record);
+          pos += kCentralHeaderSize + static_cast<size_t>(readU16(h + 28)) + readU16(h + 30) +
+                 readU16(h + 32);
+        }
+        break;
+      }
+    }
+    m_file->seek(resume);
+  }
+  for (const CentralRecord& record : m_central)
+    if (record.headerOffset == headerOffset) return &record;
+  return nullptr;
+}
+
+int32_t CVirtualFilesReaderZip::findFile(const WString& path) {
+  int32_t lo = 0;
+  int32_t hi = static_cast<int32_t>(m_entries.size()) - 1;
+  while (lo <= hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    const WString& key = m_entries[mid].key;
+    if (path.lessThan(key)) {
+      hi = mid - 1;
+    } else if (key.lessThan(path)) {
+      lo = mid + 1;
+    } else {
+      return mid;
+    }
+  }
+  return -1;
+}
+
+IReadableFile* CVirtualFilesReaderZip::openFile(const WString& path) {
+  const int32_t index = findFile(path);
+  return index < 0 ? nullptr : openFileByIndex(index);
+}
+
+const void* CVirtualFilesReaderZip::getFileEntry(int32_t index) const {
+  if (index < 0 || index >= static_cast<int32_t>(m_entries.size())) return nullptr;
+  return &m_entries[index];
+}
+
+IReadableFile* CVirtualFilesReaderZip::open(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(m_entries.size())) return nullptr;
+  const ZipFileEntry& entry = m_entries[index];
+  switch (entry.method) {
+    case 0:
+      return createRangeReadableFile(entry.key, m_file, entry.dataOffset,
+                                     static_cast<int32_t>(entry.compressedSize));
+    case 8:
+      return inflateEntry(entry);
+    default:
+      logError("File has unsupported compression method: " + entry.fullName);
+      return nullptr;
+  }
+}
+
+IReadableFile* CVirtualFilesReaderZip::inflateEntry(const ZipFileEntry& entry) {
+  // The header's sizes are untrusted: nothing is allocated beyond what deflate could produce
+  // from the bytes the archive really holds.
+  if (entry.uncompressedSize > 0x7FFFFFFF ||
+      static_cast<uint64_t>(entry.uncompressedSize) >
+          static_cast<uint64_t>(entry.compressedSize) * kMaxDeflateRatio) {
+    logError("Zip entry declares an impossible size: " + entry.fullName);
+    return nullptr;
+  }
+  const uint32_t outSize = entry.uncompressedSize;
+  uint8_t* output = new (std::nothrow) uint8_t[outSize == 0 ? 1 : outSize];
+  uint8_t* input = new (std::nothrow) uint8_t[entry.compressedSize == 0 ? 1 : entry.compressedSize];
+  if (!output || !input) {
+    delete[] output;
+    delete[] input;
+    return nullptr;
+  }
+  const int32_t inSize = static_cast<int32_t>(entry.compressedSize);
+  if (!m_file->seek(entry.dataOffset) || m_file->read(input, inSize) != inSize) {
+    delete[] output;
+    delete[] input;
+    logError("Could not read zip entry: " + entry.fullName);
+    return nullptr;
+  }
+
+  z_stream stream{};
+  if (inflateInit2(&stream, -15) != Z_OK) {
+    delete[] output;
+    delete[] input;
+    return nullptr;
+  }
+  stream.next_in = input;
+  stream.avail_in = static_cast<uInt>(inSize);
+  stream.next_out = output;
+  stream.avail_out = static_cast<uInt>(outSize);
+  const int result = inflate(&stream, Z_FINISH);
+  const uLong produced = stream.total_out;
+  inflateEnd(&stream);
+  delete[] input;
+  if (result != Z_STREAM_END || produced != outSize) {
+    delete[] output;
+    logError("Could not inflate zip entry: " + entry.fullName);
+    return nullptr;
+  }
+  return new CMemoryReadableFile(output, static_cast<int32_t>(outSize), entry.fullName, true);
+}
+
+bool CVirtualFilesReaderFactoryZip::canReadFile(IReadableFile* file) {
+  if (!file) return false;
+  uint8_t signature[4] = {};
+  return file->read(signature, 4) == 4 && readU32(signature) == kLocalHeaderSignature;
+}
+
+bool CVirtualFilesReaderFactoryZip::canReadPath(const WString& path) {
+  const WString extension = getFileExtension(path);
+  return extension.equalsIgnoreCase("zip") || extension.equalsIgnoreCase("pk3");
+}
+
+IVirtualFilesReader* CVirtualFilesReaderFactoryZip::createFromFile(IReadableFile* file,
+                                                                   const char* /*password*/) {
+  if (!file) return nullptr;
+  file->seek(0);
+  return new CVirtualFilesReaderZip(file);
+}
+
+IVirtualFilesReader* CVirtualFilesReaderFactoryZip::createFromPath(const WString& path,
+                                                                   const char* password) {
+  IReadableFile* file = m_manager->openReadFile(path);
+  if (!file) return nullptr;
+  IVirtualFilesReader* reader = createFromFile(file, password);
+  file->release();
+  return reader;
+}
+
+}  // namespace yvo
