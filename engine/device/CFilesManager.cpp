@@ -24,9 +24,9 @@ std::u16string_view view(const WString& text) { return {text.c_str(), text.size(
 }  // namespace
 
 CFilesManager::CFilesManager(CYVODevice* device) : m_device(device) {
-  m_factories.push_back(new CVirtualFilesReaderFactoryZca(this));
-  m_factories.push_back(new CVirtualFilesReaderFactoryZip(this));
-  m_factories.push_back(new CVirtualFilesReaderFactoryFolder(this));
+  m_factories.append(new CVirtualFilesReaderFactoryZca(this));
+  m_factories.append(new CVirtualFilesReaderFactoryZip(this));
+  m_factories.append(new CVirtualFilesReaderFactoryFolder(this));
 }
 
 CFilesManager::~CFilesManager() {
@@ -113,7 +113,7 @@ IVirtualFilesReader* CFilesManager::mountArchive(const WString& path, const char
     CLogWriter::getInstance()->log("Could not create archive for: " + path, 3);
     return nullptr;
   }
-  m_mounted.push_back(reader);
+  m_mounted.append(reader);
   return reader;
 }
 
@@ -125,14 +125,14 @@ IVirtualFilesReader* CFilesManager::mountArchiveFromFile(IReadableFile* file,
     CLogWriter::getInstance()->log("Could not create archive for: " + file->getFileName(), 3);
     return nullptr;
   }
-  m_mounted.push_back(reader);
+  m_mounted.append(reader);
   return reader;
 }
 
 void CFilesManager::unmountArchive(IVirtualFilesReader* archive) {
-  for (auto it = m_mounted.begin(); it != m_mounted.end(); ++it) {
-    if (*it == archive) {
-      m_mounted.erase(it);
+  for (uint32_t i = 0; i < m_mounted.size(); ++i) {
+    if (m_mounted[i] == archive) {
+      m_mounted.erase(i);
       return;
     }
   }
@@ -144,7 +144,7 @@ IVirtualFilesReader* CFilesManager::getMounted(int32_t index) const {
 }
 
 void CFilesManager::addArchiveFactory(IVirtualFilesReaderFactory* factory) {
-  if (factory) m_factories.push_back(factory);
+  if (factory) m_factories.append(factory);
 }
 
 IXmlStreamReader* CFilesManager::openXmlReader(IReadableFile* file) {

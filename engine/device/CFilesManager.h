@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/device/IFilesManager.h"
+#include "engine/foundation/Array.h"
 
 namespace yvo {
 
@@ -47,8 +46,8 @@ class CFilesManager : public IFilesManager {
   IVirtualFilesReader* createFromOpenFile(IReadableFile* file, const char* password);
 
   CYVODevice* m_device;
-  std::vector<IVirtualFilesReaderFactory*> m_factories;
-  std::vector<IVirtualFilesReader*> m_mounted;
+  Array<IVirtualFilesReaderFactory*> m_factories;
+  Array<IVirtualFilesReader*> m_mounted;
   WString m_userDataDir;
   WString m_commonDataDir;
   WString m_cacheDir;

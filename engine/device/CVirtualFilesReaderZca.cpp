@@ -1,6 +1,5 @@
 #include "engine/device/CVirtualFilesReaderZca.h"
 
-#include <algorithm>
 #include <new>
 
 #include "engine/device/CMemoryReadableFile.h"
@@ -33,8 +32,7 @@ CVirtualFilesReaderZca::CVirtualFilesReaderZca(IReadableFile* file, const char* 
     m_archivePath.appendChar(name[i] == u'\\' ? u'/' : name[i]);
   // A wrong password or a damaged directory leaves an archive that mounts and finds nothing.
   if (!readDirectory()) m_entries.clear();
-  std::sort(m_entries.begin(), m_entries.end(),
-            [](const ZcaFileEntry& a, const ZcaFileEntry& b) { return a.name.lessThan(b.name); });
+  m_entries.sort();
 }
 
 CVirtualFilesReaderZca::~CVirtualFilesReaderZca() {
@@ -94,7 +92,7 @@ bool CVirtualFilesReaderZca::readEntry(int64_t archiveSize) {
   entry.dataSize = readU32(&record[n + 4]);
   // An entry whose data lies outside the archive means a damaged directory or a wrong password.
   if (static_cast<int64_t>(entry.dataOffset) + entry.dataSize > archiveSize) return false;
-  m_entries.push_back(entry);
+  m_entries.append(entry);
   return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/device/IReadableFile.h"
 #include "engine/device/IVirtualFilesReader.h"
+#include "engine/foundation/Array.h"
 #include "engine/foundation/String.h"
 #include "engine/foundation/WString.h"
 
@@ -17,6 +17,8 @@ struct ZcaFileEntry {
   WString unused;  // kept empty
   uint32_t dataOffset = 0;
   uint32_t dataSize = 0;
+
+  bool operator<(const ZcaFileEntry& other) const { return name.lessThan(other.name); }
 };
 
 // The engine's own packed archive: a plain 16-byte header ("ZCA", a zero byte, the directory
@@ -47,7 +49,7 @@ class CVirtualFilesReaderZca : public IVirtualFilesReader {
   bool readDirectory();
   bool readEntry(int64_t archiveSize);
 
-  std::vector<ZcaFileEntry> m_entries;
+  Array<ZcaFileEntry> m_entries;
   String m_password;
   uint32_t m_keyPosition = 0;
   IReadableFile* m_file = nullptr;

@@ -56,8 +56,7 @@ CVirtualFilesReaderZip::CVirtualFilesReaderZip(IReadableFile* file)
   m_archivePath = withForwardSlashes(m_file->getFileName());
   while (readEntry()) {
   }
-  std::sort(m_entries.begin(), m_entries.end(),
-            [](const ZipFileEntry& a, const ZipFileEntry& b) { return a.key.lessThan(b.key); });
+  m_entries.sort();
   m_central.clear();
 }
 
@@ -120,7 +119,7 @@ bool CVirtualFilesReaderZip::readEntry() {
     const bool signature = m_file->read(word, 4) == 4 && readU32(word) == kDescriptorSignature;
     m_file->seek(static_cast<int32_t>(dataEnd + (signature ? 16 : 12)));
   }
-  m_entries.push_back(entry);
+  m_entries.append(entry);
   return true;
 }
 
@@ -168,10 +167,15 @@ const CVirtualFilesReaderZip::CentralRecord* CVirtualFilesReaderZip::findCentral
       }
     }
     m_file->seek(resume);
+    std::sort(m_central.begin(), m_central.end(),
+              [](const CentralRecord& a, const CentralRecord& b) {
+                return a.headerOffset < b.headerOffset;
+              });
   }
-  for (const CentralRecord& record : m_central)
-    if (record.headerOffset == headerOffset) return &record;
-  return nullptr;
+  auto it = std::lower_bound(
+      m_central.begin(), m_central.end(), headerOffset,
+      [](const CentralRecord& record, int64_t offset) { return record.headerOffset < offset; });
+  return it != m_central.end() && it->headerOffset == headerOffset ? &*it : nullptr;
 }
 
 int32_t CVirtualFilesReaderZip::findFile(const WString& path) {

@@ -5,6 +5,7 @@
 
 #include "engine/device/IReadableFile.h"
 #include "engine/device/IVirtualFilesReader.h"
+#include "engine/foundation/Array.h"
 #include "engine/foundation/WString.h"
 
 namespace yvo {
@@ -28,6 +29,8 @@ struct ZipFileEntry {
   uint32_t uncompressedSize = 0;
   uint16_t nameLength = 0;
   uint16_t extraLength = 0;
+
+  bool operator<(const ZipFileEntry& other) const { return key.lessThan(other.key); }
 };
 
 // A zip or pk3 archive read by walking its local file headers from the start. Stored entries are
@@ -67,7 +70,7 @@ class CVirtualFilesReaderZip : public IVirtualFilesReader {
   IReadableFile* inflateEntry(const ZipFileEntry& entry);
 
   IReadableFile* m_file = nullptr;
-  std::vector<ZipFileEntry> m_entries;
+  Array<ZipFileEntry> m_entries;
   WString m_typeName;
   WString m_archivePath;
 
