@@ -1,6 +1,7 @@
 #include "engine/device/CFilesManager.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "engine/device/CDiskReadableFile.h"
 #include "engine/device/CDiskWritableFile.h"
@@ -12,7 +13,6 @@
 #include "engine/device/CXmlStreamWriter.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CRandom.h"
-#include "engine/scene/CEngineServices.h"
 #include "platform/FileSystem.h"
 
 namespace yvo {
@@ -53,10 +53,15 @@ bool CFilesManager::renameFile(const WString& oldPath, const WString& newPath) {
 }
 
 WString CFilesManager::makeUniqueFileName(const WString& folder, const WString& prefix) {
-  CRandom& random = CEngineServices::getRandom();
+  // Seeded once per process, so names differ between runs as well as within one.
+  static CRandom* random = [] {
+    CRandom* r = new CRandom();
+    r->seed(static_cast<uint32_t>(std::time(nullptr)));
+    return r;
+  }();
   for (;;) {
     char digits[8];
-    std::snprintf(digits, sizeof digits, "%06u", random.nextTwister() % 999999u);
+    std::snprintf(digits, sizeof digits, "%06u", random->nextTwister() % 999999u);
     WString candidate = prefix + digits;
     if (!hasFile(folder + "/" + candidate, false)) return candidate;
   }
@@ -110,7 +115,7 @@ IVirtualFilesReader* CFilesManager::mountArchive(const WString& path, const char
     }
   }
   if (!reader) {
-    CLogWriter::getInstance()->log("Could not create archive for: " + path, 3);
+    CLogWriter::getInstance()->log("Could not create archive for: " + path, kLogError);
     return nullptr;
   }
   m_mounted.append(reader);
@@ -122,7 +127,7 @@ IVirtualFilesReader* CFilesManager::mountArchiveFromFile(IReadableFile* file,
   if (!file) return nullptr;
   IVirtualFilesReader* reader = createFromOpenFile(file, password);
   if (!reader) {
-    CLogWriter::getInstance()->log("Could not create archive for: " + file->getFileName(), 3);
+    CLogWriter::getInstance()->log("Could not create archive for: " + file->getFileName(), kLogError);
     return nullptr;
   }
   m_mounted.append(reader);

@@ -45,7 +45,7 @@ WString widenBytes(const uint8_t* bytes, size_t count) {
   return result;
 }
 
-void logError(const WString& text) { CLogWriter::getInstance()->log(text, 3); }
+void logError(const WString& text) { CLogWriter::getInstance()->log(text, kLogError); }
 
 }  // namespace
 

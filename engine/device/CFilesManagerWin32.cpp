@@ -1,0 +1,58 @@
+#include "engine/device/CFilesManagerWin32.h"
+
+#include <string>
+
+#include "engine/foundation/CLogWriter.h"
+#include "platform/DataFolders.h"
+#include "platform/FileSystem.h"
+
+namespace yvo {
+
+namespace {
+
+std::u16string_view view(const WString& text) { return {text.c_str(), text.size()}; }
+
+WString toWString(const std::u16string& text) { return WString(text.c_str()); }
+
+}  // namespace
+
+CFilesManagerWin32::CFilesManagerWin32(CYVODevice* device)
+    : CFilesManager(device), m_publisher("YVO"), m_title("YVO Title") {}
+
+void CFilesManagerWin32::setFolderNames(const WString& publisher, const WString& title) {
+  m_publisher = publisher;
+  m_title = title;
+}
+
+bool CFilesManagerWin32::hasFile(const WString& path, bool alsoArchives) {
+  if (alsoArchives) return CFilesManager::hasFile(path, true);
+  return platform::exists(view(path));
+}
+
+WString CFilesManagerWin32::getUserDataDir() {
+  if (!m_userDataDir.empty()) return m_userDataDir;
+  std::u16string folder;
+  if (!platform::getUserDataFolder(view(m_publisher), view(m_title), folder)) {
+    CLogWriter::getInstance()->log("Could not find the user data folder", kLogError);
+    return WString();
+  }
+  return toWString(folder);
+}
+
+WString CFilesManagerWin32::getCommonDataDir() {
+  if (!m_commonDataDir.empty()) return m_commonDataDir;
+  std::u16string folder;
+  if (!platform::getMachineDataFolder(view(m_publisher), view(m_title), folder)) {
+    CLogWriter::getInstance()->log("Could not find the common data folder", kLogError);
+    return WString();
+  }
+  return toWString(folder);
+}
+
+WString CFilesManagerWin32::getCacheDir() {
+  if (!m_cacheDir.empty()) return m_cacheDir;
+  platform::createFolder(u"cache");
+  return WString("cache");
+}
+
+}  // namespace yvo

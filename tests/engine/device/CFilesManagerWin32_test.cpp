@@ -1,0 +1,111 @@
+#include "engine/device/CFilesManagerWin32.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/DataFolders.h"
+#include "tests/engine/device/ArchiveTestSupport.h"
+
+namespace yvo {
+namespace {
+
+using test::LogCapture;
+using test::narrow;
+using test::TempFolder;
+
+std::u16string u16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// The data folders are pointed at a temporary tree; no test reaches the real home folder.
+class DataFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hook.home = u16(tree.str() + "/home");
+    hook.machineRoot = u16(tree.str() + "/varlib");
+    std::filesystem::create_directories(tree.path() / "home");
+    platform::setDataFolderHook(hook);
+    manager->setFolderNames(WString("Tessaquin"), WString("Plimova"));
+  }
+  void TearDown() override { platform::clearDataFolderHook(); }
+
+  TempFolder tree;
+  platform::DataFolderHook hook;
+  RefPointer<CFilesManagerWin32> manager =
+      RefPointer<CFilesManagerWin32>::adopt(new CFilesManagerWin32());
+};
+
+TEST_F(DataFolders, UserFolderIsBuiltAndCreatedOnEveryCall) {
+  const std::string expected = tree.str() + "/home/.local/share/Tessaquin/Plimova";
+  EXPECT_EQ(expected, narrow(manager->getUserDataDir()));
+  EXPECT_TRUE(std::filesystem::is_directory(expected));
+
+  // Rebuilt from the current names, not stored.
+  manager->setFolderNames(WString("Other"), WString("Game"));
+  EXPECT_EQ(tree.str() + "/home/.local/share/Other/Game", narrow(manager->getUserDataDir()));
+
+  hook.hasXdgDataHome = true;
+  hook.xdgDataHome = u16(tree.str() + "/xdg");
+  platform::setDataFolderHook(hook);
+  EXPECT_EQ(tree.str() + "/xdg/Other/Game", narrow(manager->getUserDataDir()));
+}
+
+TEST_F(DataFolders, CommonFolderPrefersTheMachineRoot) {
+  std::filesystem::create_directories(tree.path() / "varlib");
+  const std::string expected = tree.str() + "/varlib/Tessaquin/Plimova";
+  EXPECT_EQ(expected, narrow(manager->getCommonDataDir()));
+  EXPECT_TRUE(std::filesystem::is_directory(expected));
+}
+
+TEST_F(DataFolders, CommonFolderFallsBackToTheUserFolder) {
+  hook.machineRoot = u16(tree.str() + "/readonly");
+  std::filesystem::create_directories(tree.path() / "readonly");
+  ::chmod((tree.str() + "/readonly").c_str(), 0555);
+  platform::setDataFolderHook(hook);
+  // Root may write anywhere; the fallback shows only where the folder really is read-only.
+  if (::access((tree.str() + "/readonly").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+  EXPECT_EQ(tree.str() + "/home/.local/share/Tessaquin/Plimova",
+            narrow(manager->getCommonDataDir()));
+}
+
+TEST_F(DataFolders, NoFolderMeansEmptyAndNothingCreated) {
+  hook.home.clear();
+  hook.machineRoot.clear();
+  platform::setDataFolderHook(hook);
+  LogCapture log;
+  EXPECT_TRUE(manager->getUserDataDir().empty());
+  EXPECT_TRUE(manager->getCommonDataDir().empty());
+  EXPECT_EQ(2u, log.errors().size());
+  EXPECT_FALSE(std::filesystem::exists("/Tessaquin"));
+}
+
+TEST_F(DataFolders, OverridesWinWithoutTouchingTheDisk) {
+  manager->setUserDataDir(WString("u"));
+  manager->setCommonDataDir(WString("/nonexistent/c"));
+  EXPECT_EQ("u", narrow(manager->getUserDataDir()));
+  EXPECT_EQ("/nonexistent/c", narrow(manager->getCommonDataDir()));
+  EXPECT_FALSE(std::filesystem::exists(tree.path() / "home/.local"));
+  EXPECT_FALSE(std::filesystem::exists("u"));
+}
+
+TEST_F(DataFolders, CacheFolderIsMadeUnderTheCurrentFolder) {
+  test::CurrentFolderScope scope(tree.path());
+  EXPECT_EQ("cache", narrow(manager->getCacheDir()));
+  EXPECT_TRUE(std::filesystem::is_directory(tree.path() / "cache"));
+  EXPECT_EQ("cache", narrow(manager->getCacheDir()));
+  manager->setCacheDir(WString("elsewhere"));
+  EXPECT_EQ("elsewhere", narrow(manager->getCacheDir()));
+}
+
+TEST_F(DataFolders, ExistenceCountsFolders) {
+  test::CurrentFolderScope scope(tree.path());
+  EXPECT_TRUE(manager->hasFile(WString("home"), false));
+  EXPECT_FALSE(manager->hasFile(WString("home"), true));
+  EXPECT_FALSE(manager->hasFile(WString("nothing"), false));
+  tree.write("Notes.TXT", "x");
+  EXPECT_TRUE(manager->hasFile(WString("notes.txt"), false));
+}
+
+}  // namespace
+}  // namespace yvo
