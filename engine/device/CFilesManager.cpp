@@ -19,7 +19,9 @@ namespace yvo {
 
 namespace {
 
-std::u16string_view view(const WString& text) { return {text.c_str(), text.size()}; }
+std::u16string_view view(const WString& text) {
+  return {text.c_str(), text.size()};
+}
 
 }  // namespace
 
@@ -46,7 +48,9 @@ bool CFilesManager::hasFile(const WString& path, bool alsoArchives) {
   return true;
 }
 
-bool CFilesManager::removeFile(const WString& path) { return platform::removeFile(view(path)); }
+bool CFilesManager::removeFile(const WString& path) {
+  return platform::removeFile(view(path));
+}
 
 bool CFilesManager::renameFile(const WString& oldPath, const WString& newPath) {
   return platform::renameFile(view(oldPath), view(newPath));
@@ -127,7 +131,8 @@ IVirtualFilesReader* CFilesManager::mountArchiveFromFile(IReadableFile* file,
   if (!file) return nullptr;
   IVirtualFilesReader* reader = createFromOpenFile(file, password);
   if (!reader) {
-    CLogWriter::getInstance()->log("Could not create archive for: " + file->getFileName(), kLogError);
+    CLogWriter::getInstance()->log("Could not create archive for: " + file->getFileName(),
+                                   kLogError);
     return nullptr;
   }
   m_mounted.append(reader);

@@ -10,9 +10,13 @@ namespace yvo {
 
 namespace {
 
-std::u16string_view view(const WString& text) { return {text.c_str(), text.size()}; }
+std::u16string_view view(const WString& text) {
+  return {text.c_str(), text.size()};
+}
 
-WString toWString(const std::u16string& text) { return WString(text.c_str()); }
+WString toWString(const std::u16string& text) {
+  return WString(text.c_str());
+}
 
 }  // namespace
 

@@ -7,9 +7,13 @@ namespace yvo {
 
 namespace {
 
-bool isSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+bool isSeparator(char16_t c) {
+  return c == u'/' || c == u'\\';
+}
 
-std::u16string_view view(const WString& text) { return {text.c_str(), text.size()}; }
+std::u16string_view view(const WString& text) {
+  return {text.c_str(), text.size()};
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/device/CVirtualFilesReaderZca.h"
 
 #include <new>
+#include <vector>
 
 #include "engine/device/CMemoryReadableFile.h"
 #include "engine/device/IFilesManager.h"

@@ -24,7 +24,9 @@ constexpr int32_t kLocalHeaderSize = 30;
 constexpr int32_t kCentralHeaderSize = 46;
 constexpr int32_t kEndOfCentralSize = 22;
 
-uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t readU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t readU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -45,7 +47,9 @@ WString widenBytes(const uint8_t* bytes, size_t count) {
   return result;
 }
 
-void logError(const WString& text) { CLogWriter::getInstance()->log(text, kLogError); }
+void logError(const WString& text) {
+  CLogWriter::getInstance()->log(text, kLogError);
+}
 
 }  // namespace
 
@@ -226,7 +230,7 @@ IReadableFile* CVirtualFilesReaderZip::inflateEntry(const ZipFileEntry& entry) {
   if (entry.uncompressedSize > 0x7FFFFFFF ||
       static_cast<uint64_t>(entry.uncompressedSize) >
           static_cast<uint64_t>(entry.compressedSize) * kMaxDeflateRatio) {
-    logError("Zip entry declares an impossible size: " + entry.fullName);
+    logError("Zip entry is larger than its data can inflate to: " + entry.fullName);
     return nullptr;
   }
   const uint32_t outSize = entry.uncompressedSize;

@@ -49,8 +49,8 @@ inline bool buildZcaArchive(const std::string& password, const std::vector<ZcaWr
   if (16 + directorySize + dataSize > 0x7FFFFFFF) return false;
   if (entries.size() > 0xFFFFFFFFu) return false;
 
-  const uint32_t directoryOffset = static_cast<uint32_t>(
-      place == ZcaDirectoryPlace::BeforeData ? 16 : 16 + dataSize);
+  const uint32_t directoryOffset =
+      static_cast<uint32_t>(place == ZcaDirectoryPlace::BeforeData ? 16 : 16 + dataSize);
   uint32_t dataOffset =
       static_cast<uint32_t>(place == ZcaDirectoryPlace::BeforeData ? 16 + directorySize : 16);
 

@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zca-pack: cannot list %s: %s\n", argv[3], ec.message().c_str());
     return 1;
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const yvo::ZcaWriterEntry& a, const yvo::ZcaWriterEntry& b) { return a.name < b.name; });
+  std::sort(
+      entries.begin(), entries.end(),
+      [](const yvo::ZcaWriterEntry& a, const yvo::ZcaWriterEntry& b) { return a.name < b.name; });
 
   std::vector<uint8_t> archive;
   if (!yvo::buildZcaArchive(password, entries, archive)) {

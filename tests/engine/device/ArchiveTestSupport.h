@@ -24,7 +24,9 @@ inline std::string narrow(const WString& text) {
   return out;
 }
 
-inline WString wide(const std::string& text) { return WString(text.c_str()); }
+inline WString wide(const std::string& text) {
+  return WString(text.c_str());
+}
 
 // A read-only view on bytes the test keeps alive.
 inline RefPointer<IReadableFile> memoryFile(std::vector<uint8_t>& bytes, const char* name) {

@@ -1,7 +1,6 @@
 #include "engine/device/CFilesManagerWin32.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -16,7 +15,9 @@ using test::LogCapture;
 using test::narrow;
 using test::TempFolder;
 
-std::u16string u16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string u16(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 // The data folders are pointed at a temporary tree; no test reaches the real home folder.
 class DataFolders : public ::testing::Test {
@@ -59,12 +60,10 @@ TEST_F(DataFolders, CommonFolderPrefersTheMachineRoot) {
 }
 
 TEST_F(DataFolders, CommonFolderFallsBackToTheUserFolder) {
-  hook.machineRoot = u16(tree.str() + "/readonly");
-  std::filesystem::create_directories(tree.path() / "readonly");
-  ::chmod((tree.str() + "/readonly").c_str(), 0555);
+  // A machine root that is a plain file: no folder can be made under it, even by root.
+  tree.write("not-a-folder", "x");
+  hook.machineRoot = u16(tree.str() + "/not-a-folder");
   platform::setDataFolderHook(hook);
-  // Root may write anywhere; the fallback shows only where the folder really is read-only.
-  if (::access((tree.str() + "/readonly").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
   EXPECT_EQ(tree.str() + "/home/.local/share/Tessaquin/Plimova",
             narrow(manager->getCommonDataDir()));
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/device/CVirtualFilesReaderZip.h"
 #include "engine/device/IXmlStreamReader.h"
 #include "engine/device/IXmlStreamWriter.h"
 #include "tests/engine/device/ArchiveTestSupport.h"
@@ -49,7 +51,8 @@ class FilesManagerTree : public ::testing::Test {
   }
 
   std::string openText(const char* path) {
-    RefPointer<IReadableFile> file = RefPointer<IReadableFile>::adopt(manager->openReadFile(WString(path)));
+    RefPointer<IReadableFile> file =
+        RefPointer<IReadableFile>::adopt(manager->openReadFile(WString(path)));
     return file ? readAll(file.get()) : "<null>";
   }
 
@@ -68,7 +71,7 @@ TEST_F(FilesManagerTree, LooksOnDiskThenInArchivesInMountOrder) {
   EXPECT_EQ("zip", narrow(manager->getMounted(2)->getTypeName()));
   EXPECT_EQ(nullptr, manager->getMounted(3));
 
-  EXPECT_EQ("folder a.png", openText("images/a.png"));  // the folder before the zca
+  EXPECT_EQ("folder a.png", openText("images/a.png"));   // the folder before the zca
   EXPECT_EQ("folder a.png", openText("images\\a.png"));  // only the folder takes a backslash
   EXPECT_EQ("folder only", openText("only-folder.txt"));
   EXPECT_EQ("zca only", openText("only-zca.txt"));
@@ -109,6 +112,21 @@ TEST_F(FilesManagerTree, ArchivesAreRecognisedByPathThenByContent) {
   EXPECT_EQ("upper", openText("u.txt"));
   EXPECT_EQ("by content", openText("b.txt"));
   EXPECT_EQ("zca by content", openText("z.txt"));
+}
+
+TEST_F(FilesManagerTree, MountsAPk3OfTheZipTool) {
+  if (std::system("zip -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "zip is not installed";
+  tree.write("pack/levels/l1.xml", std::string(5000, 'l'));
+  tree.write("pack/stored.txt", "s");
+  // Streamed to a pipe, so its entries carry data descriptors.
+  ASSERT_EQ(0, std::system("cd pack && zip -q -X - levels/l1.xml | cat > ../streamed.pk3 && "
+                           "zip -q -X -0 ../plain.PK3 stored.txt"));
+  ASSERT_TRUE(manager->mountArchive(WString("streamed.pk3"), nullptr));
+  ASSERT_TRUE(manager->mountArchive(WString("plain.PK3"), nullptr));
+  EXPECT_EQ("zip", narrow(manager->getMounted(0)->getTypeName()));
+  EXPECT_EQ(std::string(5000, 'l'), openText("levels/l1.xml"));
+  EXPECT_EQ("<null>", openText("levels\\l1.xml"));
+  EXPECT_EQ("s", openText("stored.txt"));
 }
 
 TEST_F(FilesManagerTree, ArchiveInsideAMountedArchiveMounts) {
@@ -166,8 +184,8 @@ TEST_F(FilesManagerTree, MountFromFileAndUnmount) {
   EXPECT_EQ("<null>", openText("m.txt"));
   first->release();  // the list's reference passed to us
 
-  RefPointer<IVirtualFilesReader> stranger = RefPointer<IVirtualFilesReader>::adopt(
-      new CVirtualFilesReaderZip(nullptr));
+  RefPointer<IVirtualFilesReader> stranger =
+      RefPointer<IVirtualFilesReader>::adopt(new CVirtualFilesReaderZip(nullptr));
   manager->unmountArchive(stranger.get());
   EXPECT_EQ(1, manager->getMountedCount());
 }

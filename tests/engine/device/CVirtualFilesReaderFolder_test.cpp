@@ -27,7 +27,8 @@ class FolderArchive : public ::testing::Test {
   }
 
   std::string openText(const char* path) {
-    RefPointer<IReadableFile> file = RefPointer<IReadableFile>::adopt(reader->openFile(WString(path)));
+    RefPointer<IReadableFile> file =
+        RefPointer<IReadableFile>::adopt(reader->openFile(WString(path)));
     return file ? readAll(file.get()) : "<null>";
   }
 
@@ -71,9 +72,9 @@ TEST_F(FolderArchive, FilesAddedLaterAreFound) {
 
 TEST_F(FolderArchive, NamesThatWouldLeaveTheFolderAreRefused) {
   const std::string absolute = tree.str() + "/secret.txt";
-  for (const char* path : {"../secret.txt", "..\\secret.txt", "images/../../secret.txt",
-                           "images/..", "..", absolute.c_str(), "/etc/hostname", "\\etc\\hostname",
-                           "C:/secret.txt", ""}) {
+  for (const char* path :
+       {"../secret.txt", "..\\secret.txt", "images/../../secret.txt", "images/..", "..",
+        absolute.c_str(), "/etc/hostname", "\\etc\\hostname", "C:/secret.txt", ""}) {
     EXPECT_EQ("<null>", openText(path)) << path;
     EXPECT_EQ(-1, reader->findFile(WString(path))) << path;
   }

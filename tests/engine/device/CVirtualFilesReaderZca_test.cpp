@@ -21,7 +21,8 @@ ZcaWriterEntry entry(const std::string& name, const std::string& data) {
   return {name, std::vector<uint8_t>(data.begin(), data.end())};
 }
 
-std::vector<uint8_t> archive(const std::vector<ZcaWriterEntry>& entries, const std::string& password,
+std::vector<uint8_t> archive(const std::vector<ZcaWriterEntry>& entries,
+                             const std::string& password,
                              ZcaDirectoryPlace place = ZcaDirectoryPlace::AfterData) {
   std::vector<uint8_t> bytes;
   EXPECT_TRUE(buildZcaArchive(password, entries, bytes, place));
@@ -30,7 +31,8 @@ std::vector<uint8_t> archive(const std::vector<ZcaWriterEntry>& entries, const s
 
 RefPointer<CVirtualFilesReaderZca> reader(std::vector<uint8_t>& bytes, const char* password) {
   RefPointer<IReadableFile> file = memoryFile(bytes, "data\\assets.zca");
-  return RefPointer<CVirtualFilesReaderZca>::adopt(new CVirtualFilesReaderZca(file.get(), password));
+  return RefPointer<CVirtualFilesReaderZca>::adopt(
+      new CVirtualFilesReaderZca(file.get(), password));
 }
 
 std::string openText(CVirtualFilesReaderZca* zca, const char* name) {
@@ -82,9 +84,8 @@ TEST(CVirtualFilesReaderZca, LookupIsExactAndNeverLeavesTheArchive) {
 TEST(CVirtualFilesReaderZca, KeyPositionsFollowTheOffsets) {
   const std::string password = "k3y!";
   // Directory first: it starts at offset 16, so at key position 0.
-  std::vector<uint8_t> first =
-      archive({entry("one", "1111"), entry("two", "abcdefgh")}, password,
-              ZcaDirectoryPlace::BeforeData);
+  std::vector<uint8_t> first = archive({entry("one", "1111"), entry("two", "abcdefgh")}, password,
+                                       ZcaDirectoryPlace::BeforeData);
   ASSERT_EQ(16u, first[4] | (first[5] << 8));
   // The first name byte stands at offset 18: key position 2.
   ASSERT_EQ('o', first[18] ^ password[2]);
@@ -167,7 +168,8 @@ TEST(CVirtualFilesReaderZca, DamagedDirectoriesGiveNoEntries) {
   patchHeader("directory past the end", 4, 0x7FFFFFF0u);
   patchHeader("directory offset above 2 GiB", 4, 0x90000000u);
   patchHeader("bad magic", 0, 0x00414358u);
-  cases.push_back({"cut inside the directory", std::vector<uint8_t>(good.begin(), good.begin() + 20)});
+  cases.push_back(
+      {"cut inside the directory", std::vector<uint8_t>(good.begin(), good.begin() + 20)});
   cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 16)});
   cases.push_back({"shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 10)});
   {

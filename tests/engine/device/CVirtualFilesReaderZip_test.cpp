@@ -67,16 +67,19 @@ TEST(CVirtualFilesReaderZip, StoredEntriesAreViewsAndDeflatedOnesExactMemoryFile
       buildZip({{"empty.bin", ""}, {"stored.txt", "stored bytes"}, {"text.txt", text, true}});
   RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
 
-  RefPointer<IReadableFile> empty = RefPointer<IReadableFile>::adopt(zip->openFile(WString("empty.bin")));
+  RefPointer<IReadableFile> empty =
+      RefPointer<IReadableFile>::adopt(zip->openFile(WString("empty.bin")));
   ASSERT_TRUE(empty);
   EXPECT_EQ(0, empty->getSize());
 
-  RefPointer<IReadableFile> stored = RefPointer<IReadableFile>::adopt(zip->openFile(WString("stored.txt")));
+  RefPointer<IReadableFile> stored =
+      RefPointer<IReadableFile>::adopt(zip->openFile(WString("stored.txt")));
   ASSERT_TRUE(stored);
   EXPECT_EQ("stored.txt", narrow(stored->getFileName()));
   EXPECT_EQ("stored bytes", readAll(stored.get()));
 
-  RefPointer<IReadableFile> deflated = RefPointer<IReadableFile>::adopt(zip->openFile(WString("text.txt")));
+  RefPointer<IReadableFile> deflated =
+      RefPointer<IReadableFile>::adopt(zip->openFile(WString("text.txt")));
   ASSERT_TRUE(deflated);
   EXPECT_EQ(static_cast<int32_t>(text.size()), deflated->getSize());
   EXPECT_EQ("text.txt", narrow(deflated->getFileName()));
@@ -194,7 +197,9 @@ TEST(CVirtualFilesReaderZip, DeclaredSizesAreCheckedAgainstTheArchive) {
     ASSERT_EQ(1, zip->getFileCount());
     LogCapture log;
     EXPECT_EQ("<null>", openText(zip.get(), "bomb.txt"));
-    EXPECT_EQ(1u, log.errors().size());
+    const std::vector<std::string> errors = log.errors();
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ("Zip entry is larger than its data can inflate to: bomb.txt", errors[0]);
   }
   {
     // Highly compressible data within the deflate limit still opens.
@@ -278,7 +283,8 @@ TEST(CVirtualFilesReaderZip, ReadsArchivesOfTheZipTool) {
   for (const auto& kind : kinds) {
     ASSERT_EQ(0, std::system(("cd '" + src + "' && " + kind.command).c_str())) << kind.name;
     std::ifstream in(folder.path() / kind.name, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
     ASSERT_EQ(2, zip->getFileCount()) << kind.name;
     EXPECT_EQ(text, openText(zip.get(), "images/a.txt")) << kind.name;
