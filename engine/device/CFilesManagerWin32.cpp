@@ -55,7 +55,12 @@ WString CFilesManagerWin32::getCommonDataDir() {
 
 WString CFilesManagerWin32::getCacheDir() {
   if (!m_cacheDir.empty()) return m_cacheDir;
-  platform::createFolder(u"cache");
+  // Started from the top of the disk, a relative "cache" would be made at the root: refused.
+  const std::u16string current = platform::getCurrentFolder();
+  if (current.empty() || current == u"/" || !platform::createFolder(u"cache")) {
+    CLogWriter::getInstance()->log("Could not find the cache folder", kLogError);
+    return WString();
+  }
   return WString("cache");
 }
 

@@ -19,7 +19,8 @@ class CFilesManagerWin32 : public CFilesManager {
   // folder can be found, and nothing is then created anywhere.
   WString getUserDataDir() override;
   WString getCommonDataDir() override;
-  // "cache" under the current folder, created when missing.
+  // "cache" under the current folder, created when missing; empty (and one log line) when the
+  // current folder is the root or cannot be read.
   WString getCacheDir() override;
 
  private:

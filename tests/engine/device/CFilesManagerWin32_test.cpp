@@ -97,6 +97,20 @@ TEST_F(DataFolders, CacheFolderIsMadeUnderTheCurrentFolder) {
   EXPECT_EQ("elsewhere", narrow(manager->getCacheDir()));
 }
 
+TEST_F(DataFolders, NoCacheFolderAtTheRoot) {
+  const bool existed = std::filesystem::exists("/cache");
+  {
+    test::CurrentFolderScope scope("/");
+    LogCapture log;
+    EXPECT_TRUE(manager->getCacheDir().empty());
+    EXPECT_EQ(1u, log.errors().size());
+  }
+  if (!existed && std::filesystem::exists("/cache")) {
+    std::filesystem::remove("/cache");
+    ADD_FAILURE() << "a cache folder was made at the root";
+  }
+}
+
 TEST_F(DataFolders, ExistenceCountsFolders) {
   test::CurrentFolderScope scope(tree.path());
   EXPECT_TRUE(manager->hasFile(WString("home"), false));
