@@ -1,6 +1,7 @@
 #include "engine/foundation/String.h"
 
 #include <cstring>
+#include <functional>
 
 #include "engine/foundation/NumberText.h"
 
@@ -117,7 +118,8 @@ void String::assignUnits(const char* text, uint32_t count) {
 void String::appendUnits(const char* text, uint32_t count) {
   if (count == 0) return;
   // Appending a piece of ourselves: find it again after the buffer moves.
-  const bool inside = text >= data_ && text < data_ + used_;
+  const bool inside =
+      !std::less<const void*>()(text, data_) && std::less<const void*>()(text, data_ + used_);
   const uintptr_t offset = inside ? static_cast<uintptr_t>(text - data_) : 0;
   if (capacity_ < used_ + count) reallocate(used_ + count);
   if (inside) text = data_ + offset;
