@@ -60,7 +60,7 @@ CSoftwareImage* CJpgaImageReader::readImage(IReadableFile* file,
     const int32_t height = std::min(result->getHeight(), alpha->getHeight());
     uint8_t* target = static_cast<uint8_t*>(result->getPixels());
     const uint8_t* source = static_cast<const uint8_t*>(alpha->getPixels());
-    for (int32_t y = 0; y < height; ++y) {
+    for (int32_t y = 0; source && y < height; ++y) {
       uint8_t* t = target + size_t(y) * result->getPitch() + 3;
       const uint8_t* s = source + size_t(y) * alpha->getPitch();
       for (int32_t x = 0; x < width; ++x, t += 4, s += 3) *t = *s;

@@ -54,6 +54,7 @@ void mergeAlpha(CSoftwareImage* color, const CSoftwareImage* alpha, const IReada
   const int32_t height = std::min(color->getHeight(), alpha->getHeight());
   uint8_t* target = static_cast<uint8_t*>(color->getPixels());
   const uint8_t* source = static_cast<const uint8_t*>(alpha->getPixels());
+  if (width <= 0 || height <= 0 || !target || !source) return;
   const int32_t step = alpha->getBytesPerPixel();
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* t = target + size_t(y) * color->getPitch() + 3;

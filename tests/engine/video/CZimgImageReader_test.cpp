@@ -247,6 +247,15 @@ TEST(CZimgImageReader, AlphaOfAnotherSizeMergesOnlyWhereBothExist) {
   EXPECT_EQ(wide->getPixel(2, 0).getAlpha(), 202u);
   EXPECT_EQ(wide->getPixel(0, 1).getAlpha(), 0u);
   EXPECT_EQ(wide->getPixel(0, 0).color & 0xFFFFFF, 0x112233u);
+
+  // A colour part without pixels (0 x 2) has nothing to merge into.
+  RefPointer<CSoftwareImage> empty;
+  quietly([&] {
+    empty = readZimg(
+        zimgFile(rawPart(0, 2, {}), rawPart(2, 3, tallAlpha), kZimgRaw, kZimgRaw, A8R8G8B8));
+  });
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->getPixels(), nullptr);
 }
 
 TEST(CZimgImageReader, AlphaPartsInOtherFormatsAreNotMerged) {
