@@ -1,0 +1,108 @@
+#include "engine/video/CMaterial.h"
+
+namespace yvo {
+
+MaterialLayer::MaterialLayer(const MaterialLayer& other) { *this = other; }
+
+MaterialLayer& MaterialLayer::operator=(const MaterialLayer& other) {
+  if (&other == this) return *this;
+  texture = other.texture;
+  wrapMode = other.wrapMode;
+  bilinearFilter = other.bilinearFilter;
+  trilinearFilter = other.trilinearFilter;
+  anisotropicFilter = other.anisotropicFilter;
+  lodBias = other.lodBias;
+  if (!other.textureMatrix_) {
+    clearTextureMatrix();
+  } else {
+    setTextureMatrix(*other.textureMatrix_);
+  }
+  return *this;
+}
+
+MaterialLayer::~MaterialLayer() { delete textureMatrix_; }
+
+const Matrix4& MaterialLayer::getTextureMatrix() const {
+  return textureMatrix_ ? *textureMatrix_ : Matrix4::identity();
+}
+
+void MaterialLayer::setTextureMatrix(const Matrix4& matrix) {
+  if (textureMatrix_) {
+    *textureMatrix_ = matrix;
+  } else {
+    textureMatrix_ = new Matrix4(matrix);
+  }
+}
+
+void MaterialLayer::clearTextureMatrix() {
+  delete textureMatrix_;
+  textureMatrix_ = nullptr;
+}
+
+CMaterial::CMaterial(const CMaterial& other) { *this = other; }
+
+int32_t CMaterial::getUsedLayers() const {
+  if (usedLayerCount < 0) return 0;
+  return usedLayerCount > kMaxLayers ? kMaxLayers : usedLayerCount;
+}
+
+CMaterial& CMaterial::operator=(const CMaterial& other) {
+  if (&other == this) return *this;
+  materialType = other.materialType;
+  ambientColor = other.ambientColor;
+  diffuseColor = other.diffuseColor;
+  emissiveColor = other.emissiveColor;
+  specularColor = other.specularColor;
+  shininess = other.shininess;
+  materialParam = other.materialParam;
+  materialParam2 = other.materialParam2;
+  thickness = other.thickness;
+  const int32_t used = other.getUsedLayers();
+  for (int32_t i = 0; i < used; ++i) layers[i] = other.layers[i];
+  usedLayerCount = other.usedLayerCount;
+  colorMask = other.colorMask;
+  colorMaterial = other.colorMaterial;
+  wireframe = other.wireframe;
+  pointCloud = other.pointCloud;
+  gouraudShading = other.gouraudShading;
+  lighting = other.lighting;
+  zWriteEnable = other.zWriteEnable;
+  backfaceCulling = other.backfaceCulling;
+  frontfaceCulling = other.frontfaceCulling;
+  fogEnable = other.fogEnable;
+  normalizeNormals = other.normalizeNormals;
+  zBuffer = other.zBuffer;
+  antiAliasing = other.antiAliasing;
+  return *this;
+}
+
+bool CMaterial::operator!=(const CMaterial& other) const {
+  if (materialType != other.materialType || ambientColor != other.ambientColor ||
+      diffuseColor != other.diffuseColor || emissiveColor != other.emissiveColor ||
+      specularColor != other.specularColor || shininess != other.shininess ||
+      materialParam != other.materialParam || materialParam2 != other.materialParam2 ||
+      thickness != other.thickness || usedLayerCount != other.usedLayerCount ||
+      colorMask != other.colorMask || colorMaterial != other.colorMaterial ||
+      wireframe != other.wireframe || pointCloud != other.pointCloud ||
+      gouraudShading != other.gouraudShading || lighting != other.lighting ||
+      zWriteEnable != other.zWriteEnable || backfaceCulling != other.backfaceCulling ||
+      frontfaceCulling != other.frontfaceCulling || fogEnable != other.fogEnable ||
+      normalizeNormals != other.normalizeNormals || zBuffer != other.zBuffer ||
+      antiAliasing != other.antiAliasing) {
+    return true;
+  }
+  const int32_t used = getUsedLayers();
+  for (int32_t i = 0; i < used; ++i) {
+    const MaterialLayer& a = layers[i];
+    const MaterialLayer& b = other.layers[i];
+    if (a.texture != b.texture || a.wrapMode != b.wrapMode ||
+        a.bilinearFilter != b.bilinearFilter || a.trilinearFilter != b.trilinearFilter ||
+        a.anisotropicFilter != b.anisotropicFilter || a.lodBias != b.lodBias ||
+        a.textureMatrix_ != b.textureMatrix_) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace yvo
