@@ -78,12 +78,16 @@ char* readWholeFile(IReadableFile* file) {
 CNullDriver* CNullDriver::create(const CDeviceParameters& parameters,
                                  IFilesManager* filesManager) {
   CNullDriver* driver = new CNullDriver(parameters, filesManager);
+  driver->installPlaceholderRenderers();
+  return driver;
+}
+
+void CNullDriver::installPlaceholderRenderers() {
   for (int32_t type = 0; type < kBuiltInMaterialCount; ++type) {
     IMaterialRenderer* placeholder = new CPlaceholderMaterialRenderer();
-    driver->addMaterialRenderer(type, placeholder, nullptr);
+    addMaterialRenderer(type, placeholder, nullptr);
     placeholder->release();
   }
-  return driver;
 }
 
 const char* CNullDriver::getBuiltInMaterialName(int32_t materialType) {

@@ -187,6 +187,9 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
   const FogSettings& getFog() const { return fog_; }
 
  protected:
+  // Registers a renderer that changes nothing for each built-in material type.
+  void installPlaceholderRenderers();
+
   // Makes the texels equal to the key transparent: the key is the colour, or the texel at the
   // pixel when one is given.
   void applyColorKey(IDriverTexture* texture, const Color* color, const Position2d* pixel);

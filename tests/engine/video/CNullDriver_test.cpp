@@ -1,0 +1,745 @@
+#include "engine/video/CNullDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/device/IReadableFile.h"
+#include "engine/foundation/WString.h"
+#include "engine/video/CQuadBatcher.h"
+#include "engine/video/IMaterialRenderer.h"
+#include "platform/FakeClock.h"
+#include "tests/support/FakeDriverTexture.h"
+#include "tests/support/FakeMeshBuffer.h"
+#include "tests/support/RecordingVideoDriver.h"
+
+namespace yvo {
+namespace {
+
+using test::FakeDriverTexture;
+using test::FakeMeshBuffer;
+using test::RecordedCall;
+using test::RecordingVideoDriver;
+
+CDeviceParameters screen(int32_t width, int32_t height, int32_t bits = 32) {
+  CDeviceParameters parameters;
+  parameters.width = width;
+  parameters.height = height;
+  parameters.bits = bits;
+  return parameters;
+}
+
+RefPointer<CNullDriver> makeNullDriver() {
+  return RefPointer<CNullDriver>::adopt(CNullDriver::create(screen(640, 480, 16), nullptr));
+}
+
+RefPointer<RecordingVideoDriver> makeRecorder() {
+  return RefPointer<RecordingVideoDriver>::adopt(RecordingVideoDriver::create(800, 600));
+}
+
+// Counts its own lifetime so tests can see the table's references.
+class CountingRenderer : public IMaterialRenderer {
+ public:
+  explicit CountingRenderer(int* alive) : alive_(alive) { ++*alive_; }
+  ~CountingRenderer() override { --*alive_; }
+  void OnSetMaterial(const CMaterial&, const CMaterial&, bool, IMaterialRendererServices*) override {}
+  bool OnRender(IMaterialRendererServices*, int32_t) override { return true; }
+  void OnUnsetMaterial() override {}
+  bool isTransparent() const override { return true; }
+  int32_t getRenderCapability() const override { return 0; }
+
+ private:
+  int* alive_;
+};
+
+TEST(CNullDriverTest, ConstructionLogsTheRendererAndSetsTheDefaults) {
+  testing::internal::CaptureStdout();
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "INF: Using renderer: Null Device\r\n");
+
+  EXPECT_EQ(WString(driver->getName()), WString(u"Null Device"));
+  EXPECT_EQ(driver->getDriverType(), 0);
+  EXPECT_EQ(driver->getScreenSize(), Dimension2d(640, 480));
+  EXPECT_EQ(driver->getRenderTargetSize(), Dimension2d(640, 480));
+  EXPECT_EQ(driver->getScreenBitDepth(), 16);
+  EXPECT_EQ(driver->getViewport(), Rect(0, 0, 640, 480));
+  EXPECT_EQ(driver->getBackBufferFormat(), R5G6B5);
+  EXPECT_EQ(driver->getMaxPrimitiveCount(), 0xFFFFFFFFu);
+  EXPECT_EQ(driver->getMaxDynamicLightCount(), 0);
+  EXPECT_EQ(driver->getVendorInfo(), String("Not available on this driver."));
+  EXPECT_EQ(driver->getFps(), 60);
+  EXPECT_EQ(driver->getShaderServices(), nullptr);
+  EXPECT_NE(driver->getQuadBatcher(), nullptr);
+  for (uintptr_t word : driver->getExposedVideoData().words) EXPECT_EQ(word, 0u);
+  for (int32_t state = 0; state < kTransformCount; ++state) {
+    EXPECT_TRUE(driver->getTransformMatrix(state).isIdentity()) << state;
+  }
+  EXPECT_TRUE(driver->getTransformMatrix(99).isIdentity());
+
+  const CNullDriver::FogSettings& fog = driver->getFog();
+  EXPECT_EQ(fog.color.color, 0x00FFFFFFu);
+  EXPECT_TRUE(fog.linear);
+  EXPECT_EQ(fog.start, 50.0f);
+  EXPECT_EQ(fog.end, 100.0f);
+  EXPECT_EQ(fog.density, 0.01f);
+  EXPECT_FALSE(fog.pixelFog);
+  EXPECT_FALSE(fog.rangeFog);
+}
+
+TEST(CNullDriverTest, NoFeatureIsReportedThoughAllAreEnabled) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  for (int32_t feature = 0; feature < kFeatureCount; ++feature) {
+    EXPECT_EQ(driver->getFeatureEnabled(feature), 1) << feature;
+    EXPECT_FALSE(driver->queryFeature(feature)) << feature;
+  }
+  driver->setFeatureEnabled(kFeatureGlsl, 0);
+  EXPECT_EQ(driver->getFeatureEnabled(kFeatureGlsl), 0);
+  driver->setFeatureEnabled(-1, 0);
+  driver->setFeatureEnabled(kFeatureCount, 0);
+  EXPECT_EQ(driver->getFeatureEnabled(kFeatureCount), 0);
+  EXPECT_EQ(driver->getFeatureEnabled(kFeatureColorMask), 1);
+}
+
+TEST(CNullDriverTest, NullDriverMakesNoTexturesOrScreenshots) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  EXPECT_EQ(driver->takeScreenshot(), nullptr);
+  EXPECT_EQ(driver->createTextureFromImage(nullptr), nullptr);
+  EXPECT_EQ(driver->getTextureForImage(nullptr), nullptr);
+  EXPECT_EQ(driver->createRenderTargetTexture(Dimension2d(64, 64), A8R8G8B8), nullptr);
+  EXPECT_FALSE(driver->enter2DMode());
+  EXPECT_FALSE(driver->enter3DMode());
+  EXPECT_FALSE(driver->setClipPlane(0, ClipPlane(), true));
+  EXPECT_FALSE(driver->setRenderTarget(static_cast<IDriverTexture*>(nullptr), true, true,
+                                       Color(0u)));
+}
+
+TEST(CNullDriverTest, RenderTargetZeroIsTheTextureFormWithoutATexture) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  EXPECT_TRUE(driver->setRenderTarget(0, true, false, Color(0xFF102030u)));
+  auto targets = driver->callsOf(RecordedCall::kSetRenderTarget);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0]->texture, nullptr);
+  EXPECT_TRUE(targets[0]->flag);
+  EXPECT_EQ(targets[0]->color.color, 0xFF102030u);
+
+  EXPECT_FALSE(driver->setRenderTarget(1, true, false, Color(0u)));
+  EXPECT_EQ(driver->count(RecordedCall::kSetRenderTarget), 1u);
+}
+
+TEST(CNullDriverTest, TextureCreationFlags) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  EXPECT_EQ(driver->getTextureCreationFlags(), 4u);
+  EXPECT_TRUE(driver->getTextureCreationFlag(kTextureCreateMipMaps));
+  EXPECT_FALSE(driver->getTextureCreationFlag(kTextureReleaseSourceImage));
+
+  driver->setTextureCreationFlag(kTextureAlways32Bit, true);
+  EXPECT_EQ(driver->getTextureCreationFlags(), 6u);
+  driver->setTextureCreationFlag(kTextureAlways16Bit, true);
+  EXPECT_EQ(driver->getTextureCreationFlags(), 5u);
+  EXPECT_FALSE(driver->getTextureCreationFlag(kTextureAlways32Bit));
+
+  driver->setTextureCreationFlag(kTextureCreateMipMaps, false);
+  driver->setTextureCreationFlag(kTextureReleaseSourceImage, true);
+  EXPECT_EQ(driver->getTextureCreationFlags(), 17u);
+  // Turning one of the size bits off leaves the other alone.
+  driver->setTextureCreationFlag(kTextureAlways32Bit, false);
+  EXPECT_EQ(driver->getTextureCreationFlags(), 17u);
+  EXPECT_TRUE(driver->getTextureCreationFlag(kTextureAlways16Bit | kTextureAlways32Bit));
+}
+
+TEST(CNullDriverTest, BestTextureFormatFollowsTheFlags) {
+  struct Case {
+    uint32_t flags;
+    int32_t requested;
+    ColorFormat expected;
+  } cases[] = {
+      {0, A1R5G5B5, A1R5G5B5},
+      {0, A4R4G4B4, A4R4G4B4},
+      {0, R5G6B5, R5G6B5},
+      {0, R8G8B8, R8G8B8},
+      {0, A8R8G8B8, A8R8G8B8},
+      {0, A16B16G16R16F, A8R8G8B8},
+      {0, -1, A8R8G8B8},
+      {kTextureAlways16Bit, A16B16G16R16F, A8R8G8B8},
+      {kTextureAlways16Bit, R8G8B8, R5G6B5},
+      {kTextureAlways16Bit, A8R8G8B8, A4R4G4B4},
+      {kTextureAlways16Bit, A1R5G5B5, A1R5G5B5},
+      {kTextureAlways32Bit, A1R5G5B5, A8R8G8B8},
+      {kTextureAlways32Bit, A4R4G4B4, A8R8G8B8},
+      {kTextureAlways32Bit, R5G6B5, A8R8G8B8},
+      {kTextureAlways32Bit, R8G8B8, R8G8B8},
+      {kTextureNoAlphaChannel, A1R5G5B5, R5G6B5},
+      {kTextureNoAlphaChannel, A4R4G4B4, R5G6B5},
+      {kTextureNoAlphaChannel, A8R8G8B8, R8G8B8},
+      {kTextureNoAlphaChannel | kTextureAlways32Bit, A1R5G5B5, A8R8G8B8},
+      {kTextureNoAlphaChannel | kTextureAlways16Bit, A8R8G8B8, R5G6B5},
+  };
+  for (const Case& c : cases) {
+    RefPointer<CNullDriver> driver = makeNullDriver();
+    driver->setTextureCreationFlag(kTextureCreateMipMaps, false);
+    for (uint32_t bit = 1; bit <= 16; bit <<= 1) {
+      if (c.flags & bit) driver->setTextureCreationFlag(bit, true);
+    }
+    EXPECT_EQ(driver->getBestTextureFormat(static_cast<ColorFormat>(c.requested)), c.expected)
+        << "flags " << c.flags << " format " << c.requested;
+  }
+}
+
+TEST(CNullDriverTest, CreateInstallsTheBuiltInRenderers) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  const char* names[] = {"solid",
+                         "solid_2layer",
+                         "lightmap",
+                         "lightmap_add",
+                         "lightmap_m2",
+                         "lightmap_m4",
+                         "lightmap_light",
+                         "lightmap_light_m2",
+                         "lightmap_light_m4",
+                         "detail_map",
+                         "sphere_map",
+                         "reflection_2layer",
+                         "trans_add",
+                         "trans_alphach",
+                         "trans_alphach_ref",
+                         "trans_vertex_alpha",
+                         "trans_reflection_2layer",
+                         "normalmap_solid",
+                         "normalmap_trans_add",
+                         "normalmap_trans_vertexalpha",
+                         "parallaxmap_solid",
+                         "parallaxmap_trans_add",
+                         "parallaxmap_trans_vertexalpha",
+                         "onetexture_blend",
+                         "trans_alphach_vertexalpha",
+                         "trans_alphach_vertexalpha_add"};
+  ASSERT_EQ(driver->getMaterialRendererCount(), 26);
+  for (int32_t type = 0; type < 26; ++type) {
+    ASSERT_NE(driver->getMaterialRendererName(type), nullptr) << type;
+    EXPECT_STREQ(driver->getMaterialRendererName(type), names[type]);
+    IMaterialRenderer* renderer = driver->getMaterialRenderer(type);
+    ASSERT_NE(renderer, nullptr) << type;
+    EXPECT_TRUE(renderer->OnRender(nullptr, 0));
+    EXPECT_FALSE(renderer->isTransparent());
+    EXPECT_EQ(renderer->getRenderCapability(), 0);
+    // Only the table holds the placeholder.
+    EXPECT_EQ(renderer->getRefCount(), 1);
+  }
+  EXPECT_EQ(driver->getMaterialRenderer(26), nullptr);
+  EXPECT_EQ(driver->getMaterialRenderer(-1), nullptr);
+  EXPECT_EQ(driver->getMaterialRendererName(26), nullptr);
+  EXPECT_EQ(driver->getMaterialRendererName(-1), nullptr);
+}
+
+TEST(CNullDriverTest, AddingARendererPastTheEndFillsTheGapWithNullEntries) {
+  int alive = 0;
+  {
+    // A concrete driver's table starts empty.
+    RefPointer<RecordingVideoDriver> driver =
+        RefPointer<RecordingVideoDriver>::adopt(new RecordingVideoDriver(screen(100, 100)));
+    EXPECT_EQ(driver->getMaterialRendererCount(), 0);
+    RefPointer<CountingRenderer> renderer =
+        RefPointer<CountingRenderer>::adopt(new CountingRenderer(&alive));
+    EXPECT_EQ(driver->addMaterialRenderer(0, renderer.get(), nullptr), 0);
+    EXPECT_EQ(driver->addMaterialRenderer(1, renderer.get(), "mine"), 1);
+    EXPECT_EQ(driver->addMaterialRenderer(9, renderer.get(), nullptr), 9);
+    EXPECT_EQ(renderer->getRefCount(), 4);
+
+    ASSERT_EQ(driver->getMaterialRendererCount(), 10);
+    EXPECT_STREQ(driver->getMaterialRendererName(0), "solid");
+    EXPECT_STREQ(driver->getMaterialRendererName(1), "mine");
+    for (int32_t i = 2; i < 9; ++i) {
+      EXPECT_STREQ(driver->getMaterialRendererName(i), "null") << i;
+      EXPECT_EQ(driver->getMaterialRenderer(i), nullptr) << i;
+    }
+    EXPECT_STREQ(driver->getMaterialRendererName(9), "detail_map");
+    EXPECT_EQ(driver->getMaterialRenderer(9), renderer.get());
+
+    EXPECT_EQ(driver->addMaterialRenderer(3, nullptr, "none"), -1);
+    EXPECT_STREQ(driver->getMaterialRendererName(3), "null");
+
+    // Built-in entries keep their names; entries past them that exist can be renamed.
+    driver->setMaterialRendererName(5, "renamed");
+    EXPECT_STREQ(driver->getMaterialRendererName(5), "null");
+    driver->setMaterialRendererName(26, "shader");
+    EXPECT_EQ(driver->getMaterialRendererCount(), 10);
+    EXPECT_EQ(driver->addMaterialRenderer(26, renderer.get(), nullptr), 26);
+    EXPECT_STREQ(driver->getMaterialRendererName(26), "null");
+    driver->setMaterialRendererName(26, "shader");
+    EXPECT_STREQ(driver->getMaterialRendererName(26), "shader");
+    driver->setMaterialRendererName(27, "missing");
+    EXPECT_EQ(driver->getMaterialRendererCount(), 27);
+  }
+  EXPECT_EQ(alive, 0);
+}
+
+TEST(CNullDriverTest, ANegativeRendererIndexIsRefused) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  int alive = 0;
+  RefPointer<CountingRenderer> renderer =
+      RefPointer<CountingRenderer>::adopt(new CountingRenderer(&alive));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(driver->addMaterialRenderer(-1, renderer.get(), "x"), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERR: Could not add material renderer: negative material type.\r\n");
+  EXPECT_EQ(driver->getMaterialRendererCount(), 26);
+  EXPECT_EQ(renderer->getRefCount(), 1);
+}
+
+TEST(CNullDriverTest, LightsAreStoredCopies) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  DynamicLight light;
+  light.radius = 5.0f;
+  light.type = 1;
+  EXPECT_EQ(driver->addDynamicLight(light), 0);
+  light.radius = 7.0f;
+  EXPECT_EQ(driver->addDynamicLight(light), 1);
+  EXPECT_EQ(driver->getDynamicLightCount(), 2);
+  ASSERT_NE(driver->getDynamicLight(0), nullptr);
+  EXPECT_EQ(driver->getDynamicLight(0)->radius, 5.0f);
+  EXPECT_EQ(driver->getDynamicLight(1)->radius, 7.0f);
+  EXPECT_EQ(driver->getDynamicLight(2), nullptr);
+  EXPECT_EQ(driver->getDynamicLight(-1), nullptr);
+  driver->deleteAllDynamicLights();
+  EXPECT_EQ(driver->getDynamicLightCount(), 0);
+  EXPECT_EQ(driver->getDynamicLight(0), nullptr);
+}
+
+TEST(CNullDriverTest, FogStoresTheSevenValues) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  driver->setFog(Color(0xFF808080u), false, 1.0f, 2.0f, 0.5f, true, true);
+  const CNullDriver::FogSettings& fog = driver->getFog();
+  EXPECT_EQ(fog.color.color, 0xFF808080u);
+  EXPECT_FALSE(fog.linear);
+  EXPECT_EQ(fog.start, 1.0f);
+  EXPECT_EQ(fog.end, 2.0f);
+  EXPECT_EQ(fog.density, 0.5f);
+  EXPECT_TRUE(fog.pixelFog);
+  EXPECT_TRUE(fog.rangeFog);
+}
+
+TEST(CNullDriverTest, ResizeMovesAWholeScreenViewportOnly) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  driver->onScreenResize(Dimension2d(1024, 768));
+  EXPECT_EQ(driver->getViewport(), Rect(0, 0, 1024, 768));
+  EXPECT_EQ(driver->getScreenSize(), Dimension2d(1024, 768));
+
+  driver->setViewportDirectly(Rect(10, 10, 500, 400));
+  driver->onScreenResize(Dimension2d(1280, 960));
+  EXPECT_EQ(driver->getViewport(), Rect(10, 10, 500, 400));
+  EXPECT_EQ(driver->getScreenSize(), Dimension2d(1280, 960));
+
+  // A view port of the screen's size elsewhere on the screen counts as the whole screen.
+  driver->setViewportDirectly(Rect(5, 5, 1285, 965));
+  driver->onScreenResize(Dimension2d(640, 480));
+  EXPECT_EQ(driver->getViewport(), Rect(0, 0, 640, 480));
+}
+
+TEST(CNullDriverTest, FrameStatisticsCountPrimitivesBetweenBeginAndEnd) {
+  platform::FakeClock clock(1000);
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  driver->beginScene(true, true, Color(0u));
+  driver->drawPrimitives(nullptr, 0, nullptr, 10, 0, 0, 6);
+  driver->drawPrimitives(nullptr, 0, nullptr, 5, 0, 0, 6);
+  clock.advanceMs(2000);
+  driver->endScene();
+  EXPECT_EQ(driver->getPrimitiveCount(0), 15u);
+  EXPECT_EQ(driver->getFps(), 1);
+
+  driver->beginScene(true, true, Color(0u));
+  driver->drawPrimitives(nullptr, 0, nullptr, 3, 0, 0, 6);
+  clock.advanceMs(10);
+  driver->endScene();
+  EXPECT_EQ(driver->getPrimitiveCount(0), 3u);
+  EXPECT_EQ(driver->getPrimitiveCount(2), 18u);
+}
+
+TEST(CNullDriverTest, TriangleListsAndFansPassTheirVertexTypes) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  const uint16_t indices[3] = {0, 1, 2};
+  VertexTangents tangents[3];
+  VertexTwoCoords twoCoords[3];
+  VertexNormal normals[3];
+  driver->drawIndexedTriangleList(tangents, 3, indices, 1);
+  driver->drawIndexedTriangleList(twoCoords, 3, indices, 1);
+  driver->drawIndexedTriangleList(normals, 3, indices, 1);
+  driver->drawIndexedTriangleFan(twoCoords, 3, indices, 1);
+  driver->drawIndexedTriangleFan(normals, 3, indices, 1);
+  const auto draws = driver->callsOf(RecordedCall::kDrawPrimitives);
+  ASSERT_EQ(draws.size(), 5u);
+  const int32_t types[5] = {3, 2, 1, 2, 1};
+  const int32_t primitives[5] = {6, 6, 6, 5, 5};
+  const size_t strides[5] = {60, 44, 36, 44, 36};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(draws[i]->vertexType, types[i]) << i;
+    EXPECT_EQ(draws[i]->primitiveType, primitives[i]) << i;
+    EXPECT_EQ(draws[i]->indexType, 0) << i;
+    EXPECT_EQ(draws[i]->vertexData.size(), 3 * strides[i]) << i;
+  }
+}
+
+TEST(CNullDriverTest, MeshBuffersDrawThroughDrawPrimitives) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  RefPointer<FakeMeshBuffer> mesh = RefPointer<FakeMeshBuffer>::adopt(new FakeMeshBuffer());
+  mesh->vertices.resize(4);
+  mesh->indices = {0, 1, 2, 3};
+  mesh->primitiveType = 4;
+  mesh->primitiveCount = 2;
+  driver->drawMeshBuffer(mesh.get());
+  driver->drawMeshBuffer(nullptr);
+  const auto draws = driver->callsOf(RecordedCall::kDrawPrimitives);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0]->vertexCount, 4u);
+  EXPECT_EQ(draws[0]->primitiveCount, 2u);
+  EXPECT_EQ(draws[0]->primitiveType, 4);
+  EXPECT_EQ(draws[0]->vertexType, 0);
+  EXPECT_EQ(draws[0]->indexType, 0);
+  const std::vector<uint32_t> expected = {0, 1, 2, 3};
+  EXPECT_EQ(draws[0]->indices, expected);
+}
+
+TEST(CNullDriverTest, RectanglesAndWholeImagesUseTheGeneralForms) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  const Rect clip(1, 2, 3, 4);
+  driver->drawRectangle(Color(0xFF00FF00u), Rect(10, 20, 30, 40), &clip);
+  auto gradients = driver->callsOf(RecordedCall::kDrawRectangleGradient);
+  ASSERT_EQ(gradients.size(), 1u);
+  EXPECT_EQ(gradients[0]->rect, Rect(10, 20, 30, 40));
+  for (const Color& c : gradients[0]->colors) EXPECT_EQ(c.color, 0xFF00FF00u);
+  EXPECT_TRUE(gradients[0]->hasClip);
+  EXPECT_EQ(gradients[0]->clip, clip);
+
+  RefPointer<FakeDriverTexture> texture =
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 128, 64));
+  texture->imageSize = Dimension2d(100, 50);
+  driver->drawWholeImage(texture.get(), Position2d(7, 8));
+  driver->drawWholeImage(nullptr, Position2d(7, 8));
+  auto images = driver->callsOf(RecordedCall::kDrawImage);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0]->texture, texture.get());
+  EXPECT_EQ(images[0]->position, Position2d(7, 8));
+  EXPECT_EQ(images[0]->source, Rect(0, 0, 100, 50));
+  EXPECT_FALSE(images[0]->hasClip);
+  EXPECT_EQ(images[0]->color.color, 0xFFFFFFFFu);
+  EXPECT_FALSE(images[0]->flag);
+}
+
+TEST(CNullDriverTest, ImageSequencesAdvanceByWidthAndKerning) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  Array<Rect> rects;
+  rects.append(Rect(0, 0, 10, 12));
+  rects.append(Rect(10, 0, 16, 12));
+  Array<int32_t> indices;
+  const Rect clip(0, 0, 50, 50);
+
+  driver->drawImageSequence(nullptr, Position2d(100, 5), rects, indices, 2, &clip,
+                            Color(0xFFFFFFFFu), true);
+  EXPECT_TRUE(driver->getCalls().empty());
+
+  indices.append(1);
+  indices.append(0);
+  indices.append(1);
+  driver->drawImageSequence(nullptr, Position2d(100, 5), rects, indices, 2, &clip,
+                            Color(0x80FFFFFFu), true);
+  const auto images = driver->callsOf(RecordedCall::kDrawImage);
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(images[0]->position, Position2d(100, 5));
+  EXPECT_EQ(images[0]->source, rects[1]);
+  EXPECT_EQ(images[1]->position, Position2d(108, 5));
+  EXPECT_EQ(images[1]->source, rects[0]);
+  EXPECT_EQ(images[2]->position, Position2d(120, 5));
+  for (const RecordedCall* image : images) {
+    EXPECT_TRUE(image->hasClip);
+    EXPECT_EQ(image->clip, clip);
+    EXPECT_EQ(image->color.color, 0x80FFFFFFu);
+    EXPECT_TRUE(image->flag);
+  }
+}
+
+TEST(CNullDriverTest, ImageSequenceIndicesWithoutARectangleDrawNothing) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  Array<Rect> rects;
+  rects.append(Rect(0, 0, 10, 10));
+  Array<int32_t> indices;
+  indices.append(0);
+  indices.append(5);
+  indices.append(-1);
+  indices.append(0);
+  testing::internal::CaptureStdout();
+  driver->drawImageSequence(nullptr, Position2d(0, 0), rects, indices, 0, nullptr, Color(0u),
+                            false);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERR: drawImageSequence: an index has no source rectangle.\r\n");
+  const auto images = driver->callsOf(RecordedCall::kDrawImage);
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[1]->position, Position2d(10, 0));
+}
+
+TEST(CNullDriverTest, PolygonsBelowTwoCornersDrawNothing) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  driver->drawPolygon2D(Position2d(50, 50), 10.0f, Color(0u), 1);
+  driver->drawPolygon2D(Position2d(50, 50), 10.0f, Color(0u), 0);
+  driver->drawPolygon2D(Position2d(50, 50), 10.0f, Color(0u), -3);
+  EXPECT_TRUE(driver->getCalls().empty());
+}
+
+TEST(CNullDriverTest, AFourCornerPolygonIsADiamondStartingBelowTheCentre) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  driver->drawPolygon2D(Position2d(100, 100), 10.0f, Color(0xFFFF0000u), 4);
+  const auto lines = driver->callsOf(RecordedCall::kDrawLine2D);
+  ASSERT_EQ(lines.size(), 4u);
+  const Position2d corners[4] = {{100, 110}, {110, 100}, {100, 90}, {90, 100}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(lines[i]->position, corners[i]) << i;
+    EXPECT_EQ(lines[i]->end, corners[(i + 1) % 4]) << i;
+    EXPECT_EQ(lines[i]->color.color, 0xFFFF0000u);
+  }
+}
+
+TEST(CNullDriverTest, PrimitiveCountGuardLogsAndRefuses) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  driver->setMaxPrimitiveCount(65535);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(driver->checkPrimitiveCount(65535));
+  EXPECT_FALSE(driver->checkPrimitiveCount(65536));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERR: Could not draw triangles, too many primitives(65536), maxium is 65535.\r\n");
+}
+
+// --- colour keys ---
+
+TEST(CNullDriverTest, ColorKeyOnA8R8G8B8ClearsMatchingTexelsAndMakesTheRestOpaque) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  RefPointer<FakeDriverTexture> texture =
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 2, 2));
+  texture->setTexel(0, 0, 0x00FF00FFu);  // the key colour with another alpha
+  texture->setTexel(1, 0, 0x12345678u);
+  texture->setTexel(0, 1, 0xFFFF00FFu);  // the key colour
+  texture->setTexel(1, 1, 0x80FF00FEu);  // one off the key
+  driver->makeColorKeyTexture(texture.get(), Color(0x40FF00FFu));
+  EXPECT_EQ(texture->texel(0, 0), 0u);
+  EXPECT_EQ(texture->texel(1, 0), 0xFF345678u);
+  EXPECT_EQ(texture->texel(0, 1), 0u);
+  EXPECT_EQ(texture->texel(1, 1), 0xFFFF00FEu);
+  EXPECT_EQ(texture->lockCount, 1);
+  EXPECT_FALSE(texture->lastLockReadOnly);
+  EXPECT_EQ(texture->unlockCount, 1);
+}
+
+TEST(CNullDriverTest, ColorKeyOnA1R5G5B5ComparesTheConvertedColour) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  RefPointer<FakeDriverTexture> texture =
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A1R5G5B5, 3, 1));
+  // Pure green in A1R5G5B5, with and without its alpha bit, and pure blue.
+  texture->setTexel(0, 0, 0x03E0u);
+  texture->setTexel(1, 0, 0x83E0u);
+  texture->setTexel(2, 0, 0x001Fu);
+  // Low bits below the 5-bit precision do not matter; the alpha of the key does not either.
+  driver->makeColorKeyTexture(texture.get(), Color(0x0004FF07u));
+  EXPECT_EQ(texture->texel(0, 0), 0u);
+  EXPECT_EQ(texture->texel(1, 0), 0u);
+  EXPECT_EQ(texture->texel(2, 0), 0x801Fu);
+}
+
+TEST(CNullDriverTest, ColorKeyFromAPixelUsesThatTexel) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  RefPointer<FakeDriverTexture> wide =
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 3, 2));
+  wide->setTexel(2, 1, 0x00112233u);
+  wide->setTexel(0, 0, 0x7F112233u);
+  wide->setTexel(1, 0, 0x7F112234u);
+  driver->makeColorKeyTextureFromPixel(wide.get(), Position2d(2, 1));
+  EXPECT_EQ(wide->texel(2, 1), 0u);
+  EXPECT_EQ(wide->texel(0, 0), 0u);
+  EXPECT_EQ(wide->texel(1, 0), 0xFF112234u);
+  EXPECT_EQ(wide->lockCount, 1);
+
+  RefPointer<FakeDriverTexture> packed =
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A1R5G5B5, 2, 2));
+  packed->setTexel(1, 1, 0x7C00u);
+  packed->setTexel(0, 0, 0xFC00u);
+  packed->setTexel(1, 0, 0x7C01u);
+  driver->makeColorKeyTextureFromPixel(packed.get(), Position2d(1, 1));
+  EXPECT_EQ(packed->texel(1, 1), 0u);
+  EXPECT_EQ(packed->texel(0, 0), 0u);
+  EXPECT_EQ(packed->texel(1, 0), 0xFC01u);
+  EXPECT_EQ(packed->texel(0, 1), 0x8000u);
+}
+
+TEST(CNullDriverTest, ColorKeyFailures) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  testing::internal::CaptureStdout();
+  driver->makeColorKeyTexture(nullptr, Color(0u));
+  driver->makeColorKeyTextureFromPixel(nullptr, Position2d(0, 0));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  RefPointer<FakeDriverTexture> other =
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(R5G6B5, 2, 2));
+  testing::internal::CaptureStdout();
+  driver->makeColorKeyTexture(other.get(), Color(0u));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERR: Error: Unsupported texture color format for making color key channel.\r\n");
+  EXPECT_EQ(other->lockCount, 0);
+
+  RefPointer<FakeDriverTexture> locked =
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 2, 2));
+  locked->failLock = true;
+  testing::internal::CaptureStdout();
+  driver->makeColorKeyTexture(locked.get(), Color(0u));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERR: Could not lock texture for making color key channel.\r\n");
+  EXPECT_EQ(locked->unlockCount, 0);
+
+  RefPointer<FakeDriverTexture> small =
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 2, 2));
+  small->setTexel(0, 0, 0xFF000000u);
+  for (const Position2d& outside : {Position2d(2, 0), Position2d(0, 2), Position2d(-1, 0)}) {
+    testing::internal::CaptureStdout();
+    driver->makeColorKeyTextureFromPixel(small.get(), outside);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERR: Could not make color key channel: the key pixel lies outside the "
+              "texture.\r\n");
+  }
+  EXPECT_EQ(small->lockCount, 0);
+  EXPECT_EQ(small->texel(0, 0), 0xFF000000u);
+}
+
+// --- shader services ---
+
+// A readable file over a text, for the shader-file readers.
+class TextFile : public IReadableFile {
+ public:
+  explicit TextFile(const char* text) : text_(text) {}
+  int32_t read(void* buffer, int32_t count) override {
+    const int32_t left = static_cast<int32_t>(text_.size()) - position_;
+    const int32_t n = count < left ? count : left;
+    if (n <= 0) return 0;
+    std::memcpy(buffer, text_.data() + position_, static_cast<size_t>(n));
+    position_ += n;
+    return n;
+  }
+  bool seek(int32_t offset, bool relative) override {
+    position_ = relative ? position_ + offset : offset;
+    return true;
+  }
+  int32_t getSize() const override { return static_cast<int32_t>(text_.size()); }
+  int32_t getPosition() const override { return position_; }
+  const WString& getFileName() const override { return name_; }
+
+ private:
+  std::string text_;
+  int32_t position_ = 0;
+  WString name_;
+};
+
+// Keeps the program texts the file forms hand on.
+class ShaderCapturingDriver : public CNullDriver {
+ public:
+  ShaderCapturingDriver() : CNullDriver(screen(10, 10), nullptr) {}
+  int32_t addHighLevelShaderMaterial(const char* vertexProgram, const char*, int32_t,
+                                     const char* pixelProgram, const char*, int32_t,
+                                     IShaderConstantCallback*, int32_t baseMaterialType,
+                                     int32_t userData) override {
+    capture(vertexProgram, pixelProgram);
+    return baseMaterialType + userData;
+  }
+  int32_t addShaderMaterial(const char* vertexProgram, const char* pixelProgram,
+                            IShaderConstantCallback*, int32_t baseMaterialType,
+                            int32_t userData) override {
+    capture(vertexProgram, pixelProgram);
+    return baseMaterialType * userData;
+  }
+
+  bool hadVertex = false;
+  bool hadPixel = false;
+  std::string vertex;
+  std::string pixel;
+  int calls = 0;
+
+ private:
+  void capture(const char* vertexProgram, const char* pixelProgram) {
+    ++calls;
+    hadVertex = vertexProgram != nullptr;
+    hadPixel = pixelProgram != nullptr;
+    vertex = vertexProgram ? vertexProgram : "";
+    pixel = pixelProgram ? pixelProgram : "";
+  }
+};
+
+TEST(CNullDriverTest, ShaderMaterialsAreNotAvailable) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(driver->addHighLevelShaderMaterial("v", "main", 0, "p", "main", 0, nullptr, 0, 0), -1);
+  EXPECT_EQ(driver->addShaderMaterial("v", "p", nullptr, 0, 0), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "INF: High level shader materials not available (yet) in this driver, sorry\r\n"
+            "INF: Shader materials not implemented yet in this driver, sorry.\r\n");
+}
+
+TEST(CNullDriverTest, ShaderFilesAreReadWhole) {
+  RefPointer<ShaderCapturingDriver> driver =
+      RefPointer<ShaderCapturingDriver>::adopt(new ShaderCapturingDriver());
+  RefPointer<TextFile> vertexFile = RefPointer<TextFile>::adopt(new TextFile("!!ARBvp1.0 END"));
+  RefPointer<TextFile> pixelFile = RefPointer<TextFile>::adopt(new TextFile("!!ARBfp1.0 END"));
+  EXPECT_EQ(driver->addHighLevelShaderMaterialFromFiles(vertexFile.get(), "main", 1,
+                                                        pixelFile.get(), "main", 2, nullptr,
+                                                        24, 3),
+            27);
+  EXPECT_EQ(driver->vertex, "!!ARBvp1.0 END");
+  EXPECT_EQ(driver->pixel, "!!ARBfp1.0 END");
+
+  // One file serves both: it is rewound before the second read.
+  RefPointer<TextFile> both = RefPointer<TextFile>::adopt(new TextFile("shared"));
+  EXPECT_EQ(driver->addShaderMaterialFromFiles(both.get(), both.get(), nullptr, 4, 5), 20);
+  EXPECT_EQ(driver->vertex, "shared");
+  EXPECT_EQ(driver->pixel, "shared");
+
+  // An empty file and a missing one give no text.
+  RefPointer<TextFile> empty = RefPointer<TextFile>::adopt(new TextFile(""));
+  driver->addShaderMaterialFromFiles(empty.get(), static_cast<IReadableFile*>(nullptr),
+                                     nullptr, 0, 0);
+  EXPECT_FALSE(driver->hadVertex);
+  EXPECT_FALSE(driver->hadPixel);
+  EXPECT_EQ(driver->calls, 3);
+}
+
+TEST(CNullDriverTest, ShaderFilesThatDoNotOpenAreReported) {
+  RefPointer<ShaderCapturingDriver> driver =
+      RefPointer<ShaderCapturingDriver>::adopt(new ShaderCapturingDriver());
+  const WString vertexName(u"shaders/sprite.vsh");
+  const WString pixelName(u"shaders/sprite.psh");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(driver->addHighLevelShaderMaterialFromFiles(&vertexName, "main", 0, &pixelName,
+                                                        "main", 0, nullptr, 0, 0),
+            -1);
+  EXPECT_EQ(driver->addShaderMaterialFromFiles(static_cast<const WString*>(nullptr), &pixelName,
+                                               nullptr, 0, 0),
+            -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "WRN: Could not open vertex shader program file: shaders/sprite.vsh\r\n"
+            "WRN: Could not open pixel shader program file: shaders/sprite.psh\r\n");
+  EXPECT_EQ(driver->calls, 0);
+
+  // No names at all: nothing to open, the material form is asked without programs.
+  EXPECT_EQ(driver->addShaderMaterialFromFiles(static_cast<const WString*>(nullptr),
+                                               static_cast<const WString*>(nullptr), nullptr, 2,
+                                               3),
+            6);
+  EXPECT_FALSE(driver->hadVertex);
+}
+
+TEST(CNullDriverTest, ReleasingTheDriverReleasesItsRenderers) {
+  int alive = 0;
+  RefPointer<CountingRenderer> renderer =
+      RefPointer<CountingRenderer>::adopt(new CountingRenderer(&alive));
+  {
+    RefPointer<CNullDriver> driver = makeNullDriver();
+    driver->addMaterialRenderer(30, renderer.get(), "extra");
+    EXPECT_EQ(renderer->getRefCount(), 2);
+  }
+  EXPECT_EQ(renderer->getRefCount(), 1);
+}
+
+}  // namespace
+}  // namespace yvo
