@@ -174,6 +174,9 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
   // The enabled byte of a feature (0 for an unknown feature).
   uint8_t getFeatureEnabled(int32_t feature) const;
   uint32_t getTextureCreationFlags() const { return textureCreationFlags_; }
+  // Where endScene reads the real time for the frame counter: the device clock's source (null
+  // for the system's). The source must outlive the driver.
+  void setClockSource(IClockSource* source) { realTime_ = OSClock(source); }
 
   struct FogSettings {
     Color color = Color(0x00FFFFFFu);

@@ -99,6 +99,7 @@ class RecordingVideoDriver : public CNullDriver {
   void setTransformMatrix(int32_t state, const Matrix4& matrix) override;
   void setMaterial(const CMaterial& material) override;
   void setViewport(const Rect& area) override;
+  using CNullDriver::setRenderTarget;
   bool setRenderTarget(IDriverTexture* texture, bool clearBackBuffer, bool clearZBuffer,
                        Color color) override;
   void drawPrimitives(const void* vertices, uint32_t vertexCount, const void* indices,

@@ -126,6 +126,10 @@ TEST(CMaterialTest, CopyTakesEveryFieldAndTheUsedLayers) {
   EXPECT_EQ(target.normalizeNormals, 1);
   EXPECT_EQ(target.zBuffer, 7);
   EXPECT_EQ(target.antiAliasing, 16);
+  // Equal but for the matrix each of them owns.
+  EXPECT_TRUE(target != source);
+  target.layers[1].clearTextureMatrix();
+  source.layers[1].clearTextureMatrix();
   EXPECT_FALSE(target != source);
 }
 

@@ -9,7 +9,7 @@
 #include "engine/foundation/WString.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/IMaterialRenderer.h"
-#include "platform/FakeClock.h"
+#include "tests/support/FakeClockSource.h"
 #include "tests/support/FakeDriverTexture.h"
 #include "tests/support/FakeMeshBuffer.h"
 #include "tests/support/RecordingVideoDriver.h"
@@ -337,19 +337,20 @@ TEST(CNullDriverTest, ResizeMovesAWholeScreenViewportOnly) {
 }
 
 TEST(CNullDriverTest, FrameStatisticsCountPrimitivesBetweenBeginAndEnd) {
-  platform::FakeClock clock(1000);
+  test::FakeClockSource clock;
   RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  driver->setClockSource(&clock);
   driver->beginScene(true, true, Color(0u));
   driver->drawPrimitives(nullptr, 0, nullptr, 10, 0, 0, 6);
   driver->drawPrimitives(nullptr, 0, nullptr, 5, 0, 0, 6);
-  clock.advanceMs(2000);
+  clock.advance(2000);
   driver->endScene();
   EXPECT_EQ(driver->getPrimitiveCount(0), 15u);
   EXPECT_EQ(driver->getFps(), 1);
 
   driver->beginScene(true, true, Color(0u));
   driver->drawPrimitives(nullptr, 0, nullptr, 3, 0, 0, 6);
-  clock.advanceMs(10);
+  clock.advance(10);
   driver->endScene();
   EXPECT_EQ(driver->getPrimitiveCount(0), 3u);
   EXPECT_EQ(driver->getPrimitiveCount(2), 18u);
