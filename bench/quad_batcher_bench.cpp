@@ -26,8 +26,8 @@ class VertexCopyingDriver : public CNullDriver {
   VertexCopyingDriver() : CNullDriver(CDeviceParameters(), nullptr), sink_(kMaxVertices) {}
 
   void setMaterial(const CMaterial&) override {}
-  void drawPrimitives(const void* vertices, uint32_t vertexCount, const void*, uint32_t,
-                      int32_t, int32_t, int32_t) override {
+  void drawPrimitives(const void* vertices, uint32_t vertexCount, const void*, uint32_t, int32_t,
+                      int32_t, int32_t) override {
     std::memcpy(sink_.data(), vertices, vertexCount * sizeof(Vertex2D));
     copied_ += vertexCount;
   }

@@ -2,7 +2,9 @@
 
 namespace yvo {
 
-MaterialLayer::MaterialLayer(const MaterialLayer& other) { *this = other; }
+MaterialLayer::MaterialLayer(const MaterialLayer& other) {
+  *this = other;
+}
 
 MaterialLayer& MaterialLayer::operator=(const MaterialLayer& other) {
   if (&other == this) return *this;
@@ -20,7 +22,9 @@ MaterialLayer& MaterialLayer::operator=(const MaterialLayer& other) {
   return *this;
 }
 
-MaterialLayer::~MaterialLayer() { delete textureMatrix_; }
+MaterialLayer::~MaterialLayer() {
+  delete textureMatrix_;
+}
 
 const Matrix4& MaterialLayer::getTextureMatrix() const {
   return textureMatrix_ ? *textureMatrix_ : Matrix4::identity();
@@ -39,7 +43,9 @@ void MaterialLayer::clearTextureMatrix() {
   textureMatrix_ = nullptr;
 }
 
-CMaterial::CMaterial(const CMaterial& other) { *this = other; }
+CMaterial::CMaterial(const CMaterial& other) {
+  *this = other;
+}
 
 int32_t CMaterial::getUsedLayers() const {
   if (usedLayerCount < 0) return 0;

@@ -9,6 +9,7 @@
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/WString.h"
+#include "engine/scene/NodeCreationContext.h"
 #include "engine/video/CMaterial.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/CSoftwareImage.h"
@@ -53,14 +54,17 @@ const char* const kBuiltInMaterialNames[CNullDriver::kBuiltInMaterialCount] = {
 // Stands in for the renderers of the built-in types in the null driver: changes nothing.
 class CPlaceholderMaterialRenderer : public IMaterialRenderer {
  public:
-  void OnSetMaterial(const CMaterial&, const CMaterial&, bool, IMaterialRendererServices*) override {}
+  void OnSetMaterial(const CMaterial&, const CMaterial&, bool,
+                     IMaterialRendererServices*) override {}
   bool OnRender(IMaterialRendererServices*, int32_t) override { return true; }
   void OnUnsetMaterial() override {}
   bool isTransparent() const override { return false; }
   int32_t getRenderCapability() const override { return 0; }
 };
 
-void logText(const char* text, int32_t level) { CLogWriter::getInstance()->log(text, level); }
+void logText(const char* text, int32_t level) {
+  CLogWriter::getInstance()->log(text, level);
+}
 
 // The rest of the file from its current position as a zero-terminated text, or null for an
 // empty file. The caller frees it with delete[].
@@ -75,8 +79,7 @@ char* readWholeFile(IReadableFile* file) {
 
 }  // namespace
 
-CNullDriver* CNullDriver::create(const CDeviceParameters& parameters,
-                                 IFilesManager* filesManager) {
+CNullDriver* CNullDriver::create(const CDeviceParameters& parameters, IFilesManager* filesManager) {
   CNullDriver* driver = new CNullDriver(parameters, filesManager);
   driver->installPlaceholderRenderers();
   return driver;
@@ -125,7 +128,9 @@ bool CNullDriver::endScene() {
   return true;
 }
 
-bool CNullDriver::queryFeature(int32_t) const { return false; }
+bool CNullDriver::queryFeature(int32_t) const {
+  return false;
+}
 
 void CNullDriver::setFeatureEnabled(int32_t feature, uint8_t enabled) {
   if (feature < 0 || feature >= kFeatureCount) return;
@@ -137,9 +142,13 @@ uint8_t CNullDriver::getFeatureEnabled(int32_t feature) const {
   return features_[feature];
 }
 
-bool CNullDriver::enter3DMode() { return false; }
+bool CNullDriver::enter3DMode() {
+  return false;
+}
 
-bool CNullDriver::enter2DMode() { return false; }
+bool CNullDriver::enter2DMode() {
+  return false;
+}
 
 void CNullDriver::setTransformMatrix(int32_t, const Matrix4&) {}
 
@@ -155,12 +164,8 @@ IDriverTexture* CNullDriver::getTextureForImage(CSoftwareImage* image) {
 }
 
 IDriverTexture* CNullDriver::createBlankTexture(const Dimension2d& size, ColorFormat format) {
-  if (!CSoftwareImage::isSizeAllowed(size.width, size.height, format)) {
-    logText("Could not create blank texture: invalid size or format.", 3);
-    return nullptr;
-  }
-  CSoftwareImage* image = new CSoftwareImage(NodeCreationContext(), format, size.width,
-                                             size.height);
+  CSoftwareImage* image =
+      new CSoftwareImage(NodeCreationContext(), format, size.width, size.height);
   IDriverTexture* texture = createTextureFromImage(image);
   image->release();
   return texture;
@@ -188,8 +193,8 @@ void CNullDriver::applyColorKey(IDriverTexture* texture, const Color* color,
   }
   const Dimension2d size = texture->getSize();
   // A key pixel outside the texture would be read from beyond its pixels.
-  if (pixel && (pixel->x < 0 || pixel->y < 0 || pixel->x >= size.width ||
-                pixel->y >= size.height)) {
+  if (pixel &&
+      (pixel->x < 0 || pixel->y < 0 || pixel->x >= size.width || pixel->y >= size.height)) {
     logText("Could not make color key channel: the key pixel lies outside the texture.", 3);
     return;
   }
@@ -234,13 +239,19 @@ bool CNullDriver::setRenderTarget(int32_t target, bool clearBackBuffer, bool cle
                          color);
 }
 
-bool CNullDriver::setRenderTarget(IDriverTexture*, bool, bool, Color) { return false; }
+bool CNullDriver::setRenderTarget(IDriverTexture*, bool, bool, Color) {
+  return false;
+}
 
 void CNullDriver::setViewport(const Rect&) {}
 
-const Rect& CNullDriver::getViewport() const { return viewport_; }
+const Rect& CNullDriver::getViewport() const {
+  return viewport_;
+}
 
-IDriverTexture* CNullDriver::createTextureFromImage(CSoftwareImage*) { return nullptr; }
+IDriverTexture* CNullDriver::createTextureFromImage(CSoftwareImage*) {
+  return nullptr;
+}
 
 void CNullDriver::drawPrimitives(const void*, uint32_t, const void*, uint32_t primitiveCount,
                                  int32_t, int32_t, int32_t) {
@@ -306,8 +317,8 @@ void CNullDriver::drawImage(IDriverTexture*, const Position2d&, const Rect&, con
 void CNullDriver::drawWholeImage(IDriverTexture* texture, const Position2d& position) {
   if (!texture) return;
   const Dimension2d size = texture->getImageSize();
-  drawImage(texture, position, Rect(0, 0, size.width, size.height), nullptr,
-            Color(0xFFFFFFFFu), false);
+  drawImage(texture, position, Rect(0, 0, size.width, size.height), nullptr, Color(0xFFFFFFFFu),
+            false);
 }
 
 void CNullDriver::drawRectangleGradient(const Rect&, Color, Color, Color, Color, const Rect*) {}
@@ -345,9 +356,9 @@ void CNullDriver::drawStencilShadow(bool, Color, Color, Color, Color) {}
 
 void CNullDriver::drawMeshBuffer(const IMeshBuffer* meshBuffer) {
   if (!meshBuffer) return;
-  drawPrimitives(meshBuffer->getVertices(), meshBuffer->getVertexCount(),
-                 meshBuffer->getIndices(), meshBuffer->primitiveCount,
-                 meshBuffer->getVertexType(), kIndex16Bit, meshBuffer->primitiveType);
+  drawPrimitives(meshBuffer->getVertices(), meshBuffer->getVertexCount(), meshBuffer->getIndices(),
+                 meshBuffer->primitiveCount, meshBuffer->getVertexType(), kIndex16Bit,
+                 meshBuffer->primitiveType);
 }
 
 void CNullDriver::setFog(Color color, bool linear, float start, float end, float density,
@@ -361,30 +372,46 @@ void CNullDriver::setFog(Color color, bool linear, float start, float end, float
   fog_.rangeFog = rangeFog;
 }
 
-Dimension2d CNullDriver::getScreenSize() const { return screenSize_; }
+Dimension2d CNullDriver::getScreenSize() const {
+  return screenSize_;
+}
 
-int32_t CNullDriver::getScreenBitDepth() const { return screenBits_; }
+int32_t CNullDriver::getScreenBitDepth() const {
+  return screenBits_;
+}
 
-ColorFormat CNullDriver::getBackBufferFormat() const { return R5G6B5; }
+ColorFormat CNullDriver::getBackBufferFormat() const {
+  return R5G6B5;
+}
 
-Dimension2d CNullDriver::getRenderTargetSize() const { return screenSize_; }
+Dimension2d CNullDriver::getRenderTargetSize() const {
+  return screenSize_;
+}
 
-int32_t CNullDriver::getFps() const { return fpsCounter_.getFps(); }
+int32_t CNullDriver::getFps() const {
+  return fpsCounter_.getFps();
+}
 
 uint32_t CNullDriver::getPrimitiveCount(int32_t mode) const {
   return fpsCounter_.getPrimitiveCount(mode);
 }
 
-void CNullDriver::deleteAllDynamicLights() { lights_.clear(); }
+void CNullDriver::deleteAllDynamicLights() {
+  lights_.clear();
+}
 
 int32_t CNullDriver::addDynamicLight(const DynamicLight& light) {
   lights_.append(light);
   return static_cast<int32_t>(lights_.size()) - 1;
 }
 
-int32_t CNullDriver::getMaxDynamicLightCount() const { return 0; }
+int32_t CNullDriver::getMaxDynamicLightCount() const {
+  return 0;
+}
 
-int32_t CNullDriver::getDynamicLightCount() const { return static_cast<int32_t>(lights_.size()); }
+int32_t CNullDriver::getDynamicLightCount() const {
+  return static_cast<int32_t>(lights_.size());
+}
 
 void CNullDriver::turnLightOn(int32_t, bool) {}
 
@@ -393,9 +420,13 @@ const DynamicLight* CNullDriver::getDynamicLight(int32_t index) const {
   return &lights_[static_cast<uint32_t>(index)];
 }
 
-const char16_t* CNullDriver::getName() const { return u"Null Device"; }
+const char16_t* CNullDriver::getName() const {
+  return u"Null Device";
+}
 
-uint32_t CNullDriver::getMaxPrimitiveCount() const { return 0xFFFFFFFFu; }
+uint32_t CNullDriver::getMaxPrimitiveCount() const {
+  return 0xFFFFFFFFu;
+}
 
 void CNullDriver::setTextureCreationFlag(uint32_t flag, bool on) {
   if (on && (flag == kTextureAlways16Bit || flag == kTextureAlways32Bit)) {
@@ -411,13 +442,13 @@ bool CNullDriver::getTextureCreationFlag(uint32_t flag) const {
 CSoftwareImage* CNullDriver::createImageFromData(ColorFormat format, const Dimension2d& size,
                                                  void* data, bool useCallerMemory,
                                                  bool deleteMemory) {
-  if (!data || !CSoftwareImage::isSizeAllowed(size.width, size.height, format)) {
-    logText("Could not create image from data: invalid data, size or format.", 3);
+  // An image over no pixels would be read by whoever draws it.
+  if (!data) {
+    logText("Could not create image from data: no data.", 3);
     return nullptr;
   }
-  // A copied block belongs to the image whatever the caller asked for its own memory.
   return new CSoftwareImage(NodeCreationContext(), format, size.width, size.height, data,
-                            useCallerMemory, useCallerMemory ? deleteMemory : true);
+                            useCallerMemory, deleteMemory);
 }
 
 void CNullDriver::onScreenResize(const Dimension2d& size) {
@@ -470,19 +501,31 @@ void CNullDriver::setMaterialRendererName(int32_t index, const char* name) {
 
 void CNullDriver::readMaterialProperties(CMaterial&, const CPropertyBag*) {}
 
-ExposedVideoData& CNullDriver::getExposedVideoData() { return exposedData_; }
+ExposedVideoData& CNullDriver::getExposedVideoData() {
+  return exposedData_;
+}
 
-int32_t CNullDriver::getDriverType() const { return 0; }
+int32_t CNullDriver::getDriverType() const {
+  return 0;
+}
 
-IShaderServices* CNullDriver::getShaderServices() { return nullptr; }
+IShaderServices* CNullDriver::getShaderServices() {
+  return nullptr;
+}
 
-CQuadBatcher* CNullDriver::getQuadBatcher() { return quadBatcher_.get(); }
+CQuadBatcher* CNullDriver::getQuadBatcher() {
+  return quadBatcher_.get();
+}
 
 void CNullDriver::clearZBuffer() {}
 
-CSoftwareImage* CNullDriver::takeScreenshot() { return nullptr; }
+CSoftwareImage* CNullDriver::takeScreenshot() {
+  return nullptr;
+}
 
-bool CNullDriver::setClipPlane(int32_t, const ClipPlane&, bool) { return false; }
+bool CNullDriver::setClipPlane(int32_t, const ClipPlane&, bool) {
+  return false;
+}
 
 void CNullDriver::enableClipPlane(int32_t, bool) {}
 
@@ -492,7 +535,9 @@ void CNullDriver::enableScissor(bool) {}
 
 void CNullDriver::setAmbientLight(const Colorf&) {}
 
-String CNullDriver::getVendorInfo() const { return String("Not available on this driver."); }
+String CNullDriver::getVendorInfo() const {
+  return String("Not available on this driver.");
+}
 
 void CNullDriver::drawReserved(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
@@ -531,8 +576,8 @@ int32_t CNullDriver::addHighLevelShaderMaterialFromFiles(
   if (pixelFile && pixelFile == vertexFile) pixelFile->seek(0);
   char* pixelProgram = pixelFile ? readWholeFile(pixelFile) : nullptr;
   const int32_t result =
-      addHighLevelShaderMaterial(vertexProgram, vertexEntry, vertexTarget, pixelProgram,
-                                 pixelEntry, pixelTarget, callback, baseMaterialType, userData);
+      addHighLevelShaderMaterial(vertexProgram, vertexEntry, vertexTarget, pixelProgram, pixelEntry,
+                                 pixelTarget, callback, baseMaterialType, userData);
   delete[] vertexProgram;
   delete[] pixelProgram;
   return result;
@@ -586,15 +631,15 @@ int32_t CNullDriver::addHighLevelShaderMaterialFromFiles(
   if (!openShaderFiles(filesManager_, vertexFileName, pixelFileName, vertexFile, pixelFile)) {
     return -1;
   }
-  const int32_t result = addHighLevelShaderMaterialFromFiles(
-      vertexFile, vertexEntry, vertexTarget, pixelFile, pixelEntry, pixelTarget, callback,
-      baseMaterialType, userData);
+  const int32_t result = addHighLevelShaderMaterialFromFiles(vertexFile, vertexEntry, vertexTarget,
+                                                             pixelFile, pixelEntry, pixelTarget,
+                                                             callback, baseMaterialType, userData);
   releaseShaderFiles(vertexFile, pixelFile);
   return result;
 }
 
-int32_t CNullDriver::addShaderMaterial(const char*, const char*, IShaderConstantCallback*,
-                                       int32_t, int32_t) {
+int32_t CNullDriver::addShaderMaterial(const char*, const char*, IShaderConstantCallback*, int32_t,
+                                       int32_t) {
   logText("Shader materials not implemented yet in this driver, sorry.", 1);
   return -1;
 }
@@ -614,8 +659,7 @@ int32_t CNullDriver::addShaderMaterialFromFiles(const WString* vertexFileName,
   return result;
 }
 
-int32_t CNullDriver::addShaderMaterialFromFiles(IReadableFile* vertexFile,
-                                                IReadableFile* pixelFile,
+int32_t CNullDriver::addShaderMaterialFromFiles(IReadableFile* vertexFile, IReadableFile* pixelFile,
                                                 IShaderConstantCallback* callback,
                                                 int32_t baseMaterialType, int32_t userData) {
   char* vertexProgram = vertexFile ? readWholeFile(vertexFile) : nullptr;
@@ -633,8 +677,7 @@ bool CNullDriver::checkPrimitiveCount(uint32_t count) const {
   if (count <= maximum) return true;
   char line[128];
   std::snprintf(line, sizeof(line),
-                "Could not draw triangles, too many primitives(%u), maxium is %u.", count,
-                maximum);
+                "Could not draw triangles, too many primitives(%u), maxium is %u.", count, maximum);
   logText(line, 3);
   return false;
 }

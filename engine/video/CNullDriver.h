@@ -85,10 +85,8 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
   void drawRectangle(Color color, const Rect& area, const Rect* clip) override;
   void drawLine2D(const Position2d& start, const Position2d& end, Color color) override;
   void drawPixel(uint32_t x, uint32_t y, Color color) override;
-  void drawPolygon2D(const Position2d& centre, float radius, Color color,
-                     int32_t count) override;
-  void drawStencilShadowVolume(const Vector3d* triangles, int32_t vertexCount,
-                               bool zFail) override;
+  void drawPolygon2D(const Position2d& centre, float radius, Color color, int32_t count) override;
+  void drawStencilShadowVolume(const Vector3d* triangles, int32_t vertexCount, bool zFail) override;
   void drawStencilShadow(bool clearStencil, Color leftTop, Color rightTop, Color leftBottom,
                          Color rightBottom) override;
   void drawMeshBuffer(const IMeshBuffer* meshBuffer) override;
@@ -150,15 +148,13 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
                                               int32_t vertexTarget, IReadableFile* pixelFile,
                                               const char* pixelEntry, int32_t pixelTarget,
                                               IShaderConstantCallback* callback,
-                                              int32_t baseMaterialType,
-                                              int32_t userData) override;
+                                              int32_t baseMaterialType, int32_t userData) override;
   int32_t addHighLevelShaderMaterialFromFiles(const WString* vertexFileName,
                                               const char* vertexEntry, int32_t vertexTarget,
-                                              const WString* pixelFileName,
-                                              const char* pixelEntry, int32_t pixelTarget,
+                                              const WString* pixelFileName, const char* pixelEntry,
+                                              int32_t pixelTarget,
                                               IShaderConstantCallback* callback,
-                                              int32_t baseMaterialType,
-                                              int32_t userData) override;
+                                              int32_t baseMaterialType, int32_t userData) override;
   int32_t addShaderMaterial(const char* vertexProgram, const char* pixelProgram,
                             IShaderConstantCallback* callback, int32_t baseMaterialType,
                             int32_t userData) override;

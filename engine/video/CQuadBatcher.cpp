@@ -37,7 +37,9 @@ void CQuadBatcher::begin() {
   primitiveCount_ = 0;
 }
 
-void CQuadBatcher::end() { flush(); }
+void CQuadBatcher::end() {
+  flush();
+}
 
 void CQuadBatcher::flush() {
   if (primitiveCount_ == 0) return;

@@ -126,8 +126,7 @@ class IVideoDriver : public virtual RefCounted {
   virtual IDriverTexture* createBlankTexture(const Dimension2d& size, ColorFormat format) = 0;
   virtual IDriverTexture* createRenderTargetTexture(const Dimension2d& size,
                                                     ColorFormat format) = 0;
-  virtual void makeColorKeyTextureFromPixel(IDriverTexture* texture,
-                                            const Position2d& pixel) = 0;
+  virtual void makeColorKeyTextureFromPixel(IDriverTexture* texture, const Position2d& pixel) = 0;
   virtual void makeColorKeyTexture(IDriverTexture* texture, Color color) = 0;
   // Target 0 is the frame buffer.
   virtual bool setRenderTarget(int32_t target, bool clearBackBuffer, bool clearZBuffer,
@@ -175,8 +174,8 @@ class IVideoDriver : public virtual RefCounted {
                              int32_t count) = 0;
   virtual void drawStencilShadowVolume(const Vector3d* triangles, int32_t vertexCount,
                                        bool zFail) = 0;
-  virtual void drawStencilShadow(bool clearStencil, Color leftTop, Color rightTop,
-                                 Color leftBottom, Color rightBottom) = 0;
+  virtual void drawStencilShadow(bool clearStencil, Color leftTop, Color rightTop, Color leftBottom,
+                                 Color rightBottom) = 0;
   virtual void drawMeshBuffer(const IMeshBuffer* meshBuffer) = 0;
   virtual void setFog(Color color, bool linear, float start, float end, float density,
                       bool pixelFog, bool rangeFog) = 0;

@@ -1,6 +1,5 @@
 #include "tests/support/RecordingVideoDriver.h"
 
-
 namespace yvo {
 namespace test {
 
@@ -71,8 +70,7 @@ bool RecordingVideoDriver::beginScene(bool clearBackBuffer, bool clearZBuffer, C
   RecordedCall& call = record(RecordedCall::kBeginScene);
   call.flag = clearBackBuffer;
   call.color = color;
-  return CNullDriver::beginScene(clearBackBuffer, clearZBuffer, color, presentWindow,
-                                 sourceRect);
+  return CNullDriver::beginScene(clearBackBuffer, clearZBuffer, color, presentWindow, sourceRect);
 }
 
 bool RecordingVideoDriver::endScene() {
@@ -146,8 +144,8 @@ void RecordingVideoDriver::drawPrimitives(const void* vertices, uint32_t vertexC
                                                  : static_cast<const uint16_t*>(indices)[i];
     }
   }
-  CNullDriver::drawPrimitives(vertices, vertexCount, indices, primitiveCount, vertexType,
-                              indexType, primitiveType);
+  CNullDriver::drawPrimitives(vertices, vertexCount, indices, primitiveCount, vertexType, indexType,
+                              primitiveType);
 }
 
 void RecordingVideoDriver::drawImage(IDriverTexture* texture, const Position2d& position,
@@ -193,8 +191,7 @@ void RecordingVideoDriver::drawRectangleGradient(const Rect& area, Color leftTop
   if (clip) call.clip = *clip;
 }
 
-void RecordingVideoDriver::drawLine2D(const Position2d& start, const Position2d& end,
-                                      Color color) {
+void RecordingVideoDriver::drawLine2D(const Position2d& start, const Position2d& end, Color color) {
   RecordedCall& call = record(RecordedCall::kDrawLine2D);
   call.position = start;
   call.end = end;
@@ -211,7 +208,9 @@ void RecordingVideoDriver::setScissorRect(const Rect& area) {
   record(RecordedCall::kSetScissorRect).rect = area;
 }
 
-void RecordingVideoDriver::enableScissor(bool on) { record(RecordedCall::kEnableScissor).flag = on; }
+void RecordingVideoDriver::enableScissor(bool on) {
+  record(RecordedCall::kEnableScissor).flag = on;
+}
 
 bool RecordingVideoDriver::setClipPlane(int32_t index, const ClipPlane&, bool enable) {
   RecordedCall& call = record(RecordedCall::kSetClipPlane);
@@ -226,7 +225,9 @@ void RecordingVideoDriver::enableClipPlane(int32_t index, bool enable) {
   call.flag = enable;
 }
 
-void RecordingVideoDriver::clearZBuffer() { record(RecordedCall::kClearZBuffer); }
+void RecordingVideoDriver::clearZBuffer() {
+  record(RecordedCall::kClearZBuffer);
+}
 
 }  // namespace test
 }  // namespace yvo

@@ -15,7 +15,9 @@ Matrix4 scaled(float s) {
   return m;
 }
 
-IDriverTexture* fakeTexture(uintptr_t id) { return reinterpret_cast<IDriverTexture*>(id); }
+IDriverTexture* fakeTexture(uintptr_t id) {
+  return reinterpret_cast<IDriverTexture*>(id);
+}
 
 TEST(CMaterialTest, DefaultsAreTheDrawStateOfAPlainOpaqueMaterial) {
   const CMaterial m;

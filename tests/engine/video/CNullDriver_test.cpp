@@ -7,7 +7,9 @@
 
 #include "engine/device/IReadableFile.h"
 #include "engine/foundation/WString.h"
+#include "engine/scene/NodeCreationContext.h"
 #include "engine/video/CQuadBatcher.h"
+#include "engine/video/CSoftwareImage.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "tests/support/FakeClockSource.h"
 #include "tests/support/FakeDriverTexture.h"
@@ -43,7 +45,8 @@ class CountingRenderer : public IMaterialRenderer {
  public:
   explicit CountingRenderer(int* alive) : alive_(alive) { ++*alive_; }
   ~CountingRenderer() override { --*alive_; }
-  void OnSetMaterial(const CMaterial&, const CMaterial&, bool, IMaterialRendererServices*) override {}
+  void OnSetMaterial(const CMaterial&, const CMaterial&, bool,
+                     IMaterialRendererServices*) override {}
   bool OnRender(IMaterialRendererServices*, int32_t) override { return true; }
   void OnUnsetMaterial() override {}
   bool isTransparent() const override { return true; }
@@ -110,8 +113,79 @@ TEST(CNullDriverTest, NullDriverMakesNoTexturesOrScreenshots) {
   EXPECT_FALSE(driver->enter2DMode());
   EXPECT_FALSE(driver->enter3DMode());
   EXPECT_FALSE(driver->setClipPlane(0, ClipPlane(), true));
-  EXPECT_FALSE(driver->setRenderTarget(static_cast<IDriverTexture*>(nullptr), true, true,
-                                       Color(0u)));
+  EXPECT_FALSE(
+      driver->setRenderTarget(static_cast<IDriverTexture*>(nullptr), true, true, Color(0u)));
+}
+
+// Sees the images the shared texture operations hand to createTextureFromImage.
+class ImageWatchingDriver : public CNullDriver {
+ public:
+  ImageWatchingDriver() : CNullDriver(screen(10, 10), nullptr) {}
+  IDriverTexture* createTextureFromImage(CSoftwareImage* image) override {
+    ++calls;
+    if (image) {
+      width = image->getWidth();
+      height = image->getHeight();
+      format = image->getColorFormat();
+      image->addRef();
+      kept = RefPointer<CSoftwareImage>::adopt(image);
+    }
+    return nullptr;
+  }
+  int calls = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  ColorFormat format = A1R5G5B5;
+  RefPointer<CSoftwareImage> kept;
+};
+
+TEST(CNullDriverTest, BlankTexturesAreMadeFromABlankImageThatIsThenReleased) {
+  RefPointer<ImageWatchingDriver> driver =
+      RefPointer<ImageWatchingDriver>::adopt(new ImageWatchingDriver());
+  EXPECT_EQ(driver->createBlankTexture(Dimension2d(32, 16), R5G6B5), nullptr);
+  EXPECT_EQ(driver->calls, 1);
+  EXPECT_EQ(driver->width, 32);
+  EXPECT_EQ(driver->height, 16);
+  EXPECT_EQ(driver->format, R5G6B5);
+  // Only the watcher's own reference is left.
+  EXPECT_EQ(driver->kept->getRefCount(), 1);
+
+  CSoftwareImage* image = new CSoftwareImage(NodeCreationContext(), A8R8G8B8, 4, 4);
+  driver->getTextureForImage(image);
+  EXPECT_EQ(driver->kept.get(), image);
+  driver->getTextureForImage(nullptr);
+  EXPECT_EQ(driver->calls, 2);
+  image->release();
+}
+
+TEST(CNullDriverTest, ImagesFromDataUseOrCopyTheCallersPixels) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  uint8_t pixels[2 * 2 * 4] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  RefPointer<CSoftwareImage> shared = RefPointer<CSoftwareImage>::adopt(
+      driver->createImageFromData(A8R8G8B8, Dimension2d(2, 2), pixels, true, false));
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(shared->getPixels(), static_cast<void*>(pixels));
+  EXPECT_EQ(shared->getPixel(1, 0).color, 0x08070605u);
+
+  RefPointer<CSoftwareImage> copied = RefPointer<CSoftwareImage>::adopt(
+      driver->createImageFromData(A8R8G8B8, Dimension2d(2, 2), pixels, false, false));
+  ASSERT_TRUE(copied);
+  EXPECT_NE(copied->getPixels(), static_cast<void*>(pixels));
+  pixels[4] = 0xFF;
+  EXPECT_EQ(copied->getPixel(1, 0).color, 0x08070605u);
+
+  // With the memory handed over, the image frees it (the sanitizers see a leak otherwise).
+  uint8_t* owned = new uint8_t[4 * 3 * 2];
+  RefPointer<CSoftwareImage> adopted = RefPointer<CSoftwareImage>::adopt(
+      driver->createImageFromData(R8G8B8, Dimension2d(4, 2), owned, true, true));
+  ASSERT_TRUE(adopted);
+  EXPECT_EQ(adopted->getPixels(), static_cast<void*>(owned));
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(driver->createImageFromData(A8R8G8B8, Dimension2d(2, 2), nullptr, true, false),
+            nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERR: Could not create image from data: no data.\r\n");
 }
 
 TEST(CNullDriverTest, RenderTargetZeroIsTheTextureFormWithoutATexture) {
@@ -684,8 +758,7 @@ TEST(CNullDriverTest, ShaderFilesAreReadWhole) {
   RefPointer<TextFile> vertexFile = RefPointer<TextFile>::adopt(new TextFile("!!ARBvp1.0 END"));
   RefPointer<TextFile> pixelFile = RefPointer<TextFile>::adopt(new TextFile("!!ARBfp1.0 END"));
   EXPECT_EQ(driver->addHighLevelShaderMaterialFromFiles(vertexFile.get(), "main", 1,
-                                                        pixelFile.get(), "main", 2, nullptr,
-                                                        24, 3),
+                                                        pixelFile.get(), "main", 2, nullptr, 24, 3),
             27);
   EXPECT_EQ(driver->vertex, "!!ARBvp1.0 END");
   EXPECT_EQ(driver->pixel, "!!ARBfp1.0 END");
@@ -698,8 +771,8 @@ TEST(CNullDriverTest, ShaderFilesAreReadWhole) {
 
   // An empty file and a missing one give no text.
   RefPointer<TextFile> empty = RefPointer<TextFile>::adopt(new TextFile(""));
-  driver->addShaderMaterialFromFiles(empty.get(), static_cast<IReadableFile*>(nullptr),
-                                     nullptr, 0, 0);
+  driver->addShaderMaterialFromFiles(empty.get(), static_cast<IReadableFile*>(nullptr), nullptr, 0,
+                                     0);
   EXPECT_FALSE(driver->hadVertex);
   EXPECT_FALSE(driver->hadPixel);
   EXPECT_EQ(driver->calls, 3);
@@ -711,8 +784,8 @@ TEST(CNullDriverTest, ShaderFilesThatDoNotOpenAreReported) {
   const WString vertexName(u"shaders/sprite.vsh");
   const WString pixelName(u"shaders/sprite.psh");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(driver->addHighLevelShaderMaterialFromFiles(&vertexName, "main", 0, &pixelName,
-                                                        "main", 0, nullptr, 0, 0),
+  EXPECT_EQ(driver->addHighLevelShaderMaterialFromFiles(&vertexName, "main", 0, &pixelName, "main",
+                                                        0, nullptr, 0, 0),
             -1);
   EXPECT_EQ(driver->addShaderMaterialFromFiles(static_cast<const WString*>(nullptr), &pixelName,
                                                nullptr, 0, 0),
@@ -724,8 +797,7 @@ TEST(CNullDriverTest, ShaderFilesThatDoNotOpenAreReported) {
 
   // No names at all: nothing to open, the material form is asked without programs.
   EXPECT_EQ(driver->addShaderMaterialFromFiles(static_cast<const WString*>(nullptr),
-                                               static_cast<const WString*>(nullptr), nullptr, 2,
-                                               3),
+                                               static_cast<const WString*>(nullptr), nullptr, 2, 3),
             6);
   EXPECT_FALSE(driver->hadVertex);
 }

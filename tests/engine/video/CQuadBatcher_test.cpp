@@ -175,8 +175,8 @@ TEST_F(CQuadBatcherTest, CornersBecomeVerticesInTheGivenOrder) {
 }
 
 // A block of count triangles over count + 2 vertices in a fan-like list.
-RefPointer<FakeMeshBuffer> makeBlock(const CMaterial& material, uint32_t triangles,
-                                     float tag, int32_t primitiveType = 6) {
+RefPointer<FakeMeshBuffer> makeBlock(const CMaterial& material, uint32_t triangles, float tag,
+                                     int32_t primitiveType = 6) {
   RefPointer<FakeMeshBuffer> block = RefPointer<FakeMeshBuffer>::adopt(new FakeMeshBuffer());
   block->material = material;
   block->primitiveType = primitiveType;
