@@ -170,9 +170,6 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
   // The enabled byte of a feature (0 for an unknown feature).
   uint8_t getFeatureEnabled(int32_t feature) const;
   uint32_t getTextureCreationFlags() const { return textureCreationFlags_; }
-  // Where endScene reads the real time for the frame counter: the device clock's source (null
-  // for the system's). The source must outlive the driver.
-  void setClockSource(IClockSource* source) { realTime_ = OSClock(source); }
 
   struct FogSettings {
     Color color = Color(0x00FFFFFFu);
@@ -208,7 +205,7 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
   Dimension2d screenSize_;
   int32_t screenBits_;
   CFpsCounter fpsCounter_;
-  // Reads the same real time as the device clock; tests stand in a fake system clock.
+  // Reads the same real time as the device clock (tests install the platform's fake clock).
   OSClock realTime_;
   uint32_t framePrimitives_ = 0;
   uint32_t textureCreationFlags_ = kTextureCreateMipMaps;

@@ -11,7 +11,7 @@
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/IMaterialRenderer.h"
-#include "tests/support/FakeClockSource.h"
+#include "platform/FakeClock.h"
 #include "tests/support/FakeDriverTexture.h"
 #include "tests/support/FakeMeshBuffer.h"
 #include "tests/support/RecordingVideoDriver.h"
@@ -411,20 +411,19 @@ TEST(CNullDriverTest, ResizeMovesAWholeScreenViewportOnly) {
 }
 
 TEST(CNullDriverTest, FrameStatisticsCountPrimitivesBetweenBeginAndEnd) {
-  test::FakeClockSource clock;
+  platform::FakeClock clock(1000);
   RefPointer<RecordingVideoDriver> driver = makeRecorder();
-  driver->setClockSource(&clock);
   driver->beginScene(true, true, Color(0u));
   driver->drawPrimitives(nullptr, 0, nullptr, 10, 0, 0, 6);
   driver->drawPrimitives(nullptr, 0, nullptr, 5, 0, 0, 6);
-  clock.advance(2000);
+  clock.advanceMs(2000);
   driver->endScene();
   EXPECT_EQ(driver->getPrimitiveCount(0), 15u);
   EXPECT_EQ(driver->getFps(), 1);
 
   driver->beginScene(true, true, Color(0u));
   driver->drawPrimitives(nullptr, 0, nullptr, 3, 0, 0, 6);
-  clock.advance(10);
+  clock.advanceMs(10);
   driver->endScene();
   EXPECT_EQ(driver->getPrimitiveCount(0), 3u);
   EXPECT_EQ(driver->getPrimitiveCount(2), 18u);
