@@ -1,10 +1,14 @@
 #include "engine/video/CNullDriver.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/device/CFilesManager.h"
 #include "engine/device/IReadableFile.h"
 #include "engine/foundation/WString.h"
 #include "engine/scene/NodeCreationContext.h"
@@ -710,7 +714,8 @@ class TextFile : public IReadableFile {
 // Keeps the program texts the file forms hand on.
 class ShaderCapturingDriver : public CNullDriver {
  public:
-  ShaderCapturingDriver() : CNullDriver(screen(10, 10), nullptr) {}
+  explicit ShaderCapturingDriver(IFilesManager* files = nullptr)
+      : CNullDriver(screen(10, 10), files) {}
   int32_t addHighLevelShaderMaterial(const char* vertexProgram, const char*, int32_t,
                                      const char* pixelProgram, const char*, int32_t,
                                      IShaderConstantCallback*, int32_t baseMaterialType,
@@ -799,6 +804,64 @@ TEST(CNullDriverTest, ShaderFilesThatDoNotOpenAreReported) {
                                                static_cast<const WString*>(nullptr), nullptr, 2, 3),
             6);
   EXPECT_FALSE(driver->hadVertex);
+}
+
+// Shader files on disk, opened by name through a files manager.
+class ShaderFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("yvo_shader_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::create_directories(folder_);
+    files = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  WString write(const char* name, const char* text) {
+    const std::filesystem::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return WString(path.string().c_str());
+  }
+  std::string missingPath() const { return (folder_ / "missing.psh").string(); }
+
+  RefPointer<CFilesManager> files;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+TEST_F(ShaderFilesTest, NamedFilesAreOpenedReadAndReleased) {
+  RefPointer<ShaderCapturingDriver> driver =
+      RefPointer<ShaderCapturingDriver>::adopt(new ShaderCapturingDriver(files.get()));
+  EXPECT_EQ(files->getRefCount(), 2);
+  const WString vertexName = write("sprite.vsh", "vertex program");
+  const WString pixelName = write("sprite.psh", "pixel program");
+  EXPECT_EQ(driver->addHighLevelShaderMaterialFromFiles(&vertexName, "main", 0, &pixelName, "main",
+                                                        0, nullptr, 10, 1),
+            11);
+  EXPECT_EQ(driver->vertex, "vertex program");
+  EXPECT_EQ(driver->pixel, "pixel program");
+
+  EXPECT_EQ(driver->addShaderMaterialFromFiles(static_cast<const WString*>(nullptr), &pixelName,
+                                               nullptr, 3, 3),
+            9);
+  EXPECT_FALSE(driver->hadVertex);
+  EXPECT_EQ(driver->pixel, "pixel program");
+
+  // A pixel file that does not open lets go of the vertex file already open (a leak shows
+  // under the sanitizers).
+  const WString absent(missingPath().c_str());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(driver->addShaderMaterialFromFiles(&vertexName, &absent, nullptr, 3, 3), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "WRN: Could not open pixel shader program file: " + missingPath() + "\r\n");
+  EXPECT_EQ(driver->calls, 2);
+
+  driver.reset();
+  EXPECT_EQ(files->getRefCount(), 1);
 }
 
 TEST(CNullDriverTest, ReleasingTheDriverReleasesItsRenderers) {
