@@ -151,7 +151,8 @@ TEST(CVirtualFilesReaderZip, BadDeflatedDataFailsToOpen) {
   }
   {
     std::vector<uint8_t> b = good;
-    for (size_t i = 0; i < 6; ++i) b[dataAt + i] = 0xFF;
+    test::putLittleEndian(b, dataAt, 0xFFFFFFFFu, 4);
+    test::putLittleEndian(b, dataAt + 4, 0xFFFFu, 2);
     cases.push_back({"corrupt stream", b});
   }
   {
