@@ -1,0 +1,59 @@
+#include "engine/foundation/CPropertyData.h"
+
+#include "engine/device/IXmlStreamReader.h"
+#include "engine/device/IXmlStreamWriter.h"
+#include "engine/foundation/CPropertyDataString.h"
+#include "engine/foundation/CPropertyDataVector.h"
+#include "engine/foundation/NameRegistry.h"
+
+namespace yvo {
+
+void CPropertyData::fromWideString(const WString& text) {
+  fromString(String(text.c_str()));
+}
+
+bool CPropertyData::interpolateEased(const CPropertyData& target, CPropertyData& out, float t,
+                                     EasingKind) const {
+  return interpolate(target, out, t);
+}
+
+void CPropertyData::prepareInterpolation(const CPropertyData&) {}
+
+void CPropertyData::readXml(IXmlStreamReader& reader) {
+  fromWideString(reader.attributeText(u"Value"));
+}
+
+void CPropertyData::writeXml(IXmlStreamWriter& writer, const String& name) const {
+  const WString wideName(name.c_str());
+  const WString text = toWideString();
+  writer.openTagWithPairs(getTypeName().c_str(), true, u"Name", wideName.c_str(), u"Value",
+                          text.c_str());
+}
+
+PropertyPointer clonePropertyValue(const CPropertyData* value) {
+  return value ? value->clone() : PropertyPointer();
+}
+
+String getPropertyText(const CPropertyData* value) {
+  return value ? value->toString() : String::emptyString();
+}
+
+WString getPropertyWideText(const CPropertyData* value) {
+  return value ? value->toWideString() : WString::emptyString();
+}
+
+int32_t getPropertyNameId(const CPropertyData* value) {
+  return NameRegistry::intern(getPropertyText(value));
+}
+
+Vector3d getPropertyVector3d(const CPropertyData* value) {
+  const auto* vector = kind_cast<CPropertyDataVector3d>(value);
+  return vector ? vector->getValue() : Vector3d();
+}
+
+Array<WString> getPropertyStringWArray(const CPropertyData* value) {
+  const auto* array = kind_cast<CPropertyDataStringWArray>(value);
+  return array ? array->getValue() : Array<WString>();
+}
+
+}  // namespace yvo
