@@ -1,5 +1,7 @@
 #include "engine/foundation/CPropertyDataNumeric.h"
 
+#include <cmath>
+
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NumberText.h"
 
@@ -57,8 +59,8 @@ bool CPropertyDataInt::interpolate(const CPropertyData& target, CPropertyData& o
   const int32_t end = static_cast<const CPropertyDataInt&>(target).value_;
   // The difference of two 32-bit values needs 33 bits; the sum is clamped back to 32.
   const float change = static_cast<float>(static_cast<int64_t>(end) - value_);
-  const int64_t step = saturateToInt(change * t);
-  static_cast<CPropertyDataInt&>(out).value_ = saturateToInt(static_cast<double>(value_ + step));
+  const double step = std::trunc(static_cast<double>(change * t));
+  static_cast<CPropertyDataInt&>(out).value_ = saturateToInt(value_ + step);
   return true;
 }
 
