@@ -70,7 +70,7 @@ TEST_F(CPropertyDataResourceTest, FontReadingLoadsThroughTheContextOnly) {
 class SoundOnlyManager : public FakeContentManager {
  public:
   IContent* load(ContentTypeCode type, const WString& path, bool relative) override {
-    FakeContentManager::load(type, path, relative);
+    if (IContent* own = FakeContentManager::load(type, path, relative)) own->release();
     sound->addRef();
     return sound;
   }
