@@ -82,33 +82,4 @@ CMaterial& CMaterial::operator=(const CMaterial& other) {
   return *this;
 }
 
-bool CMaterial::operator!=(const CMaterial& other) const {
-  if (materialType != other.materialType || ambientColor != other.ambientColor ||
-      diffuseColor != other.diffuseColor || emissiveColor != other.emissiveColor ||
-      specularColor != other.specularColor || shininess != other.shininess ||
-      materialParam != other.materialParam || materialParam2 != other.materialParam2 ||
-      thickness != other.thickness || usedLayerCount != other.usedLayerCount ||
-      colorMask != other.colorMask || colorMaterial != other.colorMaterial ||
-      wireframe != other.wireframe || pointCloud != other.pointCloud ||
-      gouraudShading != other.gouraudShading || lighting != other.lighting ||
-      zWriteEnable != other.zWriteEnable || backfaceCulling != other.backfaceCulling ||
-      frontfaceCulling != other.frontfaceCulling || fogEnable != other.fogEnable ||
-      normalizeNormals != other.normalizeNormals || zBuffer != other.zBuffer ||
-      antiAliasing != other.antiAliasing) {
-    return true;
-  }
-  const int32_t used = getUsedLayers();
-  for (int32_t i = 0; i < used; ++i) {
-    const MaterialLayer& a = layers[i];
-    const MaterialLayer& b = other.layers[i];
-    if (a.texture != b.texture || a.wrapMode != b.wrapMode ||
-        a.bilinearFilter != b.bilinearFilter || a.trilinearFilter != b.trilinearFilter ||
-        a.anisotropicFilter != b.anisotropicFilter || a.lodBias != b.lodBias ||
-        a.textureMatrix_ != b.textureMatrix_) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace yvo
