@@ -7,6 +7,7 @@
 #include "engine/device/IFilesManager.h"
 #include "engine/device/IReadableFile.h"
 #include "engine/foundation/CLogWriter.h"
+#include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/WString.h"
 #include "engine/scene/NodeCreationContext.h"
@@ -497,6 +498,10 @@ void CNullDriver::setMaterialRendererName(int32_t index, const char* name) {
   if (!name || index < kBuiltInMaterialCount) return;
   if (static_cast<uint32_t>(index) >= materialRenderers_.size()) return;
   materialRenderers_[static_cast<uint32_t>(index)].name = name;
+}
+
+CPropertyBag* CNullDriver::createPropertyBag() {
+  return new CPropertyBag();
 }
 
 void CNullDriver::readMaterialProperties(CMaterial&, const CPropertyBag*) {}

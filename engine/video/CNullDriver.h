@@ -117,6 +117,7 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
   int32_t getMaterialRendererCount() const override;
   const char* getMaterialRendererName(int32_t index) const override;
   void setMaterialRendererName(int32_t index, const char* name) override;
+  CPropertyBag* createPropertyBag() override;
   void readMaterialProperties(CMaterial& material, const CPropertyBag* properties) override;
   ExposedVideoData& getExposedVideoData() override;
   int32_t getDriverType() const override;

@@ -209,6 +209,8 @@ class IVideoDriver : public virtual RefCounted {
   virtual int32_t getMaterialRendererCount() const = 0;
   virtual const char* getMaterialRendererName(int32_t index) const = 0;
   virtual void setMaterialRendererName(int32_t index, const char* name) = 0;
+  // A new empty bag with one reference.
+  virtual CPropertyBag* createPropertyBag() = 0;
   virtual void readMaterialProperties(CMaterial& material, const CPropertyBag* properties) = 0;
   virtual ExposedVideoData& getExposedVideoData() = 0;
   // 0 null, 1 Direct3D 8, 2 Direct3D 9, 3 OpenGL.

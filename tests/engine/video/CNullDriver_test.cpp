@@ -10,6 +10,7 @@
 
 #include "engine/device/CFilesManager.h"
 #include "engine/device/IReadableFile.h"
+#include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/WString.h"
 #include "engine/scene/NodeCreationContext.h"
 #include "engine/video/CQuadBatcher.h"
@@ -92,6 +93,16 @@ TEST(CNullDriverTest, ConstructionLogsTheRendererAndSetsTheDefaults) {
   EXPECT_EQ(fog.density, 0.01f);
   EXPECT_FALSE(fog.pixelFog);
   EXPECT_FALSE(fog.rangeFog);
+}
+
+TEST(CNullDriverTest, PropertyBagsAreNewAndEmpty) {
+  RefPointer<CNullDriver> driver = makeNullDriver();
+  RefPointer<CPropertyBag> first = RefPointer<CPropertyBag>::adopt(driver->createPropertyBag());
+  RefPointer<CPropertyBag> second = RefPointer<CPropertyBag>::adopt(driver->createPropertyBag());
+  ASSERT_TRUE(first);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(first->getCount(), 0u);
+  EXPECT_EQ(first->getRefCount(), 1);
 }
 
 TEST(CNullDriverTest, NoFeatureIsReportedThoughAllAreEnabled) {
