@@ -22,7 +22,8 @@ class CSoftwareImage : public IContent {
   CSoftwareImage(const NodeCreationContext& context, ColorFormat format, int32_t width,
                  int32_t height);
   // With adopt the image uses the block as it is, else it copies pitch x height bytes of it into
-  // a block of its own. With owns the image frees its block when destroyed.
+  // a block of its own. With owns the image frees its block (allocated with new[]) when
+  // destroyed; an adopted owned block of a refused size is freed at once.
   CSoftwareImage(const NodeCreationContext& context, ColorFormat format, int32_t width,
                  int32_t height, void* pixels, bool adopt, bool owns);
   // A copy of source converted to format through the blitter; null gives a 0 x 0 image.
