@@ -1,5 +1,8 @@
 #include "engine/scene/CEngineServices.h"
 
+#include "engine/device/CImageLoadersRegistry.h"
+#include "engine/device/CNamedObjectsRegistry.h"
+#include "engine/device/CSoundLoadersRegistry.h"
 #include "engine/foundation/CPropertyTypeRegistry.h"
 #include "engine/foundation/CRandom.h"
 
@@ -7,6 +10,9 @@ namespace yvo {
 
 CEngineServices::CEngineServices()
     : propertyTypeRegistry_(RefPointer<CPropertyTypeRegistry>::adopt(new CPropertyTypeRegistry())),
+      soundLoadersRegistry_(RefPointer<CSoundLoadersRegistry>::adopt(new CSoundLoadersRegistry())),
+      namedObjectsRegistry_(RefPointer<CNamedObjectsRegistry>::adopt(new CNamedObjectsRegistry())),
+      imageLoadersRegistry_(RefPointer<CImageLoadersRegistry>::adopt(new CImageLoadersRegistry())),
       random_(RefPointer<CRandom>::adopt(new CRandom())) {}
 
 CEngineServices::~CEngineServices() = default;

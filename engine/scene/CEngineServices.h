@@ -4,8 +4,11 @@
 
 namespace yvo {
 
+class CImageLoadersRegistry;
+class CNamedObjectsRegistry;
 class CPropertyTypeRegistry;
 class CRandom;
+class CSoundLoadersRegistry;
 
 // The engine's process-wide registries and shared services, reached from everywhere.
 class CEngineServices {
@@ -18,6 +21,9 @@ class CEngineServices {
   static CEngineServices* getInstance();
 
   CPropertyTypeRegistry* getPropertyTypeRegistry() const { return propertyTypeRegistry_.get(); }
+  CSoundLoadersRegistry* getSoundLoadersRegistry() const { return soundLoadersRegistry_.get(); }
+  CNamedObjectsRegistry* getNamedObjectsRegistry() const { return namedObjectsRegistry_.get(); }
+  CImageLoadersRegistry* getImageLoadersRegistry() const { return imageLoadersRegistry_.get(); }
   // The generator every game part draws from.
   CRandom* getRandom() const { return random_.get(); }
 
@@ -26,6 +32,9 @@ class CEngineServices {
   ~CEngineServices();
 
   RefPointer<CPropertyTypeRegistry> propertyTypeRegistry_;
+  RefPointer<CSoundLoadersRegistry> soundLoadersRegistry_;
+  RefPointer<CNamedObjectsRegistry> namedObjectsRegistry_;
+  RefPointer<CImageLoadersRegistry> imageLoadersRegistry_;
   RefPointer<CRandom> random_;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/CEngineServices.h"
 #include "engine/video/CJpegImageWriter.h"
 #include "engine/video/CJpgaImageWriter.h"
 #include "engine/video/CPngImageWriter.h"
@@ -134,6 +135,18 @@ TEST_F(ImageRegistry, PackedFormatsByExtensionAndByTheirTags) {
     ASSERT_TRUE(loaded) << name;
     EXPECT_EQ(loaded->getColorFormat(), A8R8G8B8) << name;
   }
+}
+
+TEST_F(ImageRegistry, TheEngineServicesHoldOne) {
+  CImageLoadersRegistry* shared = CEngineServices::getInstance()->getImageLoadersRegistry();
+  ASSERT_NE(shared, nullptr);
+  RefPointer<CMemoryReadableFile> file = memoryFile(png, "shared.png");
+  RefPointer<CSoftwareImage> loaded =
+      RefPointer<CSoftwareImage>::adopt(shared->loadImage(file.get(), NodeCreationContext()));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(pixelBytes(loaded.get()), pixelBytes(image.get()));
+  EXPECT_NE(CEngineServices::getInstance()->getSoundLoadersRegistry(), nullptr);
+  EXPECT_NE(CEngineServices::getInstance()->getNamedObjectsRegistry(), nullptr);
 }
 
 TEST_F(ImageRegistry, NothingToLoad) {
