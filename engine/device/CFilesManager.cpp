@@ -1,7 +1,6 @@
 #include "engine/device/CFilesManager.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "engine/device/CDiskReadableFile.h"
 #include "engine/device/CDiskWritableFile.h"
@@ -13,6 +12,7 @@
 #include "engine/device/CXmlStreamWriter.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CRandom.h"
+#include "engine/scene/CEngineServices.h"
 #include "platform/FileSystem.h"
 
 namespace yvo {
@@ -57,12 +57,7 @@ bool CFilesManager::renameFile(const WString& oldPath, const WString& newPath) {
 }
 
 WString CFilesManager::makeUniqueFileName(const WString& folder, const WString& prefix) {
-  // Seeded once per process, so names differ between runs as well as within one.
-  static CRandom* random = [] {
-    CRandom* r = new CRandom();
-    r->seed(static_cast<uint32_t>(std::time(nullptr)));
-    return r;
-  }();
+  CRandom* random = CEngineServices::getInstance()->getRandom();
   for (;;) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%06u", random->nextTwister() % 999999u);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/foundation/CLogWriter.h"
+#include "engine/foundation/CPropertyDataString.h"
 #include "platform/DataFolders.h"
 #include "platform/FileSystem.h"
 
@@ -20,12 +21,15 @@ WString toWString(const std::u16string& text) {
 
 }  // namespace
 
-CFilesManagerWin32::CFilesManagerWin32(CYVODevice* device)
-    : CFilesManager(device), m_publisher("YVO"), m_title("YVO Title") {}
+CFilesManagerWin32::CFilesManagerWin32(CYVODevice* device, const CPropertyBag* settings)
+    : CFilesManager(device), m_settings(settings) {}
 
-void CFilesManagerWin32::setFolderNames(const WString& publisher, const WString& title) {
-  m_publisher = publisher;
-  m_title = title;
+WString CFilesManagerWin32::readSetting(const char* name) const {
+  if (!m_settings) return WString(std::string(name) == "PublisherName" ? "YVO" : "YVO Title");
+  PropertyPointer value = m_settings->get(name);
+  if (const CPropertyDataStringW* text = kind_cast<CPropertyDataStringW>(value.get()))
+    return text->getValue();
+  return WString(m_settings->getString(name).c_str());
 }
 
 bool CFilesManagerWin32::hasFile(const WString& path, bool alsoArchives) {
@@ -35,8 +39,10 @@ bool CFilesManagerWin32::hasFile(const WString& path, bool alsoArchives) {
 
 WString CFilesManagerWin32::getUserDataDir() {
   if (!m_userDataDir.empty()) return m_userDataDir;
+  const WString publisher = readSetting("PublisherName");
+  const WString title = readSetting("TitleName");
   std::u16string folder;
-  if (!platform::getUserDataFolder(view(m_publisher), view(m_title), folder)) {
+  if (!platform::getUserDataFolder(view(publisher), view(title), folder)) {
     CLogWriter::getInstance()->log("Could not find the user data folder", kLogError);
     return WString();
   }
@@ -45,8 +51,10 @@ WString CFilesManagerWin32::getUserDataDir() {
 
 WString CFilesManagerWin32::getCommonDataDir() {
   if (!m_commonDataDir.empty()) return m_commonDataDir;
+  const WString publisher = readSetting("PublisherName");
+  const WString title = readSetting("TitleName");
   std::u16string folder;
-  if (!platform::getMachineDataFolder(view(m_publisher), view(m_title), folder)) {
+  if (!platform::getMachineDataFolder(view(publisher), view(title), folder)) {
     CLogWriter::getInstance()->log("Could not find the common data folder", kLogError);
     return WString();
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/device/CFilesManager.h"
+#include "engine/foundation/CPropertyBag.h"
 
 namespace yvo {
 
@@ -8,13 +9,12 @@ namespace yvo {
 // folders come from the platform layer's data folders under the publisher and title names.
 class CFilesManagerWin32 : public CFilesManager {
  public:
-  explicit CFilesManagerWin32(CYVODevice* device = nullptr);
+  // The settings are the device's bag; its "PublisherName" and "TitleName" are read on every
+  // folder request, so later changes take effect. Without settings the names are the device's
+  // defaults, "YVO" and "YVO Title".
+  explicit CFilesManagerWin32(CYVODevice* device = nullptr, const CPropertyBag* settings = nullptr);
 
   bool hasFile(const WString& path, bool alsoArchives) override;
-  // The names of the two folder levels; the device passes its "PublisherName" and "TitleName"
-  // settings. Until then they are the device's defaults.
-  void setFolderNames(const WString& publisher, const WString& title);
-
   // Each is rebuilt on every call, creating missing levels; empty (and one log line) when no
   // folder can be found, and nothing is then created anywhere.
   WString getUserDataDir() override;
@@ -24,8 +24,9 @@ class CFilesManagerWin32 : public CFilesManager {
   WString getCacheDir() override;
 
  private:
-  WString m_publisher;
-  WString m_title;
+  WString readSetting(const char* name) const;
+
+  const CPropertyBag* m_settings;
 };
 
 }  // namespace yvo

@@ -27,14 +27,16 @@ class DataFolders : public ::testing::Test {
     hook.machineRoot = u16(tree.str() + "/varlib");
     std::filesystem::create_directories(tree.path() / "home");
     platform::setDataFolderHook(hook);
-    manager->setFolderNames(WString("Tessaquin"), WString("Plimova"));
+    settings->setStringW("PublisherName", WString("Tessaquin"));
+    settings->setStringW("TitleName", WString("Plimova"));
   }
   void TearDown() override { platform::clearDataFolderHook(); }
 
   TempFolder tree;
   platform::DataFolderHook hook;
+  RefPointer<CPropertyBag> settings = RefPointer<CPropertyBag>::adopt(new CPropertyBag());
   RefPointer<CFilesManagerWin32> manager =
-      RefPointer<CFilesManagerWin32>::adopt(new CFilesManagerWin32());
+      RefPointer<CFilesManagerWin32>::adopt(new CFilesManagerWin32(nullptr, settings.get()));
 };
 
 TEST_F(DataFolders, UserFolderIsBuiltAndCreatedOnEveryCall) {
@@ -42,14 +44,29 @@ TEST_F(DataFolders, UserFolderIsBuiltAndCreatedOnEveryCall) {
   EXPECT_EQ(expected, narrow(manager->getUserDataDir()));
   EXPECT_TRUE(std::filesystem::is_directory(expected));
 
-  // Rebuilt from the current names, not stored.
-  manager->setFolderNames(WString("Other"), WString("Game"));
+  // Rebuilt from the current settings, not stored; a narrow text setting is taken too.
+  settings->setStringW("PublisherName", WString("Other"));
+  settings->setString("TitleName", String("Game"));
   EXPECT_EQ(tree.str() + "/home/.local/share/Other/Game", narrow(manager->getUserDataDir()));
 
   hook.hasXdgDataHome = true;
   hook.xdgDataHome = u16(tree.str() + "/xdg");
   platform::setDataFolderHook(hook);
   EXPECT_EQ(tree.str() + "/xdg/Other/Game", narrow(manager->getUserDataDir()));
+}
+
+TEST_F(DataFolders, WithoutSettingsTheDeviceDefaultsNameTheFolders) {
+  RefPointer<CFilesManagerWin32> bare =
+      RefPointer<CFilesManagerWin32>::adopt(new CFilesManagerWin32());
+  EXPECT_EQ(tree.str() + "/home/.local/share/YVO/YVO Title", narrow(bare->getUserDataDir()));
+}
+
+TEST_F(DataFolders, SettingsThatWouldLeaveTheDataFolderAreRefused) {
+  settings->setStringW("TitleName", WString(".."));
+  LogCapture log;
+  EXPECT_TRUE(manager->getUserDataDir().empty());
+  EXPECT_EQ(1u, log.errors().size());
+  EXPECT_FALSE(std::filesystem::exists(tree.path() / "home/.local/share/Tessaquin/.."));
 }
 
 TEST_F(DataFolders, CommonFolderPrefersTheMachineRoot) {
