@@ -24,9 +24,7 @@ CVirtualFilesReaderFolder::CVirtualFilesReaderFolder(IFilesManager* manager,
                                                      const WString& folderPath)
     : CVirtualFilesReaderZip(nullptr), m_manager(manager) {
   m_typeName = "mount";
-  WString path;
-  for (uint32_t i = 0; i < folderPath.size(); ++i)
-    path.appendChar(folderPath[i] == u'\\' ? u'/' : folderPath[i]);
+  WString path = withForwardSlashes(folderPath);
   if (path.empty() || path[path.size() - 1] != u'/') path.appendChar(u'/');
   m_archivePath = path;
 }

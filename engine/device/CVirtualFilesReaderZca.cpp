@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/IFilesManager.h"
 #include "engine/foundation/TextUtils.h"
 
 namespace yvo {
@@ -25,19 +24,11 @@ bool hasMagic(const uint8_t* header) {
 }  // namespace
 
 CVirtualFilesReaderZca::CVirtualFilesReaderZca(IReadableFile* file, const char* password)
-    : m_password(password), m_file(file) {
+    : CVirtualFilesReaderArchive(file), m_password(password) {
   if (!m_file) return;
-  m_file->addRef();
-  const WString& name = m_file->getFileName();
-  for (uint32_t i = 0; i < name.size(); ++i)
-    m_archivePath.appendChar(name[i] == u'\\' ? u'/' : name[i]);
   // A wrong password or a damaged directory leaves an archive that mounts and finds nothing.
   if (!readDirectory()) m_entries.clear();
   m_entries.sort();
-}
-
-CVirtualFilesReaderZca::~CVirtualFilesReaderZca() {
-  if (m_file) m_file->release();
 }
 
 uint32_t CVirtualFilesReaderZca::keyPositionAt(uint32_t offset) const {
@@ -97,37 +88,10 @@ bool CVirtualFilesReaderZca::readEntry(int64_t archiveSize) {
   return true;
 }
 
-int32_t CVirtualFilesReaderZca::findFile(const WString& path) {
-  int32_t lo = 0;
-  int32_t hi = static_cast<int32_t>(m_entries.size()) - 1;
-  while (lo <= hi) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    const WString& name = m_entries[mid].name;
-    if (path.lessThan(name)) {
-      hi = mid - 1;
-    } else if (name.lessThan(path)) {
-      lo = mid + 1;
-    } else {
-      return mid;
-    }
-  }
-  return -1;
-}
-
-IReadableFile* CVirtualFilesReaderZca::openFile(const WString& path) {
-  const int32_t index = findFile(path);
-  return index < 0 ? nullptr : open(index);
-}
-
-const void* CVirtualFilesReaderZca::getFileEntry(int32_t index) const {
-  if (index < 0 || index >= static_cast<int32_t>(m_entries.size())) return nullptr;
-  return &m_entries[index];
-}
-
 IReadableFile* CVirtualFilesReaderZca::open(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(m_entries.size())) return nullptr;
-  const ZcaFileEntry& entry = m_entries[index];
-  if (entry.dataSize == 0) return nullptr;
+  const ZcaFileEntry* found = entryAt(index);
+  if (!found || found->dataSize == 0) return nullptr;
+  const ZcaFileEntry& entry = *found;
   if (static_cast<int64_t>(entry.dataOffset) + entry.dataSize > m_file->getSize()) return nullptr;
   uint8_t* buffer = new (std::nothrow) uint8_t[entry.dataSize];
   if (!buffer) return nullptr;
@@ -158,15 +122,6 @@ IVirtualFilesReader* CVirtualFilesReaderFactoryZca::createFromFile(IReadableFile
   if (!file) return nullptr;
   file->seek(0);
   return new CVirtualFilesReaderZca(file, password);
-}
-
-IVirtualFilesReader* CVirtualFilesReaderFactoryZca::createFromPath(const WString& path,
-                                                                   const char* password) {
-  IReadableFile* file = m_manager->openReadFile(path);
-  if (!file) return nullptr;
-  IVirtualFilesReader* reader = createFromFile(file, password);
-  file->release();
-  return reader;
 }
 
 }  // namespace yvo

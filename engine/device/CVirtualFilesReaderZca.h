@@ -2,41 +2,34 @@
 
 #include <cstdint>
 
+#include "engine/device/CVirtualFilesReaderArchive.h"
 #include "engine/device/IReadableFile.h"
-#include "engine/device/IVirtualFilesReader.h"
-#include "engine/foundation/Array.h"
 #include "engine/foundation/String.h"
 #include "engine/foundation/WString.h"
 
 namespace yvo {
 
-class IFilesManager;
-
+// One entry of a zca archive: its name and where its enciphered bytes lie.
 struct ZcaFileEntry {
   WString name;
   WString unused;  // kept empty
   uint32_t dataOffset = 0;
   uint32_t dataSize = 0;
 
+  const WString& lookupKey() const { return name; }
   bool operator<(const ZcaFileEntry& other) const { return name.lessThan(other.name); }
 };
 
 // The engine's own packed archive: a plain 16-byte header ("ZCA", a zero byte, the directory
 // offset, the entry count), then data and directory enciphered with the password. Every byte's
 // key position follows from its offset, so each entry is deciphered on its own.
-class CVirtualFilesReaderZca : public IVirtualFilesReader {
+class CVirtualFilesReaderZca : public CVirtualFilesReaderArchive<ZcaFileEntry> {
  public:
   // The file is expected at position 0; the password may be null (nothing enciphered).
   CVirtualFilesReaderZca(IReadableFile* file, const char* password);
-  ~CVirtualFilesReaderZca() override;
 
-  WString getArchivePath() const override { return m_archivePath; }
   WString getTypeName() const override { return WString("zca"); }
-  int32_t getFileCount() const override { return static_cast<int32_t>(m_entries.size()); }
   IReadableFile* openFileByIndex(int32_t index) override { return open(index); }
-  IReadableFile* openFile(const WString& path) override;
-  int32_t findFile(const WString& path) override;
-  const void* getFileEntry(int32_t index) const override;
 
   IReadableFile* open(int32_t index);
 
@@ -49,24 +42,19 @@ class CVirtualFilesReaderZca : public IVirtualFilesReader {
   bool readDirectory();
   bool readEntry(int64_t archiveSize);
 
-  Array<ZcaFileEntry> m_entries;
   String m_password;
   uint32_t m_keyPosition = 0;
-  IReadableFile* m_file = nullptr;
-  WString m_archivePath;
 };
 
-class CVirtualFilesReaderFactoryZca : public IVirtualFilesReaderFactory {
+// Makes zca readers for paths ending in "zca" and for files starting with the magic.
+class CVirtualFilesReaderFactoryZca : public CVirtualFilesReaderFactoryArchive {
  public:
-  explicit CVirtualFilesReaderFactoryZca(IFilesManager* manager) : m_manager(manager) {}
+  explicit CVirtualFilesReaderFactoryZca(IFilesManager* manager)
+      : CVirtualFilesReaderFactoryArchive(manager) {}
 
   bool canReadFile(IReadableFile* file) override;
   bool canReadPath(const WString& path) override;
   IVirtualFilesReader* createFromFile(IReadableFile* file, const char* password) override;
-  IVirtualFilesReader* createFromPath(const WString& path, const char* password) override;
-
- private:
-  IFilesManager* m_manager;  // owns this factory
 };
 
 }  // namespace yvo

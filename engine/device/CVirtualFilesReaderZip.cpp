@@ -7,7 +7,6 @@
 
 #include "engine/device/CMemoryReadableFile.h"
 #include "engine/device/CRangeReadableFile.h"
-#include "engine/device/IFilesManager.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/TextUtils.h"
 
@@ -33,12 +32,6 @@ uint32_t readU32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-WString withForwardSlashes(const WString& path) {
-  WString result;
-  for (uint32_t i = 0; i < path.size(); ++i) result.appendChar(path[i] == u'\\' ? u'/' : path[i]);
-  return result;
-}
-
 // 8-bit names widened byte by byte, embedded zero bytes included.
 WString widenBytes(const uint8_t* bytes, size_t count) {
   WString result;
@@ -54,18 +47,12 @@ void logError(const WString& text) {
 }  // namespace
 
 CVirtualFilesReaderZip::CVirtualFilesReaderZip(IReadableFile* file)
-    : m_file(file), m_typeName("zip") {
+    : CVirtualFilesReaderArchive(file), m_typeName("zip") {
   if (!m_file) return;
-  m_file->addRef();
-  m_archivePath = withForwardSlashes(m_file->getFileName());
   while (readEntry()) {
   }
   m_entries.sort();
   m_central.clear();
-}
-
-CVirtualFilesReaderZip::~CVirtualFilesReaderZip() {
-  if (m_file) m_file->release();
 }
 
 bool CVirtualFilesReaderZip::readEntry() {
@@ -182,36 +169,10 @@ const CVirtualFilesReaderZip::CentralRecord* CVirtualFilesReaderZip::findCentral
   return it != m_central.end() && it->headerOffset == headerOffset ? &*it : nullptr;
 }
 
-int32_t CVirtualFilesReaderZip::findFile(const WString& path) {
-  int32_t lo = 0;
-  int32_t hi = static_cast<int32_t>(m_entries.size()) - 1;
-  while (lo <= hi) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    const WString& key = m_entries[mid].key;
-    if (path.lessThan(key)) {
-      hi = mid - 1;
-    } else if (key.lessThan(path)) {
-      lo = mid + 1;
-    } else {
-      return mid;
-    }
-  }
-  return -1;
-}
-
-IReadableFile* CVirtualFilesReaderZip::openFile(const WString& path) {
-  const int32_t index = findFile(path);
-  return index < 0 ? nullptr : openFileByIndex(index);
-}
-
-const void* CVirtualFilesReaderZip::getFileEntry(int32_t index) const {
-  if (index < 0 || index >= static_cast<int32_t>(m_entries.size())) return nullptr;
-  return &m_entries[index];
-}
-
 IReadableFile* CVirtualFilesReaderZip::open(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(m_entries.size())) return nullptr;
-  const ZipFileEntry& entry = m_entries[index];
+  const ZipFileEntry* found = entryAt(index);
+  if (!found) return nullptr;
+  const ZipFileEntry& entry = *found;
   switch (entry.method) {
     case 0:
       return createRangeReadableFile(entry.key, m_file, entry.dataOffset,
@@ -287,15 +248,6 @@ IVirtualFilesReader* CVirtualFilesReaderFactoryZip::createFromFile(IReadableFile
   if (!file) return nullptr;
   file->seek(0);
   return new CVirtualFilesReaderZip(file);
-}
-
-IVirtualFilesReader* CVirtualFilesReaderFactoryZip::createFromPath(const WString& path,
-                                                                   const char* password) {
-  IReadableFile* file = m_manager->openReadFile(path);
-  if (!file) return nullptr;
-  IVirtualFilesReader* reader = createFromFile(file, password);
-  file->release();
-  return reader;
 }
 
 }  // namespace yvo
