@@ -40,6 +40,7 @@ uint32_t CVirtualFilesReaderZca::decipher(uint8_t* buffer, uint32_t count,
   const uint32_t length = m_password.size();
   if (length == 0) return keyPosition;
   const char* key = m_password.c_str();
+  keyPosition %= length;
   for (uint32_t i = 0; i < count; ++i) {
     buffer[i] ^= static_cast<uint8_t>(key[keyPosition]);
     if (++keyPosition == length) keyPosition = 0;

@@ -118,6 +118,19 @@ TEST(CVirtualFilesReaderZca, DecipherWrapsAndHandsBackThePosition) {
   EXPECT_EQ(1u, zca->decipher(buffer, 5, 2));
   EXPECT_EQ(std::string("cabca"), std::string(buffer, buffer + 5));
   EXPECT_EQ(2u, zca->keyPositionAt(16 + 3 * 1000 + 2));
+
+  // A position past the password's end stands for the same place in the repeating key; the key
+  // is never read beyond its last byte.
+  const struct {
+    uint32_t position;
+    uint32_t next;
+    const char* bytes;
+  } cases[] = {{3, 2, "abcab"}, {5, 1, "cabca"}, {0xFFFFFFFFu, 2, "abcab"}};
+  for (const auto& c : cases) {
+    uint8_t out[5] = {0, 0, 0, 0, 0};
+    EXPECT_EQ(c.next, zca->decipher(out, 5, c.position)) << c.position;
+    EXPECT_EQ(std::string(c.bytes), std::string(out, out + 5)) << c.position;
+  }
 }
 
 TEST(CVirtualFilesReaderZca, EmptyPasswordMeansPlainBytes) {
