@@ -37,28 +37,27 @@ bool CFilesManagerWin32::hasFile(const WString& path, bool alsoArchives) {
   return platform::exists(view(path));
 }
 
-WString CFilesManagerWin32::getUserDataDir() {
-  if (!m_userDataDir.empty()) return m_userDataDir;
+WString CFilesManagerWin32::dataFolder(const WString& overrideDir, DataFolderGetter getter,
+                                       const char* failure) const {
+  if (!overrideDir.empty()) return overrideDir;
   const WString publisher = readSetting("PublisherName");
   const WString title = readSetting("TitleName");
   std::u16string folder;
-  if (!platform::getUserDataFolder(view(publisher), view(title), folder)) {
-    CLogWriter::getInstance()->log("Could not find the user data folder", kLogError);
+  if (!getter(view(publisher), view(title), folder)) {
+    CLogWriter::getInstance()->log(failure, kLogError);
     return WString();
   }
   return toWString(folder);
 }
 
+WString CFilesManagerWin32::getUserDataDir() {
+  return dataFolder(m_userDataDir, platform::getUserDataFolder,
+                    "Could not find the user data folder");
+}
+
 WString CFilesManagerWin32::getCommonDataDir() {
-  if (!m_commonDataDir.empty()) return m_commonDataDir;
-  const WString publisher = readSetting("PublisherName");
-  const WString title = readSetting("TitleName");
-  std::u16string folder;
-  if (!platform::getMachineDataFolder(view(publisher), view(title), folder)) {
-    CLogWriter::getInstance()->log("Could not find the common data folder", kLogError);
-    return WString();
-  }
-  return toWString(folder);
+  return dataFolder(m_commonDataDir, platform::getMachineDataFolder,
+                    "Could not find the common data folder");
 }
 
 WString CFilesManagerWin32::getCacheDir() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/device/CFilesManager.h"
 #include "engine/foundation/CPropertyBag.h"
 
@@ -24,7 +27,13 @@ class CFilesManagerWin32 : public CFilesManager {
   WString getCacheDir() override;
 
  private:
+  using DataFolderGetter = bool (*)(std::u16string_view publisher, std::u16string_view title,
+                                    std::u16string& folder);
+
   WString readSetting(const char* name) const;
+  // The override when set, else the getter's folder under the publisher and title names.
+  WString dataFolder(const WString& overrideDir, DataFolderGetter getter,
+                     const char* failure) const;
 
   const CPropertyBag* m_settings;
 };
