@@ -114,19 +114,31 @@ TEST_F(FilesManagerTree, ArchivesAreRecognisedByPathThenByContent) {
   EXPECT_EQ("zca by content", openText("z.txt"));
 }
 
-TEST_F(FilesManagerTree, MountsAPk3OfTheZipTool) {
+// Archives of the Debian zip tool take their place in the lookup order like any other.
+TEST_F(FilesManagerTree, MountsArchivesOfTheZipToolInOrder) {
   if (std::system("zip -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "zip is not installed";
   tree.write("pack/levels/l1.xml", std::string(5000, 'l'));
+  tree.write("pack/shared.txt", "tool shared");
+  tree.write("pack/only-folder.txt", "tool only-folder");
   tree.write("pack/stored.txt", "s");
-  // Streamed to a pipe, so its entries carry data descriptors.
-  ASSERT_EQ(0, std::system("cd pack && zip -q -X - levels/l1.xml | cat > ../streamed.pk3 && "
-                           "zip -q -X -0 ../plain.PK3 stored.txt"));
+  // Streamed to a pipe, so its entries carry data descriptors; the other is stored in place.
+  ASSERT_EQ(0, std::system("cd pack && zip -q -X - levels/l1.xml shared.txt only-folder.txt | "
+                           "cat > ../streamed.pk3 && zip -q -X -0 ../plain.PK3 stored.txt"));
+  ASSERT_TRUE(manager->mountArchive(WString("assets"), nullptr));
+  ASSERT_TRUE(manager->mountArchive(WString("assets.zca"), kPassword));
   ASSERT_TRUE(manager->mountArchive(WString("streamed.pk3"), nullptr));
   ASSERT_TRUE(manager->mountArchive(WString("plain.PK3"), nullptr));
-  EXPECT_EQ("zip", narrow(manager->getMounted(0)->getTypeName()));
+  EXPECT_EQ("zip", narrow(manager->getMounted(2)->getTypeName()));
+  EXPECT_EQ("zip", narrow(manager->getMounted(3)->getTypeName()));
+
   EXPECT_EQ(std::string(5000, 'l'), openText("levels/l1.xml"));
   EXPECT_EQ("<null>", openText("levels\\l1.xml"));
   EXPECT_EQ("s", openText("stored.txt"));
+  EXPECT_EQ("folder only", openText("only-folder.txt"));  // the folder before the zip
+  EXPECT_EQ("zca shared", openText("shared.txt"));        // the zca before the zip
+  EXPECT_EQ("folder a.png", openText("images\\a.png"));
+  tree.write("levels/l1.xml", "disk");
+  EXPECT_EQ("disk", openText("levels/l1.xml"));
 }
 
 TEST_F(FilesManagerTree, ArchiveInsideAMountedArchiveMounts) {

@@ -84,6 +84,14 @@ TEST(CVirtualFilesReaderZip, StoredEntriesAreViewsAndDeflatedOnesExactMemoryFile
   EXPECT_EQ(static_cast<int32_t>(text.size()), deflated->getSize());
   EXPECT_EQ("text.txt", narrow(deflated->getFileName()));
   EXPECT_EQ(text, readAll(deflated.get()));
+
+  // An empty file deflated is a two-byte stream that inflates to nothing.
+  std::vector<uint8_t> emptyDeflated = buildZip({{"none.txt", "", true}});
+  RefPointer<CVirtualFilesReaderZip> zip2 = reader(emptyDeflated);
+  RefPointer<IReadableFile> none =
+      RefPointer<IReadableFile>::adopt(zip2->openFile(WString("none.txt")));
+  ASSERT_TRUE(none);
+  EXPECT_EQ(0, none->getSize());
 }
 
 TEST(CVirtualFilesReaderZip, LookupIsExact) {
