@@ -1,9 +1,15 @@
-// Reads every entry of a generated zip of deflated text (about 4 MB inflated) through the engine's
-// zip reader, beside `unzip -p` extracting the same archive in the same run. Compare the two
-// bytes_per_second figures (wall-clock time: the reference runs in a child process).
+// Reads every entry of a generated zip of deflated text through the engine's zip reader, beside
+// `unzip -p` extracting the same archive to /dev/null in the same run. Both rows count inflated
+// megabytes (10^6 bytes) per second of wall-clock time ("MB=.../s"), opening the archive included,
+// and the last line sets the two MB/s side by side. unzip runs as a child process, so its figure
+// includes starting that process; the archive holds about 14 MB of text so that start-up is a
+// small share, and BM_UnzipProcessStart times one start alone so the last line can take it out.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
-#include <zlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -11,42 +17,40 @@
 
 #include "engine/device/CDiskReadableFile.h"
 #include "engine/device/CVirtualFilesReaderZip.h"
+#include "tests/support/ZipBuilder.h"
+
+extern char** environ;
 
 namespace {
 
 constexpr int kEntries = 64;
-constexpr int kLinesPerEntry = 1200;
+constexpr int kLinesPerEntry = 5000;
 
-void put(std::vector<uint8_t>& out, uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-std::string deflateRaw(const std::string& data) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, data.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
-// The archive on disk, made once: deflated entries of varied text, with a central directory so
-// that unzip reads it too.
-struct Archive {
+// An archive written to a temporary file, removed at exit.
+struct ArchiveFile {
   std::string path;
   int64_t inflatedBytes = 0;
 
-  Archive() {
+  explicit ArchiveFile(const std::vector<yvo::test::ZipBuilderEntry>& entries) {
+    for (const yvo::test::ZipBuilderEntry& e : entries)
+      inflatedBytes += static_cast<int64_t>(e.data.size());
+    const std::vector<uint8_t> bytes = yvo::test::buildZip(entries);
     char name[] = "/tmp/yvo-zip-bench-XXXXXX";
     const int fd = mkstemp(name);
     path = name;
-    std::vector<uint8_t> out;
-    std::vector<uint8_t> central;
+    FILE* f = fdopen(fd, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  ArchiveFile(const ArchiveFile&) = delete;
+  ArchiveFile& operator=(const ArchiveFile&) = delete;
+  ~ArchiveFile() { std::remove(path.c_str()); }
+};
+
+// Deflated scene-like text of varied lines.
+const ArchiveFile& textArchive() {
+  static const ArchiveFile instance = [] {
+    std::vector<yvo::test::ZipBuilderEntry> entries;
     uint32_t seed = 1;
     for (int e = 0; e < kEntries; ++e) {
       std::string text;
@@ -55,88 +59,124 @@ struct Archive {
         text += "<node name=\"n" + std::to_string(e * kLinesPerEntry + i) + "\" x=\"" +
                 std::to_string(seed >> 20) + "\" state=\"Idle\"/>\n";
       }
-      inflatedBytes += static_cast<int64_t>(text.size());
-      const std::string packed = deflateRaw(text);
-      const std::string entryName = "scenes/s" + std::to_string(e) + ".xml";
-      const uint32_t crc = static_cast<uint32_t>(
-          crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
-      const uint32_t offset = static_cast<uint32_t>(out.size());
-      for (std::vector<uint8_t>* h : {&out, &central}) {
-        const bool local = h == &out;
-        put(*h, local ? 0x04034b50 : 0x02014b50, 4);
-        if (!local) put(*h, 20, 2);
-        put(*h, 20, 2);
-        put(*h, 0, 2);
-        put(*h, 8, 2);
-        put(*h, 0, 4);
-        put(*h, crc, 4);
-        put(*h, static_cast<uint32_t>(packed.size()), 4);
-        put(*h, static_cast<uint32_t>(text.size()), 4);
-        put(*h, static_cast<uint32_t>(entryName.size()), 2);
-        put(*h, 0, 2);
-        if (!local) {
-          put(*h, 0, 2);  // comment length
-          put(*h, 0, 2);  // disk
-          put(*h, 0, 2);  // internal attributes
-          put(*h, 0, 4);  // external attributes
-          put(*h, offset, 4);
-        }
-        h->insert(h->end(), entryName.begin(), entryName.end());
-        if (local) h->insert(h->end(), packed.begin(), packed.end());
-      }
+      entries.push_back({"scenes/s" + std::to_string(e) + ".xml", text, true});
     }
-    const uint32_t centralOffset = static_cast<uint32_t>(out.size());
-    out.insert(out.end(), central.begin(), central.end());
-    put(out, 0x06054b50, 4);
-    put(out, 0, 4);
-    put(out, kEntries, 2);
-    put(out, kEntries, 2);
-    put(out, static_cast<uint32_t>(central.size()), 4);
-    put(out, centralOffset, 4);
-    put(out, 0, 2);
-    FILE* f = fdopen(fd, "wb");
-    fwrite(out.data(), 1, out.size(), f);
-    fclose(f);
-  }
-  ~Archive() { std::remove(path.c_str()); }
-};
-
-Archive& archive() {
-  static Archive instance;
+    return ArchiveFile(entries);
+  }();
   return instance;
 }
 
+// One byte, stored: unzip's work is nothing but starting up.
+const ArchiveFile& tinyArchive() {
+  static const ArchiveFile instance(std::vector<yvo::test::ZipBuilderEntry>{{"a.txt", "a"}});
+  return instance;
+}
+
+void reportMegabytesPerSecond(benchmark::State& state, int64_t bytesPerIteration) {
+  state.counters["MB"] = benchmark::Counter(
+      static_cast<double>(bytesPerIteration) * static_cast<double>(state.iterations()) / 1e6,
+      benchmark::Counter::kIsRate);
+}
+
+// Runs `unzip -p archive` with its output thrown away; true when it exits with 0.
+bool unzipToNull(const std::string& archive) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {const_cast<char*>("unzip"), const_cast<char*>("-p"),
+                  const_cast<char*>(archive.c_str()), nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, "unzip", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void BM_EngineReadsEveryEntry(benchmark::State& state) {
-  Archive& a = archive();
+  const ArchiveFile& archive = textArchive();
   std::vector<uint8_t> buffer(1 << 16);
   for (auto _ : state) {
-    yvo::IReadableFile* file = yvo::createDiskReadableFile(yvo::WString(a.path.c_str()));
+    yvo::IReadableFile* file = yvo::createDiskReadableFile(yvo::WString(archive.path.c_str()));
     yvo::CVirtualFilesReaderZip* zip = new yvo::CVirtualFilesReaderZip(file);
     file->release();
     int64_t total = 0;
     for (int32_t i = 0; i < zip->getFileCount(); ++i) {
       yvo::IReadableFile* entry = zip->openFileByIndex(i);
+      if (!entry) break;
       for (int32_t got; (got = entry->read(buffer.data(), 1 << 16)) > 0;) total += got;
       entry->release();
     }
     zip->release();
-    if (total != a.inflatedBytes) state.SkipWithError("wrong byte count");
+    if (total != archive.inflatedBytes) state.SkipWithError("the engine read a wrong byte count");
   }
-  state.SetBytesProcessed(state.iterations() * a.inflatedBytes);
+  reportMegabytesPerSecond(state, archive.inflatedBytes);
 }
 BENCHMARK(BM_EngineReadsEveryEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Reference: the standard tool extracting every entry to a pipe.
 void BM_UnzipPipesEveryEntry(benchmark::State& state) {
-  Archive& a = archive();
-  const std::string command = "unzip -p '" + a.path + "' > /dev/null";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("unzip failed");
-  }
-  state.SetBytesProcessed(state.iterations() * a.inflatedBytes);
+  const ArchiveFile& archive = textArchive();
+  for (auto _ : state)
+    if (!unzipToNull(archive.path)) state.SkipWithError("unzip failed (is it installed?)");
+  reportMegabytesPerSecond(state, archive.inflatedBytes);
+  state.SetLabel("includes process start");
 }
 BENCHMARK(BM_UnzipPipesEveryEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_UnzipProcessStart(benchmark::State& state) {
+  const ArchiveFile& archive = tinyArchive();
+  for (auto _ : state)
+    if (!unzipToNull(archive.path)) state.SkipWithError("unzip failed (is it installed?)");
+  state.SetLabel("unzip -p of a one-byte archive");
+}
+BENCHMARK(BM_UnzipProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The usual table, then one line with the engine's MB/s beside unzip's, with and without the
+// cost of starting unzip.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      const std::string& name = run.run_name.function_name;
+      if (name == "BM_EngineReadsEveryEntry") engineSeconds_ = seconds;
+      if (name == "BM_UnzipPipesEveryEntry") unzipSeconds_ = seconds;
+      if (name == "BM_UnzipProcessStart") startSeconds_ = seconds;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (engineSeconds_ <= 0 || unzipSeconds_ <= 0) return;
+    const double megabytes = static_cast<double>(textArchive().inflatedBytes) / 1e6;
+    std::printf(
+        "\n%.1f MB of deflated text: engine %.1f MB/s, unzip -p %.1f MB/s including its "
+        "process start",
+        megabytes, megabytes / engineSeconds_, megabytes / unzipSeconds_);
+    if (startSeconds_ > 0 && startSeconds_ < unzipSeconds_)
+      std::printf(" (%.2f ms per start; %.1f MB/s without it)", startSeconds_ * 1e3,
+                  megabytes / (unzipSeconds_ - startSeconds_));
+    std::printf("\n");
+  }
+
+ private:
+  double engineSeconds_ = 0;
+  double unzipSeconds_ = 0;
+  double startSeconds_ = 0;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
