@@ -47,11 +47,6 @@ CMaterial::CMaterial(const CMaterial& other) {
   *this = other;
 }
 
-int32_t CMaterial::getUsedLayers() const {
-  if (usedLayerCount < 0) return 0;
-  return usedLayerCount > kMaxLayers ? kMaxLayers : usedLayerCount;
-}
-
 CMaterial& CMaterial::operator=(const CMaterial& other) {
   if (&other == this) return *this;
   materialType = other.materialType;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/foundation/Color.h"
 #include "engine/foundation/Matrix4.h"
@@ -27,6 +29,11 @@ class MaterialLayer {
   void clearTextureMatrix();
 
   IDriverTexture* texture = nullptr;
+
+ private:
+  Matrix4* textureMatrix_ = nullptr;
+
+ public:
   // 0 repeat, 1 clamp, 2 clamp to edge, 3 clamp to border, 4 mirrored repeat.
   uint8_t wrapMode = 0;
   uint8_t bilinearFilter = 1;
@@ -36,9 +43,12 @@ class MaterialLayer {
   uint8_t lodBias = 0;
 
  private:
-  friend class CMaterial;
-  Matrix4* textureMatrix_ = nullptr;
+  // Never written: a layer then has no padding, and layers compare as plain bytes (the
+  // texture, the matrix pointer and the five bytes are exactly what tells layers apart).
+  uint8_t zero_[3] = {0, 0, 0};
 };
+
+static_assert(sizeof(MaterialLayer) == 2 * sizeof(void*) + 8, "a material layer has no padding");
 
 // The draw state every draw call carries. A plain value: copying gives the copy its own
 // texture matrices.
@@ -53,12 +63,21 @@ class CMaterial {
   CMaterial& operator=(const CMaterial& other);
 
   // Tells whether a renderer must be re-bound: any field differs, or, within the used layers,
-  // the texture, a layer byte or the matrix pointer (not its contents) differs.
+  // the texture, a layer byte or the matrix pointer (not its contents) differs. Inline: the
+  // quad batcher asks it before every quad.
   bool operator!=(const CMaterial& other) const;
   bool operator==(const CMaterial& other) const { return !(*this != other); }
 
   // usedLayerCount limited to the layers that exist.
-  int32_t getUsedLayers() const;
+  int32_t getUsedLayers() const {
+    return usedLayerCount < 0 ? 0 : usedLayerCount > kMaxLayers ? kMaxLayers : usedLayerCount;
+  }
+
+  // The comparison reads materialType and the four colours as one run of bytes, and
+  // usedLayerCount with the byte fields after it as another: a new field joins a run only
+  // together with its count here.
+  static constexpr size_t kTypeAndColorBytes = sizeof(int32_t) + 4 * sizeof(Color);
+  static constexpr size_t kCountAndByteFieldBytes = sizeof(int32_t) + 13;
 
   // Index into the driver's material-renderer table.
   int32_t materialType = 0;
@@ -96,32 +115,52 @@ class CMaterial {
   uint8_t antiAliasing = 5;
 };
 
-// Inline: the quad batcher asks it before every quad.
+namespace material_detail {
+
+inline uint64_t load(const unsigned char* p, size_t bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, bytes);
+  return word;
+}
+
+// The bits in which the n bytes at a and b differ, folded into one word (0: the same bytes).
+// Reads whole words where it can: this runs before every quad the batcher takes.
+template <size_t n>
+inline uint64_t byteDifference(const void* a, const void* b) {
+  const unsigned char* x = static_cast<const unsigned char*>(a);
+  const unsigned char* y = static_cast<const unsigned char*>(b);
+  uint64_t difference = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) difference |= load(x + i, 8) ^ load(y + i, 8);
+  if (i + 4 <= n) {
+    difference |= load(x + i, 4) ^ load(y + i, 4);
+    i += 4;
+  }
+  for (; i < n; ++i) difference |= static_cast<uint64_t>(x[i] ^ y[i]);
+  return difference;
+}
+
+}  // namespace material_detail
+
+static_assert(sizeof(Color) == 4 && alignof(Color) == alignof(int32_t),
+              "the type and the colours of a material form one run of bytes");
+
+// The integer fields compare as two runs of bytes and the used layers as one; the floats
+// compare as floats (0 equals -0, NaN differs from itself).
 inline bool CMaterial::operator!=(const CMaterial& other) const {
-  if (materialType != other.materialType || ambientColor != other.ambientColor ||
-      diffuseColor != other.diffuseColor || emissiveColor != other.emissiveColor ||
-      specularColor != other.specularColor || shininess != other.shininess ||
-      materialParam != other.materialParam || materialParam2 != other.materialParam2 ||
-      thickness != other.thickness || usedLayerCount != other.usedLayerCount ||
-      colorMask != other.colorMask || colorMaterial != other.colorMaterial ||
-      wireframe != other.wireframe || pointCloud != other.pointCloud ||
-      gouraudShading != other.gouraudShading || lighting != other.lighting ||
-      zWriteEnable != other.zWriteEnable || backfaceCulling != other.backfaceCulling ||
-      frontfaceCulling != other.frontfaceCulling || fogEnable != other.fogEnable ||
-      normalizeNormals != other.normalizeNormals || zBuffer != other.zBuffer ||
-      antiAliasing != other.antiAliasing) {
+  using material_detail::byteDifference;
+  if (byteDifference<kTypeAndColorBytes>(&materialType, &other.materialType) |
+      byteDifference<kCountAndByteFieldBytes>(&usedLayerCount, &other.usedLayerCount)) {
+    return true;
+  }
+  if (shininess != other.shininess || materialParam != other.materialParam ||
+      materialParam2 != other.materialParam2 || thickness != other.thickness) {
     return true;
   }
   const int32_t used = getUsedLayers();
+  if (used == kMaxLayers) return byteDifference<sizeof(layers)>(layers, other.layers) != 0;
   for (int32_t i = 0; i < used; ++i) {
-    const MaterialLayer& a = layers[i];
-    const MaterialLayer& b = other.layers[i];
-    if (a.texture != b.texture || a.wrapMode != b.wrapMode ||
-        a.bilinearFilter != b.bilinearFilter || a.trilinearFilter != b.trilinearFilter ||
-        a.anisotropicFilter != b.anisotropicFilter || a.lodBias != b.lodBias ||
-        a.textureMatrix_ != b.textureMatrix_) {
-      return true;
-    }
+    if (byteDifference<sizeof(MaterialLayer)>(&layers[i], &other.layers[i])) return true;
   }
   return false;
 }

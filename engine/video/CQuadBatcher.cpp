@@ -51,13 +51,15 @@ void CQuadBatcher::flush() {
   primitiveCount_ = 0;
 }
 
-void CQuadBatcher::prepareQuad(const CMaterial& material) {
-  if (!quadMode_ || material != material_) {
-    flush();
-    material_ = material;
-    quadMode_ = true;
-    primitiveType_ = kPrimitiveTriangles;
-  }
+void CQuadBatcher::startQuadRun(const CMaterial& material) {
+  flush();
+  material_ = material;
+  quadMode_ = true;
+  primitiveType_ = kPrimitiveTriangles;
+}
+
+inline void CQuadBatcher::prepareQuad(const CMaterial& material) {
+  if (!quadMode_ || material != material_) startQuadRun(material);
   if (vertexCount_ + 4 >= kVertexCapacity) flush();
 }
 

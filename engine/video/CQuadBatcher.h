@@ -59,6 +59,8 @@ class CQuadBatcher : public RefCounted {
  private:
   // Flushes unless the next quad can join the batch as it is.
   void prepareQuad(const CMaterial& material);
+  // Draws the batch and starts one of quads in the material.
+  void startQuadRun(const CMaterial& material);
 
   IVideoDriver* driver_;
   CMaterial material_;

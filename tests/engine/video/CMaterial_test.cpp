@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -245,6 +246,41 @@ TEST(CMaterialTest, MatricesCompareByIdentityNotContents) {
   // Equal contents, but each material owns its own matrix: a renderer must be re-bound.
   EXPECT_TRUE(a != b);
   EXPECT_FALSE(a != a);
+}
+
+TEST(CMaterialTest, FloatsCompareByValue) {
+  CMaterial a;
+  CMaterial b;
+  a.shininess = 0.0f;
+  b.shininess = -0.0f;
+  EXPECT_FALSE(a != b);
+  // NaN equals nothing, not even itself: a material holding one always re-binds.
+  a.materialParam = std::nanf("");
+  b.materialParam = a.materialParam;
+  EXPECT_TRUE(a != b);
+  EXPECT_TRUE(a != a);
+}
+
+TEST(CMaterialTest, TheRunsComparedAsBytesSpanExactlyTheirFields) {
+  const CMaterial m;
+  const auto at = [](const void* field) { return reinterpret_cast<const unsigned char*>(field); };
+  EXPECT_EQ(static_cast<size_t>(at(&m.specularColor + 1) - at(&m.materialType)),
+            CMaterial::kTypeAndColorBytes);
+  EXPECT_EQ(static_cast<size_t>(at(&m.antiAliasing + 1) - at(&m.usedLayerCount)),
+            CMaterial::kCountAndByteFieldBytes);
+}
+
+TEST(CMaterialTest, EachUsedLayerIsCompared) {
+  for (int32_t used = 1; used <= CMaterial::kMaxLayers; ++used) {
+    for (int32_t layer = 0; layer < CMaterial::kMaxLayers; ++layer) {
+      CMaterial a;
+      CMaterial b;
+      a.usedLayerCount = used;
+      b.usedLayerCount = used;
+      b.layers[layer].lodBias = 1;
+      EXPECT_EQ(a != b, layer < used) << "used " << used << " layer " << layer;
+    }
+  }
 }
 
 TEST(CMaterialTest, AnOutOfRangeUsedLayerCountStaysWithinTheLayers) {
