@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/device/IFilesManager.h"
-#include "engine/device/IReadableFile.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/MathUtils.h"
@@ -13,69 +11,19 @@
 #include "engine/scene/NodeCreationContext.h"
 #include "engine/video/CMaterial.h"
 #include "engine/video/CQuadBatcher.h"
+#include "engine/video/CShaderProgramFiles.h"
 #include "engine/video/CSoftwareImage.h"
+#include "engine/video/ColorKey.h"
 #include "engine/video/IDriverTexture.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IMeshBuffer.h"
-#include "engine/video/PixelWords.h"
 
 namespace yvo {
 
 namespace {
 
-const char* const kBuiltInMaterialNames[CNullDriver::kBuiltInMaterialCount] = {
-    "solid",
-    "solid_2layer",
-    "lightmap",
-    "lightmap_add",
-    "lightmap_m2",
-    "lightmap_m4",
-    "lightmap_light",
-    "lightmap_light_m2",
-    "lightmap_light_m4",
-    "detail_map",
-    "sphere_map",
-    "reflection_2layer",
-    "trans_add",
-    "trans_alphach",
-    "trans_alphach_ref",
-    "trans_vertex_alpha",
-    "trans_reflection_2layer",
-    "normalmap_solid",
-    "normalmap_trans_add",
-    "normalmap_trans_vertexalpha",
-    "parallaxmap_solid",
-    "parallaxmap_trans_add",
-    "parallaxmap_trans_vertexalpha",
-    "onetexture_blend",
-    "trans_alphach_vertexalpha",
-    "trans_alphach_vertexalpha_add",
-};
-
-// Stands in for the renderers of the built-in types in the null driver: changes nothing.
-class CPlaceholderMaterialRenderer : public IMaterialRenderer {
- public:
-  void OnSetMaterial(const CMaterial&, const CMaterial&, bool,
-                     IMaterialRendererServices*) override {}
-  bool OnRender(IMaterialRendererServices*, int32_t) override { return true; }
-  void OnUnsetMaterial() override {}
-  bool isTransparent() const override { return false; }
-  int32_t getRenderCapability() const override { return 0; }
-};
-
 void logText(const char* text, int32_t level) {
   CLogWriter::getInstance()->log(text, level);
-}
-
-// The rest of the file from its current position as a zero-terminated text, or null for an
-// empty file. The caller frees it with delete[].
-char* readWholeFile(IReadableFile* file) {
-  const int32_t size = file->getSize();
-  if (size <= 0) return nullptr;
-  char* text = new char[static_cast<size_t>(size) + 1];
-  const int32_t read = file->read(text, size);
-  text[read > 0 ? read : 0] = '\0';
-  return text;
 }
 
 }  // namespace
@@ -84,19 +32,6 @@ CNullDriver* CNullDriver::create(const CDeviceParameters& parameters, IFilesMana
   CNullDriver* driver = new CNullDriver(parameters, filesManager);
   driver->installPlaceholderRenderers();
   return driver;
-}
-
-void CNullDriver::installPlaceholderRenderers() {
-  for (int32_t type = 0; type < kBuiltInMaterialCount; ++type) {
-    IMaterialRenderer* placeholder = new CPlaceholderMaterialRenderer();
-    addMaterialRenderer(type, placeholder, nullptr);
-    placeholder->release();
-  }
-}
-
-const char* CNullDriver::getBuiltInMaterialName(int32_t materialType) {
-  if (materialType < 0 || materialType >= kBuiltInMaterialCount) return nullptr;
-  return kBuiltInMaterialNames[materialType];
 }
 
 CNullDriver::CNullDriver(const CDeviceParameters& parameters, IFilesManager* filesManager)
@@ -114,9 +49,6 @@ CNullDriver::CNullDriver(const CDeviceParameters& parameters, IFilesManager* fil
 
 CNullDriver::~CNullDriver() {
   if (filesManager_) filesManager_->release();
-  quadBatcher_.reset();
-  materialRenderers_.clear();
-  lights_.clear();
 }
 
 bool CNullDriver::beginScene(bool, bool, Color, void*, const Rect*) {
@@ -177,60 +109,11 @@ IDriverTexture* CNullDriver::createRenderTargetTexture(const Dimension2d&, Color
 }
 
 void CNullDriver::makeColorKeyTextureFromPixel(IDriverTexture* texture, const Position2d& pixel) {
-  applyColorKey(texture, nullptr, &pixel);
+  applyColorKeyFromPixel(texture, pixel);
 }
 
 void CNullDriver::makeColorKeyTexture(IDriverTexture* texture, Color color) {
-  applyColorKey(texture, &color, nullptr);
-}
-
-void CNullDriver::applyColorKey(IDriverTexture* texture, const Color* color,
-                                const Position2d* pixel) {
-  if (!texture) return;
-  const ColorFormat format = texture->getColorFormat();
-  if (format != A1R5G5B5 && format != A8R8G8B8) {
-    logText("Error: Unsupported texture color format for making color key channel.", 3);
-    return;
-  }
-  const Dimension2d size = texture->getSize();
-  // A key pixel outside the texture would be read from beyond its pixels.
-  if (pixel &&
-      (pixel->x < 0 || pixel->y < 0 || pixel->x >= size.width || pixel->y >= size.height)) {
-    logText("Could not make color key channel: the key pixel lies outside the texture.", 3);
-    return;
-  }
-  uint8_t* pixels = static_cast<uint8_t*>(texture->lock(false));
-  if (!pixels) {
-    logText("Could not lock texture for making color key channel.", 3);
-    return;
-  }
-  const int32_t pitch = texture->getPitch();
-  const size_t keyTexel =
-      pixel ? static_cast<size_t>(pixel->x) + static_cast<size_t>(pixel->y) * size.width : 0;
-  if (format == A8R8G8B8) {
-    const uint32_t key =
-        (pixel ? pixel::load32(pixels + keyTexel * 4) : color->color) | 0xFF000000u;
-    const int32_t perRow = pitch / 4;
-    for (int32_t y = 0; y < size.height; ++y) {
-      uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
-      for (int32_t x = 0; x < perRow; ++x) {
-        const uint32_t value = pixel::load32(row + x * 4) | 0xFF000000u;
-        pixel::store32(row + x * 4, value == key ? 0u : value);
-      }
-    }
-  } else {
-    const uint32_t key =
-        (pixel ? pixel::load16(pixels + keyTexel * 2) : color->packTo1555()) | 0x8000u;
-    const int32_t perRow = pitch / 2;
-    for (int32_t y = 0; y < size.height; ++y) {
-      uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
-      for (int32_t x = 0; x < perRow; ++x) {
-        const uint32_t value = pixel::load16(row + x * 2) | 0x8000u;
-        pixel::store16(row + x * 2, value == key ? 0u : value);
-      }
-    }
-  }
-  texture->unlock();
+  applyColorKey(texture, color);
 }
 
 bool CNullDriver::setRenderTarget(int32_t target, bool clearBackBuffer, bool clearZBuffer,
@@ -461,43 +344,23 @@ void CNullDriver::onScreenResize(const Dimension2d& size) {
 
 int32_t CNullDriver::addMaterialRenderer(int32_t index, IMaterialRenderer* renderer,
                                          const char* name) {
-  if (!renderer) return -1;
-  if (index < 0) {
-    logText("Could not add material renderer: negative material type.", 3);
-    return -1;
-  }
-  const char* entryName = name;
-  if (!entryName) entryName = getBuiltInMaterialName(index);
-  while (materialRenderers_.size() < static_cast<uint32_t>(index) + 1) {
-    MaterialRendererEntry filler;
-    filler.name = "null";
-    materialRenderers_.append(filler);
-  }
-  MaterialRendererEntry& entry = materialRenderers_[static_cast<uint32_t>(index)];
-  // A filler reached by index keeps its "null" name when neither a name nor a built-in exists.
-  if (entryName) entry.name = entryName;
-  entry.renderer = RefPointer<IMaterialRenderer>::retain(renderer);
-  return index;
+  return materialRenderers_.add(index, renderer, name);
 }
 
 IMaterialRenderer* CNullDriver::getMaterialRenderer(int32_t index) const {
-  if (index < 0 || static_cast<uint32_t>(index) >= materialRenderers_.size()) return nullptr;
-  return materialRenderers_[static_cast<uint32_t>(index)].renderer.get();
+  return materialRenderers_.getRenderer(index);
 }
 
 int32_t CNullDriver::getMaterialRendererCount() const {
-  return static_cast<int32_t>(materialRenderers_.size());
+  return materialRenderers_.getCount();
 }
 
 const char* CNullDriver::getMaterialRendererName(int32_t index) const {
-  if (index < 0 || static_cast<uint32_t>(index) >= materialRenderers_.size()) return nullptr;
-  return materialRenderers_[static_cast<uint32_t>(index)].name.c_str();
+  return materialRenderers_.getName(index);
 }
 
 void CNullDriver::setMaterialRendererName(int32_t index, const char* name) {
-  if (!name || index < kBuiltInMaterialCount) return;
-  if (static_cast<uint32_t>(index) >= materialRenderers_.size()) return;
-  materialRenderers_[static_cast<uint32_t>(index)].name = name;
+  materialRenderers_.setName(index, name);
 }
 
 CPropertyBag* CNullDriver::createPropertyBag() {
@@ -577,70 +440,20 @@ int32_t CNullDriver::addHighLevelShaderMaterialFromFiles(
     IReadableFile* vertexFile, const char* vertexEntry, int32_t vertexTarget,
     IReadableFile* pixelFile, const char* pixelEntry, int32_t pixelTarget,
     IShaderConstantCallback* callback, int32_t baseMaterialType, int32_t userData) {
-  char* vertexProgram = vertexFile ? readWholeFile(vertexFile) : nullptr;
-  if (pixelFile && pixelFile == vertexFile) pixelFile->seek(0);
-  char* pixelProgram = pixelFile ? readWholeFile(pixelFile) : nullptr;
-  const int32_t result =
-      addHighLevelShaderMaterial(vertexProgram, vertexEntry, vertexTarget, pixelProgram, pixelEntry,
-                                 pixelTarget, callback, baseMaterialType, userData);
-  delete[] vertexProgram;
-  delete[] pixelProgram;
-  return result;
+  const CShaderProgramTexts texts(vertexFile, pixelFile);
+  return addHighLevelShaderMaterial(texts.getVertex(), vertexEntry, vertexTarget, texts.getPixel(),
+                                    pixelEntry, pixelTarget, callback, baseMaterialType, userData);
 }
-
-namespace {
-
-// Opens the named shader files; on failure logs which one did not open and returns false with
-// nothing left open.
-bool openShaderFiles(IFilesManager* filesManager, const WString* vertexName,
-                     const WString* pixelName, IReadableFile*& vertexFile,
-                     IReadableFile*& pixelFile) {
-  vertexFile = nullptr;
-  pixelFile = nullptr;
-  if (vertexName) {
-    vertexFile = filesManager ? filesManager->openReadFile(*vertexName) : nullptr;
-    if (!vertexFile) {
-      WString line(u"Could not open vertex shader program file: ");
-      line.append(*vertexName);
-      CLogWriter::getInstance()->log(line, 2);
-      return false;
-    }
-  }
-  if (pixelName) {
-    pixelFile = filesManager ? filesManager->openReadFile(*pixelName) : nullptr;
-    if (!pixelFile) {
-      WString line(u"Could not open pixel shader program file: ");
-      line.append(*pixelName);
-      CLogWriter::getInstance()->log(line, 2);
-      if (vertexFile) vertexFile->release();
-      vertexFile = nullptr;
-      return false;
-    }
-  }
-  return true;
-}
-
-void releaseShaderFiles(IReadableFile* vertexFile, IReadableFile* pixelFile) {
-  if (vertexFile) vertexFile->release();
-  if (pixelFile) pixelFile->release();
-}
-
-}  // namespace
 
 int32_t CNullDriver::addHighLevelShaderMaterialFromFiles(
     const WString* vertexFileName, const char* vertexEntry, int32_t vertexTarget,
     const WString* pixelFileName, const char* pixelEntry, int32_t pixelTarget,
     IShaderConstantCallback* callback, int32_t baseMaterialType, int32_t userData) {
-  IReadableFile* vertexFile = nullptr;
-  IReadableFile* pixelFile = nullptr;
-  if (!openShaderFiles(filesManager_, vertexFileName, pixelFileName, vertexFile, pixelFile)) {
-    return -1;
-  }
-  const int32_t result = addHighLevelShaderMaterialFromFiles(vertexFile, vertexEntry, vertexTarget,
-                                                             pixelFile, pixelEntry, pixelTarget,
-                                                             callback, baseMaterialType, userData);
-  releaseShaderFiles(vertexFile, pixelFile);
-  return result;
+  const CShaderProgramFiles files(filesManager_, vertexFileName, pixelFileName);
+  if (!files.isOpen()) return -1;
+  return addHighLevelShaderMaterialFromFiles(files.getVertex(), vertexEntry, vertexTarget,
+                                             files.getPixel(), pixelEntry, pixelTarget, callback,
+                                             baseMaterialType, userData);
 }
 
 int32_t CNullDriver::addShaderMaterial(const char*, const char*, IShaderConstantCallback*, int32_t,
@@ -653,28 +466,18 @@ int32_t CNullDriver::addShaderMaterialFromFiles(const WString* vertexFileName,
                                                 const WString* pixelFileName,
                                                 IShaderConstantCallback* callback,
                                                 int32_t baseMaterialType, int32_t userData) {
-  IReadableFile* vertexFile = nullptr;
-  IReadableFile* pixelFile = nullptr;
-  if (!openShaderFiles(filesManager_, vertexFileName, pixelFileName, vertexFile, pixelFile)) {
-    return -1;
-  }
-  const int32_t result =
-      addShaderMaterialFromFiles(vertexFile, pixelFile, callback, baseMaterialType, userData);
-  releaseShaderFiles(vertexFile, pixelFile);
-  return result;
+  const CShaderProgramFiles files(filesManager_, vertexFileName, pixelFileName);
+  if (!files.isOpen()) return -1;
+  return addShaderMaterialFromFiles(files.getVertex(), files.getPixel(), callback, baseMaterialType,
+                                    userData);
 }
 
 int32_t CNullDriver::addShaderMaterialFromFiles(IReadableFile* vertexFile, IReadableFile* pixelFile,
                                                 IShaderConstantCallback* callback,
                                                 int32_t baseMaterialType, int32_t userData) {
-  char* vertexProgram = vertexFile ? readWholeFile(vertexFile) : nullptr;
-  if (pixelFile && pixelFile == vertexFile) pixelFile->seek(0);
-  char* pixelProgram = pixelFile ? readWholeFile(pixelFile) : nullptr;
-  const int32_t result =
-      addShaderMaterial(vertexProgram, pixelProgram, callback, baseMaterialType, userData);
-  delete[] vertexProgram;
-  delete[] pixelProgram;
-  return result;
+  const CShaderProgramTexts texts(vertexFile, pixelFile);
+  return addShaderMaterial(texts.getVertex(), texts.getPixel(), callback, baseMaterialType,
+                           userData);
 }
 
 bool CNullDriver::checkPrimitiveCount(uint32_t count) const {

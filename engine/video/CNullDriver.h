@@ -8,6 +8,7 @@
 #include "engine/foundation/RefCounted.h"
 #include "engine/foundation/String.h"
 #include "engine/video/CFpsCounter.h"
+#include "engine/video/CMaterialRendererTable.h"
 #include "engine/video/DynamicLight.h"
 #include "engine/video/ExposedVideoData.h"
 #include "engine/video/IShaderServices.h"
@@ -21,14 +22,8 @@ class IFilesManager;
 // drivers, which inherit its state and its default operations.
 class CNullDriver : public IVideoDriver, public IShaderServices {
  public:
-  // Material types with a built-in renderer name.
-  static constexpr int32_t kBuiltInMaterialCount = 26;
-
   // A null driver whose renderer table holds a placeholder renderer for each built-in type.
   static CNullDriver* create(const CDeviceParameters& parameters, IFilesManager* filesManager);
-
-  // The built-in name of a material type, or null above the built-in types.
-  static const char* getBuiltInMaterialName(int32_t materialType);
 
   // Concrete drivers start with an empty renderer table and register their own renderers.
   CNullDriver(const CDeviceParameters& parameters, IFilesManager* filesManager);
@@ -185,19 +180,10 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
 
  protected:
   // Registers a renderer that changes nothing for each built-in material type.
-  void installPlaceholderRenderers();
-
-  // Makes the texels equal to the key transparent: the key is the colour, or the texel at the
-  // pixel when one is given.
-  void applyColorKey(IDriverTexture* texture, const Color* color, const Position2d* pixel);
-
-  struct MaterialRendererEntry {
-    String name;
-    RefPointer<IMaterialRenderer> renderer;
-  };
+  void installPlaceholderRenderers() { materialRenderers_.installPlaceholders(); }
 
   Array<DynamicLight> lights_;
-  Array<MaterialRendererEntry> materialRenderers_;
+  CMaterialRendererTable materialRenderers_;
   IFilesManager* filesManager_;
   RefPointer<CQuadBatcher> quadBatcher_;
   Matrix4 matrices_[kTransformCount];

@@ -1,15 +1,13 @@
 #include "engine/video/CNullDriver.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/device/CFilesManager.h"
-#include "engine/device/IReadableFile.h"
+#include "engine/device/CMemoryReadableFile.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/WString.h"
 #include "engine/scene/NodeCreationContext.h"
@@ -17,6 +15,7 @@
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "platform/FakeClock.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/support/FakeDriverTexture.h"
 #include "tests/support/FakeMeshBuffer.h"
 #include "tests/support/RecordingVideoDriver.h"
@@ -44,22 +43,6 @@ RefPointer<CNullDriver> makeNullDriver() {
 RefPointer<RecordingVideoDriver> makeRecorder() {
   return RefPointer<RecordingVideoDriver>::adopt(RecordingVideoDriver::create(800, 600));
 }
-
-// Counts its own lifetime so tests can see the table's references.
-class CountingRenderer : public IMaterialRenderer {
- public:
-  explicit CountingRenderer(int* alive) : alive_(alive) { ++*alive_; }
-  ~CountingRenderer() override { --*alive_; }
-  void OnSetMaterial(const CMaterial&, const CMaterial&, bool,
-                     IMaterialRendererServices*) override {}
-  bool OnRender(IMaterialRendererServices*, int32_t) override { return true; }
-  void OnUnsetMaterial() override {}
-  bool isTransparent() const override { return true; }
-  int32_t getRenderCapability() const override { return 0; }
-
- private:
-  int* alive_;
-};
 
 TEST(CNullDriverTest, ConstructionLogsTheRendererAndSetsTheDefaults) {
   testing::internal::CaptureStdout();
@@ -275,105 +258,28 @@ TEST(CNullDriverTest, BestTextureFormatFollowsTheFlags) {
   }
 }
 
-TEST(CNullDriverTest, CreateInstallsTheBuiltInRenderers) {
+TEST(CNullDriverTest, CreateInstallsPlaceholderRenderersAndConcreteDriversStartEmpty) {
   RefPointer<CNullDriver> driver = makeNullDriver();
-  const char* names[] = {"solid",
-                         "solid_2layer",
-                         "lightmap",
-                         "lightmap_add",
-                         "lightmap_m2",
-                         "lightmap_m4",
-                         "lightmap_light",
-                         "lightmap_light_m2",
-                         "lightmap_light_m4",
-                         "detail_map",
-                         "sphere_map",
-                         "reflection_2layer",
-                         "trans_add",
-                         "trans_alphach",
-                         "trans_alphach_ref",
-                         "trans_vertex_alpha",
-                         "trans_reflection_2layer",
-                         "normalmap_solid",
-                         "normalmap_trans_add",
-                         "normalmap_trans_vertexalpha",
-                         "parallaxmap_solid",
-                         "parallaxmap_trans_add",
-                         "parallaxmap_trans_vertexalpha",
-                         "onetexture_blend",
-                         "trans_alphach_vertexalpha",
-                         "trans_alphach_vertexalpha_add"};
   ASSERT_EQ(driver->getMaterialRendererCount(), 26);
-  for (int32_t type = 0; type < 26; ++type) {
-    ASSERT_NE(driver->getMaterialRendererName(type), nullptr) << type;
-    EXPECT_STREQ(driver->getMaterialRendererName(type), names[type]);
-    IMaterialRenderer* renderer = driver->getMaterialRenderer(type);
-    ASSERT_NE(renderer, nullptr) << type;
-    EXPECT_TRUE(renderer->OnRender(nullptr, 0));
-    EXPECT_FALSE(renderer->isTransparent());
-    EXPECT_EQ(renderer->getRenderCapability(), 0);
-    // Only the table holds the placeholder.
-    EXPECT_EQ(renderer->getRefCount(), 1);
-  }
+  EXPECT_STREQ(driver->getMaterialRendererName(24), "trans_alphach_vertexalpha");
+  EXPECT_STREQ(driver->getMaterialRendererName(25), "trans_alphach_vertexalpha_add");
+  IMaterialRenderer* placeholder = driver->getMaterialRenderer(24);
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_TRUE(placeholder->OnRender(nullptr, 0));
   EXPECT_EQ(driver->getMaterialRenderer(26), nullptr);
-  EXPECT_EQ(driver->getMaterialRenderer(-1), nullptr);
   EXPECT_EQ(driver->getMaterialRendererName(26), nullptr);
-  EXPECT_EQ(driver->getMaterialRendererName(-1), nullptr);
-}
 
-TEST(CNullDriverTest, AddingARendererPastTheEndFillsTheGapWithNullEntries) {
-  int alive = 0;
-  {
-    // A concrete driver's table starts empty.
-    RefPointer<RecordingVideoDriver> driver =
-        RefPointer<RecordingVideoDriver>::adopt(new RecordingVideoDriver(screen(100, 100)));
-    EXPECT_EQ(driver->getMaterialRendererCount(), 0);
-    RefPointer<CountingRenderer> renderer =
-        RefPointer<CountingRenderer>::adopt(new CountingRenderer(&alive));
-    EXPECT_EQ(driver->addMaterialRenderer(0, renderer.get(), nullptr), 0);
-    EXPECT_EQ(driver->addMaterialRenderer(1, renderer.get(), "mine"), 1);
-    EXPECT_EQ(driver->addMaterialRenderer(9, renderer.get(), nullptr), 9);
-    EXPECT_EQ(renderer->getRefCount(), 4);
-
-    ASSERT_EQ(driver->getMaterialRendererCount(), 10);
-    EXPECT_STREQ(driver->getMaterialRendererName(0), "solid");
-    EXPECT_STREQ(driver->getMaterialRendererName(1), "mine");
-    for (int32_t i = 2; i < 9; ++i) {
-      EXPECT_STREQ(driver->getMaterialRendererName(i), "null") << i;
-      EXPECT_EQ(driver->getMaterialRenderer(i), nullptr) << i;
-    }
-    EXPECT_STREQ(driver->getMaterialRendererName(9), "detail_map");
-    EXPECT_EQ(driver->getMaterialRenderer(9), renderer.get());
-
-    EXPECT_EQ(driver->addMaterialRenderer(3, nullptr, "none"), -1);
-    EXPECT_STREQ(driver->getMaterialRendererName(3), "null");
-
-    // Built-in entries keep their names; entries past them that exist can be renamed.
-    driver->setMaterialRendererName(5, "renamed");
-    EXPECT_STREQ(driver->getMaterialRendererName(5), "null");
-    driver->setMaterialRendererName(26, "shader");
-    EXPECT_EQ(driver->getMaterialRendererCount(), 10);
-    EXPECT_EQ(driver->addMaterialRenderer(26, renderer.get(), nullptr), 26);
-    EXPECT_STREQ(driver->getMaterialRendererName(26), "null");
-    driver->setMaterialRendererName(26, "shader");
-    EXPECT_STREQ(driver->getMaterialRendererName(26), "shader");
-    driver->setMaterialRendererName(27, "missing");
-    EXPECT_EQ(driver->getMaterialRendererCount(), 27);
-  }
-  EXPECT_EQ(alive, 0);
-}
-
-TEST(CNullDriverTest, ANegativeRendererIndexIsRefused) {
-  RefPointer<CNullDriver> driver = makeNullDriver();
-  int alive = 0;
-  RefPointer<CountingRenderer> renderer =
-      RefPointer<CountingRenderer>::adopt(new CountingRenderer(&alive));
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(driver->addMaterialRenderer(-1, renderer.get(), "x"), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERR: Could not add material renderer: negative material type.\r\n");
-  EXPECT_EQ(driver->getMaterialRendererCount(), 26);
-  EXPECT_EQ(renderer->getRefCount(), 1);
+  // A concrete driver's table holds only what it registers.
+  RefPointer<RecordingVideoDriver> concrete =
+      RefPointer<RecordingVideoDriver>::adopt(new RecordingVideoDriver(screen(100, 100)));
+  EXPECT_EQ(concrete->getMaterialRendererCount(), 0);
+  EXPECT_EQ(concrete->addMaterialRenderer(27, placeholder, nullptr), 27);
+  EXPECT_EQ(concrete->getMaterialRendererCount(), 28);
+  EXPECT_EQ(concrete->getMaterialRenderer(27), placeholder);
+  EXPECT_STREQ(concrete->getMaterialRendererName(9), "null");
+  concrete->setMaterialRendererName(27, "shader");
+  EXPECT_STREQ(concrete->getMaterialRendererName(27), "shader");
+  EXPECT_EQ(concrete->addMaterialRenderer(0, nullptr, "none"), -1);
 }
 
 TEST(CNullDriverTest, LightsAreStoredCopies) {
@@ -596,131 +502,28 @@ TEST(CNullDriverTest, PrimitiveCountGuardLogsAndRefuses) {
             "ERR: Could not draw triangles, too many primitives(65536), maxium is 65535.\r\n");
 }
 
-// --- colour keys ---
-
-TEST(CNullDriverTest, ColorKeyOnA8R8G8B8ClearsMatchingTexelsAndMakesTheRestOpaque) {
+TEST(CNullDriverTest, ColorKeyOperationsKeyTheTexture) {
   RefPointer<CNullDriver> driver = makeNullDriver();
   RefPointer<FakeDriverTexture> texture =
-      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 2, 2));
-  texture->setTexel(0, 0, 0x00FF00FFu);  // the key colour with another alpha
-  texture->setTexel(1, 0, 0x12345678u);
-  texture->setTexel(0, 1, 0xFFFF00FFu);  // the key colour
-  texture->setTexel(1, 1, 0x80FF00FEu);  // one off the key
-  driver->makeColorKeyTexture(texture.get(), Color(0x40FF00FFu));
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 2, 1));
+  texture->setTexel(0, 0, 0x00FF00FFu);
+  texture->setTexel(1, 0, 0x00123456u);
+  driver->makeColorKeyTexture(texture.get(), Color(0xFFFF00FFu));
   EXPECT_EQ(texture->texel(0, 0), 0u);
-  EXPECT_EQ(texture->texel(1, 0), 0xFF345678u);
-  EXPECT_EQ(texture->texel(0, 1), 0u);
-  EXPECT_EQ(texture->texel(1, 1), 0xFFFF00FEu);
-  EXPECT_EQ(texture->lockCount, 1);
-  EXPECT_FALSE(texture->lastLockReadOnly);
-  EXPECT_EQ(texture->unlockCount, 1);
-}
+  EXPECT_EQ(texture->texel(1, 0), 0xFF123456u);
 
-TEST(CNullDriverTest, ColorKeyOnA1R5G5B5ComparesTheConvertedColour) {
-  RefPointer<CNullDriver> driver = makeNullDriver();
-  RefPointer<FakeDriverTexture> texture =
-      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A1R5G5B5, 3, 1));
-  // Pure green in A1R5G5B5, with and without its alpha bit, and pure blue.
-  texture->setTexel(0, 0, 0x03E0u);
-  texture->setTexel(1, 0, 0x83E0u);
-  texture->setTexel(2, 0, 0x001Fu);
-  // Low bits below the 5-bit precision do not matter; the alpha of the key does not either.
-  driver->makeColorKeyTexture(texture.get(), Color(0x0004FF07u));
-  EXPECT_EQ(texture->texel(0, 0), 0u);
+  driver->makeColorKeyTextureFromPixel(texture.get(), Position2d(1, 0));
   EXPECT_EQ(texture->texel(1, 0), 0u);
-  EXPECT_EQ(texture->texel(2, 0), 0x801Fu);
-}
-
-TEST(CNullDriverTest, ColorKeyFromAPixelUsesThatTexel) {
-  RefPointer<CNullDriver> driver = makeNullDriver();
-  RefPointer<FakeDriverTexture> wide =
-      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 3, 2));
-  wide->setTexel(2, 1, 0x00112233u);
-  wide->setTexel(0, 0, 0x7F112233u);
-  wide->setTexel(1, 0, 0x7F112234u);
-  driver->makeColorKeyTextureFromPixel(wide.get(), Position2d(2, 1));
-  EXPECT_EQ(wide->texel(2, 1), 0u);
-  EXPECT_EQ(wide->texel(0, 0), 0u);
-  EXPECT_EQ(wide->texel(1, 0), 0xFF112234u);
-  EXPECT_EQ(wide->lockCount, 1);
-
-  RefPointer<FakeDriverTexture> packed =
-      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A1R5G5B5, 2, 2));
-  packed->setTexel(1, 1, 0x7C00u);
-  packed->setTexel(0, 0, 0xFC00u);
-  packed->setTexel(1, 0, 0x7C01u);
-  driver->makeColorKeyTextureFromPixel(packed.get(), Position2d(1, 1));
-  EXPECT_EQ(packed->texel(1, 1), 0u);
-  EXPECT_EQ(packed->texel(0, 0), 0u);
-  EXPECT_EQ(packed->texel(1, 0), 0xFC01u);
-  EXPECT_EQ(packed->texel(0, 1), 0x8000u);
-}
-
-TEST(CNullDriverTest, ColorKeyFailures) {
-  RefPointer<CNullDriver> driver = makeNullDriver();
-  testing::internal::CaptureStdout();
-  driver->makeColorKeyTexture(nullptr, Color(0u));
-  driver->makeColorKeyTextureFromPixel(nullptr, Position2d(0, 0));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-
-  RefPointer<FakeDriverTexture> other =
-      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(R5G6B5, 2, 2));
-  testing::internal::CaptureStdout();
-  driver->makeColorKeyTexture(other.get(), Color(0u));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERR: Error: Unsupported texture color format for making color key channel.\r\n");
-  EXPECT_EQ(other->lockCount, 0);
-
-  RefPointer<FakeDriverTexture> locked =
-      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 2, 2));
-  locked->failLock = true;
-  testing::internal::CaptureStdout();
-  driver->makeColorKeyTexture(locked.get(), Color(0u));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERR: Could not lock texture for making color key channel.\r\n");
-  EXPECT_EQ(locked->unlockCount, 0);
-
-  RefPointer<FakeDriverTexture> small =
-      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 2, 2));
-  small->setTexel(0, 0, 0xFF000000u);
-  for (const Position2d& outside : {Position2d(2, 0), Position2d(0, 2), Position2d(-1, 0)}) {
-    testing::internal::CaptureStdout();
-    driver->makeColorKeyTextureFromPixel(small.get(), outside);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERR: Could not make color key channel: the key pixel lies outside the "
-              "texture.\r\n");
-  }
-  EXPECT_EQ(small->lockCount, 0);
-  EXPECT_EQ(small->texel(0, 0), 0xFF000000u);
+  EXPECT_EQ(texture->lockCount, 2);
+  EXPECT_EQ(texture->unlockCount, 2);
 }
 
 // --- shader services ---
 
-// A readable file over a text, for the shader-file readers.
-class TextFile : public IReadableFile {
- public:
-  explicit TextFile(const char* text) : text_(text) {}
-  int32_t read(void* buffer, int32_t count) override {
-    const int32_t left = static_cast<int32_t>(text_.size()) - position_;
-    const int32_t n = count < left ? count : left;
-    if (n <= 0) return 0;
-    std::memcpy(buffer, text_.data() + position_, static_cast<size_t>(n));
-    position_ += n;
-    return n;
-  }
-  bool seek(int32_t offset, bool relative) override {
-    position_ = relative ? position_ + offset : offset;
-    return true;
-  }
-  int32_t getSize() const override { return static_cast<int32_t>(text_.size()); }
-  int32_t getPosition() const override { return position_; }
-  const WString& getFileName() const override { return name_; }
-
- private:
-  std::string text_;
-  int32_t position_ = 0;
-  WString name_;
-};
+RefPointer<IReadableFile> textFile(const char* text) {
+  return RefPointer<IReadableFile>::adopt(new CMemoryReadableFile(
+      const_cast<char*>(text), static_cast<int32_t>(std::strlen(text)), WString(u"text"), false));
+}
 
 // Keeps the program texts the file forms hand on.
 class ShaderCapturingDriver : public CNullDriver {
@@ -770,8 +573,8 @@ TEST(CNullDriverTest, ShaderMaterialsAreNotAvailable) {
 TEST(CNullDriverTest, ShaderFilesAreReadWhole) {
   RefPointer<ShaderCapturingDriver> driver =
       RefPointer<ShaderCapturingDriver>::adopt(new ShaderCapturingDriver());
-  RefPointer<TextFile> vertexFile = RefPointer<TextFile>::adopt(new TextFile("!!ARBvp1.0 END"));
-  RefPointer<TextFile> pixelFile = RefPointer<TextFile>::adopt(new TextFile("!!ARBfp1.0 END"));
+  RefPointer<IReadableFile> vertexFile = textFile("!!ARBvp1.0 END");
+  RefPointer<IReadableFile> pixelFile = textFile("!!ARBfp1.0 END");
   EXPECT_EQ(driver->addHighLevelShaderMaterialFromFiles(vertexFile.get(), "main", 1,
                                                         pixelFile.get(), "main", 2, nullptr, 24, 3),
             27);
@@ -779,13 +582,13 @@ TEST(CNullDriverTest, ShaderFilesAreReadWhole) {
   EXPECT_EQ(driver->pixel, "!!ARBfp1.0 END");
 
   // One file serves both: it is rewound before the second read.
-  RefPointer<TextFile> both = RefPointer<TextFile>::adopt(new TextFile("shared"));
+  RefPointer<IReadableFile> both = textFile("shared");
   EXPECT_EQ(driver->addShaderMaterialFromFiles(both.get(), both.get(), nullptr, 4, 5), 20);
   EXPECT_EQ(driver->vertex, "shared");
   EXPECT_EQ(driver->pixel, "shared");
 
   // An empty file and a missing one give no text.
-  RefPointer<TextFile> empty = RefPointer<TextFile>::adopt(new TextFile(""));
+  RefPointer<IReadableFile> empty = textFile("");
   driver->addShaderMaterialFromFiles(empty.get(), static_cast<IReadableFile*>(nullptr), nullptr, 0,
                                      0);
   EXPECT_FALSE(driver->hadVertex);
@@ -820,28 +623,17 @@ TEST(CNullDriverTest, ShaderFilesThatDoNotOpenAreReported) {
 // Shader files on disk, opened by name through a files manager.
 class ShaderFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static int counter = 0;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("yvo_shader_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(folder_);
-    files = RefPointer<CFilesManager>::adopt(new CFilesManager());
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
   WString write(const char* name, const char* text) {
-    const std::filesystem::path path = folder_ / name;
+    const std::string path = folder_.path() + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
-    return WString(path.string().c_str());
+    return WString(path.c_str());
   }
-  std::string missingPath() const { return (folder_ / "missing.psh").string(); }
+  std::string missingPath() const { return folder_.path() + "/missing.psh"; }
 
-  RefPointer<CFilesManager> files;
+  RefPointer<CFilesManager> files = RefPointer<CFilesManager>::adopt(new CFilesManager());
 
  private:
-  std::filesystem::path folder_;
+  platform::TempFolder folder_;
 };
 
 TEST_F(ShaderFilesTest, NamedFilesAreOpenedReadAndReleased) {
@@ -876,12 +668,11 @@ TEST_F(ShaderFilesTest, NamedFilesAreOpenedReadAndReleased) {
 }
 
 TEST(CNullDriverTest, ReleasingTheDriverReleasesItsRenderers) {
-  int alive = 0;
-  RefPointer<CountingRenderer> renderer =
-      RefPointer<CountingRenderer>::adopt(new CountingRenderer(&alive));
+  RefPointer<CNullDriver> owner = makeNullDriver();
+  IMaterialRenderer* renderer = owner->getMaterialRenderer(0);
   {
     RefPointer<CNullDriver> driver = makeNullDriver();
-    driver->addMaterialRenderer(30, renderer.get(), "extra");
+    driver->addMaterialRenderer(30, renderer, "extra");
     EXPECT_EQ(renderer->getRefCount(), 2);
   }
   EXPECT_EQ(renderer->getRefCount(), 1);
