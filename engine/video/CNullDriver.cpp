@@ -190,7 +190,10 @@ void CNullDriver::drawImageSequence(IDriverTexture* texture, const Position2d& p
     }
     const Rect& source = sourceRects[static_cast<uint32_t>(index)];
     drawImage(texture, at, source, clip, color, useAlphaChannel);
-    at.x += source.getWidth() + kerning;
+    // Wraps like the rectangle widths it adds instead of overflowing.
+    at.x = static_cast<int32_t>(static_cast<uint32_t>(at.x) +
+                                static_cast<uint32_t>(source.getWidth()) +
+                                static_cast<uint32_t>(kerning));
   }
   if (skipped) logText("drawImageSequence: an index has no source rectangle.", 3);
 }

@@ -452,6 +452,20 @@ TEST(CNullDriverTest, ImageSequencesAdvanceByWidthAndKerning) {
   }
 }
 
+TEST(CNullDriverTest, ImageSequencePositionsWrapRatherThanOverflow) {
+  RefPointer<RecordingVideoDriver> driver = makeRecorder();
+  Array<Rect> rects;
+  rects.append(Rect(0, 0, 10, 10));
+  Array<int32_t> indices;
+  indices.append(0);
+  indices.append(0);
+  driver->drawImageSequence(nullptr, Position2d(INT32_MAX - 5, 0), rects, indices, INT32_MAX,
+                            nullptr, Color(0u), false);
+  const auto images = driver->callsOf(RecordedCall::kDrawImage);
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[1]->position.x, 3);  // (2^31 - 6) + 10 + (2^31 - 1) wrapped
+}
+
 TEST(CNullDriverTest, ImageSequenceIndicesWithoutARectangleDrawNothing) {
   RefPointer<RecordingVideoDriver> driver = makeRecorder();
   Array<Rect> rects;
