@@ -9,13 +9,11 @@
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/WString.h"
 #include "engine/scene/NodeCreationContext.h"
-#include "engine/video/CMaterial.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/CShaderProgramFiles.h"
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/ColorKey.h"
 #include "engine/video/IDriverTexture.h"
-#include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IMeshBuffer.h"
 
 namespace yvo {

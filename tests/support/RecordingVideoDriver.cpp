@@ -155,8 +155,7 @@ void RecordingVideoDriver::drawImage(IDriverTexture* texture, const Position2d& 
   call.texture = texture;
   call.position = position;
   call.source = source;
-  call.hasClip = clip != nullptr;
-  if (clip) call.clip = *clip;
+  call.takeClip(clip);
   call.color = color;
   call.flag = useAlphaChannel;
 }
@@ -168,8 +167,7 @@ void RecordingVideoDriver::drawImageStretched(IDriverTexture* texture, const Rec
   call.texture = texture;
   call.rect = destination;
   call.source = source;
-  call.hasClip = clip != nullptr;
-  if (clip) call.clip = *clip;
+  call.takeClip(clip);
   call.hasColors = colors != nullptr;
   if (colors) {
     for (int i = 0; i < 4; ++i) call.colors[i] = colors[i];
@@ -187,8 +185,7 @@ void RecordingVideoDriver::drawRectangleGradient(const Rect& area, Color leftTop
   call.colors[2] = leftBottom;
   call.colors[3] = rightBottom;
   call.hasColors = true;
-  call.hasClip = clip != nullptr;
-  if (clip) call.clip = *clip;
+  call.takeClip(clip);
 }
 
 void RecordingVideoDriver::drawLine2D(const Position2d& start, const Position2d& end, Color color) {

@@ -67,6 +67,11 @@ struct RecordedCall {
   bool flag = false;
   int32_t index = 0;
   Matrix4 matrix;
+
+  void takeClip(const Rect* given) {
+    hasClip = given != nullptr;
+    if (given) clip = *given;
+  }
 };
 
 // A null driver that records its draw and state calls (and keeps the view port and the

@@ -2,12 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
-#include <string>
-
-#include "engine/device/CFilesManager.h"
-#include "engine/device/CMemoryReadableFile.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/WString.h"
 #include "engine/scene/NodeCreationContext.h"
@@ -15,7 +9,7 @@
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "platform/FakeClock.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/engine/video/ShaderTestFiles.h"
 #include "tests/support/FakeDriverTexture.h"
 #include "tests/support/FakeMeshBuffer.h"
 #include "tests/support/RecordingVideoDriver.h"
@@ -27,6 +21,7 @@ using test::FakeDriverTexture;
 using test::FakeMeshBuffer;
 using test::RecordedCall;
 using test::RecordingVideoDriver;
+using test::textFile;
 
 CDeviceParameters screen(int32_t width, int32_t height, int32_t bits = 32) {
   CDeviceParameters parameters;
@@ -534,11 +529,6 @@ TEST(CNullDriverTest, ColorKeyOperationsKeyTheTexture) {
 
 // --- shader services ---
 
-RefPointer<IReadableFile> textFile(const char* text) {
-  return RefPointer<IReadableFile>::adopt(new CMemoryReadableFile(
-      const_cast<char*>(text), static_cast<int32_t>(std::strlen(text)), WString(u"text"), false));
-}
-
 // Keeps the program texts the file forms hand on.
 class ShaderCapturingDriver : public CNullDriver {
  public:
@@ -634,21 +624,7 @@ TEST(CNullDriverTest, ShaderFilesThatDoNotOpenAreReported) {
   EXPECT_FALSE(driver->hadVertex);
 }
 
-// Shader files on disk, opened by name through a files manager.
-class ShaderFilesTest : public ::testing::Test {
- protected:
-  WString write(const char* name, const char* text) {
-    const std::string path = folder_.path() + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return WString(path.c_str());
-  }
-  std::string missingPath() const { return folder_.path() + "/missing.psh"; }
-
-  RefPointer<CFilesManager> files = RefPointer<CFilesManager>::adopt(new CFilesManager());
-
- private:
-  platform::TempFolder folder_;
-};
+class ShaderFilesTest : public ::testing::Test, public test::ShaderFileFolder {};
 
 TEST_F(ShaderFilesTest, NamedFilesAreOpenedReadAndReleased) {
   RefPointer<ShaderCapturingDriver> driver =

@@ -2,22 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
-#include <string>
-
-#include "engine/device/CFilesManager.h"
-#include "engine/device/CMemoryReadableFile.h"
 #include "engine/foundation/WString.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/engine/video/ShaderTestFiles.h"
 
 namespace yvo {
 namespace {
 
-RefPointer<IReadableFile> textFile(const char* text) {
-  return RefPointer<IReadableFile>::adopt(new CMemoryReadableFile(
-      const_cast<char*>(text), static_cast<int32_t>(std::strlen(text)), WString(u"text"), false));
-}
+using test::textFile;
 
 TEST(CShaderProgramTextsTest, FilesAreReadWholeAndZeroTerminated) {
   RefPointer<IReadableFile> vertex = textFile("!!ARBvp1.0 END");
@@ -51,21 +42,7 @@ TEST(CShaderProgramTextsTest, AFileThatReadsShortIsCutWhereTheReadStopped) {
   EXPECT_STREQ(texts.getVertex(), "6789");
 }
 
-// Shader files on disk, opened by name through a files manager.
-class CShaderProgramFilesTest : public ::testing::Test {
- protected:
-  WString write(const char* name, const char* text) {
-    const std::string path = folder_.path() + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return WString(path.c_str());
-  }
-  std::string missingPath() const { return folder_.path() + "/missing.psh"; }
-
-  RefPointer<CFilesManager> files = RefPointer<CFilesManager>::adopt(new CFilesManager());
-
- private:
-  platform::TempFolder folder_;
-};
+class CShaderProgramFilesTest : public ::testing::Test, public test::ShaderFileFolder {};
 
 TEST_F(CShaderProgramFilesTest, NamedFilesAreOpenedAndHeldUntilThePairGoes) {
   const WString vertexName = write("sprite.vsh", "vertex program");
