@@ -118,6 +118,17 @@ TEST_F(CQuadBatcherTest, TheBatchKeepsACopyOfTheMaterial) {
   EXPECT_EQ(batcher->getBatchMaterial().layers[0].texture, material.layers[0].texture);
 }
 
+TEST_F(CQuadBatcherTest, AMaterialWithATextureMatrixStartsABatchPerQuad) {
+  // The batch owns its own copy of the matrix, and matrices compare by identity.
+  CMaterial material = spriteMaterial();
+  material.layers[0].setTextureMatrix(Matrix4());
+  batcher->addQuad(quadNumber(&material, 0));
+  batcher->addQuad(quadNumber(&material, 1));
+  batcher->addQuad(quadNumber(&material, 2));
+  EXPECT_EQ(draws().size(), 2u);
+  EXPECT_EQ(batcher->getVertexCount(), 4u);
+}
+
 TEST_F(CQuadBatcherTest, FlushOfAnEmptyBatchDoesNothing) {
   batcher->flush();
   batcher->end();
