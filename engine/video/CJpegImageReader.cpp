@@ -166,7 +166,8 @@ CSoftwareImage* CJpegImageReader::readImage(IReadableFile* file,
 CSoftwareImage* CJpegImageReader::decodeJpeg(IReadableFile* file,
                                              const NodeCreationContext& context) {
   if (!file) return nullptr;
-  JpegDecoding* d = new (std::nothrow) JpegDecoding;
+  // Zeroed, so the library structures are in a known state even if creating them fails.
+  JpegDecoding* d = new (std::nothrow) JpegDecoding();
   if (!d) return nullptr;
   d->file = file;
   const bool ok = decode(*d);

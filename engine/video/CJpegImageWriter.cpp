@@ -97,8 +97,11 @@ bool CJpegImageWriter::writeImage(IWritableFile* file, const CSoftwareImage* ima
                                   int32_t quality) const {
   if (!file || !image) return false;
   const ColorFormat format = image->getColorFormat();
-  if (format != A1R5G5B5 && format != R5G6B5 && format != R8G8B8 && format != A8R8G8B8)
+  if (format != A1R5G5B5 && format != R5G6B5 && format != R8G8B8 && format != A8R8G8B8) {
+    CLogWriter::getInstance()->log(
+        WString("Can't write this image format as jpeg: ") + file->getFileName(), 3);
     return false;
+  }
   if (!image->getPixels() || image->getWidth() <= 0 || image->getHeight() <= 0) {
     CLogWriter::getInstance()->log(WString("Can't write empty image: ") + file->getFileName(), 3);
     return false;
@@ -115,7 +118,7 @@ bool CJpegImageWriter::writeImage(IWritableFile* file, const CSoftwareImage* ima
   convertPixels(image->getPixels(), format, image->getWidth() * image->getHeight(),
                 rgb->getPixels(), R8G8B8);
 
-  JpegEncoding* e = new (std::nothrow) JpegEncoding;
+  JpegEncoding* e = new (std::nothrow) JpegEncoding();
   bool ok = e != nullptr;
   if (ok) {
     e->rgb = rgb;

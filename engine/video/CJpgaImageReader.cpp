@@ -1,13 +1,12 @@
 #include "engine/video/CJpgaImageReader.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/device/CRangeReadableFile.h"
 #include "engine/device/IReadableFile.h"
-#include "engine/foundation/CLogWriter.h"
 #include "engine/video/CJpegImageReader.h"
 #include "engine/video/CSoftwareImage.h"
+#include "engine/video/ImageConversion.h"
 #include "engine/video/PixelWords.h"
 
 namespace yvo {
@@ -30,7 +29,8 @@ CSoftwareImage* CJpgaImageReader::readImage(IReadableFile* file,
                                             const NodeCreationContext& context) const {
   if (!file) return nullptr;
   uint8_t header[kJpgaHeaderSize];
-  if (file->read(header, kJpgaHeaderSize) != kJpgaHeaderSize) return nullptr;
+  if (!file->seek(0, false) || file->read(header, kJpgaHeaderSize) != kJpgaHeaderSize)
+    return nullptr;
   if (pixel::load32(header + 4) != kJpgaVersion) return nullptr;
   const uint32_t alphaOffset = pixel::load32(header + 8);
   const int32_t size = file->getSize();
@@ -50,23 +50,10 @@ CSoftwareImage* CJpgaImageReader::readImage(IReadableFile* file,
 
   CSoftwareImage* result = new CSoftwareImage(context, A8R8G8B8, color);
   color->release();
-  if (alpha && result->getPixels()) {
-    if (alpha->getWidth() != result->getWidth() || alpha->getHeight() != result->getHeight()) {
-      CLogWriter::getInstance()->log(
-          file->getFileName() + WString(": alpha part size differs from the colour part"), 2);
-    }
-    // Only where both images have pixels: never past the smaller one.
-    const int32_t width = std::min(result->getWidth(), alpha->getWidth());
-    const int32_t height = std::min(result->getHeight(), alpha->getHeight());
-    uint8_t* target = static_cast<uint8_t*>(result->getPixels());
-    const uint8_t* source = static_cast<const uint8_t*>(alpha->getPixels());
-    for (int32_t y = 0; source && y < height; ++y) {
-      uint8_t* t = target + size_t(y) * result->getPitch() + 3;
-      const uint8_t* s = source + size_t(y) * alpha->getPitch();
-      for (int32_t x = 0; x < width; ++x, t += 4, s += 3) *t = *s;
-    }
+  if (alpha) {
+    mergeAlphaChannel(result, alpha, file->getFileName());
+    alpha->release();
   }
-  if (alpha) alpha->release();
   return result;
 }
 

@@ -18,15 +18,8 @@ bool CJpgaImageWriter::writeImage(IWritableFile* file, const CSoftwareImage* ima
                                   int32_t quality) const {
   if (!file || !image || !image->getPixels()) return false;
   RefPointer<CSoftwareImage> argb = convertImage(image, A8R8G8B8);
-  RefPointer<CSoftwareImage> alpha = RefPointer<CSoftwareImage>::adopt(
-      new CSoftwareImage(NodeCreationContext(), R8G8B8, image->getWidth(), image->getHeight()));
-  bool ok = argb && argb->getPixels() && alpha->getPixels();
-  if (ok) {
-    const uint8_t* s = static_cast<const uint8_t*>(argb->getPixels());
-    uint8_t* d = static_cast<uint8_t*>(alpha->getPixels());
-    for (int32_t i = 0; i < image->getWidth() * image->getHeight(); ++i, s += 4, d += 3)
-      d[0] = d[1] = d[2] = s[3];
-  }
+  RefPointer<CSoftwareImage> alpha = extractAlphaChannel(argb.get(), R8G8B8);
+  bool ok = argb && argb->getPixels() && alpha;
 
   const int32_t start = file->getPosition();
   uint8_t header[kJpgaHeaderSize] = {'A', 'G', 'P', 'J'};

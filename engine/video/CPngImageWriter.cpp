@@ -80,8 +80,10 @@ bool CPngImageWriter::writeImage(IWritableFile* file, const CSoftwareImage* imag
                                  int32_t /*quality*/) const {
   if (!file || !image) return false;
   const ColorFormat format = image->getColorFormat();
-  if (format != A1R5G5B5 && format != A8R8G8B8 && format != R5G6B5 && format != R8G8B8)
+  if (format != A1R5G5B5 && format != A8R8G8B8 && format != R5G6B5 && format != R8G8B8) {
+    logWithName("Can't write this image format as png: ", file);
     return false;
+  }
   // libpng refuses empty images with an error of its own; say why here instead.
   if (!image->getPixels() || image->getWidth() <= 0 || image->getHeight() <= 0) {
     logWithName("Internal PNG create image failure: ", file);

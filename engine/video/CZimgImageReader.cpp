@@ -1,6 +1,5 @@
 #include "engine/video/CZimgImageReader.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/device/CRangeReadableFile.h"
@@ -9,6 +8,7 @@
 #include "engine/video/CJpegImageReader.h"
 #include "engine/video/CPngImageReader.h"
 #include "engine/video/CSoftwareImage.h"
+#include "engine/video/ImageConversion.h"
 #include "engine/video/PixelWords.h"
 
 namespace yvo {
@@ -35,32 +35,19 @@ bool hasAlphaChannel(int32_t format) {
 }
 
 // The colour image in the target format: itself when it already is, else a converted copy.
+// Pairs the blitter lacks (an RGBA PNG for R5G6B5, an RGB part for A4R4G4B4) convert through
+// A8R8G8B8 rather than coming out blank.
 CSoftwareImage* inTargetFormat(CSoftwareImage* image, ColorFormat target,
                                const NodeCreationContext& context) {
   if (image->getColorFormat() == target) return image;
-  CSoftwareImage* converted = new CSoftwareImage(context, target, image);
+  CSoftwareImage* converted = nullptr;
+  if (findBlitRoutine(kBlitCopy, target, image->getColorFormat())) {
+    converted = new CSoftwareImage(context, target, image);
+  } else {
+    converted = convertImage(image, target, context).detach();
+  }
   image->release();
   return converted;
-}
-
-// Takes the alpha of each A8R8G8B8 colour pixel from the first byte of the alpha pixel at the
-// same place. Where the two images differ in size only their common area is merged.
-void mergeAlpha(CSoftwareImage* color, const CSoftwareImage* alpha, const IReadableFile* file) {
-  if (alpha->getWidth() != color->getWidth() || alpha->getHeight() != color->getHeight()) {
-    CLogWriter::getInstance()->log(
-        file->getFileName() + WString(": alpha part size differs from the colour part"), 2);
-  }
-  const int32_t width = std::min(color->getWidth(), alpha->getWidth());
-  const int32_t height = std::min(color->getHeight(), alpha->getHeight());
-  uint8_t* target = static_cast<uint8_t*>(color->getPixels());
-  const uint8_t* source = static_cast<const uint8_t*>(alpha->getPixels());
-  if (width <= 0 || height <= 0 || !target || !source) return;
-  const int32_t step = alpha->getBytesPerPixel();
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* t = target + size_t(y) * color->getPitch() + 3;
-    const uint8_t* s = source + size_t(y) * alpha->getPitch();
-    for (int32_t x = 0; x < width; ++x, t += 4, s += step) *t = *s;
-  }
 }
 
 }  // namespace
@@ -161,7 +148,7 @@ CSoftwareImage* CZimgImageReader::readImage(IReadableFile* file,
     color = inTargetFormat(color, A8R8G8B8, context);
     const ColorFormat alphaFormat = alpha->getColorFormat();
     if (alphaFormat == R8G8B8 || alphaFormat == A8R8G8B8) {
-      mergeAlpha(color, alpha, file);
+      mergeAlphaChannel(color, alpha, file->getFileName());
     } else {
       CLogWriter::getInstance()->log("Conversion from non (A8)R8G8B8 alphaImage is not supported",
                                      2);

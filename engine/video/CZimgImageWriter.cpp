@@ -38,24 +38,6 @@ bool writeEncoded(ZimgEncoding encoding, IWritableFile* file, const CSoftwareIma
   }
 }
 
-// The alpha channel as a grey image whose first byte per pixel is the alpha value: R8G8B8 for
-// the PNG and JPEG encodings, A8R8G8B8 (alpha in the blue byte) for raw parts.
-RefPointer<CSoftwareImage> alphaImage(const CSoftwareImage* argb, ColorFormat format) {
-  RefPointer<CSoftwareImage> alpha = RefPointer<CSoftwareImage>::adopt(
-      new CSoftwareImage(NodeCreationContext(), format, argb->getWidth(), argb->getHeight()));
-  const uint8_t* s = static_cast<const uint8_t*>(argb->getPixels());
-  uint8_t* d = static_cast<uint8_t*>(alpha->getPixels());
-  const int32_t count = argb->getWidth() * argb->getHeight();
-  for (int32_t i = 0; i < count; ++i, s += 4) {
-    const uint8_t a = s[3];
-    *d++ = a;
-    *d++ = a;
-    *d++ = a;
-    if (format == A8R8G8B8) *d++ = 0xFF;
-  }
-  return alpha;
-}
-
 }  // namespace
 
 CZimgImageWriter::CZimgImageWriter(ZimgEncoding colorEncoding, ZimgEncoding alphaEncoding,
@@ -94,9 +76,10 @@ bool CZimgImageWriter::writeImage(IWritableFile* file, const CSoftwareImage* ima
   if (separateAlpha) {
     RefPointer<CSoftwareImage> argb = convertImage(image, A8R8G8B8);
     if (!argb || !argb->getPixels()) return false;
+    // Raw alpha parts keep the target A8R8G8B8 layout, whose first byte is the one merged.
     RefPointer<CSoftwareImage> alpha =
-        alphaImage(argb.get(), alphaEncoding_ == kZimgRaw ? A8R8G8B8 : R8G8B8);
-    if (!writeEncoded(alphaEncoding_, file, alpha.get(), quality)) return false;
+        extractAlphaChannel(argb.get(), alphaEncoding_ == kZimgRaw ? A8R8G8B8 : R8G8B8);
+    if (!alpha || !writeEncoded(alphaEncoding_, file, alpha.get(), quality)) return false;
   }
 
   uint8_t trailer[kZimgTrailerSize];

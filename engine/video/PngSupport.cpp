@@ -18,6 +18,21 @@ void logPngError(png_const_charp message) {
   CLogWriter::getInstance()->log(text, 3);
 }
 
+// Moves all n bytes through the engine file in chunks its 32-bit counts can carry; a short
+// transfer raises the libpng error.
+template <typename File, typename Transfer>
+void transferAll(png_structp png, png_bytep buffer, png_size_t n, Transfer transfer,
+                 const char* error) {
+  File* file = static_cast<File*>(png_get_io_ptr(png));
+  while (n > 0) {
+    const int32_t chunk = n > 0x40000000 ? 0x40000000 : int32_t(n);
+    const int32_t moved = file ? transfer(file, buffer, chunk) : 0;
+    if (moved != chunk) png_error(png, error);
+    buffer += moved;
+    n -= png_size_t(moved);
+  }
+}
+
 }  // namespace
 
 void pngFatalError(png_structp png, png_const_charp message) {
@@ -26,25 +41,17 @@ void pngFatalError(png_structp png, png_const_charp message) {
 }
 
 void pngReadFromFile(png_structp png, png_bytep buffer, png_size_t n) {
-  IReadableFile* file = static_cast<IReadableFile*>(png_get_io_ptr(png));
-  while (n > 0) {
-    const int32_t chunk = n > 0x40000000 ? 0x40000000 : int32_t(n);
-    const int32_t got = file ? file->read(buffer, chunk) : 0;
-    if (got != chunk) png_error(png, "Read Error");
-    buffer += got;
-    n -= png_size_t(got);
-  }
+  transferAll<IReadableFile>(
+      png, buffer, n,
+      [](IReadableFile* file, png_bytep data, int32_t count) { return file->read(data, count); },
+      "Read Error");
 }
 
 void pngWriteToFile(png_structp png, png_bytep buffer, png_size_t n) {
-  IWritableFile* file = static_cast<IWritableFile*>(png_get_io_ptr(png));
-  while (n > 0) {
-    const int32_t chunk = n > 0x40000000 ? 0x40000000 : int32_t(n);
-    const int32_t put = file ? file->write(buffer, chunk) : 0;
-    if (put != chunk) png_error(png, "Write Error");
-    buffer += put;
-    n -= png_size_t(put);
-  }
+  transferAll<IWritableFile>(
+      png, buffer, n,
+      [](IWritableFile* file, png_bytep data, int32_t count) { return file->write(data, count); },
+      "Write Error");
 }
 
 void pngFlushNothing(png_structp) {}

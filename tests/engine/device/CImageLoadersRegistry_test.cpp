@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "engine/scene/CEngineServices.h"
@@ -10,24 +9,12 @@
 #include "engine/video/CJpgaImageWriter.h"
 #include "engine/video/CPngImageWriter.h"
 #include "engine/video/CZimgImageWriter.h"
-#include "tests/engine/video/ImageTestUtils.h"
+#include "tests/support/ImageTestFiles.h"
 
 namespace yvo {
 namespace {
 
 using namespace testing_images;
-
-std::string quietly(const std::function<void()>& action) {
-  ::testing::internal::CaptureStdout();
-  action();
-  return ::testing::internal::GetCapturedStdout();
-}
-
-Bytes encoded(const IImageWriter& writer, const CSoftwareImage* image, int32_t quality = 90) {
-  RefPointer<CVirtualFile> file = writeFile("encoded");
-  EXPECT_TRUE(writer.writeImage(file.get(), image, quality));
-  return contents(file.get());
-}
 
 class ImageRegistry : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/video/ImageTestUtils.h"
+#include "tests/support/ImageTestFiles.h"
 
 namespace yvo {
 namespace {

@@ -10,11 +10,10 @@
 #include <jpeglib.h>
 // clang-format on
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "engine/video/CJpegImageWriter.h"
-#include "tests/engine/video/ImageTestUtils.h"
+#include "tests/support/ImageTestFiles.h"
 
 namespace yvo {
 namespace {
@@ -62,12 +61,6 @@ RefPointer<CSoftwareImage> readJpeg(const Bytes& bytes, const char* name = "test
   RefPointer<CMemoryReadableFile> file = memoryFile(bytes, name);
   return RefPointer<CSoftwareImage>::adopt(
       CJpegImageReader::decodeJpeg(file.get(), NodeCreationContext()));
-}
-
-std::string quietly(const std::function<void()>& action) {
-  ::testing::internal::CaptureStdout();
-  action();
-  return ::testing::internal::GetCapturedStdout();
 }
 
 TEST(CJpegImageReader, RecognisesExtensionAndIdentifier) {

@@ -8,7 +8,7 @@
 
 #include "engine/video/CJpegImageReader.h"
 #include "engine/video/ImageConversion.h"
-#include "tests/engine/video/ImageTestUtils.h"
+#include "tests/support/ImageTestFiles.h"
 
 namespace yvo {
 namespace {
@@ -16,9 +16,7 @@ namespace {
 using namespace testing_images;
 
 Bytes writeJpeg(const CSoftwareImage* image, int32_t quality) {
-  RefPointer<CVirtualFile> file = writeFile("out.jpg");
-  EXPECT_TRUE(CJpegImageWriter().writeImage(file.get(), image, quality));
-  return contents(file.get());
+  return encoded(CJpegImageWriter(), image, quality);
 }
 
 RefPointer<CSoftwareImage> readJpeg(const Bytes& bytes) {
@@ -91,7 +89,11 @@ TEST(CJpegImageWriter, WritesEveryColourFormatButA4R4G4B4) {
     EXPECT_LE(worst, 8) << format;
   }
   RefPointer<CVirtualFile> file = writeFile("out.jpg");
-  EXPECT_FALSE(CJpegImageWriter().writeImage(file.get(), gradientImage(4, 4, A4R4G4B4).get(), 75));
+  const std::string log = quietly([&] {
+    EXPECT_FALSE(
+        CJpegImageWriter().writeImage(file.get(), gradientImage(4, 4, A4R4G4B4).get(), 75));
+  });
+  EXPECT_NE(log.find("Can't write this image format as jpeg: out.jpg"), std::string::npos) << log;
   EXPECT_FALSE(CJpegImageWriter().writeImage(file.get(), nullptr, 75));
   EXPECT_FALSE(CJpegImageWriter().writeImage(nullptr, gradientImage(4, 4).get(), 75));
   EXPECT_EQ(file->getSize(), 0);
@@ -101,9 +103,10 @@ TEST(CJpegImageWriter, AShortWriteIsAFailure) {
   Bytes block(64, 0);
   RefPointer<CMemoryReadableFile> file = RefPointer<CMemoryReadableFile>::adopt(
       new CMemoryReadableFile(block.data(), int32_t(block.size()), WString("full.jpg"), false));
-  ::testing::internal::CaptureStdout();
-  EXPECT_FALSE(CJpegImageWriter().writeImage(file.get(), smoothImage(8, 8).get(), 75));
-  ::testing::internal::GetCapturedStdout();
+  const std::string log = quietly([&] {
+    EXPECT_FALSE(CJpegImageWriter().writeImage(file.get(), smoothImage(8, 8).get(), 75));
+  });
+  EXPECT_NE(log.find("Write Error: full.jpg"), std::string::npos) << log;
 }
 
 }  // namespace

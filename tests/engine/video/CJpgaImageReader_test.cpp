@@ -4,29 +4,20 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "engine/video/CJpegImageWriter.h"
 #include "engine/video/CJpgaImageWriter.h"
 #include "engine/video/PixelWords.h"
-#include "tests/engine/video/ImageTestUtils.h"
+#include "tests/support/ImageTestFiles.h"
 
 namespace yvo {
 namespace {
 
 using namespace testing_images;
 
-std::string quietly(const std::function<void()>& action) {
-  ::testing::internal::CaptureStdout();
-  action();
-  return ::testing::internal::GetCapturedStdout();
-}
-
 Bytes jpegOf(const CSoftwareImage* image) {
-  RefPointer<CVirtualFile> file = writeFile("part.jpg");
-  EXPECT_TRUE(CJpegImageWriter().writeImage(file.get(), image, 95));
-  return contents(file.get());
+  return encoded(CJpegImageWriter(), image, 95);
 }
 
 // A uniform grey R8G8B8 image.
@@ -93,6 +84,17 @@ TEST(CJpgaImageReader, GreyAlphaBecomesTheAlphaChannel) {
     const int32_t alpha = int32_t(loaded->getPixel(i % 8, i / 8).getAlpha());
     EXPECT_LE(std::abs(alpha - 0x60), 2) << i;
   }
+}
+
+TEST(CJpgaImageReader, ReadsTheHeaderFromTheStartWhereverTheFileStands) {
+  const Bytes bytes =
+      jpgaFile(jpegOf(gradientImage(4, 4).get()), jpegOf(greyImage(4, 4, 0x80).get()));
+  RefPointer<CMemoryReadableFile> file = memoryFile(bytes, "moved.jpga");
+  ASSERT_TRUE(file->seek(20, false));
+  RefPointer<CSoftwareImage> loaded = RefPointer<CSoftwareImage>::adopt(
+      CJpgaImageReader().readImage(file.get(), NodeCreationContext()));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->getWidth(), 4);
 }
 
 TEST(CJpgaImageReader, BadFilesGiveNothingOrAnOpaqueImage) {

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/video/CPngImageWriter.h"
-#include "tests/engine/video/ImageTestUtils.h"
+#include "tests/support/ImageTestFiles.h"
 
 namespace yvo {
 namespace {
@@ -69,16 +68,7 @@ RefPointer<CSoftwareImage> readPng(const Bytes& bytes, const char* name = "test.
 }
 
 Bytes writePng(const CSoftwareImage* image) {
-  RefPointer<CVirtualFile> file = writeFile("out.png");
-  CPngImageWriter writer;
-  EXPECT_TRUE(writer.writeImage(file.get(), image, 0));
-  return contents(file.get());
-}
-
-std::string capturedLog(const std::function<void()>& action) {
-  ::testing::internal::CaptureStdout();
-  action();
-  return ::testing::internal::GetCapturedStdout();
+  return encoded(CPngImageWriter(), image, 0);
 }
 
 TEST(CPngImageReader, RecognisesExtensionAndSignature) {
@@ -219,17 +209,17 @@ TEST(CPngImageReader, LoadsFilesOfEveryColourType) {
 TEST(CPngImageReader, ShortOrForeignFilesLogAndGiveNothing) {
   const Bytes png = writePng(gradientImage(2, 2).get());
   std::string log =
-      capturedLog([&] { EXPECT_FALSE(readPng(Bytes(png.begin(), png.begin() + 7), "short.png")); });
+      quietly([&] { EXPECT_FALSE(readPng(Bytes(png.begin(), png.begin() + 7), "short.png")); });
   EXPECT_NE(log.find("Can't read png file: short.png"), std::string::npos) << log;
 
-  log = capturedLog([&] { EXPECT_FALSE(readPng(Bytes(64, 'x'), "text.png")); });
+  log = quietly([&] { EXPECT_FALSE(readPng(Bytes(64, 'x'), "text.png")); });
   EXPECT_NE(log.find("Not really a png: text.png"), std::string::npos) << log;
 }
 
 TEST(CPngImageReader, TruncatedFilesFailWithoutCrashing) {
   const Bytes png = writePng(gradientImage(40, 30).get());
   for (size_t cut = 8; cut < png.size(); cut += 7) {
-    const std::string log = capturedLog([&] {
+    const std::string log = quietly([&] {
       EXPECT_FALSE(readPng(Bytes(png.begin(), png.begin() + long(cut)))) << "cut at " << cut;
     });
     EXPECT_NE(log.find("PNG FATAL ERROR: "), std::string::npos) << "cut at " << cut;
@@ -241,7 +231,7 @@ TEST(CPngImageReader, CorruptDataFailsWithoutCrashing) {
   for (size_t i = 8; i < png.size(); i += 3) {
     Bytes damaged = png;
     damaged[i] ^= 0x5A;
-    capturedLog([&] { readPng(damaged); });  // any result, but no crash and no leak
+    quietly([&] { readPng(damaged); });  // any result, but no crash and no leak
   }
 }
 
@@ -252,7 +242,7 @@ TEST(CPngImageReader, RefusesImagesBeyondTheSizeLimit) {
   wide.colorType = PNG_COLOR_TYPE_GRAY;
   wide.bitDepth = 1;
   wide.rows = {Bytes(size_t(wide.width + 7) / 8, 0)};
-  const std::string log = capturedLog([&] { EXPECT_FALSE(readPng(wide.write(), "wide.png")); });
+  const std::string log = quietly([&] { EXPECT_FALSE(readPng(wide.write(), "wide.png")); });
   EXPECT_NE(log.find("Image size not supported: 16385x1 in wide.png"), std::string::npos) << log;
 }
 

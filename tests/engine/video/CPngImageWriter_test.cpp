@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/video/CPngImageReader.h"
-#include "tests/engine/video/ImageTestUtils.h"
+#include "tests/support/ImageTestFiles.h"
 
 namespace yvo {
 namespace {
@@ -26,14 +26,14 @@ TEST(CPngImageWriter, AcceptsPngNamesInAnyCase) {
 TEST(CPngImageWriter, RefusesWhatItCannotWrite) {
   CPngImageWriter writer;
   RefPointer<CVirtualFile> file = writeFile("out.png");
-  EXPECT_FALSE(writer.writeImage(file.get(), gradientImage(2, 2, A4R4G4B4).get(), 0));
+  const std::string log = quietly(
+      [&] { EXPECT_FALSE(writer.writeImage(file.get(), gradientImage(2, 2, A4R4G4B4).get(), 0)); });
+  EXPECT_NE(log.find("Can't write this image format as png: out.png"), std::string::npos) << log;
   EXPECT_FALSE(writer.writeImage(file.get(), nullptr, 0));
   EXPECT_FALSE(writer.writeImage(nullptr, gradientImage(2, 2).get(), 0));
   RefPointer<CSoftwareImage> empty =
       RefPointer<CSoftwareImage>::adopt(new CSoftwareImage(NodeCreationContext(), A8R8G8B8, 0, 0));
-  ::testing::internal::CaptureStdout();
-  EXPECT_FALSE(writer.writeImage(file.get(), empty.get(), 0));
-  ::testing::internal::GetCapturedStdout();
+  quietly([&] { EXPECT_FALSE(writer.writeImage(file.get(), empty.get(), 0)); });
   EXPECT_EQ(file->getSize(), 0);
 }
 
@@ -43,9 +43,8 @@ TEST(CPngImageWriter, AFullFileFailsWithWriteError) {
   RefPointer<CMemoryReadableFile> file = RefPointer<CMemoryReadableFile>::adopt(
       new CMemoryReadableFile(block.data(), int32_t(block.size()), WString("full.png"), false));
   CPngImageWriter writer;
-  ::testing::internal::CaptureStdout();
-  EXPECT_FALSE(writer.writeImage(file.get(), gradientImage(16, 16).get(), 0));
-  const std::string log = ::testing::internal::GetCapturedStdout();
+  const std::string log =
+      quietly([&] { EXPECT_FALSE(writer.writeImage(file.get(), gradientImage(16, 16).get(), 0)); });
   EXPECT_NE(log.find("PNG FATAL ERROR: Write Error"), std::string::npos) << log;
 }
 

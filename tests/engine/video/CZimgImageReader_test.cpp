@@ -2,25 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "engine/video/CJpegImageWriter.h"
 #include "engine/video/CPngImageWriter.h"
 #include "engine/video/CZimgImageWriter.h"
+#include "engine/video/ImageConversion.h"
 #include "engine/video/PixelWords.h"
-#include "tests/engine/video/ImageTestUtils.h"
+#include "tests/support/ImageTestFiles.h"
 
 namespace yvo {
 namespace {
 
 using namespace testing_images;
-
-std::string quietly(const std::function<void()>& action) {
-  ::testing::internal::CaptureStdout();
-  action();
-  return ::testing::internal::GetCapturedStdout();
-}
 
 Bytes rawPart(uint32_t width, uint32_t height, const Bytes& pixels) {
   Bytes part(8);
@@ -31,9 +25,7 @@ Bytes rawPart(uint32_t width, uint32_t height, const Bytes& pixels) {
 }
 
 Bytes pngPart(const CSoftwareImage* image) {
-  RefPointer<CVirtualFile> file = writeFile("part.png");
-  EXPECT_TRUE(CPngImageWriter().writeImage(file.get(), image, 0));
-  return contents(file.get());
+  return encoded(CPngImageWriter(), image, 0);
 }
 
 // A file laid out by hand: colour part, alpha part, trailer.
@@ -58,9 +50,7 @@ RefPointer<CSoftwareImage> readZimg(const Bytes& bytes) {
 
 Bytes writeZimg(const CSoftwareImage* image, ZimgEncoding color, ZimgEncoding alpha,
                 ColorFormat target, int32_t quality = 90) {
-  RefPointer<CVirtualFile> file = writeFile("out.zimg");
-  EXPECT_TRUE(CZimgImageWriter(color, alpha, target).writeImage(file.get(), image, quality));
-  return contents(file.get());
+  return encoded(CZimgImageWriter(color, alpha, target), image, quality);
 }
 
 TEST(CZimgImageReader, RecognisesExtensionAndTag) {
@@ -124,6 +114,25 @@ TEST(CZimgImageReader, TargetsWithoutAlphaIgnoreTheAlphaPart) {
         readZimg(zimgFile(color, Bytes(40, 0x77), kZimgPng, kZimgPng, target));
     ASSERT_TRUE(loaded) << target;
     EXPECT_EQ(loaded->getColorFormat(), target);
+  }
+}
+
+TEST(CZimgImageReader, ColourPartsReachTargetsTheBlitterHasNoRoutineFor) {
+  // An RGBA PNG for an R5G6B5 target and an RGB PNG for an A4R4G4B4 target: the blitter copies
+  // neither pair, and the image must not come out blank.
+  const struct {
+    ColorFormat partFormat;
+    ColorFormat target;
+  } cases[] = {{A8R8G8B8, R5G6B5}, {R8G8B8, A4R4G4B4}};
+  for (const auto& c : cases) {
+    RefPointer<CSoftwareImage> part = gradientImage(5, 3, c.partFormat);
+    RefPointer<CSoftwareImage> loaded =
+        readZimg(zimgFile(pngPart(part.get()), {}, kZimgPng, kZimgNone, c.target));
+    ASSERT_TRUE(loaded) << c.target;
+    EXPECT_EQ(loaded->getColorFormat(), c.target);
+    RefPointer<CSoftwareImage> expected = convertImage(part.get(), c.target);
+    EXPECT_EQ(pixelBytes(loaded.get()), pixelBytes(expected.get())) << c.target;
+    EXPECT_NE(loaded->getPixel(4, 2).color & 0xFFFFFF, 0u) << c.target;
   }
 }
 

@@ -1,26 +1,18 @@
-#pragma once
+#include "tests/support/ImageTestFiles.h"
 
-// Small helpers shared by the image tests: images with known pixels, files in memory.
+#include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CVirtualFile.h"
-#include "engine/foundation/RefCounted.h"
-#include "engine/video/CSoftwareImage.h"
+#include "engine/video/IImageWriter.h"
 #include "engine/video/ImageConversion.h"
 
 namespace yvo {
 namespace testing_images {
 
-using Bytes = std::vector<uint8_t>;
-
-// An A8R8G8B8 image whose pixel (x, y) has red 10x, green 20y, blue x + y, alpha 255 - 30x.
-inline RefPointer<CSoftwareImage> gradientImage(int32_t width, int32_t height,
-                                                ColorFormat format = A8R8G8B8) {
-  CSoftwareImage* argb = new CSoftwareImage(NodeCreationContext(), A8R8G8B8, width, height);
+RefPointer<CSoftwareImage> gradientImage(int32_t width, int32_t height, ColorFormat format) {
+  RefPointer<CSoftwareImage> argb = RefPointer<CSoftwareImage>::adopt(
+      new CSoftwareImage(NodeCreationContext(), A8R8G8B8, width, height));
   uint8_t* p = static_cast<uint8_t*>(argb->getPixels());
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x, p += 4) {
@@ -29,38 +21,39 @@ inline RefPointer<CSoftwareImage> gradientImage(int32_t width, int32_t height,
       p[2] = uint8_t(10 * x);
       p[3] = uint8_t(255 - 30 * x);
     }
-  RefPointer<CSoftwareImage> converted = convertImage(argb, format);
-  argb->release();
-  return converted;
+  return convertImage(argb.get(), format);
 }
 
-inline Bytes pixelBytes(const CSoftwareImage* image) {
+Bytes pixelBytes(const CSoftwareImage* image) {
   const uint8_t* p = static_cast<const uint8_t*>(image->getPixels());
   return Bytes(p, p + image->getImageDataSize());
 }
 
-// A read-only file over a copy of the bytes, with the given name.
-inline RefPointer<CMemoryReadableFile> memoryFile(const Bytes& bytes, const char* name) {
+RefPointer<CMemoryReadableFile> memoryFile(const Bytes& bytes, const char* name) {
   uint8_t* block = new uint8_t[bytes.size() + 1];
   if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
   return RefPointer<CMemoryReadableFile>::adopt(
       new CMemoryReadableFile(block, int32_t(bytes.size()), WString(name), true));
 }
 
-// A growable file to write into.
-inline RefPointer<CVirtualFile> writeFile(const char* name) {
+RefPointer<CVirtualFile> writeFile(const char* name) {
   return RefPointer<CVirtualFile>::adopt(new CVirtualFile(WString(name), 4096));
 }
 
-inline Bytes contents(CVirtualFile* file) {
+Bytes contents(CVirtualFile* file) {
   Bytes bytes(size_t(file->getSize()));
   file->seek(0, false);
   if (!bytes.empty()) file->read(bytes.data(), int32_t(bytes.size()));
   return bytes;
 }
 
-// The largest difference of one channel between two images of the same size, as ARGB.
-inline int32_t maxChannelDifference(const CSoftwareImage* a, const CSoftwareImage* b) {
+Bytes encoded(const IImageWriter& writer, const CSoftwareImage* image, int32_t quality) {
+  RefPointer<CVirtualFile> file = writeFile("encoded");
+  EXPECT_TRUE(writer.writeImage(file.get(), image, quality));
+  return contents(file.get());
+}
+
+int32_t maxChannelDifference(const CSoftwareImage* a, const CSoftwareImage* b) {
   int32_t worst = 0;
   for (int32_t y = 0; y < a->getHeight(); ++y)
     for (int32_t x = 0; x < a->getWidth(); ++x) {
@@ -73,6 +66,12 @@ inline int32_t maxChannelDifference(const CSoftwareImage* a, const CSoftwareImag
       }
     }
   return worst;
+}
+
+std::string quietly(const std::function<void()>& action) {
+  ::testing::internal::CaptureStdout();
+  action();
+  return ::testing::internal::GetCapturedStdout();
 }
 
 }  // namespace testing_images
