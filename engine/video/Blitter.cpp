@@ -140,39 +140,40 @@ int32_t blitImage(const Rect* sourceRect, int32_t operation, CSoftwareImage* des
   // Every routine of the table reads pixels: a blit without a source has nothing to copy.
   if (!source || !source->getPixels() || !destination->getPixels()) return 0;
 
+  // Worked in 64 bits: rectangles and positions near the ends of the int32 range must neither
+  // overflow nor wrap into the images.
   const Rect whole(0, 0, source->getWidth(), source->getHeight());
-  Rect from = sourceRect ? *sourceRect : whole;
+  const Rect& from = sourceRect ? *sourceRect : whole;
   // Keep the source rectangle inside the source, so no routine reads outside its pixels.
-  const int32_t cutLeft = std::max(0, -from.left);
-  const int32_t cutTop = std::max(0, -from.top);
-  from.left += cutLeft;
-  from.top += cutTop;
-  from.right = std::min(from.right, source->getWidth());
-  from.bottom = std::min(from.bottom, source->getHeight());
+  const int64_t cutLeft = std::max<int64_t>(0, -int64_t(from.left));
+  const int64_t cutTop = std::max<int64_t>(0, -int64_t(from.top));
+  const int64_t fromLeft = int64_t(from.left) + cutLeft;
+  const int64_t fromTop = int64_t(from.top) + cutTop;
+  const int64_t fromRight = std::min<int64_t>(from.right, source->getWidth());
+  const int64_t fromBottom = std::min<int64_t>(from.bottom, source->getHeight());
 
   const Rect destinationWhole(0, 0, destination->getWidth(), destination->getHeight());
-  Rect clipRect = clip ? *clip : destinationWhole;
-  clipRect.left = std::max(clipRect.left, 0);
-  clipRect.top = std::max(clipRect.top, 0);
-  clipRect.right = std::min(clipRect.right, destination->getWidth());
-  clipRect.bottom = std::min(clipRect.bottom, destination->getHeight());
+  const Rect& clipRect = clip ? *clip : destinationWhole;
+  const int64_t clipLeft = std::max<int64_t>(clipRect.left, 0);
+  const int64_t clipTop = std::max<int64_t>(clipRect.top, 0);
+  const int64_t clipRight = std::min<int64_t>(clipRect.right, destination->getWidth());
+  const int64_t clipBottom = std::min<int64_t>(clipRect.bottom, destination->getHeight());
 
-  const int32_t x = (position ? position->x : 0) + cutLeft;
-  const int32_t y = (position ? position->y : 0) + cutTop;
-  const int64_t targetRight = int64_t(x) + (int64_t(from.right) - from.left);
-  const int64_t targetBottom = int64_t(y) + (int64_t(from.bottom) - from.top);
-  Rect target;
-  target.left = std::max(x, clipRect.left);
-  target.top = std::max(y, clipRect.top);
-  target.right = int32_t(std::min<int64_t>(targetRight, clipRect.right));
-  target.bottom = int32_t(std::min<int64_t>(targetBottom, clipRect.bottom));
-  if (target.left >= target.right || target.top >= target.bottom) return 0;
+  const int64_t x = int64_t(position ? position->x : 0) + cutLeft;
+  const int64_t y = int64_t(position ? position->y : 0) + cutTop;
+  const int64_t left = std::max(x, clipLeft);
+  const int64_t top = std::max(y, clipTop);
+  const int64_t right = std::min(x + (fromRight - fromLeft), clipRight);
+  const int64_t bottom = std::min(y + (fromBottom - fromTop), clipBottom);
+  if (left >= right || top >= bottom) return 0;
+  // Everything left lies inside both images, so it fits their int32 sizes.
+  const Rect target{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
 
   BlitJob job;
   job.width = target.right - target.left;
   job.height = target.bottom - target.top;
-  const int32_t sourceX = from.left + target.left - x;
-  const int32_t sourceY = from.top + target.top - y;
+  const int32_t sourceX = int32_t(fromLeft + left - x);
+  const int32_t sourceY = int32_t(fromTop + top - y);
   job.sourceRect = Rect(sourceX, sourceY, sourceX + job.width, sourceY + job.height);
   job.destinationRect = target;
   job.sourcePitch = source->getPitch();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -149,6 +150,29 @@ TEST_F(BlitPlacement, RectanglesOutsideTheImagesAreCut) {
                            0, 1, 2, 3,  //
                            0, 4, 5, 6,  //
                            0, 7, 8, 9}));
+}
+
+TEST_F(BlitPlacement, ExtremeRectanglesAndPositionsNeitherOverflowNorCopy) {
+  // Sums of these would overflow 32 bits; every case lies wholly outside an image.
+  constexpr int32_t kMin = INT32_MIN;
+  constexpr int32_t kMax = INT32_MAX;
+  const struct {
+    Rect from;
+    PixelPosition at;
+  } cases[] = {
+      {Rect(kMin, kMin, 3, 3), {0, 0}},
+      {Rect(kMin, 0, kMax, 3), {kMax, 0}},
+      {Rect(0, 0, kMax, kMax), {kMax, kMax}},
+      {Rect(0, 0, 3, 3), {kMin, kMin}},
+      {Rect(kMax - 1, kMax - 1, kMax, kMax), {0, 0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(blitImage(&c.from, kBlitCopy, destination, nullptr, &c.at, source, Color(0)), 0)
+        << c.from.left << " " << c.at.x;
+  const Rect wideClip(kMin, kMin, kMax, kMax);
+  const PixelPosition farLeft{kMin, 0};
+  EXPECT_EQ(blitImage(nullptr, kBlitCopy, destination, &wideClip, &farLeft, source, Color(0)), 0);
+  EXPECT_EQ(grid(), Bytes(16, 0));
 }
 
 TEST_F(BlitPlacement, CopyIntoUsesThePosition) {
