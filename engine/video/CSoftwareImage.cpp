@@ -123,6 +123,8 @@ void CSoftwareImage::setFormat(ColorFormat format, int32_t width, int32_t height
   if (pixels_) return;
   const uint32_t size = getImageDataSize();
   if (size == 0) return;
+  // A block allocated here is always the image's own, whatever a caller said of a missing one.
+  ownsPixels_ = true;
   pixels_ = new (std::nothrow) uint8_t[size];
   if (!pixels_) {
     CLogWriter::getInstance()->log("Out of memory for image pixels", 3);

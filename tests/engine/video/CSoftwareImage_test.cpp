@@ -164,6 +164,17 @@ TEST(CSoftwareImage, CopyingConstructorKeepsItsOwnBlock) {
   adopted->release();  // frees the block; the leak checker would report it otherwise
 }
 
+TEST(CSoftwareImage, AdoptingNoBlockAllocatesOneItOwns) {
+  // Told to adopt a missing block without owning it, the image still needs pixels; the block it
+  // makes for itself must be freed with it, or the leak checker reports it.
+  CSoftwareImage* image = new CSoftwareImage(kNoContext, A8R8G8B8, 2, 2, nullptr, true, false);
+  ASSERT_NE(image->getPixels(), nullptr);
+  EXPECT_TRUE(image->ownsPixels());
+  image->fill(Color(0xFF102030));
+  EXPECT_EQ(image->getPixel(1, 1).color, 0xFF102030u);
+  image->release();
+}
+
 TEST(CSoftwareImage, ConvertedCopyTakesSizeAndMarker) {
   CSoftwareImage* source = new CSoftwareImage(kNoContext, R8G8B8, 2, 2);
   source->setMarker(true);
