@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/RefCounted.h"
+
 namespace yvo {
 namespace {
 
@@ -246,6 +248,50 @@ TEST(ArrayTest, SortRunsOnlyAfterAnInsert) {
   EXPECT_FALSE(array.isSorted());
   array.sort();
   EXPECT_EQ(values(array), (std::vector<int>{2, 5, 9}));
+}
+
+// Lists of shared objects (children, handlers) move their elements on every insert, erase,
+// sort and reallocation: no reference may be lost or taken twice on the way.
+class Shared : public RefCounted {
+ public:
+  explicit Shared(int v) : value(v) {}
+  bool operator<(const Shared& other) const { return value < other.value; }
+  int value;
+};
+
+struct SharedRef {
+  RefPointer<Shared> p;
+  bool operator<(const SharedRef& other) const { return *p < *other.p; }
+};
+
+TEST(ArrayTest, SharedElementsKeepTheirCountsThroughEveryOperation) {
+  RefPointer<Shared> objects[4];
+  for (int i = 0; i < 4; ++i) objects[i] = RefPointer<Shared>::adopt(new Shared(3 - i));
+  const auto counts = [&objects] {
+    std::vector<int> result;
+    for (const RefPointer<Shared>& o : objects) result.push_back(o->getRefCount());
+    return result;
+  };
+  {
+    Array<SharedRef> array;
+    array.reallocate(4);
+    for (int i = 0; i < 4; ++i) array.append(SharedRef{objects[i]});
+    array.insert(SharedRef{objects[0]}, 1);  // the same object twice, across a reallocation
+    array.insert(array[2], 0);
+    EXPECT_EQ(counts(), (std::vector<int>{3, 3, 2, 2}));
+    array.sort();
+    std::vector<int> order;
+    for (const SharedRef& r : array) order.push_back(r.p->value);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(counts(), (std::vector<int>{3, 3, 2, 2}));
+    Array<SharedRef> copy;
+    copy = array;
+    EXPECT_EQ(counts(), (std::vector<int>{5, 5, 3, 3}));
+    copy.erase(0);
+    copy.reallocate(2);
+    EXPECT_EQ(counts(), (std::vector<int>{3, 4, 3, 2}));
+  }
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 1}));
 }
 
 }  // namespace

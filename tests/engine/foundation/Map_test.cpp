@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/String.h"
+#include "engine/foundation/WString.h"
+
 namespace yvo {
 namespace {
 
@@ -147,6 +150,24 @@ TEST(MapTest, TextAndPointerKeys) {
   Map<int*, int> pointers;
   for (int i : {2, 0, 1}) pointers.findOrInsert(&cells[i], i);
   EXPECT_EQ(keys(pointers), (std::vector<int*>{&cells[0], &cells[1], &cells[2]}));
+}
+
+// The engine's texts order narrow bytes as signed and wide units as unsigned; tables
+// keyed by text (the name registry among them) rely on exactly these orders.
+TEST(MapTest, EngineTextKeysUseTheirOwnOrders) {
+  Map<String, int> narrow;
+  for (const char* k : {"a", "\xE9t\xE9", "B", "ab", "", "\x7F"}) narrow.findOrInsert(k, 0);
+  std::vector<std::string> narrowOrder;
+  for (const auto& node : narrow) narrowOrder.push_back(node.key.c_str());
+  EXPECT_EQ(narrowOrder, (std::vector<std::string>{"", "\xE9t\xE9", "B", "a", "ab", "\x7F"}));
+  EXPECT_FALSE(narrow.find("\xE9t\xE9").atEnd());
+  EXPECT_FALSE(narrow.findOrInsert("ab", 1).inserted);
+
+  Map<WString, int> wide;
+  for (const char16_t* k : {u"\u00E9", u"a", u"\uFF80", u"B"}) wide.findOrInsert(k, 0);
+  std::vector<std::u16string> wideOrder;
+  for (const auto& node : wide) wideOrder.push_back(node.key.c_str());
+  EXPECT_EQ(wideOrder, (std::vector<std::u16string>{u"B", u"a", u"\u00E9", u"\uFF80"}));
 }
 
 TEST(MapTest, ClearDeletesEveryNodeAndTheMapIsReusable) {

@@ -166,5 +166,31 @@ TEST(RefPointerTest, ConvertsToAPointerToABase) {
   EXPECT_EQ(log.size(), 1u);
 }
 
+// An object reached through two interfaces has one count, so it dies exactly once.
+class Speaker : public virtual RefCounted {};
+class Listener : public virtual RefCounted {};
+class Both : public Speaker, public Listener {
+ public:
+  explicit Both(std::vector<std::string>* log) : log_(log) {}
+  ~Both() override { log_->push_back("both"); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+TEST(RefPointerTest, SharedBaseGivesOneCountForEveryInterface) {
+  std::vector<std::string> log;
+  RefPointer<Both> object = RefPointer<Both>::adopt(new Both(&log));
+  RefPointer<Speaker> speaker(object);
+  RefPointer<Listener> listener(object);
+  EXPECT_EQ(object->getRefCount(), 3);
+  EXPECT_EQ(listener->getRefCount(), 3);
+  object.reset();
+  speaker.reset();
+  EXPECT_TRUE(log.empty());
+  listener.reset();
+  EXPECT_EQ(log, std::vector<std::string>{"both"});
+}
+
 }  // namespace
 }  // namespace yvo

@@ -19,7 +19,9 @@ TEST(SineTableTest, ExactAtTheQuarterTurns) {
 TEST(SineTableTest, EveryEntryIsTheSineOfItsDegreeAndQuadrantsMirror) {
   const double kPi = 3.14159265358979323846;
   for (int k = 0; k < 360; ++k) {
-    EXPECT_NEAR(sineTable[k], std::sin(k * kPi / 180.0), 6e-8) << k;
+    // Rounded to single precision; whole half turns are exactly 0, not sin's tiny residue.
+    const float expected = k % 180 == 0 ? 0.0f : static_cast<float>(std::sin(k * kPi / 180.0));
+    EXPECT_EQ(sineTable[k], expected) << k;
     EXPECT_EQ(sineTable[k], sineTable[(540 - k) % 360]) << k;  // sin(180 - k)
     EXPECT_EQ(sineTable[k], -sineTable[(k + 180) % 360]) << k;
   }
