@@ -20,12 +20,29 @@ struct HookState {
   std::mutex mutex;
   bool active = false;
   DataFolderHook hook;
+  bool hasBaseline = false;
+  DataFolderHook baseline;
 };
 
 // Never destroyed: a getter may run from another static's destructor at exit.
 HookState& hookState() {
   static HookState* state = new HookState;
   return *state;
+}
+
+// The hook in force: a test's own, else the baseline. False when the real folders apply.
+bool currentHook(DataFolderHook& hook) {
+  HookState& state = hookState();
+  std::lock_guard<std::mutex> guard(state.mutex);
+  if (state.active) {
+    hook = state.hook;
+    return true;
+  }
+  if (state.hasBaseline) {
+    hook = state.baseline;
+    return true;
+  }
+  return false;
 }
 
 bool isAbsolute(std::u16string_view path) {
@@ -97,23 +114,23 @@ void clearDataFolderHook() {
   state.hook = DataFolderHook();
 }
 
+void setBaselineDataFolderHook(const DataFolderHook& hook) {
+  HookState& state = hookState();
+  std::lock_guard<std::mutex> guard(state.mutex);
+  state.hasBaseline = true;
+  state.baseline = hook;
+}
+
 bool getUserAppDataFolder(std::u16string& folder) {
   folder.clear();
-  bool hooked = false;
-  bool hasXdg = false;
-  std::u16string xdg;
-  std::u16string home;
-  {
-    HookState& state = hookState();
-    std::lock_guard<std::mutex> guard(state.mutex);
-    hooked = state.active;
-    if (hooked) {
-      hasXdg = state.hook.hasXdgDataHome;
-      xdg = state.hook.xdgDataHome;
-      home = state.hook.home;
-    }
-  }
-  if (!hooked) {
+  DataFolderHook hook;
+  const bool hooked = currentHook(hook);
+  bool hasXdg = hook.hasXdgDataHome;
+  std::u16string xdg = hook.xdgDataHome;
+  std::u16string home = hook.home;
+  if (!hooked || hook.fromEnvironment) {
+    hasXdg = false;
+    xdg.clear();
     if (const char* value = std::getenv("XDG_DATA_HOME")) {
       hasXdg = true;
       xdg = fromUtf8(value);
@@ -147,12 +164,8 @@ bool getUserDataFolder(std::u16string_view publisher, std::u16string_view title,
 
 bool getMachineDataFolder(std::u16string_view publisher, std::u16string_view title,
                           std::u16string& folder) {
-  std::u16string root = u"/var/lib";
-  {
-    HookState& state = hookState();
-    std::lock_guard<std::mutex> guard(state.mutex);
-    if (state.active) root = state.hook.machineRoot;
-  }
+  DataFolderHook hook;
+  const std::u16string root = currentHook(hook) ? hook.machineRoot : u"/var/lib";
   if (joinLevels(root, publisher, title, folder)) {
     const bool existed = isFolder(folder);
     if (existed || createFolders(folder)) {

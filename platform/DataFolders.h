@@ -29,13 +29,21 @@ bool getMachineDataFolder(std::u16string_view publisher, std::u16string_view tit
 // For tests: while set, the getters read these values instead of the environment, the user
 // database and "/var/lib".
 struct DataFolderHook {
+  // Reads $XDG_DATA_HOME and the home folder from the process as without a hook; only
+  // machineRoot stands in. Lets a test exercise the environment rules without touching
+  // "/var/lib".
+  bool fromEnvironment = false;
   bool hasXdgDataHome = false;
   std::u16string xdgDataHome;  // stands in for $XDG_DATA_HOME when hasXdgDataHome is set
   std::u16string home;         // stands in for the home folder; empty means there is none
   std::u16string machineRoot;  // stands in for "/var/lib"
 };
 void setDataFolderHook(const DataFolderHook& hook);
+// Returns to the baseline hook when one is set, else to the real folders.
 void clearDataFolderHook();
+// The hook in force whenever no other is set. Test programs set one before their first test,
+// so that no test reaches the real home or "/var/lib", even after a test clears its own hook.
+void setBaselineDataFolderHook(const DataFolderHook& hook);
 
 }  // namespace platform
 }  // namespace yvo

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/FileSystem.h"
 #include "tests/platform/TempFolder.h"
@@ -132,6 +135,63 @@ TEST_F(DataFoldersTest, MachineDataFolderWithMissingRootFallsBack) {
   std::u16string folder;
   EXPECT_TRUE(getMachineDataFolder(u"Tessaquin", u"Plimova", folder));
   EXPECT_EQ(folder, m_home.wide(u".local/share/Tessaquin/Plimova"));
+}
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (m_old) {
+      ::setenv(m_name, m_old->c_str(), 1);
+    } else {
+      ::unsetenv(m_name);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
+
+TEST_F(DataFoldersTest, EnvironmentRulesWithoutStandIns) {
+  m_hook.fromEnvironment = true;
+  apply();
+  ScopedEnv home("HOME", m_home.path() + "/me");
+  std::u16string folder;
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", m_home.path() + "/xdg/");
+    ASSERT_TRUE(getUserDataFolder(u"Tessaquin", u"Plimova", folder));
+    EXPECT_EQ(folder, m_home.wide(u"xdg/Tessaquin/Plimova"));
+    EXPECT_TRUE(fs::is_directory(m_home.path() + "/xdg/Tessaquin/Plimova"));
+  }
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", "relative/data");  // invalid: as if unset
+    ASSERT_TRUE(getUserDataFolder(u"Tessaquin", u"Plimova", folder));
+    EXPECT_EQ(folder, m_home.wide(u"me/.local/share/Tessaquin/Plimova"));
+  }
+  // The machine folder still stands in for "/var/lib".
+  ASSERT_TRUE(getMachineDataFolder(u"Tessaquin", u"Plimova", folder));
+  EXPECT_EQ(folder, m_machine.wide(u"Tessaquin/Plimova"));
+}
+
+TEST_F(DataFoldersTest, ClearedHookLeavesTheProgramInItsSandbox) {
+  clearDataFolderHook();
+  std::u16string user;
+  std::u16string machine;
+  ASSERT_TRUE(getUserDataFolder(u"Tessaquin", u"Plimova", user));
+  ASSERT_TRUE(getMachineDataFolder(u"Tessaquin", u"Plimova", machine));
+  const std::u16string temp = fromUtf8(fs::temp_directory_path().string());
+  for (const std::u16string& folder : {user, machine}) {
+    EXPECT_EQ(folder.compare(0, temp.size(), temp), 0) << toUtf8(folder);
+    EXPECT_NE(folder.find(u"/Tessaquin/Plimova"), std::u16string::npos) << toUtf8(folder);
+  }
+  EXPECT_NE(user, machine);
 }
 
 }  // namespace
