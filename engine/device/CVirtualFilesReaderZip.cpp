@@ -19,6 +19,8 @@ constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
 constexpr uint32_t kEndOfCentralSignature = 0x06054b50;
 constexpr uint32_t kDescriptorSignature = 0x08074b50;
 constexpr uint16_t kFlagDescriptor = 0x0008;
+constexpr uint16_t kZip64ExtraId = 0x0001;
+constexpr uint32_t kZip64Marker = 0xFFFFFFFF;
 constexpr int32_t kLocalHeaderSize = 30;
 constexpr int32_t kCentralHeaderSize = 46;
 constexpr int32_t kEndOfCentralSize = 22;
@@ -38,6 +40,35 @@ WString widenBytes(const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i)
     result.appendChar(static_cast<char16_t>(static_cast<int8_t>(bytes[i])));
   return result;
+}
+
+uint64_t readU64(const uint8_t* p) {
+  return static_cast<uint64_t>(readU32(p)) | (static_cast<uint64_t>(readU32(p + 4)) << 32);
+}
+
+// Streamed archives give 0xFFFFFFFF for a size and the real value in the Zip64 extra block, in
+// the order uncompressed size, compressed size, header offset, each only when marked. A value
+// beyond 32 bits keeps the marker, so the entry is refused as larger than the archive. True when
+// the extra field holds a Zip64 block.
+bool applyZip64(const uint8_t* extra, size_t length, uint32_t* const fields[], int count) {
+  for (size_t at = 0; at + 4 <= length;) {
+    const uint16_t id = readU16(extra + at);
+    const size_t size = readU16(extra + at + 2);
+    if (at + 4 + size > length) return false;
+    if (id == kZip64ExtraId) {
+      size_t value = at + 4;
+      for (int i = 0; i < count; ++i) {
+        if (*fields[i] != kZip64Marker) continue;
+        if (value + 8 > at + 4 + size) break;
+        const uint64_t wide = readU64(extra + value);
+        if (wide < kZip64Marker) *fields[i] = static_cast<uint32_t>(wide);
+        value += 8;
+      }
+      return true;
+    }
+    at += 4 + size;
+  }
+  return false;
 }
 
 void logError(const WString& text) {
@@ -79,7 +110,12 @@ bool CVirtualFilesReaderZip::readEntry() {
     return false;
   entry.fullName = widenBytes(name.data(), name.size());
   splitEntryPath(entry);
-  if (entry.extraLength != 0 && !m_file->seek(entry.extraLength, true)) return false;
+  std::vector<uint8_t> extra(entry.extraLength);
+  if (entry.extraLength > 0 &&
+      m_file->read(extra.data(), entry.extraLength) != static_cast<int32_t>(entry.extraLength))
+    return false;
+  uint32_t* const sizes[] = {&entry.uncompressedSize, &entry.compressedSize};
+  const bool zip64 = applyZip64(extra.data(), extra.size(), sizes, 2);
 
   if (entry.flags & kFlagDescriptor) {
     // The sizes follow the data; only the central directory tells where the data ends.
@@ -105,10 +141,11 @@ bool CVirtualFilesReaderZip::readEntry() {
   m_file->seek(static_cast<int32_t>(dataEnd));
 
   if (entry.flags & kFlagDescriptor) {
-    // The descriptor: an optional signature, the CRC-32 and the two sizes.
+    // The descriptor: an optional signature, the CRC-32 and the two sizes, of 8 bytes each
+    // when the header announced Zip64.
     uint8_t word[4] = {};
     const bool signature = m_file->read(word, 4) == 4 && readU32(word) == kDescriptorSignature;
-    m_file->seek(static_cast<int32_t>(dataEnd + (signature ? 16 : 12)));
+    m_file->seek(static_cast<int32_t>(dataEnd + (signature ? 4 : 0) + (zip64 ? 20 : 12)));
   }
   m_entries.append(entry);
   return true;
@@ -133,9 +170,13 @@ const CVirtualFilesReaderZip::CentralRecord* CVirtualFilesReaderZip::findCentral
         m_file->read(tail.data(), tailSize) == tailSize) {
       for (int32_t at = tailSize - kEndOfCentralSize; at >= 0; --at) {
         if (readU32(&tail[at]) != kEndOfCentralSignature) continue;
+        const int64_t endOffset = static_cast<int64_t>(size) - tailSize + at;
         const uint32_t centralSize = readU32(&tail[at + 12]);
-        const uint32_t centralOffset = readU32(&tail[at + 16]);
-        if (static_cast<int64_t>(centralOffset) + centralSize > size) break;
+        int64_t centralOffset = readU32(&tail[at + 16]);
+        // A streaming writer may leave the offset at 0xFFFFFFFF; the directory then ends right
+        // where the end record starts.
+        if (centralOffset + centralSize > endOffset) centralOffset = endOffset - centralSize;
+        if (centralOffset < 0) break;
         std::vector<uint8_t> central(centralSize);
         if (!m_file->seek(static_cast<int32_t>(centralOffset)) ||
             m_file->read(central.data(), static_cast<int32_t>(centralSize)) !=
@@ -145,14 +186,20 @@ const CVirtualFilesReaderZip::CentralRecord* CVirtualFilesReaderZip::findCentral
         while (pos + kCentralHeaderSize <= central.size() &&
                readU32(&central[pos]) == kCentralHeaderSignature) {
           const uint8_t* h = &central[pos];
+          const size_t nameLength = readU16(h + 28);
+          const size_t extraLength = readU16(h + 30);
+          const size_t recordSize = kCentralHeaderSize + nameLength + extraLength + readU16(h + 32);
+          if (pos + recordSize > central.size()) break;
           CentralRecord record;
           record.crc32 = readU32(h + 16);
+          uint32_t offset = readU32(h + 42);
           record.compressedSize = readU32(h + 20);
           record.uncompressedSize = readU32(h + 24);
-          record.headerOffset = readU32(h + 42);
+          uint32_t* const fields[] = {&record.uncompressedSize, &record.compressedSize, &offset};
+          applyZip64(h + kCentralHeaderSize + nameLength, extraLength, fields, 3);
+          record.headerOffset = offset;
           m_central.push_back(record);
-          pos += kCentralHeaderSize + static_cast<size_t>(readU16(h + 28)) + readU16(h + 30) +
-                 readU16(h + 32);
+          pos += recordSize;
         }
         break;
       }

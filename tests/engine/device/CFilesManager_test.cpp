@@ -116,7 +116,7 @@ TEST_F(FilesManagerTree, ArchivesAreRecognisedByPathThenByContent) {
 
 // Archives of the Debian zip tool take their place in the lookup order like any other.
 TEST_F(FilesManagerTree, MountsArchivesOfTheZipToolInOrder) {
-  if (std::system("zip -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "zip is not installed";
+  ASSERT_EQ(0, std::system("zip -v > /dev/null 2>&1")) << "zip is needed (scripts/deps.sh)";
   tree.write("pack/levels/l1.xml", std::string(5000, 'l'));
   tree.write("pack/shared.txt", "tool shared");
   tree.write("pack/only-folder.txt", "tool only-folder");

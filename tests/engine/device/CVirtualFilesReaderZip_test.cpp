@@ -273,31 +273,48 @@ TEST(CVirtualFilesReaderFactoryZip, RecognisesPathsAndContent) {
   EXPECT_EQ(nullptr, factory.createFromFile(nullptr, nullptr));
 }
 
-// Archives written by the Debian zip tool: stored, deflated, and streamed (data descriptors).
+// Archives written by the Debian zip tool: stored, deflated at its best level, streamed to a pipe
+// (data descriptors), streamed with forced Zip64 (8-byte descriptor sizes, no directory offset),
+// and read from standard input (Zip64 sizes in the local header's extra field).
 TEST(CVirtualFilesReaderZip, ReadsArchivesOfTheZipTool) {
-  if (std::system("zip -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "zip is not installed";
+  ASSERT_EQ(0, std::system("zip -v > /dev/null 2>&1")) << "zip is needed (scripts/deps.sh)";
   test::TempFolder folder;
   const std::string text = lines(400);
   folder.write("src/images/a.txt", text);
   folder.write("src/b.txt", "bee");
   const std::string src = folder.str() + "/src";
   const struct {
-    const char* name;
+    const char* what;
     const char* command;
+    bool descriptors;
+    uint16_t method;  // of the text entry
+    bool fromStdin;   // the text is the only entry, named "-"
   } kinds[] = {
-      {"stored.zip", "zip -q -0 -X ../stored.zip images/a.txt b.txt"},
-      {"deflated.zip", "zip -q -X ../deflated.zip images/a.txt b.txt"},
-      {"streamed.zip", "zip -q -X - images/a.txt b.txt | cat > ../streamed.zip"},
+      {"stored", "zip -q -0 -X ../out.zip images/a.txt b.txt", false, 0, false},
+      {"deflated", "zip -q -9 -X ../out.zip images/a.txt b.txt", false, 8, false},
+      {"streamed", "zip -q -X - images/a.txt b.txt | cat > ../out.zip", true, 8, false},
+      {"streamed zip64", "zip -q -fz -X - images/a.txt b.txt | cat > ../out.zip", true, 8, false},
+      {"stdin streamed", "cat images/a.txt | zip -q -X - - | cat > ../out.zip", true, 8, true},
+      {"stdin to a file", "cat images/a.txt | zip -q -X ../out.zip -", false, 8, true},
   };
   for (const auto& kind : kinds) {
-    ASSERT_EQ(0, std::system(("cd '" + src + "' && " + kind.command).c_str())) << kind.name;
-    std::ifstream in(folder.path() / kind.name, std::ios::binary);
+    const std::string command = "cd '" + src + "' && rm -f ../out.zip && " + kind.command;
+    ASSERT_EQ(0, std::system(command.c_str())) << kind.what;
+    std::ifstream in(folder.path() / "out.zip", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
-    ASSERT_EQ(2, zip->getFileCount()) << kind.name;
-    EXPECT_EQ(text, openText(zip.get(), "images/a.txt")) << kind.name;
-    EXPECT_EQ("bee", openText(zip.get(), "b.txt")) << kind.name;
+    const char* textName = kind.fromStdin ? "-" : "images/a.txt";
+    ASSERT_EQ(kind.fromStdin ? 1 : 2, zip->getFileCount()) << kind.what;
+    const int32_t index = zip->findFile(WString(textName));
+    ASSERT_GE(index, 0) << kind.what;
+    auto* entry = static_cast<const ZipFileEntry*>(zip->getFileEntry(index));
+    EXPECT_EQ(kind.descriptors, (entry->flags & 8) != 0) << kind.what;
+    EXPECT_EQ(kind.method, entry->method) << kind.what;
+    EXPECT_EQ(text, openText(zip.get(), textName)) << kind.what;
+    if (!kind.fromStdin) {
+      EXPECT_EQ("bee", openText(zip.get(), "b.txt")) << kind.what;
+    }
   }
 }
 
