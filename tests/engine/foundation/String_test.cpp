@@ -53,10 +53,12 @@ TEST(String, NarrowingKeepsTheLowByte) {
 
 TEST(String, AssignmentReusesABufferThatFits) {
   String s("abcdef");
+  const char* buffer = s.c_str();
   s = "ab";
   expectShape(s, "ab", 7, 3);
   s = String("xyz");
   expectShape(s, "xyz", 7, 4);
+  EXPECT_EQ(buffer, s.c_str());
   s = "abcdefghij";
   expectShape(s, "abcdefghij", 11, 11);
   s = static_cast<const char*>(nullptr);
@@ -81,10 +83,12 @@ TEST(String, AssignmentFromItselfChangesNothing) {
 
 TEST(String, AppendGrowsToExactlyTheNeededSize) {
   String s("abc");
+  const char* buffer = s.c_str();
   s.append("");
   expectShape(s, "abc", 4, 4);
   s.append(static_cast<const char*>(nullptr));
   expectShape(s, "abc", 4, 4);
+  EXPECT_EQ(buffer, s.c_str());
   s.append("d");
   expectShape(s, "abcd", 5, 5);
   s.append(String("ef"));
@@ -96,8 +100,10 @@ TEST(String, AppendGrowsToExactlyTheNeededSize) {
 
   String roomy("0123456789");
   roomy = "a";
+  buffer = roomy.c_str();
   roomy.append("bc");
   expectShape(roomy, "abc", 11, 4);
+  EXPECT_EQ(buffer, roomy.c_str());
 }
 
 TEST(String, AppendingItselfIsSafe) {

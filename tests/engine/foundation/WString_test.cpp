@@ -54,10 +54,12 @@ TEST(WString, WideningSignExtendsAndNarrowingUndoesIt) {
 
 TEST(WString, AssignmentReusesABufferThatFits) {
   WString s(u"abcdef");
+  const char16_t* buffer = s.c_str();
   s = u"ab";
   expectShape(s, u"ab", 7, 3);
   s = "xyz";
   expectShape(s, u"xyz", 7, 4);
+  EXPECT_EQ(buffer, s.c_str());
   s = WString(u"0123456789");
   expectShape(s, u"0123456789", 11, 11);
   s = static_cast<const char16_t*>(nullptr);
@@ -79,9 +81,11 @@ TEST(WString, AssignmentFromItselfChangesNothing) {
 
 TEST(WString, AppendGrowsToExactlyTheNeededSize) {
   WString s(u"abc");
+  const char16_t* buffer = s.c_str();
   s.append(u"");
   s.append(static_cast<const char16_t*>(nullptr));
   expectShape(s, u"abc", 4, 4);
+  EXPECT_EQ(buffer, s.c_str());
   s.append(u"d");
   expectShape(s, u"abcd", 5, 5);
   s.append(WString(u"e"));
