@@ -75,6 +75,19 @@ TEST_F(ZcaPack, PacksAFolderTheEngineMountsWithThePassword) {
   EXPECT_EQ(std::string::npos, bytes.find("images/a.png"));
 }
 
+TEST_F(ZcaPack, AnArchiveInsideThePackedFolderIsNotPackedAgain) {
+  write("in/a.txt", "a");
+  const std::string out = (root / "in" / "assets.zca").string();
+  const std::string arguments = "pw '" + out + "' '" + (root / "in").string() + "'";
+  ASSERT_EQ(0, run(arguments));
+  ASSERT_EQ(0, run(arguments));
+  RefPointer<CFilesManager> manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  IVirtualFilesReader* zca = manager->mountArchive(WString(out.c_str()), "pw");
+  ASSERT_NE(nullptr, zca);
+  EXPECT_EQ(1, zca->getFileCount());
+  EXPECT_EQ("a", readEntry(manager.get(), "a.txt"));
+}
+
 TEST_F(ZcaPack, RefusesBadArgumentsAndKeepsAnOldArchive) {
   EXPECT_EQ(2, run(""));
   EXPECT_EQ(2, run("pw out.zca"));

@@ -38,9 +38,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zca-pack: not a folder: %s\n", argv[3]);
     return 1;
   }
+  // An archive written into the folder it packs must not swallow its previous version.
+  const fs::path target = fs::weakly_canonical(outPath, ec);
   std::vector<yvo::ZcaWriterEntry> entries;
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
+    if (fs::weakly_canonical(it->path(), ec) == target) continue;
     yvo::ZcaWriterEntry entry;
     entry.name = fs::relative(it->path(), root, ec).generic_string();
     if (ec || !readWhole(it->path(), entry.data)) {
