@@ -39,7 +39,7 @@ class CLogWriter : public RefCounted {
   // Creates or truncates the file and writes the banner. When the file cannot be created the
   // writer keeps no file and records reach the standard output only.
   void open(const WString& path);
-  // Levels 0..3; anything else is ignored.
+  // Values of 4 and above are ignored; a negative threshold lets every record through, as 0 does.
   void setLevel(int32_t level);
   int32_t getLevel() const { return m_level.load(std::memory_order_relaxed); }
 

@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i + 1 < size; i += 2) {
     wide += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
   }
-  const std::u16string back = yvo::platform::fromUtf8(yvo::platform::toUtf8(wide));
+  const std::string system = yvo::platform::toUtf8(wide);
+  const std::u16string back = yvo::platform::fromUtf8(system);
+  // Whatever the text, the system name it gives is stable: it names the same bytes again.
+  if (yvo::platform::toUtf8(back) != system) std::abort();
   // Units U+FF80..U+FFFF stand for raw bytes and may recombine into characters; without them
   // the trip is exact.
   bool hasRawUnits = false;

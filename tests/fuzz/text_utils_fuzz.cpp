@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(relative.size() <= target.size() + 3 * base.size());
   yvo::resolveRelativePath(base, target);
   yvo::resolveRelativePath(base, relative);
+  yvo::WString absolute = yvo::getAbsolutePath(target);
+  check(target.empty() == absolute.empty());
 
   // A list split, joined and split again gives the same ids.
   yvo::String list(first.c_str());

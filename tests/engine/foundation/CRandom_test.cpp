@@ -109,8 +109,9 @@ TEST(CRandom, IntRangeEdges) {
 
 TEST(CRandom, FloatsLieInTheClosedUnitInterval) {
   CRandom r;
-  EXPECT_FLOAT_EQ(r.nextFloat(), 0.3388988673686981f);
-  EXPECT_FLOAT_EQ(r.nextFloat(), 0.15332484245300293f);
+  // The first outputs times 2^-32, rounded once to a float.
+  EXPECT_EQ(r.nextFloat(), 0.3388988673686981f);
+  EXPECT_EQ(r.nextFloat(), 0.15332484245300293f);
   for (int i = 0; i < 10000; ++i) {
     float f = r.nextFloat();
     EXPECT_GE(f, 0.0f);
@@ -132,8 +133,8 @@ TEST(CRandom, FloatRange) {
 TEST(CRandom, TwisterFloatRange) {
   CRandom r;
   EXPECT_EQ(r.nextTwisterFloatRange(3.0f, 3.0f), 3.0f);  // no draw
-  // 46662977 * 2^-32 scaled to [0, 100).
-  EXPECT_FLOAT_EQ(r.nextTwisterFloatRange(0.0f, 100.0f), 1.0864571f);
+  // 46662977 * 2^-32 as a float, times 100 in float.
+  EXPECT_EQ(r.nextTwisterFloatRange(0.0f, 100.0f), 1.0864570140838623f);
   CRandom s;
   s.nextTwister();
   EXPECT_EQ(r.nextTwister(), s.nextTwister());
