@@ -24,7 +24,9 @@ int32_t CRangeReadableFile::read(void* buffer, int32_t count) {
   int64_t at = static_cast<int64_t>(start_) + position_;
   int64_t stop = at + count < end_ ? at + count : end_;
   int64_t n = stop - at;
-  if (n <= 0) return 0;
+  // Parent offsets below zero hold nothing; a parent that clamps its seeks would otherwise
+  // hand out bytes from the wrong place.
+  if (n <= 0 || at < 0) return 0;
   if (!parent_->seek(static_cast<int32_t>(at), false)) return 0;
   int32_t got = parent_->read(buffer, static_cast<int32_t>(n));
   if (got <= 0) return 0;

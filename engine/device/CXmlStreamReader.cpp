@@ -47,6 +47,7 @@ bool hostIsLittleEndian() {
 
 CXmlStreamReader::CXmlStreamReader(IReadableFile* file) {
   entities();
+  if (file) fileName_ = file->getFileName();
   if (!loadText(file)) {
     buffer_.reset();
     text_ = nullptr;
@@ -155,9 +156,12 @@ bool CXmlStreamReader::loadText(IReadableFile* file) {
   return true;
 }
 
-void CXmlStreamReader::fail(const char* message) {
+void CXmlStreamReader::fail(const char16_t* message) {
   failed_ = true;
-  CLogWriter::getInstance()->log(message, 3);
+  WString line(message);
+  line.append(u": ");
+  line.append(fileName_);
+  CLogWriter::getInstance()->log(line, 3);
 }
 
 bool CXmlStreamReader::readNext() {
@@ -199,7 +203,7 @@ bool CXmlStreamReader::readNext() {
     readElement(after);
     if (failed_) return false;
     if (kind_ == XmlNodeKind::Element && !selfClosing_ && ++depth_ > kMaxDepth) {
-      fail("XML document nested deeper than 256 elements");
+      fail(u"XML document nested deeper than 256 elements");
       return false;
     }
   }
@@ -312,7 +316,7 @@ void CXmlStreamReader::readElement(const char16_t* from) {
 bool CXmlStreamReader::addAttribute(const char16_t* name, const char16_t* nameEnd,
                                     const char16_t* value, const char16_t* valueEnd) {
   if (attributeCount_ >= kMaxAttributes) {
-    fail("XML element with more than 1024 attributes");
+    fail(u"XML element with more than 1024 attributes");
     return false;
   }
   if (static_cast<size_t>(attributeCount_) == attributes_.size()) attributes_.emplace_back();

@@ -56,7 +56,8 @@ class CXmlStreamReader : public IXmlStreamReader {
   bool addAttribute(const char16_t* name, const char16_t* nameEnd, const char16_t* value,
                     const char16_t* valueEnd);
   int32_t findAttribute(const WString& name) const;
-  void fail(const char* message);
+  // Ends the read for good, with one log line naming the file.
+  void fail(const char16_t* message);
   // Decodes [from, to) into scratch_ and returns it as a terminated text.
   const char16_t* decodeEntities(const char16_t* from, const char16_t* to);
   void assign(WString& target, const char16_t* from, const char16_t* to);
@@ -73,6 +74,7 @@ class CXmlStreamReader : public IXmlStreamReader {
   std::vector<Attribute> attributes_;
   int32_t attributeCount_ = 0;
 
+  WString fileName_;
   int32_t depth_ = 0;
   bool failed_ = false;
   std::u16string scratch_;

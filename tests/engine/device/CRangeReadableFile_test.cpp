@@ -89,6 +89,27 @@ TEST(CRangeReadableFile, WindowPastTheParentsEndReadsWhatExists) {
   parent->release();
 }
 
+TEST(CRangeReadableFile, WindowStartingBeforeTheParentReadsNothing) {
+  CMemoryReadableFile* archive = makeParent();
+  // A window as parent clamps every seek, so only the reader itself can refuse the offset.
+  CRangeReadableFile* parent = createRangeReadableFile(u"inner", archive, 50, 100);
+  CRangeReadableFile* range = createRangeReadableFile(u"entry", parent, -10, 20);
+  EXPECT_EQ(range->getSize(), 20);
+  uint8_t out[20] = {};
+  EXPECT_EQ(range->read(out, 20), 0);
+  EXPECT_EQ(range->getPosition(), 0);
+  // Nested windows add their starts: window offset 3 of [60, 80) in the archive is 63.
+  CRangeReadableFile* nested = createRangeReadableFile(u"nested", parent, 10, 20);
+  ASSERT_TRUE(nested->seek(3));
+  EXPECT_EQ(nested->read(out, 2), 2);
+  EXPECT_EQ(out[0], 63);
+  EXPECT_EQ(out[1], 64);
+  nested->release();
+  range->release();
+  parent->release();
+  archive->release();
+}
+
 TEST(CRangeReadableFile, NullParentReadsNothing) {
   CRangeReadableFile* range = createRangeReadableFile(u"none", nullptr, 100, 50);
   ASSERT_NE(range, nullptr);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -382,10 +383,13 @@ TEST(CXmlStreamReader, NothingToReadGivesFalseAtOnce) {
   EXPECT_EQ(noFile.countAttributes(), 0);
   EXPECT_TRUE(noFile.tagName().empty());
 
+  // An empty file is no error worth a log line.
+  testing::internal::CaptureStdout();
   IReadableFile* empty = memoryFile("");
   CXmlStreamReader emptyReader(empty);
   empty->release();
   EXPECT_FALSE(emptyReader.readNext());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 // A file that claims more bytes than it can deliver.
@@ -430,9 +434,15 @@ TEST(CXmlStreamReader, NestingBeyondTheLimitEndsTheRead) {
   for (int i = 0; i < 2 * CXmlStreamReader::kMaxDepth; ++i) flat += "<a/><b></b>";
   EXPECT_EQ(readAll(flat).size(), 6u * CXmlStreamReader::kMaxDepth);
 
-  // One level more: the nodes up to the limit, then false for good.
+  // One level more: the nodes up to the limit, then false for good, with one line naming the file.
+  testing::internal::CaptureStdout();
   std::vector<std::string> nodes = readAll(nested(CXmlStreamReader::kMaxDepth + 1));
+  const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_EQ(nodes.size(), static_cast<size_t>(CXmlStreamReader::kMaxDepth));
+  EXPECT_NE(log.find("ERR: XML document nested deeper than 256 elements: doc.xml"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   // Deep hostile input costs no stack: the read stops at the limit.
   EXPECT_EQ(readAll(nested(200000)).size(), static_cast<size_t>(CXmlStreamReader::kMaxDepth));
 }
@@ -451,8 +461,13 @@ TEST(CXmlStreamReader, TooManyAttributesEndTheRead) {
   IReadableFile* file = memoryFile(element(CXmlStreamReader::kMaxAttributes + 1));
   CXmlStreamReader reader(file);
   file->release();
+  testing::internal::CaptureStdout();
   EXPECT_FALSE(reader.readNext());
   EXPECT_FALSE(reader.readNext());
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("ERR: XML element with more than 1024 attributes: doc.xml"), std::string::npos)
+      << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 // --- The same document through iconv: the machine's own converter, not ours. ---
@@ -529,28 +544,48 @@ TEST(CXmlStreamReader, GeneratedNonAsciiDocumentMatchesIconv) {
   expectUnmarkedReadsAsBytes(doc);
 }
 
-TEST(CXmlStreamReader, MachinesOwnXmlFileMatchesIconv) {
-  // Small XML files with non-ASCII text that Debian installs with its MIME database.
-  const char* const kCandidates[] = {"/usr/share/mime/image/astc.xml",
-                                     "/usr/share/mime/application/oxps.xml",
-                                     "/usr/share/mime/packages/freedesktop.org.xml"};
+// Whether some node decodes to a character beyond ASCII (and not a widened byte).
+bool decodesNonAscii(const Bytes& bytes) {
+  IReadableFile* file = memoryFile(bytes);
+  CXmlStreamReader reader(file);
+  file->release();
+  while (reader.readNext()) {
+    for (const char16_t* c = reader.tagName().c_str(); *c; ++c) {
+      if (*c >= 0x80 && *c < 0xFF80) return true;
+    }
+    for (int32_t i = 0; i < reader.countAttributes(); ++i) {
+      for (const char16_t* c = reader.attributeTextAt(i).c_str(); *c; ++c) {
+        if (*c >= 0x80 && *c < 0xFF80) return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(CXmlStreamReader, MachinesOwnXmlFilesMatchIconv) {
+  // XML files with non-ASCII text. The keyboard layout list comes with xkb-data, which the SDL
+  // development package pulls in (through libxkbcommon), so a build machine always has it; the
+  // MIME files, with comments in many languages, are checked too where they are installed.
+  const char* const kCandidates[] = {
+      "/usr/share/X11/xkb/rules/evdev.extras.xml", "/usr/share/X11/xkb/rules/base.extras.xml",
+      "/usr/share/mime/image/astc.xml", "/usr/share/mime/application/oxps.xml"};
+  int checked = 0;
   for (const char* path : kCandidates) {
     std::ifstream in(path, std::ios::binary);
     if (!in) continue;
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bool hasNonAscii = false, hasFourByte = false;
-    for (unsigned char c : bytes) {
-      hasNonAscii |= c >= 0x80;
-      hasFourByte |= c >= 0xF0;
-    }
+    bool hasFourByte = false;
+    for (unsigned char c : bytes) hasFourByte |= c >= 0xF0;
     // Characters beyond 16 bits read differently by design ("?" against surrogates).
-    if (!hasNonAscii || hasFourByte || bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) continue;
+    if (hasFourByte || bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) continue;
+    const Bytes marked = "\xEF\xBB\xBF" + bytes;
+    if (!decodesNonAscii(marked)) continue;
     SCOPED_TRACE(path);
-    expectSameNodesThroughIconv("\xEF\xBB\xBF" + bytes);
-    expectUnmarkedReadsAsBytes("\xEF\xBB\xBF" + bytes);
-    return;
+    expectSameNodesThroughIconv(marked);
+    expectUnmarkedReadsAsBytes(marked);
+    ++checked;
   }
-  GTEST_SKIP() << "no suitable XML file with non-ASCII text under /usr/share";
+  if (checked == 0) GTEST_SKIP() << "no XML file with non-ASCII text found under /usr/share";
 }
 
 }  // namespace
