@@ -17,6 +17,9 @@ void CDeviceClock::pause() {
 }
 
 void CDeviceClock::resume() {
+  // A resume without a pause would restart the running interval, dropping its time, and would
+  // leave a debt that makes the next pause not stop the clock.
+  if (!isPaused()) return;
   --m_pauseCount;
   if (!isPaused()) m_startTime = m_currentTime = m_clock.now();
 }

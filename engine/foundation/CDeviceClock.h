@@ -20,7 +20,7 @@ class CDeviceClock : public RefCounted {
   uint32_t getGameTime() const;
 
   // Pauses nest: each pause needs its own resume, and only the resume that brings the count
-  // back to zero starts a new running interval.
+  // back to zero starts a new running interval. Resuming a running clock changes nothing.
   void pause();
   void resume();
   bool isPaused() const { return m_pauseCount > 0; }

@@ -68,6 +68,23 @@ TEST_F(CDeviceClockTest, PausesNest) {
   EXPECT_EQ(clock->getGameTime(), 460u);
 }
 
+TEST_F(CDeviceClockTest, ResumeWithoutAPauseChangesNothing) {
+  pass(300);
+  clock->resume();
+  EXPECT_FALSE(clock->isPaused());
+  EXPECT_EQ(clock->getGameTime(), 300u);  // the running interval keeps its time
+  pass(100);
+  EXPECT_EQ(clock->getGameTime(), 400u);
+  // The next pause still stops the clock, and one resume starts it again.
+  clock->pause();
+  EXPECT_TRUE(clock->isPaused());
+  pass(1000);
+  EXPECT_EQ(clock->getGameTime(), 400u);
+  clock->resume();
+  pass(50);
+  EXPECT_EQ(clock->getGameTime(), 450u);
+}
+
 TEST_F(CDeviceClockTest, GameTimeCarriesAcrossTheRealTimeWrap) {
   fake.setCounter(0xFFFFFF00LL);  // 256 ms before real time wraps
   CDeviceClock* late = new CDeviceClock;
