@@ -5,7 +5,6 @@
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyDataColor.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
-#include "engine/foundation/CPropertyDataProperties.h"
 #include "engine/foundation/CPropertyDataResource.h"
 #include "engine/foundation/CPropertyDataString.h"
 #include "engine/foundation/CPropertyDataVector.h"
@@ -105,8 +104,12 @@ void CPropertyBag::readEntry(IXmlStreamReader& reader) {
   PropertyPointer value =
       CEngineServices::getInstance()->getPropertyTypeRegistry()->create(keyword, context_);
   if (value) value->readXml(reader);
-  if (name.empty()) return;
-  add(String(name.c_str()), value.get());
+  // A unit that narrows to zero ends the name, as it ends the name written back; otherwise
+  // the entry would be saved under a shorter name, or none, and lost on the next read.
+  const String narrowed(name.c_str());
+  const String entryName(narrowed.c_str());
+  if (entryName.empty()) return;
+  add(entryName, value.get());
 }
 
 bool CPropertyBag::writeXml(IXmlStreamWriter* writer, bool writePrologue,
@@ -184,10 +187,6 @@ void CPropertyBag::setStringW(const String& name, const WString& value) {
 
 void CPropertyBag::addStringWArray(const String& name, const Array<WString>& value) {
   add(name, CPropertyDataStringWArray::create(value).get());
-}
-
-void CPropertyBag::addProperties(const String& name, CPropertyBag* value) {
-  add(name, CPropertyDataProperties::create(value).get());
 }
 
 void CPropertyBag::addFont(const String& name, IFont* value) {

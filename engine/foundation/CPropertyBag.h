@@ -81,7 +81,6 @@ class CPropertyBag : public RefCounted {
   void addStringW(const String& name, const WString& value);
   void setStringW(const String& name, const WString& value);
   void addStringWArray(const String& name, const Array<WString>& value);
-  void addProperties(const String& name, CPropertyBag* value);
   void addFont(const String& name, IFont* value);
   void addAtlasTexture(const String& name, CAtlasTexture* value);
 

@@ -39,7 +39,9 @@ String CPropertyDataString::toString() const {
 }
 
 void CPropertyDataString::fromString(const String& text) {
-  value_ = text;
+  // Up to the first zero: a wide unit narrowed to zero would otherwise hide the rest of the
+  // text from the wide form and the file while it still counted in comparisons.
+  value_ = String(text.c_str());
 }
 
 bool CPropertyDataString::equals(const CPropertyData& other) const {

@@ -173,7 +173,6 @@ TEST_F(CPropertyBagTest, TypedSettersMakeTheirKinds) {
   CPropertyBag bag;
   Array<WString> texts;
   texts.append(u"a");
-  auto nested = RefPointer<CPropertyBag>::adopt(new CPropertyBag());
   bag.addInt("i", 1);
   bag.setBool("b", true);
   bag.setFloat("f", 1.0f);
@@ -184,12 +183,11 @@ TEST_F(CPropertyBagTest, TypedSettersMakeTheirKinds) {
   bag.addStringW("w", u"y");
   bag.setStringW("w2", u"z");
   bag.addStringWArray("a", texts);
-  bag.addProperties("p", nested.get());
   bag.addFont("font", font_);
   bag.addAtlasTexture("tex", texture_);
-  const int32_t kinds[] = {1, 2, 3, 4, 6, 7, 9, 10, 10, 11, 12, 14, 13};
-  ASSERT_EQ(bag.getCount(), 13u);
-  for (uint32_t i = 0; i < 13; ++i) {
+  const int32_t kinds[] = {1, 2, 3, 4, 6, 7, 9, 10, 10, 11, 14, 13};
+  ASSERT_EQ(bag.getCount(), 12u);
+  for (uint32_t i = 0; i < 12; ++i) {
     EXPECT_EQ(bag.getEntry(i).value->getTypeId(), kinds[i]) << bag.getEntry(i).name.c_str();
     EXPECT_EQ(bag.getEntry(i).value->getRefCount(), 1);
   }
@@ -262,6 +260,30 @@ TEST_F(CPropertyBagTest, MalformedAndTruncatedElementsKeepWhatWasRead) {
   }
 }
 
+TEST_F(CPropertyBagTest, NamesAndTextsEndWhereAUnitNarrowsToZero) {
+  // U+0100 (UTF-8 C4 80) narrows to a zero byte.
+  CPropertyBag bag;
+  ASSERT_TRUE(readInto(bag,
+                       "\xEF\xBB\xBF<Properties>"
+                       "<int Name=\"\xC4\x80\" Value=\"1\" />"
+                       "<int Name=\"A\xC4\x80Z\" Value=\"2\" />"
+                       "<string Name=\"S\" Value=\"ab\xC4\x80yz\" />"
+                       "</Properties>"));
+  ASSERT_EQ(bag.getCount(), 2u);
+  EXPECT_EQ(bag.getEntry(0).name, "A");
+  EXPECT_EQ(bag.getInt("A"), 2);
+  EXPECT_EQ(bag.getString("S"), "ab");
+
+  // What was read is what is written: read back, nothing is lost or renamed.
+  const std::string text = written(bag);
+  CPropertyBag again;
+  ASSERT_TRUE(readInto(again, text));
+  ASSERT_EQ(again.getCount(), 2u);
+  EXPECT_EQ(again.getInt("A"), 2);
+  EXPECT_EQ(again.getString("S"), "ab");
+  EXPECT_EQ(written(again), text);
+}
+
 TEST_F(CPropertyBagTest, WritingOptions) {
   CPropertyBag empty;
   EXPECT_FALSE(empty.writeXml(nullptr));
@@ -274,7 +296,7 @@ TEST_F(CPropertyBagTest, WritingOptions) {
             "<?xml version=\"1.0\"?>\r\n<Settings>\r\n\t<int Name=\"A\" Value=\"1\" />\r\n"
             "</Settings>\r\n");
   // A nested value without a bag writes no element, only the line break that follows it.
-  bag.addProperties("NoBag", nullptr);
+  bag.add("NoBag", CPropertyDataProperties::create(nullptr).get());
   EXPECT_EQ(writtenText([&](IXmlStreamWriter& w) { bag.writeXml(&w, false, u"", false); }),
             "<int Name=\"A\" Value=\"1\" />\r\n\r\n");
 }
@@ -285,7 +307,7 @@ TEST_F(CPropertyBagTest, CloneIsDeepWithTheSameContextAndIndex) {
   CPropertyBag bag(manager_);
   bag.addInt("Speed", 1);
   bag.addInt("Speed", 2);
-  bag.addProperties("Nested", nested.get());
+  bag.add("Nested", CPropertyDataProperties::create(nested.get()).get());
   bag.add("Null", nullptr);
 
   RefPointer<CPropertyBag> copy = bag.clone();

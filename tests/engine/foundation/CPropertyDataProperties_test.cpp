@@ -24,7 +24,7 @@ TEST(CPropertyDataPropertiesTest, NestedBagsWriteTheirEntriesInsideTheElement) {
   inner->addInt("Depth", 2);
   auto innermost = RefPointer<CPropertyBag>::adopt(new CPropertyBag());
   innermost->addBool("Deep", true);
-  inner->addProperties("More", innermost.get());
+  inner->add("More", CPropertyDataProperties::create(innermost.get()).get());
   auto value = CPropertyDataProperties::create(inner.get());
   EXPECT_EQ(inner->getRefCount(), 2);
   EXPECT_EQ(writtenText([&](IXmlStreamWriter& w) { value->writeXml(w, "Nested"); }),
