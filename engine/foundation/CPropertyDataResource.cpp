@@ -238,12 +238,16 @@ bool CPropertyDataAtlasTexture::interpolate(const CPropertyData& target, CProper
       const int32_t d = end->getFrameNumber() - start;
       const int32_t k = saturateToInt(t * static_cast<float>(d));
       const int64_t distance = k < 0 ? -static_cast<int64_t>(k) : k;
-      if (distance < frames_.size() && frames_[static_cast<uint32_t>(distance)]) {
+      const int32_t frame = saturateToInt(double(start) + k);
+      // The frames were fetched for the target of the last preparation; one fetched in the
+      // other direction (another target, or t below 0) is not the frame asked for.
+      const CAtlasTexture* fetched =
+          distance < frames_.size() ? frames_[static_cast<uint32_t>(distance)].get() : nullptr;
+      if (fetched && fetched->getFrameNumber() == frame) {
         candidate = frames_[static_cast<uint32_t>(distance)];
       } else {
-        candidate = loadResource<CAtlasTexture>(
-            texture_->getCreationContext().contentManager,
-            frameName(*texture_, saturateToInt(double(start) + k)), false);
+        candidate = loadResource<CAtlasTexture>(texture_->getCreationContext().contentManager,
+                                                frameName(*texture_, frame), false);
       }
     }
   }

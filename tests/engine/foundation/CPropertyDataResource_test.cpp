@@ -216,6 +216,28 @@ TEST_F(AtlasFramesTest, PrefetchLoadsEveryFrameOnceAndSteppingUsesThem) {
   EXPECT_EQ(frames_[4]->getRefCount(), 2);
 }
 
+TEST_F(AtlasFramesTest, FramesFetchedTheOtherWayAreNotShown) {
+  auto start = valueOfFrame(5);
+  start->prepareInterpolation(*valueOfFrame(9));
+  struct Case {
+    int target;
+    float t;
+    int shown;
+  };
+  // Fetched 5..9; stepping towards 1, or back from 9's side, needs frames below 5.
+  const Case cases[] = {
+      {1, 0.5f, 3},
+      {1, 0.25f, 4},
+      {9, -0.5f, 3},
+      {9, 0.5f, 7},
+  };
+  for (const Case& c : cases) {
+    auto out = valueOfFrame(5);
+    EXPECT_TRUE(start->interpolate(*valueOfFrame(c.target), *out, c.t)) << c.target << " " << c.t;
+    EXPECT_EQ(out->getValue(), frames_[c.shown]) << c.target << " " << c.t;
+  }
+}
+
 TEST_F(AtlasFramesTest, MissingFramesAndUnnumberedNames) {
   CAtlasTexture* logo = manager_->add<CAtlasTexture>(u"logo.png");
   CAtlasTexture* far = manager_->add<CAtlasTexture>(u"prefix0012.suffix");
