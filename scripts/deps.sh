@@ -19,7 +19,7 @@ yvo_install_missing() {
 YVO_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
-  zlib1g-dev libpng-dev libjpeg62-turbo-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libogg-dev libvorbis-dev libopenal-dev libsdl2-dev libgl-dev
   xvfb xauth zip unzip
 )
