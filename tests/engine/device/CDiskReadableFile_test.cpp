@@ -1,6 +1,7 @@
 #include "engine/device/CDiskReadableFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -86,6 +87,28 @@ TEST_F(CDiskReadableFileTest, EmptyFileOpensWithSizeZero) {
   char out[1];
   EXPECT_EQ(file->read(out, 1), 0);
   file->release();
+}
+
+TEST_F(CDiskReadableFileTest, FilesBeyondThe32BitSizesAreRefused) {
+  // Sparse files: no data is written, only the length is set.
+  struct Case {
+    const char* name;
+    off_t length;
+    bool opens;
+  };
+  const Case cases[] = {{"largest.bin", INT32_MAX, true}, {"2gib.bin", off_t{1} << 31, false}};
+  for (const Case& c : cases) {
+    WString path = makeFile(c.name, "");
+    if (::truncate((folder_.path() + "/" + c.name).c_str(), c.length) != 0) {
+      GTEST_SKIP() << "cannot make a sparse file here";
+    }
+    CDiskReadableFile* file = createDiskReadableFile(path);
+    EXPECT_EQ(file != nullptr, c.opens) << c.name;
+    if (file) {
+      EXPECT_EQ(file->getSize(), INT32_MAX);
+      file->release();
+    }
+  }
 }
 
 TEST(CDiskReadableFile, AFileThatFailedToOpenRefusesEverything) {
