@@ -1,8 +1,10 @@
 #include "engine/foundation/CLogWriter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -19,6 +21,37 @@ namespace yvo {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file's units after the byte-order mark, which must be there.
+std::u16string readLogFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_GE(bytes.size(), 2u);
+  if (bytes.size() < 2) return {};
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFE);
+  EXPECT_EQ(bytes.size() % 2, 0u);
+  std::u16string units;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+  }
+  return units;
+}
+
+// The records after the three-line banner (which must be well formed).
+std::u16string recordsOfFile(const fs::path& path) {
+  std::u16string units = readLogFile(path);
+  std::string narrow;
+  for (char16_t u : units) narrow.push_back(u < 0x80 ? static_cast<char>(u) : '?');
+  static const std::regex banner(
+      "\r-{63}\rLogging started, \\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\r-{63}\r");
+  std::smatch match;
+  EXPECT_TRUE(std::regex_search(narrow, match, banner, std::regex_constants::match_continuous))
+      << narrow;
+  if (match.empty()) return units;
+  return units.substr(match.length(0));
+}
 
 // Every test starts from no instance and writes only below its own temporary folder.
 class CLogWriterTest : public ::testing::Test {
@@ -38,36 +71,8 @@ class CLogWriterTest : public ::testing::Test {
 
   WString pathOf(const char* name) const { return WString((m_dir / name).string().c_str()); }
 
-  // The file's units after the byte-order mark, which must be there.
-  std::u16string readLog(const char* name) const {
-    std::ifstream in(m_dir / name, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_GE(bytes.size(), 2u);
-    if (bytes.size() < 2) return {};
-    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFE);
-    EXPECT_EQ(bytes.size() % 2, 0u);
-    std::u16string units;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    }
-    return units;
-  }
-
-  // The records after the three-line banner (which must be well formed).
-  std::u16string recordsOf(const char* name) const {
-    std::u16string units = readLog(name);
-    std::string narrow;
-    for (char16_t u : units) narrow.push_back(u < 0x80 ? static_cast<char>(u) : '?');
-    static const std::regex banner(
-        "\r-{63}\rLogging started, \\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\r-{63}\r");
-    std::smatch match;
-    EXPECT_TRUE(std::regex_search(narrow, match, banner, std::regex_constants::match_continuous))
-        << narrow;
-    if (match.empty()) return units;
-    return units.substr(match.length(0));
-  }
+  std::u16string readLog(const char* name) const { return readLogFile(m_dir / name); }
+  std::u16string recordsOf(const char* name) const { return recordsOfFile(m_dir / name); }
 
   fs::path m_dir;
 };
@@ -215,6 +220,33 @@ TEST_F(CLogWriterTest, InstanceIsSharedAndRecreatedAfterDestroy) {
   EXPECT_EQ(fresh->getLevel(), 1);
   fresh->log("after", 3);
   EXPECT_EQ(recordsOf("a.log"), u"");
+}
+
+// Exit needs a process of its own, which runs this test again from its start: the parent names
+// the folder and hands it down in the environment.
+TEST(CLogWriterExit, ExitClosesTheFileAndLateRecordsStillWork) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* const kVariable = "YVO_LOG_EXIT_TEST_DIR";
+  if (std::getenv(kVariable) == nullptr) {
+    const fs::path chosen =
+        fs::temp_directory_path() / ("yvo_log_exit_" + std::to_string(::getpid()));
+    ::setenv(kVariable, chosen.string().c_str(), 1);
+  }
+  const fs::path dir = std::getenv(kVariable);
+  EXPECT_EXIT(
+      {
+        fs::create_directories(dir);
+        // Runs after the writer's own release, like a static destructor that logs late.
+        std::atexit([] { CLogWriter::getInstance()->log("after release", 1); });
+        CLogWriter::getInstance()->open(WString((dir / "a.log").string().c_str()));
+        CLogWriter::getInstance()->log("before exit", 1);
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
+  EXPECT_EQ(recordsOfFile(dir / "a.log"), u"INF: before exit\r");
+  ::unsetenv(kVariable);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }
 
 TEST_F(CLogWriterTest, InstanceIsCreatedOnceUnderContention) {
