@@ -7,6 +7,26 @@
 
 namespace yvo {
 
+namespace {
+
+// Strips, fans, loops and polygons join their vertices one to the next: two such blocks drawn
+// as one would be bridged by primitives neither of them holds.
+bool isConnected(int32_t primitiveType) {
+  switch (primitiveType) {
+    case kPrimitiveLineStrip:
+    case kPrimitiveLineLoop:
+    case kPrimitiveTriangleStrip:
+    case kPrimitiveTriangleFan:
+    case kPrimitiveQuadStrip:
+    case kPrimitivePolygon:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 CQuadBatcher::CQuadBatcher(IVideoDriver* driver)
     : driver_(driver),
       vertices_(new Vertex2D[kVertexCapacity]),
@@ -99,7 +119,8 @@ void CQuadBatcher::addBlock(const IMeshBuffer* block) {
   const uint16_t* sourceIndices = block->getIndices();
   if ((blockVertices && !sourceVertices) || (blockIndices && !sourceIndices)) return;
 
-  if (block->material != material_ || block->primitiveType != primitiveType_ || quadMode_) {
+  if (block->material != material_ || block->primitiveType != primitiveType_ || quadMode_ ||
+      isConnected(block->primitiveType)) {
     flush();
     material_ = block->material;
     quadMode_ = false;

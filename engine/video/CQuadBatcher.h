@@ -44,7 +44,8 @@ class CQuadBatcher : public RefCounted {
   // Corner k gets position k and texture coordinate k; all share the depth and the colour.
   virtual void addQuadCorners(const CMaterial* material, const Vector2d* positions,
                               const Vector2d* textureCoords, float depth, Color color);
-  // Appends the block's vertices and its indices rebased onto them.
+  // Appends the block's vertices and its indices rebased onto them. Blocks of one material and
+  // one list type share a draw; a strip, fan, loop or polygon block is drawn apart.
   virtual void addBlock(const IMeshBuffer* block);
 
   const CMaterial& getBatchMaterial() const { return material_; }

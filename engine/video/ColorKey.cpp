@@ -35,10 +35,11 @@ struct Texels16 {
 template <typename Texels>
 void keyTexels(uint8_t* pixels, int32_t pitch, const Dimension2d& size, const uint32_t* keyColor,
                const Position2d& keyPixel) {
-  const size_t keyTexel =
-      static_cast<size_t>(keyPixel.x) + static_cast<size_t>(keyPixel.y) * size.width;
-  const uint32_t key =
-      (keyColor ? *keyColor : Texels::load(pixels + keyTexel * Texels::kBytes)) | Texels::kOpaque;
+  // The key texel is found in its own row: counted in texture widths it would land in the
+  // padding of an earlier row whenever rows are longer than the texture is wide.
+  const uint8_t* keyTexel = pixels + static_cast<size_t>(keyPixel.y) * static_cast<size_t>(pitch) +
+                            static_cast<size_t>(keyPixel.x) * Texels::kBytes;
+  const uint32_t key = (keyColor ? *keyColor : Texels::load(keyTexel)) | Texels::kOpaque;
   const int32_t perRow = pitch / Texels::kBytes;
   for (int32_t y = 0; y < size.height; ++y) {
     uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
@@ -70,6 +71,12 @@ void applyKey(IDriverTexture* texture, const Color* color, const Position2d* pix
     return;
   }
   const int32_t pitch = texture->getPitch();
+  // Rows shorter than the key pixel's column leave nothing to read it from.
+  if (pixel && pixel->x >= pitch / (format == A8R8G8B8 ? 4 : 2)) {
+    texture->unlock();
+    logError("Could not make color key channel: the key pixel lies outside the texture.");
+    return;
+  }
   const Position2d keyPixel = pixel ? *pixel : Position2d();
   if (format == A8R8G8B8) {
     const uint32_t key = color ? color->color : 0u;

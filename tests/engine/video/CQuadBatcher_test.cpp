@@ -255,6 +255,35 @@ TEST_F(CQuadBatcherTest, ABlockOfAnotherPrimitiveTypeStartsANewBatch) {
   EXPECT_EQ(draws()[1]->primitiveType, 4);
 }
 
+TEST_F(CQuadBatcherTest, OnlyBlocksOfListTypesShareADraw) {
+  // Joined into one strip, fan or loop, two blocks would be bridged by primitives of neither.
+  struct Case {
+    int32_t primitiveType;
+    bool shared;
+  } cases[] = {{6, true},  {3, true},  {0, true},  {10, true}, {1, false},
+               {2, false}, {4, false}, {5, false}, {7, false}, {9, false}};
+  const CMaterial material = spriteMaterial();
+  for (const Case& c : cases) {
+    driver->clearCalls();
+    auto first = makeBlock(material, 2, 1.0f, c.primitiveType);   // 4 vertices
+    auto second = makeBlock(material, 1, 2.0f, c.primitiveType);  // 3 vertices
+    batcher->addBlock(first.get());
+    batcher->addBlock(second.get());
+    batcher->flush();
+    const auto drawn = draws();
+    ASSERT_EQ(drawn.size(), c.shared ? 1u : 2u) << "type " << c.primitiveType;
+    const RecordedCall& last = *drawn.back();
+    EXPECT_EQ(last.primitiveType, c.primitiveType);
+    EXPECT_EQ(last.primitiveCount, c.shared ? 3u : 1u) << "type " << c.primitiveType;
+    EXPECT_EQ(last.vertexCount, c.shared ? 7u : 3u) << "type " << c.primitiveType;
+    if (!c.shared) {
+      // The second block is drawn on its own indices, not rebased past the first block.
+      EXPECT_EQ(last.indices[0], 0u) << "type " << c.primitiveType;
+      EXPECT_EQ(last.vertices[0].x, 2.0f) << "type " << c.primitiveType;
+    }
+  }
+}
+
 TEST_F(CQuadBatcherTest, ABlockThatWouldFillABufferFlushesFirst) {
   const CMaterial material = spriteMaterial();
   auto big = makeBlock(material, 2000, 1.0f);  // 2002 vertices, 6000 indices

@@ -101,24 +101,39 @@ TEST(ColorKeyTest, Failures) {
   EXPECT_EQ(small->texel(0, 0), 0xFF000000u);
 }
 
-TEST(ColorKeyTest, RowsArePitchWideAndTheKeyPixelCountsInTextureWidths) {
+TEST(ColorKeyTest, RowsArePitchWideAndTheKeyPixelIsFoundInItsOwnRow) {
   // A texture whose rows carry two texels of padding: those are keyed as well, and the key
-  // pixel's texel is found at x + y * width.
+  // pixel's texel is read from its row, not from the padding of the row before.
   class PaddedTexture : public FakeDriverTexture {
    public:
     PaddedTexture() : FakeDriverTexture(A8R8G8B8, 4, 2) {}
     Dimension2d getSize() const override { return Dimension2d(2, 2); }
   };
   RefPointer<PaddedTexture> texture = RefPointer<PaddedTexture>::adopt(new PaddedTexture());
-  texture->setTexel(2, 0, 0x00ABCDEFu);  // texel 2: the key pixel (0, 1) counted in widths of 2
-  texture->setTexel(3, 0, 0x00ABCDEFu);
-  texture->setTexel(3, 1, 0x11ABCDEFu);
-  texture->setTexel(0, 1, 0x00000001u);
+  texture->setTexel(2, 0, 0x00ABCDEFu);  // padding where x + y * width would look for (0, 1)
+  texture->setTexel(0, 1, 0x00123456u);  // the key pixel (0, 1)
+  texture->setTexel(3, 1, 0x44123456u);  // padding that matches the key
+  texture->setTexel(1, 0, 0x00000001u);
   applyColorKeyFromPixel(texture.get(), Position2d(0, 1));
-  EXPECT_EQ(texture->texel(2, 0), 0u);
-  EXPECT_EQ(texture->texel(3, 0), 0u);
+  EXPECT_EQ(texture->texel(0, 1), 0u);
   EXPECT_EQ(texture->texel(3, 1), 0u);
-  EXPECT_EQ(texture->texel(0, 1), 0xFF000001u);
+  EXPECT_EQ(texture->texel(2, 0), 0xFFABCDEFu);
+  EXPECT_EQ(texture->texel(1, 0), 0xFF000001u);
+
+  // Rows too short to hold the key pixel's column leave the texture as it was.
+  class ShortRowTexture : public FakeDriverTexture {
+   public:
+    ShortRowTexture() : FakeDriverTexture(A1R5G5B5, 2, 2) {}
+    Dimension2d getSize() const override { return Dimension2d(4, 2); }
+  };
+  RefPointer<ShortRowTexture> narrow = RefPointer<ShortRowTexture>::adopt(new ShortRowTexture());
+  narrow->setTexel(0, 0, 0x1234u);
+  testing::internal::CaptureStdout();
+  applyColorKeyFromPixel(narrow.get(), Position2d(3, 0));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERR: Could not make color key channel: the key pixel lies outside the texture.\r\n");
+  EXPECT_EQ(narrow->texel(0, 0), 0x1234u);
+  EXPECT_EQ(narrow->unlockCount, narrow->lockCount);
 }
 
 }  // namespace
