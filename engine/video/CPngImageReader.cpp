@@ -59,6 +59,11 @@ bool decode(PngDecoding& d) {
   int bitDepth = 0;
   int colorType = 0;
   png_get_IHDR(d.png, d.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+  // Refused before libpng sizes its row buffers for the transformations.
+  if (width > uint32_t(CSoftwareImage::kMaxSide) || height > uint32_t(CSoftwareImage::kMaxSide)) {
+    logRefusedSize(d.file, width, height);
+    return false;
+  }
 
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(d.png);
   if (bitDepth < 8) {
@@ -80,8 +85,7 @@ bool decode(PngDecoding& d) {
   if (colorType == PNG_COLOR_TYPE_RGB_ALPHA) png_set_bgr(d.png);
 
   const ColorFormat format = colorType == PNG_COLOR_TYPE_RGB_ALPHA ? A8R8G8B8 : R8G8B8;
-  if (width > uint32_t(CSoftwareImage::kMaxSide) || height > uint32_t(CSoftwareImage::kMaxSide) ||
-      !CSoftwareImage::isSizeAllowed(int32_t(width), int32_t(height), format)) {
+  if (!CSoftwareImage::isSizeAllowed(int32_t(width), int32_t(height), format)) {
     logRefusedSize(d.file, width, height);
     return false;
   }

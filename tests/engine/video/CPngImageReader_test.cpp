@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -244,6 +245,23 @@ TEST(CPngImageReader, RefusesImagesBeyondTheSizeLimit) {
   wide.rows = {Bytes(size_t(wide.width + 7) / 8, 0)};
   const std::string log = quietly([&] { EXPECT_FALSE(readPng(wide.write(), "wide.png")); });
   EXPECT_NE(log.find("Image size not supported: 16385x1 in wide.png"), std::string::npos) << log;
+
+  // A header claiming a million pixels a side: one line, and no image is attempted.
+  Bytes huge = {137, 80, 78, 71, 13, 10, 26, 10};
+  auto chunk = [&huge](const char* type, const Bytes& data) {
+    const uint32_t length = uint32_t(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) huge.push_back(uint8_t(length >> shift));
+    const size_t start = huge.size();
+    huge.insert(huge.end(), type, type + 4);
+    huge.insert(huge.end(), data.begin(), data.end());
+    const uint32_t crc = uint32_t(crc32(0, huge.data() + start, uInt(length + 4)));
+    for (int shift = 24; shift >= 0; shift -= 8) huge.push_back(uint8_t(crc >> shift));
+  };
+  chunk("IHDR", {0, 0x0F, 0x42, 0x40, 0, 0x0F, 0x42, 0x40, 8, 6, 0, 0, 0});
+  chunk("IDAT", {});
+  chunk("IEND", {});
+  const std::string hugeLog = quietly([&] { EXPECT_FALSE(readPng(huge, "huge.png")); });
+  EXPECT_EQ(hugeLog, "ERR: Image size not supported: 1000000x1000000 in huge.png\r\n");
 }
 
 }  // namespace
