@@ -22,13 +22,15 @@ CScheduler::CScheduler() {
 CScheduler::~CScheduler() {
   // Unlink everything before releasing anything: a callback's destructor must not find
   // its way back into this scheduler.
-  for (uint32_t i = 0; i < entries_.size(); ++i) entries_[i].callback->scheduler_ = nullptr;
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].callback->scheduler_ == this) entries_[i].callback->scheduler_ = nullptr;
+  }
   for (uint32_t i = 0; i < pendingAdds_.size(); ++i) {
-    pendingAdds_[i].callback->scheduler_ = nullptr;
+    if (pendingAdds_[i].callback->scheduler_ == this)
+      pendingAdds_[i].callback->scheduler_ = nullptr;
   }
   Array<Entry> entries(std::move(entries_));
   Array<Entry> pendingAdds(std::move(pendingAdds_));
-  pendingRemovals_.clear();
   for (uint32_t i = 0; i < entries.size(); ++i) entries[i].callback->release();
   for (uint32_t i = 0; i < pendingAdds.size(); ++i) pendingAdds[i].callback->release();
 }
@@ -62,16 +64,12 @@ bool CScheduler::hasEntry(const ITimedCallback* callback) const {
 
 void CScheduler::add(ITimedCallback* callback) {
   if (!callback) return;
+  // A second entry would run the callback twice per update.
+  if (callback->scheduler_ == this) return;
   callback->scheduler_ = this;
-  for (uint32_t i = 0; i < pendingRemovals_.size(); ++i) {
-    if (pendingRemovals_[i] != callback) continue;
-    pendingRemovals_[i] = pendingRemovals_[pendingRemovals_.size() - 1];
-    pendingRemovals_.erase(pendingRemovals_.size() - 1);
-    // Its entry stays with its last fire time. A pointer that was only ever removed (its
-    // object may be gone and the address reused) has no entry to keep: add it afresh.
-    if (hasEntry(callback)) return;
-    break;
-  }
+  // One that left earlier in this pass still has its entry, and gets it back with its last
+  // fire time.
+  if (iterating_ && hasEntry(callback)) return;
   callback->addRef();
   const Entry entry = {callback, now()};
   Array<Entry>& target = iterating_ ? pendingAdds_ : entries_;
@@ -79,12 +77,10 @@ void CScheduler::add(ITimedCallback* callback) {
 }
 
 void CScheduler::remove(ITimedCallback* callback) {
-  if (!callback) return;
+  if (!callback || callback->scheduler_ != this) return;
   callback->scheduler_ = nullptr;
-  if (iterating_) {
-    pendingRemovals_.append(callback);
-    return;
-  }
+  // During a pass the unlinked entry stays until the pass ends, so no index moves under it.
+  if (iterating_) return;
   for (uint32_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].callback != callback) continue;
     entries_[i] = entries_[entries_.size() - 1];
@@ -95,13 +91,13 @@ void CScheduler::remove(ITimedCallback* callback) {
 }
 
 void CScheduler::update(uint32_t elapsed) {
-  // A callback that ticks this scheduler again from inside a pass would break the pass's
-  // bookkeeping; that inner tick is dropped.
-  if (iterating_) return;
+  // A tick from inside a tick would run callbacks twice in one update; it is dropped.
+  if (updating_) return;
   // A callback may drop the last outside reference to this scheduler.
   EventTargetGuard self(this);
-  iterating_ = true;
+  updating_ = true;
   if (isEnabled()) {
+    iterating_ = true;
     currentTime_ = currentTime_ + speed_ * static_cast<float>(elapsed);
     const uint32_t time = now();
     // Nothing joins or leaves the entries during the pass, so each fires at most once.
@@ -111,23 +107,24 @@ void CScheduler::update(uint32_t elapsed) {
       if (callback->scheduler_ != this) continue;
       const uint32_t lastFireTime = entries_[i].lastFireTime;
       if (time < lastFireTime + callback->period_) continue;
-      if (callback->OnUpdate(time - lastFireTime)) {
-        entries_[i].lastFireTime = time;
-      } else if (callback->scheduler_ == this) {
-        callback->scheduler_ = nullptr;
-      }
+      const bool stays = callback->OnUpdate(time - lastFireTime);
+      // Also on false: added back later in this pass, it counts from now like a new entry.
+      entries_[i].lastFireTime = time;
+      if (!stays && callback->scheduler_ == this) callback->scheduler_ = nullptr;
     }
+    iterating_ = false;
   }
-  purge();
-  pendingRemovals_.clear();
-  for (uint32_t i = 0; i < pendingAdds_.size(); ++i) entries_.append(pendingAdds_[i]);
-  // Emptied from the back, so its buffer stays for the next pass.
-  while (!pendingAdds_.empty()) pendingAdds_.erase(pendingAdds_.size() - 1);
-  iterating_ = false;
+  // Also when disabled. Adds and removals made from here on take effect at once, so no
+  // unlinked entry outlives the update.
+  finishPass();
+  updating_ = false;
 }
 
-void CScheduler::purge() {
-  // Drops callbacks that left and those held by nobody else.
+void CScheduler::finishPass() {
+  // The lists are settled first and the releases come last: a release runs destructors that
+  // may add or remove callbacks, which then find every list in order.
+  Array<ITimedCallback*> dropped;
+  // Callbacks that left, and those held by nobody else, go.
   uint32_t i = 0;
   while (i < entries_.size()) {
     ITimedCallback* callback = entries_[i].callback;
@@ -137,8 +134,22 @@ void CScheduler::purge() {
     }
     entries_[i] = entries_[entries_.size() - 1];
     entries_.erase(entries_.size() - 1);
-    callback->release();
+    // Its destructor must not try to leave a scheduler that already let it go.
+    if (callback->scheduler_ == this) callback->scheduler_ = nullptr;
+    dropped.append(callback);
   }
+  // Callbacks added during the pass join, unless they left again within it.
+  for (uint32_t j = 0; j < pendingAdds_.size(); ++j) {
+    const Entry& entry = pendingAdds_[j];
+    if (entry.callback->scheduler_ == this) {
+      entries_.append(entry);
+    } else {
+      dropped.append(entry.callback);
+    }
+  }
+  // Emptied from the back, so its buffer stays for the next pass.
+  while (!pendingAdds_.empty()) pendingAdds_.erase(pendingAdds_.size() - 1);
+  for (uint32_t j = 0; j < dropped.size(); ++j) dropped[j]->release();
 }
 
 bool CScheduler::onUpdateEvent(CEventSystemFrameUpdate* event) {

@@ -12,7 +12,8 @@ class CEventSystemFrameUpdate;
 // Runs timed callbacks on its own clock: every update event advances the scheduler time by
 // speed x elapsed and calls, at most once each, the callbacks whose period has passed.
 // Callbacks may add and remove callbacks (themselves included) while they run: changes made
-// during a pass are kept aside and take effect when the pass ends.
+// during a pass are kept aside and take effect when the pass ends. A callback has at most one
+// entry here, so it never runs twice in one update.
 class CScheduler : public IScheduler {
  public:
   CScheduler();
@@ -22,7 +23,9 @@ class CScheduler : public IScheduler {
   static const MessageMap& getMessageMap();
   bool onEvent(CEvent* event) override;
 
+  // Adding a callback that is already registered here changes nothing.
   void add(ITimedCallback* callback) override;
+  // Does nothing for a callback that is not registered here (it may run on another scheduler).
   void remove(ITimedCallback* callback) override;
   void setEnabled(bool enabled) override { enabled_ = enabled; }
   bool isEnabled() const override { return enabled_; }
@@ -45,14 +48,17 @@ class CScheduler : public IScheduler {
 
   uint32_t now() const;
   bool hasEntry(const ITimedCallback* callback) const;
-  void purge();
+  void finishPass();
 
   bool enabled_ = true;
   float speed_ = 1.0f;
+  bool updating_ = false;
+  // True only while the callbacks of a pass are called: adds and removals wait until then.
   bool iterating_ = false;
+  // Outside a pass every entry's callback is linked here. During a pass an entry whose
+  // callback left (removed, moved or answered false) stays, unlinked, until the pass ends.
   Array<Entry> entries_;
   Array<Entry> pendingAdds_;
-  Array<ITimedCallback*> pendingRemovals_;  // no references
   float currentTime_ = 0.0f;
 };
 

@@ -95,16 +95,18 @@ TEST_F(SchedulerTest, DisabledSchedulerNeitherAdvancesNorFires) {
   EXPECT_EQ(callback->calls, (std::vector<uint32_t>{50}));
 }
 
-TEST_F(SchedulerTest, DisabledSchedulerStillDropsLeaversAndJoinsPendingAdds) {
-  Held leaver(0);
-  scheduler->add(leaver.callback);
-  Held late(0);
+TEST_F(SchedulerTest, DisabledSchedulerStillDropsCallbacksHeldByNobodyElse) {
+  bool destroyed = false;
+  Recorder* orphan = new Recorder(0, &destroyed);
+  Held kept(0);
+  scheduler->add(orphan);
+  scheduler->add(kept.callback);
+  orphan->release();
   scheduler->setEnabled(false);
-  scheduler->remove(leaver.callback);
-  scheduler->add(late.callback);
   scheduler->update(10);
-  EXPECT_EQ(leaver.callback->getRefCount(), 1);
-  EXPECT_EQ(late.callback->getRefCount(), 2);
+  EXPECT_TRUE(destroyed);
+  EXPECT_TRUE(kept->calls.empty());
+  EXPECT_EQ(kept->getRefCount(), 2);
 }
 
 TEST_F(SchedulerTest, CallbackReturningFalseIsReleasedInTheSameUpdate) {
@@ -179,26 +181,36 @@ TEST_F(SchedulerTest, CallbacksFireInRegistrationOrderAndRemovalMovesTheLastForw
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 3, 2}));
 }
 
-TEST_F(SchedulerTest, AddingTwiceMakesTwoEntriesAndNullIsIgnored) {
+TEST_F(SchedulerTest, AddingTwiceKeepsOneEntryAndNullIsIgnored) {
+  // A second entry would call the callback twice per update.
   Held callback(0);
   scheduler->add(callback.callback);
   scheduler->add(callback.callback);
   scheduler->add(nullptr);
   scheduler->remove(nullptr);
-  EXPECT_EQ(callback->getRefCount(), 3);
-  scheduler->update(1);
-  EXPECT_EQ(callback->calls.size(), 2u);
-  scheduler->remove(callback.callback);
   EXPECT_EQ(callback->getRefCount(), 2);
+  scheduler->update(1);
+  EXPECT_EQ(callback->calls, (std::vector<uint32_t>{1}));
+  scheduler->remove(callback.callback);
+  EXPECT_EQ(callback->getRefCount(), 1);
+  EXPECT_EQ(callback->getScheduler(), nullptr);
+  scheduler->update(1);
+  EXPECT_EQ(callback->calls.size(), 1u);
 }
 
-TEST_F(SchedulerTest, RemovingAnUnregisteredCallbackOnlyClearsItsLink) {
+TEST_F(SchedulerTest, RemovingFromASchedulerItIsNotOnLeavesItRunningWhereItIs) {
   Held callback(0);
   CScheduler* other = new CScheduler();
   other->add(callback.callback);
   scheduler->remove(callback.callback);
-  EXPECT_EQ(callback->getScheduler(), nullptr);
+  EXPECT_EQ(callback->getScheduler(), other);
   EXPECT_EQ(callback->getRefCount(), 2);
+  other->update(3);
+  EXPECT_EQ(callback->calls, (std::vector<uint32_t>{3}));
+  // Nor does it make the other scheduler take it twice.
+  other->add(callback.callback);
+  other->update(4);
+  EXPECT_EQ(callback->calls, (std::vector<uint32_t>{3, 4}));
   other->release();
 }
 
@@ -251,6 +263,96 @@ TEST_F(SchedulerTest, RemoveAndAddAgainDuringAPassKeepsTheEntryAndItsFireTime) {
   scheduler->update(10);  // 35: only 10 since its last fire
   scheduler->update(10);  // 45
   EXPECT_EQ(callback->calls, (std::vector<uint32_t>{25, 20}));
+}
+
+TEST_F(SchedulerTest, CallbackThatLeftAndIsAddedBackInTheSamePassKeepsOneEntry) {
+  struct Case {
+    const char* name;
+    // How the callback leaves during the pass, before the re-adder runs.
+    std::function<void(CScheduler*, CScheduler* other, Recorder*)> leave;
+  };
+  const Case cases[] = {
+      {"answers false", [](CScheduler*, CScheduler*, Recorder* c) { c->answer = false; }},
+      {"removes itself",
+       [](CScheduler* s, CScheduler*, Recorder* c) { c->action = [s, c] { s->remove(c); }; }},
+      {"moves elsewhere",
+       [](CScheduler*, CScheduler* o, Recorder* c) { c->action = [o, c] { c->attach(o); }; }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    CScheduler* s = new CScheduler();
+    CScheduler* other = new CScheduler();
+    Held callback(20), readder(0);
+    s->add(callback.callback);
+    s->add(readder.callback);
+    s->update(15);
+    test.leave(s, other, callback.callback);
+    readder->action = [&] { s->add(callback.callback); };
+    s->update(10);  // 25: the callback fires, leaves, and is added back
+    EXPECT_EQ(callback->getScheduler(), s);
+    callback->answer = true;
+    callback->action = nullptr;
+    readder->action = nullptr;
+    other->update(100);
+    for (int i = 0; i < 4; ++i) s->update(10);  // 35, 45, 55, 65
+    // Once per update at most, counted from the time it was added back.
+    EXPECT_EQ(callback->calls, (std::vector<uint32_t>{25, 20, 20}));
+    EXPECT_EQ(callback->getRefCount(), 2);
+    s->release();
+    other->release();
+    EXPECT_EQ(callback->getRefCount(), 1);
+  }
+}
+
+TEST_F(SchedulerTest, CallbackAddedAndRemovedInTheSamePassIsReleasedWhenItEnds) {
+  Held actor(0), visitor(0);
+  actor->action = [&] {
+    scheduler->add(visitor.callback);
+    scheduler->remove(visitor.callback);
+  };
+  scheduler->add(actor.callback);
+  scheduler->update(10);
+  EXPECT_EQ(visitor->getRefCount(), 1);
+  EXPECT_EQ(visitor->getScheduler(), nullptr);
+  actor->action = nullptr;
+  scheduler->update(10);
+  EXPECT_TRUE(visitor->calls.empty());
+}
+
+// Dropped at the end of an update, it changes the scheduler from its destructor.
+class Meddler : public ITimedCallback {
+ public:
+  explicit Meddler(std::function<void()> onDestroy) : ITimedCallback(0), onDestroy_(onDestroy) {}
+  ~Meddler() override { onDestroy_(); }
+  bool OnUpdate(uint32_t) override { return true; }
+
+ private:
+  std::function<void()> onDestroy_;
+};
+
+TEST_F(SchedulerTest, DestructorsRunByTheEndOfAnUpdateMayChangeTheScheduler) {
+  Held leaver(0), removed(0), added(0);
+  leaver->answer = false;
+  Meddler* meddler = new Meddler([&] {
+    scheduler->add(leaver.callback);  // left during the pass
+    scheduler->remove(removed.callback);
+    scheduler->add(added.callback);
+  });
+  scheduler->add(meddler);
+  scheduler->add(leaver.callback);
+  scheduler->add(removed.callback);
+  meddler->release();  // the scheduler holds the only reference
+  scheduler->update(10);
+  EXPECT_EQ(leaver->getScheduler(), scheduler);
+  EXPECT_EQ(leaver->getRefCount(), 2);
+  EXPECT_EQ(removed->getScheduler(), nullptr);
+  EXPECT_EQ(removed->getRefCount(), 1);
+  EXPECT_EQ(added->getRefCount(), 2);
+  leaver->answer = true;
+  scheduler->update(10);
+  EXPECT_EQ(leaver->calls, (std::vector<uint32_t>{10, 10}));
+  EXPECT_EQ(removed->calls, (std::vector<uint32_t>{10}));
+  EXPECT_EQ(added->calls, (std::vector<uint32_t>{10}));
 }
 
 TEST_F(SchedulerTest, CallbackMovedToAnotherSchedulerDuringAPassRunsOnlyThere) {
