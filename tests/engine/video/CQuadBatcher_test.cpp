@@ -284,17 +284,52 @@ TEST_F(CQuadBatcherTest, OnlyBlocksOfListTypesShareADraw) {
   }
 }
 
+// A triangle-list block of the given sizes whose indices walk its vertices from the last one
+// down, so a block that was not rebased onto the buffer shows in its first index.
+RefPointer<FakeMeshBuffer> sizedBlock(const CMaterial& material, uint32_t vertexCount,
+                                      uint32_t indexCount, float tag) {
+  RefPointer<FakeMeshBuffer> block = RefPointer<FakeMeshBuffer>::adopt(new FakeMeshBuffer());
+  block->material = material;
+  block->primitiveCount = indexCount / 3;
+  Vertex2D v;
+  v.x = tag;
+  block->vertices.assign(vertexCount, v);
+  for (uint32_t i = 0; i < indexCount; ++i) {
+    block->indices.push_back(static_cast<uint16_t>(vertexCount - 1 - i % vertexCount));
+  }
+  return block;
+}
+
 TEST_F(CQuadBatcherTest, ABlockThatWouldFillABufferFlushesFirst) {
+  // Reaching either capacity (4096 vertices, 6144 indices) draws what was batched first.
+  struct Case {
+    uint32_t firstVertices, firstIndices, secondVertices, secondIndices;
+    bool flushes;
+  } cases[] = {
+      {4000, 3, 95, 3, false}, {4000, 3, 96, 3, true},   {3, 6000, 3, 141, false},
+      {3, 6000, 3, 144, true}, {4096, 6144, 3, 3, true},
+  };
   const CMaterial material = spriteMaterial();
-  auto big = makeBlock(material, 2000, 1.0f);  // 2002 vertices, 6000 indices
-  auto small = makeBlock(material, 48, 2.0f);  // 144 indices: 6000 + 144 reaches 6144
-  batcher->addBlock(big.get());
-  batcher->addBlock(small.get());
-  ASSERT_EQ(draws().size(), 1u);
-  EXPECT_EQ(draws()[0]->primitiveCount, 2000u);
-  EXPECT_EQ(batcher->getIndexCount(), 144u);
-  // Rebased onto an empty buffer the small block's indices are its own.
-  EXPECT_EQ(batcher->getVertexCount(), 50u);
+  for (const Case& c : cases) {
+    driver->clearCalls();
+    auto first = sizedBlock(material, c.firstVertices, c.firstIndices, 1.0f);
+    auto second = sizedBlock(material, c.secondVertices, c.secondIndices, 2.0f);
+    batcher->addBlock(first.get());
+    batcher->addBlock(second.get());
+    ASSERT_EQ(draws().size(), c.flushes ? 1u : 0u) << c.firstVertices << "/" << c.firstIndices;
+    if (c.flushes) {
+      EXPECT_EQ(draws()[0]->vertexCount, c.firstVertices);
+      EXPECT_EQ(draws()[0]->primitiveCount, c.firstIndices / 3);
+    }
+    batcher->flush();
+    const RecordedCall& last = *draws().back();
+    const uint32_t base = c.flushes ? 0 : c.firstVertices;
+    // The second block's first index addresses its own last vertex, wherever the block landed.
+    const uint32_t firstOfSecond = c.flushes ? 0 : c.firstIndices;
+    EXPECT_EQ(last.indices[firstOfSecond], base + c.secondVertices - 1);
+    EXPECT_EQ(last.vertices[last.indices[firstOfSecond]].x, 2.0f);
+    EXPECT_EQ(last.vertexCount, base + c.secondVertices);
+  }
 }
 
 TEST_F(CQuadBatcherTest, BlocksAtTheDriversPrimitiveLimitAreIgnored) {
