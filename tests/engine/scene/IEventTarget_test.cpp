@@ -252,14 +252,58 @@ TEST(IEventTargetTest, HandlerRemovingTheSenderDoesNotFreeItMidWalk) {
   holder->release();
 }
 
-TEST(IEventTargetTest, HandlerRemovingItsParentDuringBubblingKeepsClimbSafe) {
-  Tree tree;
-  // C's handler detaches B from R, which frees B and releases C: C lives on until its
-  // handling is over, and its climb ends where its parent went away.
-  tree.c->action = [&tree] { tree.r->removeChild(tree.b); };
-  TestEvent event;
-  EXPECT_FALSE(tree.c->handle(kDispatchSelfThenParent, &event));
-  EXPECT_EQ(tree.log, (Log{"C"}));
+TEST(IEventTargetTest, HandlerRemovingAnAncestorDuringAClimbKeepsItSafe) {
+  struct Case {
+    int32_t mode;
+    char remover;  // whose handler detaches B from R, freeing B and with it C
+    Log expected;
+  };
+  // The receivers being handled live on until their handling is over; a climb ends where
+  // the parent went away.
+  const Case cases[] = {
+      {kDispatchSelfThenParent, 'C', {"C"}},
+      {kDispatchParentThenSelf, 'R', {"R", "B", "C"}},
+      {kDispatchParentThenSelf, 'B', {"R", "B", "C"}},
+  };
+  for (const Case& test : cases) {
+    Tree tree;
+    TreeTarget* remover = test.remover == 'C' ? tree.c : test.remover == 'B' ? tree.b : tree.r;
+    remover->action = [&tree] { tree.r->removeChild(tree.b); };
+    TestEvent event;
+    EXPECT_FALSE(tree.c->handle(test.mode, &event));
+    EXPECT_EQ(tree.log, test.expected) << "mode " << test.mode << " remover " << test.remover;
+  }
+}
+
+// A receiver class that maps an event its base does not know.
+class OtherEvent : public TestEvent {
+  YVO_TYPE(TestEvent, 4201)
+};
+
+class OtherTarget : public TreeTarget {
+ public:
+  using TreeTarget::TreeTarget;
+  static const MessageMap& getMessageMap() {
+    static const MessageMap* map = MessageMap::derive(
+        TreeTarget::getMessageMap(), {YVO_MESSAGE_ENTRY(OtherTarget, OtherEvent, OnOther)});
+    return *map;
+  }
+  bool onEvent(CEvent* event) override { return handleOwnEvent(getMessageMap(), event); }
+  bool OnOther(OtherEvent*) { return true; }
+};
+
+TEST(IEventTargetTest, EventWithoutAnEntryInTheMapStillTravels) {
+  Log log;
+  TreeTarget* root = new TreeTarget("R", &log);
+  OtherTarget* child = new OtherTarget("O", &log);
+  root->addChild(child);
+  child->release();
+  // The root's map has no row for 4201 (its row 4200 is a kind of it, not the id).
+  OtherEvent event;
+  EXPECT_FALSE(root->handle(kDispatchSelf, &event));
+  EXPECT_TRUE(root->handle(kDispatchSelfThenChildren, &event));
+  EXPECT_TRUE(log.empty());
+  root->release();
 }
 
 // Children held through RefPointers walk the same way.
