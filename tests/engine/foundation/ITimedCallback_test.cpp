@@ -59,6 +59,38 @@ TEST(ITimedCallbackTest, AttachSurvivesTheOldSchedulerHoldingTheOnlyReference) {
   second->release();  // releases the callback too
 }
 
+// Moves itself to another scheduler from its own call and says it is done with the old one.
+class Mover : public ITimedCallback {
+ public:
+  explicit Mover(IScheduler* target) : ITimedCallback(0), target_(target) {}
+  bool OnUpdate(uint32_t) override {
+    ++calls;
+    if (target_) attach(target_);
+    target_ = nullptr;
+    return getScheduler() != nullptr && calls > 1;
+  }
+  int calls = 0;
+
+ private:
+  IScheduler* target_;
+};
+
+TEST(ITimedCallbackTest, MovingItselfAndAnsweringFalseKeepsTheNewLink) {
+  CScheduler* first = new CScheduler();
+  CScheduler* second = new CScheduler();
+  Mover* mover = new Mover(second);
+  mover->attach(first);
+  first->update(10);
+  EXPECT_EQ(mover->getScheduler(), second);
+  EXPECT_EQ(mover->getRefCount(), 2);  // the test's and the second scheduler's
+  second->update(10);
+  first->update(10);
+  EXPECT_EQ(mover->calls, 2);
+  mover->release();
+  second->release();
+  first->release();
+}
+
 // An owner that detaches its callback part from its destructor, as nodes do.
 class Owner : public Counter {
  public:
