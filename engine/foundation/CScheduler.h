@@ -53,7 +53,8 @@ class CScheduler : public IScheduler {
   bool enabled_ = true;
   float speed_ = 1.0f;
   bool updating_ = false;
-  // True only while the callbacks of a pass are called: adds and removals wait until then.
+  // True only while the callbacks of a pass are called; adds and removals made then wait for
+  // the end of the pass.
   bool iterating_ = false;
   // Outside a pass every entry's callback is linked here. During a pass an entry whose
   // callback left (removed, moved or answered false) stays, unlinked, until the pass ends.
