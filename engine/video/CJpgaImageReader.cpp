@@ -43,13 +43,17 @@ CSoftwareImage* CJpgaImageReader::readImage(IReadableFile* file,
   IReadableFile* alphaPart =
       createRangeReadableFile(WString("alpha.jpga"), file, split, size - split);
   CSoftwareImage* color = decodeJpeg(colorPart);
-  CSoftwareImage* alpha = color ? decodeJpeg(alphaPart) : nullptr;
   if (colorPart) colorPart->release();
-  if (alphaPart) alphaPart->release();
-  if (!color) return nullptr;
-
+  if (!color) {
+    if (alphaPart) alphaPart->release();
+    return nullptr;
+  }
+  // The colour image is converted and let go before the alpha stream is decoded, so at most two
+  // of the three images are held at once.
   CSoftwareImage* result = new CSoftwareImage(context, A8R8G8B8, color);
   color->release();
+  CSoftwareImage* alpha = decodeJpeg(alphaPart);
+  if (alphaPart) alphaPart->release();
   if (alpha) {
     mergeAlphaChannel(result, alpha, file->getFileName());
     alpha->release();
