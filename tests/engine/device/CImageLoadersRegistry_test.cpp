@@ -27,6 +27,17 @@ namespace {
 
 using namespace testing_images;
 
+// Loads through the registry with the log captured instead of printed.
+RefPointer<CSoftwareImage> loadQuietly(CImageLoadersRegistry* registry, IReadableFile* file,
+                                       std::string* log = nullptr) {
+  RefPointer<CSoftwareImage> result;
+  const std::string text = quietly([&] {
+    result = RefPointer<CSoftwareImage>::adopt(registry->loadImage(file, NodeCreationContext()));
+  });
+  if (log) *log = text;
+  return result;
+}
+
 class ImageRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,14 +49,7 @@ class ImageRegistry : public ::testing::Test {
 
   RefPointer<CSoftwareImage> load(const Bytes& bytes, const char* name,
                                   std::string* log = nullptr) {
-    RefPointer<CMemoryReadableFile> file = memoryFile(bytes, name);
-    RefPointer<CSoftwareImage> result;
-    const std::string text = quietly([&] {
-      result =
-          RefPointer<CSoftwareImage>::adopt(registry->loadImage(file.get(), NodeCreationContext()));
-    });
-    if (log) *log = text;
-    return result;
+    return loadQuietly(registry.get(), memoryFile(bytes, name).get(), log);
   }
 
   RefPointer<CImageLoadersRegistry> registry;
@@ -374,11 +378,8 @@ TEST(SystemImageFiles, InstalledPngsLoadWithTheirFormatsAndPixels) {
     RefPointer<CDiskReadableFile> file =
         RefPointer<CDiskReadableFile>::adopt(createDiskReadableFile(WString(path.c_str())));
     ASSERT_TRUE(file);
-    RefPointer<CSoftwareImage> image;
-    const std::string log = quietly([&] {
-      image =
-          RefPointer<CSoftwareImage>::adopt(registry->loadImage(file.get(), NodeCreationContext()));
-    });
+    std::string log;
+    RefPointer<CSoftwareImage> image = loadQuietly(registry.get(), file.get(), &log);
     ASSERT_TRUE(image) << log;
     EXPECT_EQ(image->getColorFormat(), reference.alpha ? A8R8G8B8 : R8G8B8);
     ASSERT_EQ(image->getWidth(), reference.width);
@@ -405,12 +406,7 @@ TEST(SystemImageFiles, InstalledPngRenamedJpgLoadsByItsContent) {
   RefPointer<CImageLoadersRegistry> registry =
       RefPointer<CImageLoadersRegistry>::adopt(new CImageLoadersRegistry);
   for (const char* name : {"icon.jpg", "ICON.PNG", "icon"}) {
-    RefPointer<CMemoryReadableFile> file = memoryFile(bytes, name);
-    RefPointer<CSoftwareImage> image;
-    quietly([&] {
-      image =
-          RefPointer<CSoftwareImage>::adopt(registry->loadImage(file.get(), NodeCreationContext()));
-    });
+    RefPointer<CSoftwareImage> image = loadQuietly(registry.get(), memoryFile(bytes, name).get());
     ASSERT_TRUE(image) << name;
     EXPECT_EQ(image->getColorFormat(), A8R8G8B8) << name;
     ASSERT_EQ(image->getWidth(), reference.width) << name;
@@ -506,11 +502,8 @@ TEST(SystemImageFiles, JpegsWrittenByCjpegLoadAsDjpegDecodesThem) {
     RefPointer<CDiskReadableFile> file =
         RefPointer<CDiskReadableFile>::adopt(createDiskReadableFile(WString(jpeg.c_str())));
     ASSERT_TRUE(file);
-    RefPointer<CSoftwareImage> image;
-    const std::string log = quietly([&] {
-      image =
-          RefPointer<CSoftwareImage>::adopt(registry->loadImage(file.get(), NodeCreationContext()));
-    });
+    std::string log;
+    RefPointer<CSoftwareImage> image = loadQuietly(registry.get(), file.get(), &log);
     ASSERT_TRUE(image) << log;
     EXPECT_EQ(log, "");
     EXPECT_EQ(image->getColorFormat(), R8G8B8);
