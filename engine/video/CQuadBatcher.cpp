@@ -113,6 +113,9 @@ void CQuadBatcher::addQuadCorners(const CMaterial* material, const Vector2d* pos
 void CQuadBatcher::addBlock(const IMeshBuffer* block) {
   if (!block) return;
   if (block->primitiveCount >= driver_->getMaxPrimitiveCount()) return;
+  // A block without primitives draws nothing, and a batch of such blocks alone would never be
+  // flushed to make room for the next one.
+  if (block->primitiveCount == 0) return;
   const uint32_t blockVertices = block->getVertexCount();
   const uint32_t blockIndices = block->getIndexCount();
   const Vertex2D* sourceVertices = block->getVertices();

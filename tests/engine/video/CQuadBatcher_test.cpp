@@ -332,6 +332,26 @@ TEST_F(CQuadBatcherTest, ABlockThatWouldFillABufferFlushesFirst) {
   }
 }
 
+TEST_F(CQuadBatcherTest, BlocksWithoutPrimitivesAddNothing) {
+  // They draw nothing, and a batch of them alone could never be flushed to make room: the
+  // next block would be copied past the end of the buffers.
+  const CMaterial material = spriteMaterial();
+  auto empty = sizedBlock(material, 4000, 30, 1.0f);
+  empty->primitiveCount = 0;
+  batcher->addBlock(empty.get());
+  EXPECT_EQ(batcher->getVertexCount(), 0u);
+  EXPECT_EQ(batcher->getIndexCount(), 0u);
+  EXPECT_TRUE(batcher->isQuadMode());
+
+  auto next = sizedBlock(material, 200, 300, 2.0f);
+  batcher->addBlock(next.get());
+  batcher->flush();
+  ASSERT_EQ(draws().size(), 1u);
+  EXPECT_EQ(draws()[0]->vertexCount, 200u);
+  EXPECT_EQ(draws()[0]->primitiveCount, 100u);
+  EXPECT_EQ(draws()[0]->indices[0], 199u);
+}
+
 TEST_F(CQuadBatcherTest, BlocksAtTheDriversPrimitiveLimitAreIgnored) {
   driver->setMaxPrimitiveCount(3);
   const CMaterial material = spriteMaterial();
