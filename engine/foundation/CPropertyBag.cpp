@@ -80,6 +80,13 @@ RefPointer<CPropertyBag> CPropertyBag::clone() const {
 
 bool CPropertyBag::readXml(IXmlStreamReader* reader, bool checkName, const WString& elementName) {
   if (!reader) return false;
+  // Nested bags read through this call too; only the outermost reports a cut-short document,
+  // so one failure gives one log line however deep it happened.
+  static int32_t readingDepth = 0;
+  struct DepthGuard {
+    DepthGuard() { ++readingDepth; }
+    ~DepthGuard() { --readingDepth; }
+  } guard;
   clear();
   const WString& expected = elementNameOr(elementName);
   if (checkName && reader->tagName() != expected) return false;
@@ -93,8 +100,10 @@ bool CPropertyBag::readXml(IXmlStreamReader* reader, bool checkName, const WStri
     }
   }
   // Cut short (a truncated or malformed file): keep what was read, but do not call it a read.
-  CLogWriter::getInstance()->log(
-      String("Property bag: the document ended inside the element ") + expected.c_str(), 3);
+  if (readingDepth == 1) {
+    CLogWriter::getInstance()->log(
+        String("Property bag: the document ended inside the element ") + expected.c_str(), 3);
+  }
   return false;
 }
 

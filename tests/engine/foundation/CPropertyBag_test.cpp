@@ -254,10 +254,33 @@ TEST_F(CPropertyBagTest, MalformedAndTruncatedElementsKeepWhatWasRead) {
   };
   for (const char* text : cases) {
     CPropertyBag bag;
+    ::testing::internal::CaptureStdout();
     EXPECT_FALSE(readInto(bag, text)) << text;
+    // One failure, one line, also when it happened inside a nested element.
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ERR: Property bag: the document ended inside the element Properties\r\n")
+        << text;
     EXPECT_EQ(bag.getInt("A"), 1) << text;
     EXPECT_EQ(bag.getCount(), 2u) << text;
   }
+
+  // Cut short three bags deep.
+  CPropertyBag bag;
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(readInto(bag,
+                        "<Properties><properties Name=\"P\"><properties Name=\"Q\">"
+                        "<int Name=\"A\" Value=\"1\" />"));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "ERR: Property bag: the document ended inside the element Properties\r\n");
+  ASSERT_EQ(bag.getCount(), 1u);
+  CPropertyBag* p = kind_cast<CPropertyDataProperties>(bag.get("P").get())->getValue();
+  CPropertyBag* q = kind_cast<CPropertyDataProperties>(p->get("Q").get())->getValue();
+  EXPECT_EQ(q->getInt("A"), 1);
+
+  // A complete document read after a failed one is reported as read.
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(readInto(bag, "<Properties><properties Name=\"P\" /></Properties>"));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(CPropertyBagTest, NamesAndTextsEndWhereAUnitNarrowsToZero) {
