@@ -239,11 +239,14 @@ bool CPropertyDataAtlasTexture::interpolate(const CPropertyData& target, CProper
       const int32_t k = saturateToInt(t * static_cast<float>(d));
       const int64_t distance = k < 0 ? -static_cast<int64_t>(k) : k;
       const int32_t frame = saturateToInt(double(start) + k);
-      // The frames were fetched for the target of the last preparation; one fetched in the
-      // other direction (another target, or t below 0) is not the frame asked for.
+      // The frames were fetched for the target and the texture of the last preparation; one
+      // fetched in the other direction (another target, or t below 0) or of another animation
+      // (the texture was replaced since) is not the frame asked for.
       const CAtlasTexture* fetched =
           distance < frames_.size() ? frames_[static_cast<uint32_t>(distance)].get() : nullptr;
-      if (fetched && fetched->getFrameNumber() == frame) {
+      if (fetched && fetched->getFrameNumber() == frame &&
+          fetched->getNamePrefix() == texture_->getNamePrefix() &&
+          fetched->getNameSuffix() == texture_->getNameSuffix()) {
         candidate = frames_[static_cast<uint32_t>(distance)];
       } else {
         candidate = loadResource<CAtlasTexture>(texture_->getCreationContext().contentManager,

@@ -139,12 +139,20 @@ TEST_F(CPropertyDataResourceTest, AnElementWithoutValue) {
   EXPECT_EQ(fontValue.getValue(), nullptr);
   ASSERT_EQ(manager_->requests.size(), 1u);
 
+  FakeSound* sound = manager_->add<FakeSound>(u"sounds/click.ogg");
+  auto soundValue = CPropertyDataSound::create(sound);
+  soundValue->readXml(*reader);
+  EXPECT_EQ(soundValue->getValue(), nullptr);
+  ASSERT_EQ(manager_->requests.size(), 2u);
+  EXPECT_EQ(manager_->requests[1].type, ISoundSource::kContentType);
+  EXPECT_EQ(manager_->requests[1].path, "");
+
   auto textureValue = CPropertyDataAtlasTexture::create(texture);
   textureValue->readXml(*reader);
   reader->release();
   // The atlas texture does not even try.
   EXPECT_EQ(textureValue->getValue(), texture);
-  EXPECT_EQ(manager_->requests.size(), 1u);
+  EXPECT_EQ(manager_->requests.size(), 2u);
 }
 
 // Frames prefix0001.suffix .. prefix0009.suffix.
@@ -236,6 +244,27 @@ TEST_F(AtlasFramesTest, FramesFetchedTheOtherWayAreNotShown) {
     EXPECT_TRUE(start->interpolate(*valueOfFrame(c.target), *out, c.t)) << c.target << " " << c.t;
     EXPECT_EQ(out->getValue(), frames_[c.shown]) << c.target << " " << c.t;
   }
+}
+
+TEST_F(AtlasFramesTest, FramesFetchedForAnotherAnimationAreNotShown) {
+  CAtlasTexture* run3 = manager_->add<CAtlasTexture>(u"run0003.suffix");
+  CAtlasTexture* run5 = manager_->add<CAtlasTexture>(u"run0005.suffix");
+  CAtlasTexture* run7 = manager_->add<CAtlasTexture>(u"run0007.suffix");
+  CAtlasTexture* dot5 = manager_->add<CAtlasTexture>(u"prefix0005.other");
+  auto start = valueOfFrame(3);
+  start->prepareInterpolation(*valueOfFrame(7));
+  ASSERT_EQ(start->getPrefetchedFrames()[2].get(), frames_[5]);
+
+  // The start's texture was replaced after the frames were fetched.
+  start->setValue(run3);
+  auto out = CPropertyDataAtlasTexture::create(run3);
+  EXPECT_TRUE(start->interpolate(*CPropertyDataAtlasTexture::create(run7), *out, 0.5f));
+  EXPECT_EQ(out->getValue(), run5);
+
+  CAtlasTexture* dot3 = manager_->add<CAtlasTexture>(u"prefix0003.other");
+  start->setValue(dot3);
+  EXPECT_TRUE(start->interpolate(*valueOfFrame(7), *out, 0.5f));
+  EXPECT_EQ(out->getValue(), dot5);
 }
 
 TEST_F(AtlasFramesTest, MissingFramesAndUnnumberedNames) {
