@@ -72,6 +72,10 @@ TEST(CPropertyDataIntTest, EasedStepsAndUnknownCurves) {
   EXPECT_EQ(out->getValue(), 25);
   EXPECT_TRUE(start->interpolateEased(*end, *out, 0.55f, EasingKind::Linear));
   EXPECT_EQ(out->getValue(), 55);
+  // The eased value is truncated toward zero: -3.025 gives -3.
+  auto down = CPropertyDataInt::create(-10);
+  EXPECT_TRUE(start->interpolateEased(*down, *out, 0.55f, EasingKind::QuadIn));
+  EXPECT_EQ(out->getValue(), -3);
   // No curve: the start value.
   EXPECT_TRUE(start->interpolateEased(*end, *out, 0.5f, static_cast<EasingKind>(31)));
   EXPECT_EQ(out->getValue(), 0);
