@@ -18,6 +18,7 @@ constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
 constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
 constexpr uint32_t kEndOfCentralSignature = 0x06054b50;
 constexpr uint32_t kDescriptorSignature = 0x08074b50;
+constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagDescriptor = 0x0008;
 constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr uint32_t kZip64Marker = 0xFFFFFFFF;
@@ -220,6 +221,11 @@ IReadableFile* CVirtualFilesReaderZip::open(int32_t index) {
   const ZipFileEntry* found = entryAt(index);
   if (!found) return nullptr;
   const ZipFileEntry& entry = *found;
+  // Enciphered data cannot be read here; serving it would hand out ciphertext as the file.
+  if (entry.flags & kFlagEncrypted) {
+    logError("Zip entry is encrypted: " + entry.fullName);
+    return nullptr;
+  }
   switch (entry.method) {
     case 0:
       return createRangeReadableFile(entry.key, m_file, entry.dataOffset,

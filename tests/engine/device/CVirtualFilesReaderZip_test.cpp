@@ -318,5 +318,33 @@ TEST(CVirtualFilesReaderZip, ReadsArchivesOfTheZipTool) {
   }
 }
 
+// Entries the zip tool enciphers with a password are refused with one log line, never served
+// as their ciphertext.
+TEST(CVirtualFilesReaderZip, EncryptedEntriesAreRefused) {
+  ASSERT_EQ(0, std::system("zip -v > /dev/null 2>&1")) << "zip is needed (scripts/deps.sh)";
+  test::TempFolder folder;
+  folder.write("src/secret.txt", lines(40));
+  folder.write("src/open.txt", "not enciphered");
+  const std::string src = folder.str() + "/src";
+  for (const char* level : {"-0", "-9"}) {
+    const std::string command = "cd '" + src + "' && rm -f ../out.zip && zip -q -X " + level +
+                                " -P pw ../out.zip secret.txt && zip -q -X " + level +
+                                " ../out.zip open.txt";
+    ASSERT_EQ(0, std::system(command.c_str())) << level;
+    std::ifstream in(folder.path() / "out.zip", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+    ASSERT_EQ(2, zip->getFileCount()) << level;
+    EXPECT_GE(zip->findFile(WString("secret.txt")), 0) << level;
+    LogCapture log;
+    EXPECT_EQ("<null>", openText(zip.get(), "secret.txt")) << level;
+    const std::vector<std::string> errors = log.errors();
+    ASSERT_EQ(1u, errors.size()) << level;
+    EXPECT_EQ("Zip entry is encrypted: secret.txt", errors[0]) << level;
+    EXPECT_EQ("not enciphered", openText(zip.get(), "open.txt")) << level;
+  }
+}
+
 }  // namespace
 }  // namespace yvo
