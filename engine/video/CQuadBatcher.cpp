@@ -134,11 +134,13 @@ void CQuadBatcher::addBlock(const IMeshBuffer* block) {
     flush();
   }
   // A block larger than the whole buffer cannot be batched: draw it on its own rather than
-  // overrun the buffers.
-  if (blockVertices > kVertexCapacity || blockIndices > kIndexCapacity) {
+  // overrun the buffers. So is one without indices, which would otherwise be drawn through
+  // whatever indices earlier blocks left in the buffer.
+  if (blockIndices == 0 || blockVertices > kVertexCapacity || blockIndices > kIndexCapacity) {
+    flush();
     driver_->setMaterial(material_);
-    driver_->drawPrimitives(sourceVertices, blockVertices, sourceIndices, block->primitiveCount,
-                            kVertexStandard, kIndex16Bit, primitiveType_);
+    driver_->drawPrimitives(sourceVertices, blockVertices, blockIndices ? sourceIndices : nullptr,
+                            block->primitiveCount, kVertexStandard, kIndex16Bit, primitiveType_);
     return;
   }
 

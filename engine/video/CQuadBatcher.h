@@ -45,7 +45,8 @@ class CQuadBatcher : public RefCounted {
   virtual void addQuadCorners(const CMaterial* material, const Vector2d* positions,
                               const Vector2d* textureCoords, float depth, Color color);
   // Appends the block's vertices and its indices rebased onto them. Blocks of one material and
-  // one list type share a draw; a strip, fan, loop or polygon block is drawn apart.
+  // one list type share a draw; a strip, fan, loop or polygon block is drawn apart, and so is a
+  // block without indices. A block without primitives is ignored.
   virtual void addBlock(const IMeshBuffer* block);
 
   const CMaterial& getBatchMaterial() const { return material_; }

@@ -352,6 +352,30 @@ TEST_F(CQuadBatcherTest, BlocksWithoutPrimitivesAddNothing) {
   EXPECT_EQ(draws()[0]->indices[0], 199u);
 }
 
+TEST_F(CQuadBatcherTest, ABlockWithoutIndicesIsDrawnOnItsOwn) {
+  // Joined to a batch it would be drawn through whatever indices earlier blocks left behind.
+  const CMaterial material = spriteMaterial();
+  auto indexed = makeBlock(material, 3, 1.0f);
+  batcher->addBlock(indexed.get());
+  batcher->flush();
+  driver->clearCalls();
+
+  auto listed = makeBlock(material, 1, 2.0f);
+  batcher->addBlock(listed.get());
+  auto plain = makeBlock(material, 2, 3.0f);
+  plain->indices.clear();
+  batcher->addBlock(plain.get());
+  const auto drawn = draws();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0]->primitiveCount, 1u);
+  EXPECT_EQ(drawn[0]->vertices[0].x, 2.0f);
+  EXPECT_FALSE(drawn[1]->hasIndices);
+  EXPECT_EQ(drawn[1]->primitiveCount, 2u);
+  EXPECT_EQ(drawn[1]->vertexCount, 4u);
+  EXPECT_EQ(drawn[1]->vertices[0].x, 3.0f);
+  EXPECT_EQ(batcher->getPrimitiveCount(), 0u);
+}
+
 TEST_F(CQuadBatcherTest, BlocksAtTheDriversPrimitiveLimitAreIgnored) {
   driver->setMaxPrimitiveCount(3);
   const CMaterial material = spriteMaterial();
