@@ -67,9 +67,9 @@ void CScheduler::add(ITimedCallback* callback) {
   // A second entry would run the callback twice per update.
   if (callback->scheduler_ == this) return;
   callback->scheduler_ = this;
-  // One that left earlier in this pass still has its entry, and gets it back with its last
-  // fire time.
-  if (iterating_ && hasEntry(callback)) return;
+  // One that left still has its entry until the end of the pass or the next update (it may
+  // have been added straight to another scheduler), and gets it back with its last fire time.
+  if (hasEntry(callback)) return;
   callback->addRef();
   const Entry entry = {callback, now()};
   Array<Entry>& target = iterating_ ? pendingAdds_ : entries_;

@@ -56,8 +56,9 @@ class CScheduler : public IScheduler {
   // True only while the callbacks of a pass are called; adds and removals made then wait for
   // the end of the pass.
   bool iterating_ = false;
-  // Outside a pass every entry's callback is linked here. During a pass an entry whose
-  // callback left (removed, moved or answered false) stays, unlinked, until the pass ends.
+  // An entry whose callback left during a pass (removed, moved or answered false) stays,
+  // unlinked, until the pass ends; one whose callback was added straight to another
+  // scheduler stays until the next update here.
   Array<Entry> entries_;
   Array<Entry> pendingAdds_;
   float currentTime_ = 0.0f;

@@ -214,6 +214,34 @@ TEST_F(SchedulerTest, RemovingFromASchedulerItIsNotOnLeavesItRunningWhereItIs) {
   other->release();
 }
 
+TEST_F(SchedulerTest, AddedElsewhereAndBackBeforeAnUpdateKeepsOneEntry) {
+  // Added straight to another scheduler, it leaves an entry here until the next update;
+  // adding it back must reuse that entry, not make a second one that runs it twice.
+  struct Case {
+    const char* name;
+    bool removedThere;  // taken off the other scheduler before coming back
+  };
+  for (const Case& test : {Case{"moved back", false}, Case{"removed there first", true}}) {
+    SCOPED_TRACE(test.name);
+    CScheduler* s = new CScheduler();
+    CScheduler* other = new CScheduler();
+    Held callback(0);
+    s->add(callback.callback);
+    other->add(callback.callback);
+    EXPECT_EQ(callback->getScheduler(), other);
+    if (test.removedThere) other->remove(callback.callback);
+    s->add(callback.callback);
+    EXPECT_EQ(callback->getScheduler(), s);
+    s->update(10);
+    other->update(10);
+    EXPECT_EQ(callback->calls, (std::vector<uint32_t>{10}));
+    EXPECT_EQ(callback->getRefCount(), 2);
+    s->release();
+    other->release();
+    EXPECT_EQ(callback->getRefCount(), 1);
+  }
+}
+
 // Changes made by callbacks during a pass.
 
 TEST_F(SchedulerTest, CallbackAddedDuringAPassFiresFromTheNextPass) {
@@ -263,6 +291,42 @@ TEST_F(SchedulerTest, RemoveAndAddAgainDuringAPassKeepsTheEntryAndItsFireTime) {
   scheduler->update(10);  // 35: only 10 since its last fire
   scheduler->update(10);  // 45
   EXPECT_EQ(callback->calls, (std::vector<uint32_t>{25, 20}));
+}
+
+TEST_F(SchedulerTest, RemoveAndAddAgainBeforeItsTurnKeepsItsOldFireTime) {
+  // The toggler runs first, so the callback's entry is visited after it came back: it is
+  // still measured from its last fire, not from the time it was added back.
+  Held toggler(0), callback(20);
+  scheduler->add(toggler.callback);
+  scheduler->add(callback.callback);
+  toggler->action = [&] {
+    scheduler->remove(callback.callback);
+    scheduler->add(callback.callback);
+  };
+  scheduler->update(15);
+  toggler->action = nullptr;
+  EXPECT_EQ(callback->getRefCount(), 2);
+  scheduler->update(5);  // 20: due since it was added at 0
+  EXPECT_EQ(callback->calls, (std::vector<uint32_t>{20}));
+}
+
+TEST_F(SchedulerTest, CallbackAddedWhileDisablingTheSchedulerJoinsAtTheEndOfThePass) {
+  Held disabler(0), added(0);
+  disabler->action = [&] {
+    scheduler->setEnabled(false);
+    scheduler->add(added.callback);
+  };
+  scheduler->add(disabler.callback);
+  scheduler->update(10);
+  disabler->action = nullptr;
+  EXPECT_EQ(added->getRefCount(), 2);
+  scheduler->update(10);  // disabled: nothing fires, the time stays
+  EXPECT_TRUE(added->calls.empty());
+  EXPECT_EQ(scheduler->getCurrentTime(), 10.0f);
+  scheduler->setEnabled(true);
+  scheduler->update(10);
+  EXPECT_EQ(added->calls, (std::vector<uint32_t>{10}));
+  EXPECT_EQ(disabler->calls, (std::vector<uint32_t>{10, 10}));
 }
 
 TEST_F(SchedulerTest, CallbackThatLeftAndIsAddedBackInTheSamePassKeepsOneEntry) {
