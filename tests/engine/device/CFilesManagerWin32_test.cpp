@@ -74,6 +74,15 @@ TEST_F(DataFolders, CommonFolderPrefersTheMachineRoot) {
   const std::string expected = tree.str() + "/varlib/Tessaquin/Plimova";
   EXPECT_EQ(expected, narrow(manager->getCommonDataDir()));
   EXPECT_TRUE(std::filesystem::is_directory(expected));
+  // Every user of the machine may write the shared data in the folder made for it.
+  namespace fs = std::filesystem;
+  const fs::perms all = fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all;
+  EXPECT_EQ(all, fs::status(expected).permissions() & all);
+
+  // A folder that was already there keeps the rights it had.
+  fs::permissions(expected, fs::perms::owner_all);
+  EXPECT_EQ(expected, narrow(manager->getCommonDataDir()));
+  EXPECT_EQ(fs::perms::owner_all, fs::status(expected).permissions() & all);
 }
 
 TEST_F(DataFolders, CommonFolderFallsBackToTheUserFolder) {
