@@ -59,6 +59,25 @@ TEST(ITimedCallbackTest, AttachSurvivesTheOldSchedulerHoldingTheOnlyReference) {
   second->release();  // releases the callback too
 }
 
+TEST(ITimedCallbackTest, DestroyedWhileLinkedLeavesItsScheduler) {
+  // An owner that ends its callback part directly, not through the count: the scheduler
+  // must not keep a pointer to it.
+  CScheduler* scheduler = new CScheduler();
+  Counter kept(0);
+  scheduler->add(&kept);
+  {
+    Counter gone(0);
+    scheduler->add(&gone);
+    EXPECT_EQ(gone.getRefCount(), 2);
+  }
+  scheduler->update(10);  // would touch the destroyed callback under the sanitizer
+  EXPECT_EQ(kept.calls, 1);
+  EXPECT_EQ(kept.getRefCount(), 2);
+  scheduler->remove(&kept);
+  EXPECT_EQ(kept.getRefCount(), 1);
+  scheduler->release();
+}
+
 // Moves itself to another scheduler from its own call and says it is done with the old one.
 class Mover : public ITimedCallback {
  public:
