@@ -10,6 +10,8 @@
 #include "engine/device/CVirtualFilesReaderZip.h"
 #include "engine/device/IXmlStreamReader.h"
 #include "engine/device/IXmlStreamWriter.h"
+#include "engine/foundation/CRandom.h"
+#include "engine/scene/CEngineServices.h"
 #include "tests/engine/device/ArchiveTestSupport.h"
 #include "tests/support/ZipBuilder.h"
 #include "tools/zca/ZcaWriter.h"
@@ -259,6 +261,36 @@ TEST_F(FilesManagerTree, UniqueNamesAreSixDigits) {
     EXPECT_FALSE(manager->hasFile(WString(("./" + name).c_str()), false));
     tree.write(name, "taken");
   }
+}
+
+// The twister's first output after a seed is the tempered seed word, so a seed can be picked
+// whose first draw is 999999: the name wraps to six zeros, and once that name is taken the next
+// draw is used.
+uint32_t untemper(uint32_t y) {
+  y ^= y >> 18;
+  y ^= (y << 15) & 0xEFC60000u;
+  uint32_t x = y;
+  for (int i = 0; i < 4; ++i) x = y ^ ((x << 7) & 0x9D2C5680u);
+  y = x;
+  y ^= y >> 11;
+  y ^= y >> 22;
+  return y;
+}
+
+TEST_F(FilesManagerTree, UniqueNamesWrapAtTheTopDrawAndSkipTakenNames) {
+  CRandom* random = CEngineServices::getInstance()->getRandom();
+  random->seed(untemper(999999));
+  ASSERT_EQ(999999u, random->nextTwister());
+
+  random->seed(untemper(999999));
+  EXPECT_EQ("img000000", narrow(manager->makeUniqueFileName(WString("."), WString("img"))));
+
+  tree.write("img000000", "taken");
+  random->seed(untemper(999999));
+  const std::string next = narrow(manager->makeUniqueFileName(WString("."), WString("img")));
+  EXPECT_NE("img000000", next);
+  EXPECT_EQ(9u, next.size());
+  random->seed(CRandom::kDefaultSeed);
 }
 
 TEST(CFilesManager, WrapsMemoryBlocks) {
