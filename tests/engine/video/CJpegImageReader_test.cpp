@@ -123,7 +123,7 @@ TEST(CJpegImageReader, TruncatedFileGivesTheDecodedPartWithAWarning) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->getWidth(), 64);
   EXPECT_EQ(image->getHeight(), 64);
-  EXPECT_NE(log.find("JPEG FATAL ERROR: "), std::string::npos) << log;
+  EXPECT_NE(log.find("ERR: JPEG FATAL ERROR: "), std::string::npos) << log;
   // The top rows came from the file.
   EXPECT_LE(std::abs(int(static_cast<const uint8_t*>(image->getPixels())[0]) - smooth(0, 0, 0)), 6);
 }

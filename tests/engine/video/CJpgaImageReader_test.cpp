@@ -86,6 +86,17 @@ TEST(CJpgaImageReader, GreyAlphaBecomesTheAlphaChannel) {
   }
 }
 
+TEST(CJpgaImageReader, LeavesTheMagicToTheRegistry) {
+  // Only the content test looks at the first four bytes; the reader trusts its caller.
+  Bytes bytes = jpgaFile(jpegOf(gradientImage(4, 4).get()), jpegOf(greyImage(4, 4, 0x80).get()));
+  std::memcpy(bytes.data(), "XXXX", 4);
+  EXPECT_FALSE(CJpgaImageReader().isReadableFormat(memoryFile(bytes, "x").get()));
+  RefPointer<CSoftwareImage> loaded = readJpga(bytes);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->getWidth(), 4);
+  EXPECT_LE(std::abs(int32_t(loaded->getPixel(1, 1).getAlpha()) - 0x80), 2);
+}
+
 TEST(CJpgaImageReader, ReadsTheHeaderFromTheStartWhereverTheFileStands) {
   const Bytes bytes =
       jpgaFile(jpegOf(gradientImage(4, 4).get()), jpegOf(greyImage(4, 4, 0x80).get()));

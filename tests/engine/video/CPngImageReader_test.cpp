@@ -211,10 +211,10 @@ TEST(CPngImageReader, ShortOrForeignFilesLogAndGiveNothing) {
   const Bytes png = writePng(gradientImage(2, 2).get());
   std::string log =
       quietly([&] { EXPECT_FALSE(readPng(Bytes(png.begin(), png.begin() + 7), "short.png")); });
-  EXPECT_NE(log.find("Can't read png file: short.png"), std::string::npos) << log;
+  EXPECT_NE(log.find("ERR: Can't read png file: short.png"), std::string::npos) << log;
 
   log = quietly([&] { EXPECT_FALSE(readPng(Bytes(64, 'x'), "text.png")); });
-  EXPECT_NE(log.find("Not really a png: text.png"), std::string::npos) << log;
+  EXPECT_NE(log.find("ERR: Not really a png: text.png"), std::string::npos) << log;
 }
 
 TEST(CPngImageReader, TruncatedFilesFailWithoutCrashing) {
@@ -223,7 +223,7 @@ TEST(CPngImageReader, TruncatedFilesFailWithoutCrashing) {
     const std::string log = quietly([&] {
       EXPECT_FALSE(readPng(Bytes(png.begin(), png.begin() + long(cut)))) << "cut at " << cut;
     });
-    EXPECT_NE(log.find("PNG FATAL ERROR: "), std::string::npos) << "cut at " << cut;
+    EXPECT_NE(log.find("ERR: PNG FATAL ERROR: "), std::string::npos) << "cut at " << cut;
   }
 }
 

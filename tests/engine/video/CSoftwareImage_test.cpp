@@ -249,6 +249,12 @@ TEST(CSoftwareImage, CopyToSameFormat) {
   image->copyTo(wide.data(), 3, 3, R5G6B5);
   EXPECT_EQ(wide, (Bytes{0x11, 0x11, 0x22, 0x22, 0xEE, 0xEE, 0x33, 0x33, 0x44, 0x44, 0xEE, 0xEE,
                          0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}));
+
+  // A block one row short or one pixel narrow takes nothing.
+  Bytes shorter(8, 0xEE);
+  image->copyTo(shorter.data(), 4, 1, R5G6B5);
+  image->copyTo(shorter.data(), 1, 4, R5G6B5);
+  EXPECT_EQ(shorter, Bytes(8, 0xEE));
   image->release();
 }
 

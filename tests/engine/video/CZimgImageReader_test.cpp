@@ -203,11 +203,11 @@ TEST(CZimgImageReader, RawPartsMustFitTheirBytes) {
     EXPECT_FALSE(
         readZimg(zimgFile(rawPart(16000, 16000, Bytes(6, 0)), {}, kZimgRaw, kZimgNone, A8R8G8B8)));
   });
-  EXPECT_NE(log.find("rgb.zimg RAW data size mismatch!"), std::string::npos) << log;
+  EXPECT_NE(log.find("WRN: rgb.zimg RAW data size mismatch!"), std::string::npos) << log;
   log = quietly([&] {
     EXPECT_FALSE(readZimg(zimgFile(rawPart(2, 2, Bytes(11, 0)), {}, kZimgRaw, kZimgNone, R8G8B8)));
   });
-  EXPECT_NE(log.find("rgb.zimg RAW data size mismatch!"), std::string::npos) << log;
+  EXPECT_NE(log.find("WRN: rgb.zimg RAW data size mismatch!"), std::string::npos) << log;
   log = quietly([&] {
     EXPECT_FALSE(
         readZimg(zimgFile(rawPart(40000, 1, Bytes(6, 0)), {}, kZimgRaw, kZimgNone, R8G8B8)));
@@ -222,7 +222,7 @@ TEST(CZimgImageReader, RawPartsMustFitTheirBytes) {
   });
   ASSERT_TRUE(opaque);
   EXPECT_EQ(opaque->getPixel(0, 0).color, 0x04030201u);
-  EXPECT_NE(log.find("alpha.zimg RAW data size mismatch!"), std::string::npos) << log;
+  EXPECT_NE(log.find("WRN: alpha.zimg RAW data size mismatch!"), std::string::npos) << log;
 }
 
 TEST(CZimgImageReader, AlphaOfAnotherSizeMergesOnlyWhereBothExist) {
