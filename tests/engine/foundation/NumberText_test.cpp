@@ -300,6 +300,47 @@ TEST(NumberText, ParseIntList) {
   EXPECT_TRUE(parseIntList(static_cast<const char16_t*>(nullptr)).empty());
 }
 
+// The wide readers compare whole units: U+0131, U+012D, U+012E and U+0165 have the low bytes
+// of "1", "-", "." and "e", and must read as ordinary separators, not as their narrowed bytes.
+TEST(NumberText, WideReadersDoNotNarrowTheirUnits) {
+  struct ScalarCase {
+    const char16_t* text;
+    float value;
+    int consumed;
+  };
+  const ScalarCase floats[] = {
+      {u"\u0131", 0.0f, 0},   {u"\u012D5", 0.0f, 0}, {u"1\u012E5", 1.0f, 1},
+      {u"2\u01652", 2.0f, 1}, {u"-\u0131", 0.0f, 1},
+  };
+  for (const ScalarCase& c : floats) {
+    float value = -1.0f;
+    EXPECT_EQ(c.consumed, parseFloat(c.text, &value) - c.text) << int(c.text[0]);
+    EXPECT_EQ(c.value, value) << int(c.text[0]);
+  }
+
+  const char16_t* end = nullptr;
+  const char16_t* digitLookAlike = u"\u0131";
+  EXPECT_EQ(0, parseInt(digitLookAlike, &end));
+  EXPECT_EQ(digitLookAlike, end);
+  const char16_t* signLookAlike = u"\u012D7";
+  EXPECT_EQ(0, parseInt(signLookAlike, &end));
+  EXPECT_EQ(signLookAlike, end);
+  EXPECT_EQ(0.0f, parseDigits(digitLookAlike, &end));
+  EXPECT_EQ(digitLookAlike, end);
+
+  EXPECT_EQ(Vector2d(2, 0), parseVector2d(u"\u0131;2"));
+  EXPECT_EQ(Vector3d(3, 0, 0), parseVector3d(u"\u012D3"));
+  float four[4];
+  parseFloat4(u"\u0131 1 2\u012E5 3", four);
+  EXPECT_EQ(1.0f, four[0]);
+  EXPECT_EQ(2.0f, four[1]);
+  EXPECT_EQ(5.0f, four[2]);
+  EXPECT_EQ(3.0f, four[3]);
+  EXPECT_EQ(std::make_pair(4, 0), parseIntPair(u"\u0133 4"));
+  const Array<int32_t> list = parseIntList(u"\u0131\u0132;7\u012D8");
+  EXPECT_EQ((std::vector<int32_t>{7, 8}), std::vector<int32_t>(list.begin(), list.end()));
+}
+
 TEST(NumberText, ParseIntProperty) {
   struct Case {
     const char* text;
