@@ -86,6 +86,10 @@ TEST_F(ImageRegistry, UpperCaseExtensionsAreLowered) {
   EXPECT_EQ(log, "");  // found in the extension pass, nothing failed on the way
   ASSERT_TRUE(load(jpeg, "PIC.Jpg", &log));
   EXPECT_EQ(log, "");
+  // Without "JFIF" the content pass cannot find it: only the lowered extension does.
+  Bytes exif = jpeg;
+  std::copy_n("Exif", 4, exif.begin() + 6);
+  EXPECT_TRUE(load(exif, "PHOTO.JPG"));
 }
 
 TEST_F(ImageRegistry, WrongOrMissingExtensionsLoadByContent) {

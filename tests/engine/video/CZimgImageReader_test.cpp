@@ -110,10 +110,15 @@ TEST(CZimgImageReader, TargetsWithoutAlphaIgnoreTheAlphaPart) {
   // A broken alpha part shows that it is not even decoded.
   const Bytes color = pngPart(convertImage(image.get(), R8G8B8).get());
   for (ColorFormat target : {R5G6B5, R8G8B8}) {
-    RefPointer<CSoftwareImage> loaded =
-        readZimg(zimgFile(color, Bytes(40, 0x77), kZimgPng, kZimgPng, target));
+    RefPointer<CSoftwareImage> loaded;
+    // Decoding the broken part would log "Not really a png: alpha.zimg".
+    const std::string log = quietly(
+        [&] { loaded = readZimg(zimgFile(color, Bytes(40, 0x77), kZimgPng, kZimgPng, target)); });
+    EXPECT_EQ(log, "") << target;
     ASSERT_TRUE(loaded) << target;
     EXPECT_EQ(loaded->getColorFormat(), target);
+    EXPECT_EQ(pixelBytes(loaded.get()), pixelBytes(convertImage(image.get(), target).get()))
+        << target;
   }
 }
 
