@@ -217,6 +217,8 @@ WString WString::subString(int32_t index, int32_t count) const {
 }
 
 WString WString::subStringFrom(int32_t index) const {
+  // A negative index would overflow the count below; it gives the empty text like subString.
+  if (index < 0) return WString();
   return subString(index, static_cast<int32_t>(used_ - 1) - index);
 }
 

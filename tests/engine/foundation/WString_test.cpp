@@ -194,6 +194,7 @@ TEST(WString, SubString) {
   EXPECT_EQ(u"", text(abc.subStringFrom(3)));
   EXPECT_EQ(u"", text(abc.subStringFrom(7)));
   EXPECT_EQ(u"", text(abc.subStringFrom(-1)));
+  EXPECT_EQ(u"", text(abc.subStringFrom(INT_MIN)));
 }
 
 TEST(WString, EraseNeverPassesTheText) {
