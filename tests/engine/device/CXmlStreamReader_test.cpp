@@ -316,6 +316,22 @@ TEST(CXmlStreamReader, ElementEndsAndOddTags) {
             (std::vector<std::string>{"1 a [x=1] [y=2] [z=3]"}));
 }
 
+TEST(CXmlStreamReader, ElementEndClearsTheAttributesAndSelfClosing) {
+  IReadableFile* file = memoryFile("<a k='v'/></a>");
+  CXmlStreamReader reader(file);
+  file->release();
+  ASSERT_TRUE(reader.readNext());
+  ASSERT_TRUE(reader.isSelfClosing());
+  ASSERT_EQ(reader.countAttributes(), 1);
+  ASSERT_TRUE(reader.readNext());
+  EXPECT_EQ(reader.nodeKind(), XmlNodeKind::ElementEnd);
+  EXPECT_FALSE(reader.isSelfClosing());
+  EXPECT_EQ(reader.countAttributes(), 0);
+  EXPECT_TRUE(reader.attributeText(u"k").empty());
+  EXPECT_TRUE(reader.attributeTextAt(0).empty());
+  EXPECT_EQ(reader.attributeInt(u"k", 5), 5);
+}
+
 TEST(CXmlStreamReader, DeclarationsCommentsAndCData) {
   // The declaration leaves the name as it was.
   EXPECT_EQ(readAll("<a/><?pi data?>"), (std::vector<std::string>{"1/ a", "6 a"}));

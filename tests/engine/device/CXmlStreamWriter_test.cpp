@@ -73,6 +73,60 @@ TEST_F(CXmlStreamWriterTest, IndentsByDepthAndClosesTextOnItsLine) {
   EXPECT_EQ(contents(*file_), le("<r>\r\n\t<p>\r\n\t\t<t>hi</t>\r\n\t</p>\r\n</r>"));
 }
 
+// Text written last keeps a closing tag on its line; opening a tag or the prologue clears that,
+// a line break does not.
+TEST(CXmlStreamWriter, TextFlagDecidesTheIndentOfAClosingTag) {
+  struct Case {
+    const char* name;
+    void (*between)(CXmlStreamWriter&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"nothing", [](CXmlStreamWriter&) {}, "<r>\t<p>\t</p>"},
+      {"text", [](CXmlStreamWriter& w) { w.emitEscapedText(u"x"); }, "<r>\t<p>x</p>"},
+      {"text, newline",
+       [](CXmlStreamWriter& w) {
+         w.emitEscapedText(u"x");
+         w.emitNewline();
+       },
+       "<r>\t<p>x\r\n</p>"},
+      {"text, element",
+       [](CXmlStreamWriter& w) {
+         w.emitEscapedText(u"x");
+         w.openTagWithPairs(u"b", true);
+       },
+       "<r>\t<p>x\t\t<b />\t</p>"},
+      {"text, prologue",
+       [](CXmlStreamWriter& w) {
+         w.emitEscapedText(u"x");
+         w.emitPrologue();
+       },
+       "<r>\t<p>x\xFF\xFE<?xml version=\"1.0\"?>\r\n\t</p>"},
+  };
+  for (const Case& c : cases) {
+    CVirtualFile* file = new CVirtualFile(u"out.xml", 64);
+    {
+      CXmlStreamWriter writer(file);
+      writer.openTagWithPairs(u"r", false);
+      writer.openTagWithPairs(u"p", false);
+      c.between(writer);
+      writer.closeTag(u"p");
+    }
+    std::string expected;
+    for (const char* e = c.expected; *e; ++e) {
+      // The mark is one 16-bit unit; every other character is ASCII.
+      if (*e == '\xFF' && e[1] == '\xFE') {
+        expected += "\xFF\xFE";
+        ++e;
+      } else {
+        expected += le(std::string(1, *e));
+      }
+    }
+    EXPECT_EQ(contents(*file), expected) << c.name;
+    file->release();
+  }
+}
+
 TEST_F(CXmlStreamWriterTest, AttributeListsAndPairs) {
   Array<WString> names, values;
   names.append(u"a");
