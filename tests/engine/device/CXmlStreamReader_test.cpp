@@ -200,6 +200,21 @@ TEST(CXmlStreamReader, Utf8DecodingOfEveryLength) {
   EXPECT_EQ(readAll("\xEF\xBB\xBF<a b='\xC3"), (std::vector<std::string>{"1 "}));
 }
 
+TEST(CXmlStreamReader, Utf32KeepsTheLow16BitsOfEachUnit) {
+  // U+1F600 has no 16-bit character: its low half, U+F600, is what remains.
+  const char32_t kUnits[] = {0xFEFF, u'<', u'a', u'>', 0x1F600, 0x10041, u'<', u'/', u'a', u'>'};
+  for (bool bigEndian : {false, true}) {
+    Bytes doc;
+    for (char32_t u : kUnits) {
+      Bytes unit;
+      for (int shift = 0; shift < 32; shift += 8) unit += static_cast<char>((u >> shift) & 0xFF);
+      doc += bigEndian ? Bytes(unit.rbegin(), unit.rend()) : unit;
+    }
+    EXPECT_EQ(readAll(doc), (std::vector<std::string>{"1 a", "3 \\uF600A", "2 a"}))
+        << (bigEndian ? "UTF-32BE" : "UTF-32LE");
+  }
+}
+
 TEST(CXmlStreamReader, OddByteCountsAndZeroUnitsEndTheText) {
   Bytes odd = utf16(u"<a/>", true);
   odd += '\x41';  // half a unit is dropped
