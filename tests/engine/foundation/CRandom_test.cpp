@@ -119,6 +119,24 @@ TEST(CRandom, FloatsLieInTheClosedUnitInterval) {
   }
 }
 
+TEST(CRandom, FloatReachesOneOnlyWhereRoundingDoes) {
+  // 33773 steps from construction, z's next low half is 0xFFFF; the seed then picks w so that
+  // the step gives 0xFFFFFF7F (the float below 1) or 0xFFFFFF80 (rounds up to exactly 1).
+  const struct {
+    uint32_t seed;
+    float value;
+  } cases[] = {
+      {(11407u << 16) | 3u, 0.99999994f},
+      {(11408u << 16) | 3u, 1.0f},
+  };
+  for (const auto& c : cases) {
+    CRandom r;
+    for (int i = 0; i < 33773; ++i) r.nextUInt();
+    r.seed(c.seed);
+    EXPECT_EQ(r.nextFloat(), c.value) << c.seed;
+  }
+}
+
 TEST(CRandom, FloatRange) {
   CRandom r;
   CRandom reference;

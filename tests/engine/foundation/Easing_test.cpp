@@ -136,9 +136,22 @@ TEST(Easing, UnknownIndexGivesStartOrNull) {
   EXPECT_EQ(evaluateEasing(static_cast<uint32_t>(-1), 0.5f, 7.0f, 3.0f), 7.0f);
 }
 
-TEST(Easing, LinearExtrapolatesOutsideTheSegment) {
+TEST(Easing, CurvesAreNotClampedOutsideTheSegment) {
   EXPECT_EQ(easeLinear(2.0f, 1.0f, 3.0f), 7.0f);
   EXPECT_EQ(easeLinear(-1.0f, 1.0f, 3.0f), -2.0f);
+  // The other curves follow their formulas past the ends too, with start 0 and change 1.
+  const struct {
+    EasingKind kind;
+    float t;
+    float value;
+  } cases[] = {
+      {EasingKind::QuadIn, 2.0f, 4.0f},    {EasingKind::QuadOut, -1.0f, -3.0f},
+      {EasingKind::CubicOut, 2.0f, 2.0f},  {EasingKind::QuartIn, 2.0f, 16.0f},
+      {EasingKind::ExpoIn, 2.0f, 1024.0f}, {EasingKind::ExpoOut, -1.0f, -1023.0f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(evaluateEasing(idx(c.kind), c.t, 0.0f, 1.0f), c.value) << idx(c.kind);
+  }
 }
 
 }  // namespace
