@@ -193,6 +193,8 @@ TEST_F(ContentManagerTest, FailuresGiveNull) {
   files->put("fail/scene.zimg", "not a scene");
   files->put("fail/unknown.txt", "no processor");
   files->put("fail/broken.txt", "fails");
+  // The manager reports failures through its results only.
+  ::testing::internal::CaptureStdout();
 
   // A scene that is missing is not tried as a packed image.
   EXPECT_FALSE(load(kContentTypeSceneNode, "fail/scene.png"));
@@ -213,6 +215,7 @@ TEST_F(ContentManagerTest, FailuresGiveNull) {
   auto bare = RefPointer<CContentManager>::adopt(new CContentManager());
   EXPECT_EQ(bare->load(kContentTypeImage, WString(u"fail/broken.txt"), false), nullptr);
   EXPECT_FALSE(bare->save(kContentTypeImage, nullptr, WString(u"x"), nullptr));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(ContentManagerTest, RelativePathsResolveAgainstTheTopBasePath) {
@@ -223,6 +226,10 @@ TEST_F(ContentManagerTest, RelativePathsResolveAgainstTheTopBasePath) {
   EXPECT_EQ(fake(load(kContentTypeSceneNode, "a.txt", false))->text, "at root");
   EXPECT_EQ(narrow(manager->resolvePath(WString(u"../two/b.png"))), "levels/two/b.png");
   EXPECT_EQ(narrow(manager->makeRelativePath(WString(u"levels/one/img/c.png"))), "img/c.png");
+  // The cache is keyed by the resolved path.
+  ContentPtr shared = load(kContentTypeAtlasTexture, "a.txt");
+  EXPECT_EQ(load(kContentTypeAtlasTexture, "levels/one/a.txt", false), shared);
+  EXPECT_EQ(atlas->loadedFiles, std::vector<std::string>{"levels/one/a.txt"});
 
   manager->popBasePath();
   EXPECT_EQ(fake(load(kContentTypeSceneNode, "a.txt"))->text, "at root");
