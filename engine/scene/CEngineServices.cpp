@@ -1,5 +1,6 @@
 #include "engine/scene/CEngineServices.h"
 
+#include "engine/device/CDictionary.h"
 #include "engine/device/CImageLoadersRegistry.h"
 #include "engine/device/CNamedObjectsRegistry.h"
 #include "engine/device/CSoundLoadersRegistry.h"
@@ -11,6 +12,7 @@ namespace yvo {
 CEngineServices::CEngineServices()
     : propertyTypeRegistry_(RefPointer<CPropertyTypeRegistry>::adopt(new CPropertyTypeRegistry())),
       soundLoadersRegistry_(RefPointer<CSoundLoadersRegistry>::adopt(new CSoundLoadersRegistry())),
+      dictionary_(RefPointer<CDictionary>::adopt(new CDictionary())),
       namedObjectsRegistry_(RefPointer<CNamedObjectsRegistry>::adopt(new CNamedObjectsRegistry())),
       imageLoadersRegistry_(RefPointer<CImageLoadersRegistry>::adopt(new CImageLoadersRegistry())),
       random_(RefPointer<CRandom>::adopt(new CRandom())) {}

@@ -4,6 +4,7 @@
 
 namespace yvo {
 
+class CDictionary;
 class CImageLoadersRegistry;
 class CNamedObjectsRegistry;
 class CPropertyTypeRegistry;
@@ -22,6 +23,8 @@ class CEngineServices {
 
   CPropertyTypeRegistry* getPropertyTypeRegistry() const { return propertyTypeRegistry_.get(); }
   CSoundLoadersRegistry* getSoundLoadersRegistry() const { return soundLoadersRegistry_.get(); }
+  // The player-visible texts the game loads at start-up.
+  CDictionary* getDictionary() const { return dictionary_.get(); }
   CNamedObjectsRegistry* getNamedObjectsRegistry() const { return namedObjectsRegistry_.get(); }
   CImageLoadersRegistry* getImageLoadersRegistry() const { return imageLoadersRegistry_.get(); }
   // The generator every game part draws from.
@@ -33,6 +36,7 @@ class CEngineServices {
 
   RefPointer<CPropertyTypeRegistry> propertyTypeRegistry_;
   RefPointer<CSoundLoadersRegistry> soundLoadersRegistry_;
+  RefPointer<CDictionary> dictionary_;
   RefPointer<CNamedObjectsRegistry> namedObjectsRegistry_;
   RefPointer<CImageLoadersRegistry> imageLoadersRegistry_;
   RefPointer<CRandom> random_;
