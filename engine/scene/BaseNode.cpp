@@ -1,0 +1,736 @@
+#include "engine/scene/BaseNode.h"
+
+#include <cmath>
+
+#include "engine/device/IXmlStreamReader.h"
+#include "engine/device/IXmlStreamWriter.h"
+#include "engine/foundation/CPropertyBag.h"
+#include "engine/foundation/CPropertyDataColor.h"
+#include "engine/foundation/CPropertyDataNumeric.h"
+#include "engine/foundation/CPropertyDataString.h"
+#include "engine/foundation/CPropertyDataVector.h"
+#include "engine/foundation/MathUtils.h"
+#include "engine/foundation/NameRegistry.h"
+#include "engine/foundation/Rect.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNode.h"
+#include "engine/scene/NodeState.h"
+#include "engine/video/CQuadBatcher.h"
+#include "engine/video/IVideoDriver.h"
+
+namespace yvo {
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kTolerance = 1e-6f;
+
+BaseNode& nodeOf(IPropertyHolder& holder) {
+  return static_cast<BaseNode&>(holder);
+}
+const BaseNode& nodeOf(const IPropertyHolder& holder) {
+  return static_cast<const BaseNode&>(holder);
+}
+
+bool boolOf(const CPropertyData* value) {
+  const auto* data = kind_cast<CPropertyDataBool>(value);
+  return data && data->getValue();
+}
+Vector2d vector2dOf(const CPropertyData* value) {
+  const auto* data = kind_cast<CPropertyDataVector2d>(value);
+  return data ? data->getValue() : Vector2d();
+}
+Color colorOf(const CPropertyData* value) {
+  const auto* data = kind_cast<CPropertyDataColor>(value);
+  return data ? data->getValue() : Color(0u);
+}
+
+bool differs(const Vector3d& value, const Vector3d& reference) {
+  return !value.equals(reference, kTolerance);
+}
+
+// Holds a reference to each listed child so that handlers run for one child cannot destroy
+// the next under the walk.
+Array<RefPointer<BaseNode>> childSnapshot(BaseNode& node) {
+  Array<RefPointer<BaseNode>> children;
+  for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+    children.append(RefPointer<BaseNode>::retain(node.getChild(i)));
+  }
+  return children;
+}
+
+template <typename Event, typename... Args>
+RefPointer<Event> makeEvent(Args... args) {
+  return RefPointer<Event>::adopt(new Event(args...));
+}
+
+}  // namespace
+
+BaseNode::BaseNode(const NodeCreationContext& context, BaseNode* parent,
+                   ISceneManager* sceneManager)
+    : IContent(context), sceneManager_(sceneManager) {
+  setCategoryMask(getCategoryMask() | kCategoryMask);
+  if (parent) parent->addChild(this);
+}
+
+BaseNode::~BaseNode() {
+  destroyChildren();
+  releaseStates();
+}
+
+// Properties.
+
+const PropertyTable& BaseNode::getPropertyTable() const {
+  return propertyTable();
+}
+
+const PropertyTable& BaseNode::propertyTable() {
+  static const PropertyTable* table = PropertyTable::derive(
+      PropertyTable::empty(),
+      {
+          {"Name",
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             nodeOf(h).setName(getPropertyNameId(v));
+           },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataString::create(nodeOf(h).getName());
+           }},
+          {"Visible",
+           [](IPropertyHolder& h, const CPropertyData* v) { nodeOf(h).setVisible(boolOf(v)); },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataBool::create(nodeOf(h).isVisible());
+           }},
+          {"Position",
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             nodeOf(h).setPosition(getPropertyVector3d(v));
+           },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataVector3d::create(nodeOf(h).getPosition());
+           }},
+          {"Rotation",
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             nodeOf(h).setRotation(getPropertyVector3d(v));
+           },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataVector3d::create(nodeOf(h).getRotation());
+           }},
+          {"Scale",
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             nodeOf(h).setScale(getPropertyVector3d(v));
+           },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataVector3d::create(nodeOf(h).getScale());
+           }},
+          {"Bounds",
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             nodeOf(h).setBounds(getPropertyVector3d(v));
+           },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataVector3d::create(nodeOf(h).getBounds());
+           }},
+          {"PivotPoint",
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             nodeOf(h).setPivotPoint(vector2dOf(v));
+           },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataVector2d::create(nodeOf(h).getPivotPoint());
+           }},
+          {"TintColor",
+           [](IPropertyHolder& h, const CPropertyData* v) { nodeOf(h).setTintColor(colorOf(v)); },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataColor::create(nodeOf(h).getTintColor());
+           }},
+          {"DefaultState",
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             nodeOf(h).setDefaultState(getPropertyNameId(v));
+           },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataString::create(nodeOf(h).getDefaultState());
+           }},
+          {"ChildrenClipped",
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             nodeOf(h).setChildrenClipped(boolOf(v));
+           },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataBool::create(nodeOf(h).isChildrenClipped());
+           }},
+          {"CanBeHit",
+           [](IPropertyHolder& h, const CPropertyData* v) { nodeOf(h).setCanBeHit(boolOf(v)); },
+           [](const IPropertyHolder& h) -> PropertyPointer {
+             return CPropertyDataBool::create(nodeOf(h).canBeHit());
+           }},
+      });
+  return *table;
+}
+
+void BaseNode::getProperties(CPropertyBag& bag) const {
+  if (name_ != -1) bag.addString("Name", NameRegistry::getName(name_));
+  if (differs(position_, Vector3d())) bag.addVector3d("Position", position_);
+  if (differs(rotation_, Vector3d())) bag.addVector3d("Rotation", rotation_);
+  if (differs(scale_, Vector3d(1.0f, 1.0f, 1.0f))) bag.addVector3d("Scale", scale_);
+  if (differs(bounds_, Vector3d(100.0f, 100.0f, 0.0f))) bag.addVector3d("Bounds", bounds_);
+  if (pivotPoint_.x != 0.0f || pivotPoint_.y != 0.0f) bag.addVector2d("PivotPoint", pivotPoint_);
+  if (tintColor_ != Color(0xFFFFFFFFu)) bag.addColor("TintColor", tintColor_);
+  if (!visible_) bag.addBool("Visible", false);
+  if (defaultState_ != -1) bag.addString("DefaultState", NameRegistry::getName(defaultState_));
+  if (childrenClipped_) bag.addBool("ChildrenClipped", true);
+  if (!canBeHit_) bag.addBool("CanBeHit", false);
+}
+
+void BaseNode::setProperties(const CPropertyBag& bag) {
+  // The base rows' setters, so a bag and an action store the same zero for a wrong kind.
+  static const char* const kNames[] = {"Name",         "Position",   "Rotation",       "Scale",
+                                       "Bounds",       "PivotPoint", "TintColor",      "Visible",
+                                       "DefaultState", "CanBeHit",   "ChildrenClipped"};
+  const PropertyTable& table = propertyTable();
+  for (const char* name : kNames) {
+    const int32_t index = bag.indexOf(name);
+    if (index < 0) continue;
+    table.set(*this, table.find(name), bag.getValueAt(static_cast<uint32_t>(index)).get());
+  }
+}
+
+// Class, content and slots kept by the scene file code.
+
+const WString& BaseNode::getClassName() const {
+  static const WString* name = new WString(u"BaseNode");
+  return *name;
+}
+
+const WString& BaseNode::getTypeName() const {
+  return BaseNode::getClassName();
+}
+
+IContent* BaseNode::clone() const {
+  return clone(nullptr, nullptr);
+}
+
+BaseNode* BaseNode::clone(BaseNode*, ISceneManager*) const {
+  return nullptr;
+}
+
+bool BaseNode::readFromXml(IXmlStreamReader*) {
+  return false;
+}
+
+bool BaseNode::writeToXml(IXmlStreamWriter*) {
+  return false;
+}
+
+void BaseNode::copyFrom(const BaseNode&, ISceneManager*) {}
+
+// Events.
+
+const MessageMap& BaseNode::getMessageMap() {
+  static const MessageMap* map = MessageMap::derive(
+      IEventTarget::getMessageMap(),
+      {
+          YVO_MESSAGE_ENTRY(BaseNode, CEventNodeSceneActivated, OnSceneActivated),
+          YVO_MESSAGE_ENTRY(BaseNode, CEventNodeTemplatesChanged, OnTemplatesChanged),
+          YVO_MESSAGE_ENTRY_ID(BaseNode, 41, OnReservedEvent41),
+          YVO_MESSAGE_ENTRY_ID(BaseNode, 70, OnReservedEvent70),
+          YVO_MESSAGE_ENTRY(BaseNode, CEventActionFinished, OnActionFinished),
+          YVO_MESSAGE_ENTRY(BaseNode, CEventStateStarted, OnStateStarted),
+          YVO_MESSAGE_ENTRY(BaseNode, CEventStateFinished, OnStateFinished),
+          YVO_MESSAGE_ENTRY(BaseNode, CEventNodeChildStateFinished, OnChildStateFinished),
+          YVO_MESSAGE_ENTRY(BaseNode, CEventNodeStateComplete, OnStateComplete),
+      });
+  return *map;
+}
+
+bool BaseNode::onEvent(CEvent* event) {
+  return handleOwnEvent(getMessageMap(), event);
+}
+
+bool BaseNode::sendToParent(int32_t mode, CEvent* event) {
+  return sendToParentTarget(parent_, mode, event);
+}
+
+bool BaseNode::sendToChildren(int32_t mode, CEvent* event) {
+  return sendToChildList(children_, mode, event);
+}
+
+void BaseNode::postEvent(IEventTarget* receiver, int32_t mode, CEvent* event) {
+  if (!sceneManager_ || !receiver || !event || !receiver->accepts(event)) return;
+  sceneManager_->postEvent(receiver, mode, event);
+}
+
+void BaseNode::postEventToParent(int32_t mode, CEvent* event) {
+  if (parent_) postEvent(parent_, mode, event);
+}
+
+bool BaseNode::OnSceneActivated(CEventNodeSceneActivated*) {
+  return false;
+}
+bool BaseNode::OnTemplatesChanged(CEventNodeTemplatesChanged*) {
+  return false;
+}
+bool BaseNode::OnReservedEvent41(CEvent*) {
+  return false;
+}
+bool BaseNode::OnReservedEvent70(CEvent*) {
+  return false;
+}
+bool BaseNode::OnActionFinished(CEventActionFinished*) {
+  return false;
+}
+bool BaseNode::OnStateStarted(CEventStateStarted*) {
+  return false;
+}
+bool BaseNode::OnStateComplete(CEventNodeStateComplete*) {
+  return false;
+}
+
+// Tree.
+
+void BaseNode::addChild(BaseNode* child) {
+  // Adopting an ancestor would close a loop that every walk of the tree would follow forever.
+  if (!child || child == this || child->isAncestorOf(this)) return;
+  child->addRef();
+  if (child->parent_) child->parent_->removeChild(child);
+  if (!child->ghost_) children_.append(child);
+  child->parent_ = this;
+  child->setSceneManager(sceneManager_, scene_);
+}
+
+void BaseNode::insertChildAfter(BaseNode* child, BaseNode* sibling) {
+  if (!child || child == this || child->isAncestorOf(this)) return;
+  child->addRef();
+  if (child->parent_) child->parent_->removeChild(child);
+  child->parent_ = this;
+  child->setSceneManager(sceneManager_, scene_);
+  if (child->ghost_) return;
+  uint32_t index = 0;
+  if (sibling) {
+    index = children_.size();
+    for (uint32_t i = 0; i < children_.size(); ++i) {
+      if (children_[i] == sibling) {
+        index = i + 1;
+        break;
+      }
+    }
+  }
+  children_.insert(child, index);
+}
+
+bool BaseNode::removeChild(BaseNode* child) {
+  if (!child) return false;
+  for (uint32_t i = 0; i < children_.size(); ++i) {
+    if (children_[i] != child) continue;
+    children_.erase(i);
+    child->parent_ = nullptr;
+    child->setSceneManager(nullptr, nullptr);
+    child->release();
+    return true;
+  }
+  return false;
+}
+
+void BaseNode::setParent(BaseNode* parent) {
+  addRef();
+  if (parent_) parent_->removeChild(this);
+  parent_ = parent;
+  if (parent) parent->addChild(this);
+  release();
+}
+
+void BaseNode::destroyChildren() {
+  Array<BaseNode*> children(std::move(children_));
+  children_ = Array<BaseNode*>();
+  for (uint32_t i = 0; i < children.size(); ++i) {
+    BaseNode* child = children[i];
+    child->parent_ = nullptr;
+    child->sceneManager_ = nullptr;
+    child->release();
+  }
+}
+
+BaseNode* BaseNode::getChild(uint32_t index) const {
+  return index < children_.size() ? children_[index] : nullptr;
+}
+
+bool BaseNode::isAncestorOf(const BaseNode* node) const {
+  if (!node) return false;
+  for (const BaseNode* up = node->parent_; up; up = up->parent_) {
+    if (up == this) return true;
+  }
+  return false;
+}
+
+BaseNode* BaseNode::findChildByName(int32_t nameId, int32_t depth) const {
+  // -1 is "no name": unnamed children never answer it.
+  if (nameId == -1) return nullptr;
+  if (depth < -1) depth = 1;
+  for (uint32_t i = 0; i < children_.size(); ++i) {
+    if (children_[i]->name_ == nameId) return children_[i];
+  }
+  if (depth == 1) return nullptr;
+  const int32_t next = depth > 1 ? depth - 1 : depth;
+  for (uint32_t i = 0; i < children_.size(); ++i) {
+    if (BaseNode* found = children_[i]->findChildByName(nameId, next)) return found;
+  }
+  return nullptr;
+}
+
+BaseNode* BaseNode::findNodeAt(const Vector2d& point) {
+  if (!visible_ || !canBeHit_) return nullptr;
+  if (hitTest(point)) return this;
+  for (uint32_t i = 0; i < children_.size(); ++i) {
+    BaseNode* child = children_[i];
+    if (!child->visible_ || !child->canBeHit_) continue;
+    if (BaseNode* found = child->findNodeAt(point)) return found;
+  }
+  return nullptr;
+}
+
+BaseNode* BaseNode::findChildAt(const Vector2d& point) {
+  for (uint32_t i = children_.size(); i-- > 0;) {
+    if (children_[i]->findNodeAt(point)) return children_[i];
+  }
+  return nullptr;
+}
+
+void BaseNode::setSceneManager(ISceneManager* sceneManager, ISceneNode* scene) {
+  sceneManager_ = sceneManager;
+  scene_ = scene;
+  if (scene) restartDefaultState();
+  const Array<RefPointer<BaseNode>> children = childSnapshot(*this);
+  for (uint32_t i = 0; i < children.size(); ++i) {
+    if (children[i]->parent_ == this) children[i]->setSceneManager(sceneManager, scene);
+  }
+}
+
+// Placement and colour.
+
+void BaseNode::setPosition(const Vector3d& position) {
+  position_ = position;
+  transformDirty_ = true;
+}
+void BaseNode::setRotation(const Vector3d& rotation) {
+  rotation_ = rotation;
+  transformDirty_ = true;
+}
+void BaseNode::setScale(const Vector3d& scale) {
+  scale_ = scale;
+  transformDirty_ = true;
+}
+void BaseNode::setBounds(const Vector3d& bounds) {
+  bounds_ = bounds;
+  transformDirty_ = true;
+}
+void BaseNode::setPivotPoint(const Vector2d& pivotPoint) {
+  pivotPoint_ = pivotPoint;
+  transformDirty_ = true;
+}
+void BaseNode::setTintColor(Color color) {
+  tintColor_ = color;
+  colorDirty_ = true;
+}
+
+Matrix4 BaseNode::getRelativeTransform() const {
+  const float ax = rotation_.x * kDegreesToRadians;
+  const float ay = rotation_.y * kDegreesToRadians;
+  const float az = rotation_.z * kDegreesToRadians;
+  const float cx = std::cos(ax), sx = std::sin(ax);
+  const float cy = std::cos(ay), sy = std::sin(ay);
+  const float cz = std::cos(az), sz = std::sin(az);
+  Matrix4 m;
+  m[0] = cy * cz;
+  m[1] = cy * sz;
+  m[2] = -sy;
+  m[4] = sx * sy * cz - cx * sz;
+  m[5] = sx * sy * sz + cx * cz;
+  m[6] = sx * cy;
+  m[8] = cx * sy * cz + sx * sz;
+  m[9] = cx * sy * sz - sx * cz;
+  m[10] = cx * cy;
+  m[12] = position_.x;
+  m[13] = position_.y;
+  m[14] = position_.z;
+  // Scale applies to the point before the rotation: it scales the rows of the rotation.
+  if (differs(scale_, Vector3d(1.0f, 1.0f, 1.0f))) {
+    const float s[3] = {scale_.x, scale_.y, scale_.z};
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) m[row * 4 + column] *= s[row];
+    }
+  }
+  // The pivot comes off before anything else.
+  if (pivotPoint_.x != 0.0f || pivotPoint_.y != 0.0f) {
+    const float px = -pivotPoint_.x;
+    const float py = -pivotPoint_.y;
+    const float r0 = m[0], r1 = m[1], r2 = m[2], r4 = m[4], r5 = m[5], r6 = m[6];
+    m[12] += px * r0 + py * r4;
+    m[13] += px * r1 + py * r5;
+    m[14] += px * r2 + py * r6;
+  }
+  return m;
+}
+
+void BaseNode::updateAbsoluteTransform() {
+  const Matrix4 relative = getRelativeTransform();
+  if (!parent_) {
+    absoluteTransform_ = relative;
+  } else {
+    const Matrix4& p = parent_->absoluteTransform_;
+    if (p.isIdentity()) {
+      absoluteTransform_ = relative;
+    } else if (relative.isIdentity()) {
+      absoluteTransform_ = p;
+    } else {
+      // A flat affine map: only the plane's part and the depth offset are composed.
+      const Matrix4& r = relative;
+      Matrix4& a = absoluteTransform_;
+      a[0] = p[0] * r[0] + p[4] * r[1];
+      a[1] = p[1] * r[0] + p[5] * r[1];
+      a[4] = p[0] * r[4] + p[4] * r[5];
+      a[5] = p[1] * r[4] + p[5] * r[5];
+      a[12] = p[0] * r[12] + p[4] * r[13] + p[12];
+      a[13] = p[1] * r[12] + p[5] * r[13] + p[13];
+      a[14] = p[14] + r[14];
+    }
+  }
+  for (uint32_t i = 0; i < children_.size(); ++i) children_[i]->updateAbsoluteTransform();
+  transformDirty_ = false;
+}
+
+void BaseNode::updateAbsoluteColor() {
+  absoluteColor_ = parent_ ? parent_->absoluteColor_.modulate(tintColor_) : tintColor_;
+  for (uint32_t i = 0; i < children_.size(); ++i) children_[i]->updateAbsoluteColor();
+  colorDirty_ = false;
+}
+
+// Drawing and hits.
+
+void BaseNode::collectRenderables(RenderList& list) {
+  if (!visible_) return;
+  if (transformDirty_) updateAbsoluteTransform();
+  if (colorDirty_) updateAbsoluteColor();
+  if (childrenClipped_) {
+    // The group draws its children itself, clipped.
+    if (!children_.empty()) list.append(RenderEntry{this, absoluteTransform_[14], 0});
+    return;
+  }
+  for (uint32_t i = 0; i < children_.size(); ++i) children_[i]->collectRenderables(list);
+}
+
+void BaseNode::draw(IVideoDriver* driver, const Rect*) {
+  if (!childrenClipped_ || !driver) return;
+  RenderList list;
+  for (uint32_t i = 0; i < children_.size(); ++i) children_[i]->collectRenderables(list);
+  sortRenderEntries(list, sceneManager_ && sceneManager_->isDepthSorting());
+  if (list.empty()) return;
+  Vector3d topLeft(0.0f, 0.0f, 0.0f);
+  Vector3d bottomRight = bounds_;
+  absoluteTransform_.transformPoint(topLeft);
+  absoluteTransform_.transformPoint(bottomRight);
+  const Rect area(saturateToInt(topLeft.x), saturateToInt(topLeft.y), saturateToInt(bottomRight.x),
+                  saturateToInt(bottomRight.y));
+  if (CQuadBatcher* batcher = driver->getQuadBatcher()) batcher->flush();
+  driver->setScissorRect(area);
+  driver->enableScissor(true);
+  for (uint32_t i = 0; i < list.size(); ++i) list[i].node->draw(driver, nullptr);
+  driver->enableScissor(false);
+  if (CQuadBatcher* batcher = driver->getQuadBatcher()) batcher->flush();
+}
+
+bool BaseNode::isPointInside(const Vector2d& point) {
+  Vector3d local(point.x, point.y, 0.0f);
+  Matrix4 inverse;
+  if (absoluteTransform_.getInverse(inverse)) inverse.transformPoint(local);
+  return local.x > 0.0f && local.x < bounds_.x && local.y > 0.0f && local.y < bounds_.y;
+}
+
+bool BaseNode::hitTest(const Vector2d&) {
+  return false;
+}
+
+// States.
+
+NodeState* BaseNode::getState(int32_t stateId) const {
+  auto it = states_.find(stateId);
+  return it.atEnd() ? nullptr : it->value;
+}
+
+Array<NodeState*> BaseNode::getStates() const {
+  Array<NodeState*> states;
+  for (auto it = states_.begin(); it != states_.end(); ++it) states.append(it->value);
+  return states;
+}
+
+bool BaseNode::addState(NodeState* state) {
+  if (!state || getState(state->getNameId())) return false;
+  state->addRef();
+  state->setTarget(this);
+  states_.findOrInsert(state->getNameId(), state);
+  return true;
+}
+
+void BaseNode::releaseStates() {
+  currentState_ = nullptr;
+  Array<NodeState*> states = getStates();
+  states_.clear();
+  for (uint32_t i = 0; i < states.size(); ++i) {
+    states[i]->setTarget(nullptr);
+    states[i]->release();
+  }
+}
+
+void BaseNode::stopState(int32_t stateId, bool toEnd) {
+  if (NodeState* state = getState(stateId)) state->stop(toEnd);
+}
+
+void BaseNode::stopAllStates(bool toEnd) {
+  const Array<NodeState*> states = getStates();
+  for (uint32_t i = 0; i < states.size(); ++i) {
+    // A handler of an earlier stop may have released the states.
+    if (getState(states[i]->getNameId()) == states[i]) states[i]->stop(toEnd);
+  }
+}
+
+void BaseNode::stopChildStates(bool toEnd) {
+  const Array<RefPointer<BaseNode>> children = childSnapshot(*this);
+  for (uint32_t i = 0; i < children.size(); ++i) {
+    BaseNode* child = children[i].get();
+    if (NodeState* state = child->currentState_) {
+      state->stop(toEnd);
+      child->currentState_ = nullptr;
+    }
+  }
+}
+
+void BaseNode::restartDefaultState() {
+  if (defaultState_ == -1) return;
+  if (NodeState* current = currentState_) {
+    current->stop(false);
+    currentState_ = nullptr;
+  }
+  startState(defaultState_, nullptr, -1);
+}
+
+void BaseNode::notifyStateResult(int32_t stateId, bool found) {
+  if (found) {
+    auto begin = makeEvent<CEventNodeStateBegin>(this, stateId);
+    onEvent(begin.get());
+    auto complete = makeEvent<CEventNodeStateComplete>(this, stateId);
+    onEvent(complete.get());
+  } else {
+    auto notFound = makeEvent<CEventNodeStateNotFound>(this, stateId);
+    sendToParent(kDispatchSelf, notFound.get());
+    auto finished = makeEvent<CEventNodeChildStateFinished>(this, stateId);
+    sendToParent(kDispatchSelf, finished.get());
+  }
+}
+
+void BaseNode::startState(int32_t stateId, StateFallback fallback, int32_t notifyId) {
+  if (stateId == -1) return;
+  if (notifyId == -1) notifyId = stateId;
+  if (NodeState* state = getState(stateId)) {
+    EventTargetGuard self(this);
+    RefPointer<NodeState> keep = RefPointer<NodeState>::retain(state);
+    // The running state is still current while it reports its cancelled end.
+    if (currentState_) currentState_->stop(false);
+    // A handler of that end may have released this node's states.
+    if (getState(stateId) != state) return;
+    currentState_ = state;
+    state->start(scene_ ? scene_->getScheduler() : nullptr, notifyId);
+    return;
+  }
+  if (fallback) {
+    const int32_t substitute = fallback(stateId);
+    if (substitute != -1) {
+      startState(substitute, fallback, notifyId);
+      return;
+    }
+  }
+  notifyStateResult(notifyId, false);
+}
+
+bool BaseNode::OnStateFinished(CEventStateFinished* event) {
+  NodeState* state = event->state;
+  if (!state || state != currentState_) return false;
+  EventTargetGuard self(this);
+  auto finished = makeEvent<CEventNodeChildStateFinished>(this, event->notifyId);
+  const bool handled = sendToParent(kDispatchSelf, finished.get());
+  const bool stillHeld = getRefCount() > 1;
+  // The parent's handler may have started another state or dropped this one.
+  if (stillHeld && !handled && !event->cancelled && currentState_ == state &&
+      state->getNextState() != -1) {
+    startState(state->getNextState(), nullptr, -1);
+  }
+  return false;
+}
+
+void BaseNode::setState(int32_t stateId, StateFallback fallback) {
+  if (children_.empty()) {
+    notifyStateResult(stateId, true);
+    return;
+  }
+  EventTargetGuard self(this);
+  auto begin = makeEvent<CEventNodeStateBegin>(this, stateId);
+  onEvent(begin.get());
+  const Array<RefPointer<BaseNode>> children = childSnapshot(*this);
+  pendingChildStates_.findOrInsert(stateId, 0).node->value = static_cast<int32_t>(children.size());
+  for (uint32_t i = 0; i < children.size(); ++i) {
+    if (children[i]->parent_ == this) children[i]->startState(stateId, fallback, -1);
+  }
+}
+
+bool BaseNode::OnChildStateFinished(CEventNodeChildStateFinished* event) {
+  if (!event->node || event->node->parent_ != this) return false;
+  auto it = pendingChildStates_.find(event->stateId);
+  if (it.atEnd() || it->value <= 0) return false;
+  if (--it->value > 0) return false;
+  EventTargetGuard self(this);
+  auto complete = makeEvent<CEventNodeStateComplete>(this, event->stateId);
+  if (!onEvent(complete.get())) sendToParent(kDispatchSelf, complete.get());
+  return false;
+}
+
+bool BaseNode::readStates(IXmlStreamReader& reader, const IActionFactory* factory) {
+  releaseStates();
+  if (reader.isSelfClosing()) return true;
+  const WString statesTag(u"States");
+  while (reader.readNext()) {
+    const XmlNodeKind kind = reader.nodeKind();
+    if (kind == XmlNodeKind::ElementEnd && reader.tagName() == statesTag) return true;
+    if (kind != XmlNodeKind::Element) continue;
+    if (reader.tagName() == WString(u"Properties")) {
+      CPropertyBag bag(getContext().contentManager);
+      if (!bag.readXml(&reader)) return false;
+      if (bag.indexOf("DefaultState") >= 0) {
+        defaultState_ = NameRegistry::intern(bag.getString("DefaultState"));
+      }
+    } else if (reader.tagName() == WString(u"State")) {
+      auto state = RefPointer<NodeState>::adopt(
+          new NodeState(NameRegistry::intern(String(reader.attributeText(u"Name").c_str()))));
+      const WString& next = reader.attributeText(u"NextState");
+      state->setNextState(next.size() == 0 ? -1 : NameRegistry::intern(String(next.c_str())));
+      state->setTarget(this);
+      if (!state->readFromXml(reader, factory, getContext())) {
+        addState(state.get());
+        return false;
+      }
+      addState(state.get());
+    }
+  }
+  return false;
+}
+
+void BaseNode::writeStates(IXmlStreamWriter& writer) const {
+  if (states_.empty()) return;
+  writer.openTagWithPairs(u"States", false);
+  writer.emitNewline();
+  for (auto it = states_.begin(); it != states_.end(); ++it) it->value->writeToXml(writer);
+  writer.closeTag(u"States");
+  writer.emitNewline();
+}
+
+void BaseNode::copyStatesTo(BaseNode& target) const {
+  for (auto it = states_.begin(); it != states_.end(); ++it) {
+    RefPointer<NodeState> copy = it->value->clone(&target, target.getContext());
+    target.addState(copy.get());
+  }
+  if (target.defaultState_ != -1) target.restartDefaultState();
+}
+
+}  // namespace yvo

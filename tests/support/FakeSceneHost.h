@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/foundation/CScheduler.h"
+#include "engine/foundation/RefCounted.h"
+#include "engine/scene/CEventNode.h"
+#include "engine/scene/IEventTarget.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNode.h"
+
+namespace yvo {
+namespace testing {
+
+// A scene manager that keeps what nodes post, with a depth-sorting switch.
+class FakeSceneManager : public ISceneManager {
+ public:
+  struct Posted {
+    IEventTarget* receiver;
+    int32_t mode;
+    RefPointer<CEvent> event;
+  };
+
+  bool isDepthSorting() const override { return depthSorting; }
+  void postEvent(IEventTarget* receiver, int32_t mode, CEvent* event) override {
+    posted.push_back({receiver, mode, RefPointer<CEvent>::retain(event)});
+  }
+
+  bool depthSorting = false;
+  std::vector<Posted> posted;
+};
+
+// A scene with its own scheduler, stepped by the test.
+class FakeScene : public ISceneNode {
+ public:
+  FakeScene() : scheduler_(RefPointer<CScheduler>::adopt(new CScheduler())) {}
+  IScheduler* getScheduler() const override { return scheduler_.get(); }
+  CScheduler& scheduler() { return *scheduler_; }
+  // Advances scheduler time in steps, as frame updates do.
+  void run(uint32_t milliseconds, uint32_t step = 10) {
+    for (uint32_t done = 0; done < milliseconds; done += step) scheduler_->update(step);
+  }
+
+ private:
+  RefPointer<CScheduler> scheduler_;
+};
+
+// Watches a receiver's events as a pre-handler and never consumes them.
+class EventRecorder : public IEventTarget {
+ public:
+  struct Seen {
+    int32_t typeId;
+    int32_t stateId;  // the state or notify id the event carries, -1 for others
+    bool flag;        // cancelled (73) or jumped back (71)
+  };
+
+  bool onEvent(CEvent* event) override {
+    Seen seen{event->getTypeId(), -1, false};
+    if (auto* e = kind_cast<CEventStateStarted>(event)) seen.stateId = e->notifyId;
+    if (auto* e = kind_cast<CEventStateFinished>(event)) {
+      seen.stateId = e->notifyId;
+      seen.flag = e->cancelled;
+    }
+    if (auto* e = kind_cast<CEventNodeStateNotFound>(event)) seen.stateId = e->stateId;
+    if (auto* e = kind_cast<CEventNodeChildStateFinished>(event)) seen.stateId = e->stateId;
+    if (auto* e = kind_cast<CEventNodeStateBegin>(event)) seen.stateId = e->stateId;
+    if (auto* e = kind_cast<CEventNodeStateComplete>(event)) seen.stateId = e->stateId;
+    if (auto* e = kind_cast<CEventActionFinished>(event)) seen.flag = e->jumpedBack;
+    events.push_back(seen);
+    return false;
+  }
+
+  // Only the events of one type id.
+  std::vector<Seen> of(int32_t typeId) const {
+    std::vector<Seen> found;
+    for (const Seen& seen : events) {
+      if (seen.typeId == typeId) found.push_back(seen);
+    }
+    return found;
+  }
+  std::vector<int32_t> typeIds() const {
+    std::vector<int32_t> ids;
+    for (const Seen& seen : events) ids.push_back(seen.typeId);
+    return ids;
+  }
+
+  std::vector<Seen> events;
+};
+
+}  // namespace testing
+}  // namespace yvo
