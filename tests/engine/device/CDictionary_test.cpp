@@ -188,11 +188,17 @@ TEST(DictionaryLoad, NullEmptyAndForeignInput) {
   EXPECT_TRUE(loadXml(dictionary, u""));
   EXPECT_TRUE(loadXml(dictionary, u"<Strings><s n=\"X\">x</s></Strings>"));
   EXPECT_TRUE(loadXml(dictionary, u"<Dictionary/><texts/>"));
+  // An empty root does not swallow the entries of the next one.
+  EXPECT_TRUE(loadXml(dictionary,
+                      u"<Dictionary/><texts><phrase tag=\"T\" text=\"t\"/></texts>"
+                      u"<texts/><Dictionary><s n=\"U\">u</s></Dictionary>"));
   // Cut short inside an entry: what was read before stays.
   EXPECT_TRUE(loadXml(dictionary, u"<Dictionary><s n=\"Y\">y</s><s n=\"Z\">"));
   EXPECT_EQ(units(dictionary.getText("Kept")), u"yes");
   EXPECT_EQ(units(dictionary.getText("Y")), u"y");
-  EXPECT_EQ(dictionary.getCount(), 2u);
+  EXPECT_EQ(units(dictionary.getText("T")), u"t");
+  EXPECT_EQ(units(dictionary.getText("U")), u"u");
+  EXPECT_EQ(dictionary.getCount(), 4u);
 }
 
 TEST(DictionaryLoad, ReadsWhatTheXmlWriterWrote) {
