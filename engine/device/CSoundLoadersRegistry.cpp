@@ -1,11 +1,18 @@
 #include "engine/device/CSoundLoadersRegistry.h"
 
+#include "engine/audio/CSoundFileLoaderOgg.h"
+#include "engine/audio/CSoundFileLoaderWav.h"
+#include "engine/audio/CSoundFileWriterWav.h"
 #include "engine/device/IReadableFile.h"
 #include "engine/foundation/TextUtils.h"
 
 namespace yvo {
 
-CSoundLoadersRegistry::CSoundLoadersRegistry() = default;
+CSoundLoadersRegistry::CSoundLoadersRegistry() {
+  loaders_.append(RefPointer<ISoundFileLoader>::adopt(new CSoundFileLoaderWav()));
+  loaders_.append(RefPointer<ISoundFileLoader>::adopt(new CSoundFileLoaderOgg()));
+  writers_.append(RefPointer<ISoundFileWriter>::adopt(new CSoundFileWriterWav()));
+}
 
 CSoundLoadersRegistry::CSoundLoadersRegistry(const Array<RefPointer<ISoundFileLoader>>& loaders,
                                              const Array<RefPointer<ISoundFileWriter>>& writers)

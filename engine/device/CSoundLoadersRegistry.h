@@ -15,7 +15,7 @@ class IReadableFile;
 // take its extension first, then to every loader that recognises its bytes. Handles no events.
 class CSoundLoadersRegistry : public IEventTarget {
  public:
-  // Holds the loaders and the writer of the audio layer; it has none until that layer is built.
+  // The WAV loader, then the Ogg loader; the WAV writer.
   CSoundLoadersRegistry();
   // For a given set of loaders and writers, in search order.
   CSoundLoadersRegistry(const Array<RefPointer<ISoundFileLoader>>& loaders,

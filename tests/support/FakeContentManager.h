@@ -29,6 +29,26 @@ class FakeFont : public IFont {
 class FakeSound : public ISoundSource {
  public:
   explicit FakeSound(const NodeCreationContext& context) : ISoundSource(context, kShared) {}
+
+  ISoundSource* clone() const override { return new FakeSound(getCreationContext()); }
+  int32_t getState() const override { return state_; }
+  bool play() override {
+    state_ = kPlaying;
+    return true;
+  }
+  void stop() override { state_ = kStopped; }
+  void setPaused(bool paused) override {
+    if (state_ != kStopped) state_ = paused ? kPaused : kPlaying;
+  }
+  float getVolume() const override { return volume_; }
+  void setVolume(float volume) override { volume_ = volume; }
+  bool getLoop() const override { return loop_; }
+  void setLoop(bool loop) override { loop_ = loop; }
+
+ private:
+  int32_t state_ = kStopped;
+  float volume_ = 1.0f;
+  bool loop_ = false;
 };
 
 // A content manager over a fixed set of resources, keyed by type and the path as asked. It

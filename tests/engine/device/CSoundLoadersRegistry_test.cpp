@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/CSoundDecoder.h"
+#include "engine/audio/CSoundFileLoaderOgg.h"
+#include "engine/audio/CSoundFileLoaderWav.h"
+#include "engine/audio/CSoundFileWriterWav.h"
 #include "tests/support/ImageTestFiles.h"
+#include "tests/support/SoundTestFiles.h"
 
 namespace yvo {
 namespace {
@@ -93,11 +98,43 @@ TEST_F(SoundRegistry, NothingMatches) {
   EXPECT_EQ(registry->loadSound(nullptr, NodeCreationContext()), nullptr);
 }
 
-TEST(CSoundLoadersRegistry, StartsWithoutLoadersUntilTheAudioLayerHasThem) {
+TEST(CSoundLoadersRegistry, HoldsTheWavAndOggLoadersAndTheWavWriter) {
   RefPointer<CSoundLoadersRegistry> registry =
       RefPointer<CSoundLoadersRegistry>::adopt(new CSoundLoadersRegistry);
-  RefPointer<CMemoryReadableFile> file = memoryFile(Bytes{'R', 'I', 'F', 'F'}, "a.wav");
-  EXPECT_EQ(registry->loadSound(file.get(), NodeCreationContext()), nullptr);
+  ASSERT_EQ(registry->getLoaders().size(), 2u);
+  EXPECT_NE(dynamic_cast<CSoundFileLoaderWav*>(registry->getLoaders()[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<CSoundFileLoaderOgg*>(registry->getLoaders()[1].get()), nullptr);
+  ASSERT_EQ(registry->getWriters().size(), 1u);
+  EXPECT_NE(dynamic_cast<CSoundFileWriterWav*>(registry->getWriters()[0].get()), nullptr);
+}
+
+TEST(CSoundLoadersRegistry, RealSoundsLoadByExtensionOrByContent) {
+  RefPointer<CSoundLoadersRegistry> registry =
+      RefPointer<CSoundLoadersRegistry>::adopt(new CSoundLoadersRegistry);
+  const Bytes wav = testing_sounds::simpleWav(1, 8000, 16, testing_sounds::rampSamples(40));
+  const Bytes ogg = testing_sounds::oggFile(1, 22050, 3000);
+  const Bytes riffOnly = {'R', 'I', 'F', 'F'};
+  struct Case {
+    const Bytes& bytes;
+    const char* name;
+    int32_t length;  // 0: nothing loads
+  };
+  for (const Case& c : {Case{wav, "a.wav", 20}, Case{wav, "a.WAV", 20}, Case{wav, "a.ogg", 20},
+                        Case{wav, "noext", 20}, Case{ogg, "b.ogg", 3000}, Case{ogg, "b.wav", 3000},
+                        Case{ogg, "b", 3000}, Case{riffOnly, "c.wav", 0}}) {
+    SCOPED_TRACE(c.name);
+    RefPointer<CMemoryReadableFile> file = memoryFile(c.bytes, c.name);
+    // Start away from 0: every try rewinds first.
+    file->seek(5);
+    CSoundDecoder* decoder = registry->loadSound(file.get(), NodeCreationContext());
+    if (c.length == 0) {
+      EXPECT_EQ(decoder, nullptr);
+      continue;
+    }
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(decoder->getLength(), c.length);
+    decoder->release();
+  }
 }
 
 }  // namespace

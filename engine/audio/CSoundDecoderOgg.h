@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/audio/CSoundDecoder.h"
+#include "engine/foundation/RefCounted.h"
+
+namespace yvo {
+
+class IReadableFile;
+
+// Decodes an Ogg Vorbis file through libvorbisfile, always to 16-bit samples.
+class CSoundDecoderOgg : public CSoundDecoder {
+ public:
+  // Takes a reference to the file and opens the stream from the file's start. Mono and stereo
+  // streams with a known length stay open; anything else is closed again (isOpen false, length
+  // 0).
+  explicit CSoundDecoderOgg(IReadableFile* file);
+  ~CSoundDecoderOgg() override;
+
+  bool rewind() override;
+  int32_t readFrames(void* destination, int32_t frames) override;
+
+  bool isOpen() const { return open_; }
+
+  // Whether libvorbisfile opens the file (from its current position) and reports stream
+  // information. The stream is closed again; the file stays the caller's.
+  static bool recognises(IReadableFile* file);
+
+ private:
+  struct Stream;
+
+  RefPointer<IReadableFile> file_;
+  Stream* stream_;
+  bool open_ = false;
+};
+
+}  // namespace yvo
