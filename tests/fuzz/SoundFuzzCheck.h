@@ -19,16 +19,13 @@ inline void checkDecoder(CSoundDecoder* decoder) {
   const int32_t frames = 1000;
   std::vector<uint8_t> buffer(size_t(frames * bytesPerFrame) + 1);
   for (int32_t pass = 0; pass < 2; ++pass) {
-    int64_t total = 0;
     buffer.back() = 0xA5;
     // Enough for any seed; a long fuzzed stream need not be decoded to its end.
     for (int32_t reads = 0; reads < 64; ++reads) {
       const int32_t got = decoder->readFrames(buffer.data(), frames);
       if (got < 0 || got > frames || buffer.back() != 0xA5) std::abort();
       if (got == 0) break;
-      total += got;
     }
-    (void)total;
     decoder->rewind();
   }
   decoder->release();

@@ -46,6 +46,14 @@ TEST(CSoundFileLoaderWav, FormatCodeFollowsTheFormatChunk) {
       {"PCM stereo 16", pcmFormat(2, 22050, 16), CSoundDecoder::kFormatStereo16, 2},
       {"PCM mono 8", pcmFormat(1, 22050, 8), CSoundDecoder::kFormatMono8, 1},
       {"PCM stereo 8", pcmFormat(2, 22050, 8), CSoundDecoder::kFormatStereo8, 2},
+      // WAVEFORMATEX as many tools write it: the PCM fields and a zero extension size.
+      {"PCM in an 18-byte chunk",
+       [] {
+         Bytes b = pcmFormat(2, 22050, 16);
+         b.insert(b.end(), {0, 0});
+         return b;
+       }(),
+       CSoundDecoder::kFormatStereo16, 2},
       {"extensible front centre", extensibleFormat(1, 22050, 16, 4), CSoundDecoder::kFormatMono16,
        1},
       {"extensible front pair", extensibleFormat(2, 22050, 8, 3), CSoundDecoder::kFormatStereo8, 2},
