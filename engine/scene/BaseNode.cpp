@@ -653,10 +653,18 @@ bool BaseNode::OnStateFinished(CEventStateFinished* event) {
   const bool handled = sendToParent(kDispatchSelf, finished.get());
   const bool stillHeld = getRefCount() > 1;
   // The parent's handler may have started another state or dropped this one.
-  if (stillHeld && !handled && !event->cancelled && currentState_ == state &&
-      state->getNextState() != -1) {
-    startState(state->getNextState(), nullptr, -1);
+  const int32_t next = state->getNextState();
+  if (!stillHeld || handled || event->cancelled || currentState_ != state || next == -1) {
+    return false;
   }
+  // States that end as they start would chain back to themselves for ever: a state already
+  // started by this chain of immediate ends is not started again.
+  for (uint32_t i = 0; i < nextStateChain_.size(); ++i) {
+    if (nextStateChain_[i] == next) return false;
+  }
+  nextStateChain_.append(next);
+  startState(next, nullptr, -1);
+  nextStateChain_.erase(nextStateChain_.size() - 1);
   return false;
 }
 

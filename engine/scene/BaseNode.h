@@ -200,6 +200,8 @@ class BaseNode : public IPropertyHolder, public IContent, public IPropertySerial
   const NodeCreationContext& getContext() const { return getCreationContext(); }
 
  private:
+  // Next states being started by ends that happened during their own start.
+  Array<int32_t> nextStateChain_;
   // Pending children per state id of a running setState.
   Map<int32_t, int32_t> pendingChildStates_;
 

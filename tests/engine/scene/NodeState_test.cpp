@@ -234,6 +234,28 @@ TEST_F(NodeStateTest, NextStateStartsAndReportsUnderItsOwnName) {
   EXPECT_EQ(described(seenByRoot_), (std::vector<std::string>{"76:Enter", "76:Idle"}));
 }
 
+TEST_F(NodeStateTest, NextStatesThatEndAtOnceDoNotChainForever) {
+  NodeState* self = newState("Self", 0);
+  self->setNextState(id("Self"));
+  NodeState* ping = newState("Ping", 0);
+  ping->setNextState(id("Pong"));
+  NodeState* pong = newState("Pong", 0);
+  pong->setNextState(id("Ping"));
+  NodeState* chain = newState("ChainA", 0);
+  chain->setNextState(id("ChainB"));
+  BaseNode* node = child({self, ping, pong, chain, newState("ChainB", 0)});
+  node->startState(id("Self"));
+  EXPECT_EQ(described(seenByRoot_), (std::vector<std::string>{"76:Self", "76:Self"}));
+  seenByRoot_.events.clear();
+  node->startState(id("Ping"));
+  EXPECT_EQ(described(seenByRoot_), (std::vector<std::string>{"76:Ping", "76:Pong", "76:Ping"}));
+  // A chain without a loop runs to its end.
+  seenByRoot_.events.clear();
+  node->startState(id("ChainA"));
+  EXPECT_EQ(described(seenByRoot_), (std::vector<std::string>{"76:ChainA", "76:ChainB"}));
+  EXPECT_EQ(node->getCurrentState()->getNameId(), id("ChainB"));
+}
+
 // Consumes the child-finished events it sees.
 class Consumer : public IEventTarget {
  public:
