@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CScheduler.h"
 #include "engine/foundation/RefCounted.h"
+#include "engine/scene/BaseNode.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/IEventTarget.h"
 #include "engine/scene/ISceneManager.h"
@@ -86,6 +88,31 @@ class EventRecorder : public IEventTarget {
   }
 
   std::vector<Seen> events;
+};
+
+// A node with one property of its own, the float "Alpha", after the base rows.
+class AlphaNode : public BaseNode {
+ public:
+  explicit AlphaNode(BaseNode* parent = nullptr)
+      : BaseNode(NodeCreationContext(), parent, nullptr) {}
+
+  const PropertyTable& getPropertyTable() const override {
+    static const PropertyTable* table = PropertyTable::derive(
+        BaseNode::propertyTable(),
+        {{"Alpha",
+          [](IPropertyHolder& h, const CPropertyData* v) {
+            const auto* value = kind_cast<CPropertyDataFloat>(v);
+            static_cast<AlphaNode&>(h).alpha = value ? value->getValue() : 0.0f;
+            ++static_cast<AlphaNode&>(h).sets;
+          },
+          [](const IPropertyHolder& h) -> PropertyPointer {
+            return CPropertyDataFloat::create(static_cast<const AlphaNode&>(h).alpha);
+          }}});
+    return *table;
+  }
+
+  float alpha = -1.0f;
+  int sets = 0;
 };
 
 }  // namespace testing
