@@ -26,7 +26,7 @@ class IVideoDriver;
 class IXmlStreamReader;
 class IXmlStreamWriter;
 class NodeState;
-struct Rect;
+class Rect;
 
 // A replacement for a state a node lacks (-1: none); controls map their visual states.
 using StateFallback = int32_t (*)(int32_t stateId);
