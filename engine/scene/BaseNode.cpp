@@ -340,7 +340,8 @@ void BaseNode::destroyChildren() {
   for (uint32_t i = 0; i < children.size(); ++i) {
     BaseNode* child = children[i];
     child->parent_ = nullptr;
-    child->sceneManager_ = nullptr;
+    // A child that others still hold must not keep pointing at this node's manager and scene.
+    child->setSceneManager(nullptr, nullptr);
     child->release();
   }
 }

@@ -240,13 +240,21 @@ TEST(BaseNodeTest, RemoveChildClearsManagerAndSceneDownTheSubtree) {
 
 TEST(BaseNodeTest, DestroyChildrenReleasesEveryChild) {
   std::vector<std::string> log;
+  FakeSceneManager manager;
+  testing::FakeScene scene;
   BaseNode* root = newNode();
+  root->setSceneManager(&manager, &scene);
   TestNode* kept = new TestNode(root, &log, "kept");
+  BaseNode* below = newNode(kept);
   new TestNode(root, &log, "dropped");
   root->getChild(1)->release();
   root->destroyChildren();
   EXPECT_EQ(log, std::vector<std::string>{"~dropped"});
   EXPECT_EQ(kept->getParent(), nullptr);
+  EXPECT_EQ(kept->getSceneManager(), nullptr);
+  EXPECT_EQ(kept->getScene(), nullptr);
+  EXPECT_EQ(below->getScene(), nullptr);
+  below->release();
   EXPECT_EQ(root->getChildCount(), 0u);
   kept->release();
   root->release();
