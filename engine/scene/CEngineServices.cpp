@@ -6,6 +6,8 @@
 #include "engine/device/CSoundLoadersRegistry.h"
 #include "engine/foundation/CPropertyTypeRegistry.h"
 #include "engine/foundation/CRandom.h"
+#include "engine/scene/NodeFactory.h"
+#include "engine/widgets/CEmitterFactory.h"
 
 namespace yvo {
 
@@ -15,6 +17,8 @@ CEngineServices::CEngineServices()
       dictionary_(RefPointer<CDictionary>::adopt(new CDictionary())),
       namedObjectsRegistry_(RefPointer<CNamedObjectsRegistry>::adopt(new CNamedObjectsRegistry())),
       imageLoadersRegistry_(RefPointer<CImageLoadersRegistry>::adopt(new CImageLoadersRegistry())),
+      nodeFactory_(RefPointer<NodeFactory>::adopt(new NodeFactory())),
+      emitterFactory_(RefPointer<CEmitterFactory>::adopt(new CEmitterFactory())),
       random_(RefPointer<CRandom>::adopt(new CRandom())) {}
 
 CEngineServices::~CEngineServices() = default;

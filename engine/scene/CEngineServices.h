@@ -5,8 +5,10 @@
 namespace yvo {
 
 class CDictionary;
+class CEmitterFactory;
 class CImageLoadersRegistry;
 class CNamedObjectsRegistry;
+class NodeFactory;
 class CPropertyTypeRegistry;
 class CRandom;
 class CSoundLoadersRegistry;
@@ -27,6 +29,9 @@ class CEngineServices {
   CDictionary* getDictionary() const { return dictionary_.get(); }
   CNamedObjectsRegistry* getNamedObjectsRegistry() const { return namedObjectsRegistry_.get(); }
   CImageLoadersRegistry* getImageLoadersRegistry() const { return imageLoadersRegistry_.get(); }
+  // Makes nodes and actions by class name, for scene files and the game.
+  NodeFactory* getNodeFactory() const { return nodeFactory_.get(); }
+  CEmitterFactory* getEmitterFactory() const { return emitterFactory_.get(); }
   // The generator every game part draws from.
   CRandom* getRandom() const { return random_.get(); }
 
@@ -39,6 +44,8 @@ class CEngineServices {
   RefPointer<CDictionary> dictionary_;
   RefPointer<CNamedObjectsRegistry> namedObjectsRegistry_;
   RefPointer<CImageLoadersRegistry> imageLoadersRegistry_;
+  RefPointer<NodeFactory> nodeFactory_;
+  RefPointer<CEmitterFactory> emitterFactory_;
   RefPointer<CRandom> random_;
 };
 

@@ -1,0 +1,77 @@
+#include "engine/scene/NodeFactory.h"
+
+#include "engine/scene/BaseNode.h"
+#include "engine/scene/KeyFrame.h"
+#include "engine/scene/SetProps.h"
+#include "engine/scene/SetStates.h"
+
+namespace yvo {
+
+namespace {
+
+template <typename Node>
+BaseNode* makeNode(const NodeCreationContext& context) {
+  return new Node(context, nullptr, nullptr);
+}
+
+template <typename Action>
+Base* makeAction() {
+  return new Action();
+}
+
+template <typename Creator>
+Array<WString> keysOf(const Map<WString, Creator>& map) {
+  Array<WString> names;
+  for (auto it = map.begin(); it != map.end(); ++it) names.append(it->key);
+  return names;
+}
+
+}  // namespace
+
+NodeFactory::NodeFactory() {
+  // The widget, control, scene and template classes join this list as they are built.
+  registerNodeClass(u"BaseNode", &makeNode<BaseNode>);
+
+  registerActionClass(u"KeyFrame", &makeAction<KeyFrame>);
+  registerActionClass(u"SetProps", &makeAction<SetProps>);
+  registerActionClass(u"SetStates", &makeAction<SetStates>);
+}
+
+bool NodeFactory::registerNodeClass(const WString& className, NodeCreator creator) {
+  if (!creator) return false;
+  return nodeCreators_.findOrInsert(className, creator).inserted;
+}
+
+bool NodeFactory::registerActionClass(const WString& typeName, ActionCreator creator) {
+  if (!creator) return false;
+  return actionCreators_.findOrInsert(typeName, creator).inserted;
+}
+
+BaseNode* NodeFactory::createNode(const WString& className,
+                                  const NodeCreationContext& context) const {
+  auto found = nodeCreators_.find(className);
+  return found.atEnd() ? nullptr : found->value(context);
+}
+
+Base* NodeFactory::createAction(const WString& typeName, const NodeCreationContext&) const {
+  return createAction(typeName);
+}
+
+Base* NodeFactory::createAction(const WString& typeName) const {
+  auto found = actionCreators_.find(typeName);
+  return found.atEnd() ? nullptr : found->value();
+}
+
+bool NodeFactory::isNodeClassRegistered(const WString& className) const {
+  return !nodeCreators_.find(className).atEnd();
+}
+
+Array<WString> NodeFactory::getNodeClassNames() const {
+  return keysOf(nodeCreators_);
+}
+
+Array<WString> NodeFactory::getActionClassNames() const {
+  return keysOf(actionCreators_);
+}
+
+}  // namespace yvo

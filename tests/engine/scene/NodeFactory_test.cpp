@@ -1,0 +1,128 @@
+#include "engine/scene/NodeFactory.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Base.h"
+#include "engine/scene/BaseNode.h"
+#include "engine/scene/KeyFrame.h"
+
+namespace yvo {
+namespace {
+
+// A node class of the game's kind, registered by name.
+class GameNode : public BaseNode {
+  YVO_TYPE(BaseNode, 1100)
+
+ public:
+  GameNode(const NodeCreationContext& context, BaseNode* parent, ISceneManager* manager)
+      : BaseNode(context, parent, manager) {}
+  const WString& getClassName() const override {
+    static const WString* name = new WString(u"GameNode");
+    return *name;
+  }
+  static BaseNode* create(const NodeCreationContext& context) {
+    return new GameNode(context, nullptr, nullptr);
+  }
+};
+
+// A class that tries to take over an engine name.
+class Impostor : public BaseNode {
+  YVO_TYPE(BaseNode, 1101)
+
+ public:
+  explicit Impostor(const NodeCreationContext& context) : BaseNode(context, nullptr, nullptr) {}
+  static BaseNode* create(const NodeCreationContext& context) { return new Impostor(context); }
+};
+
+class ImpostorAction : public Base {
+ public:
+  static Base* create() { return new ImpostorAction(); }
+};
+
+std::vector<std::u16string> namesOf(const Array<WString>& names) {
+  std::vector<std::u16string> texts;
+  for (uint32_t i = 0; i < names.size(); ++i) texts.emplace_back(names[i].c_str());
+  return texts;
+}
+
+TEST(NodeFactoryTest, MakesTheEngineNodeByItsExactName) {
+  auto factory = RefPointer<NodeFactory>::adopt(new NodeFactory());
+  const NodeCreationContext context(nullptr, 7);
+  BaseNode* node = factory->createNode(u"BaseNode", context);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getRefCount(), 1);
+  EXPECT_EQ(node->getTypeId(), 0);
+  EXPECT_EQ(node->getParent(), nullptr);
+  EXPECT_EQ(node->getSceneManager(), nullptr);
+  EXPECT_EQ(node->getCreationContext().pathId, 7);
+  node->release();
+
+  for (const char16_t* name : {u"basenode", u"BASENODE", u"BaseNode ", u"Base", u""}) {
+    EXPECT_EQ(factory->createNode(name, context), nullptr) << String(name).c_str();
+  }
+}
+
+TEST(NodeFactoryTest, AFirstCreatorKeepsItsName) {
+  auto factory = RefPointer<NodeFactory>::adopt(new NodeFactory());
+  EXPECT_FALSE(factory->registerNodeClass(u"BaseNode", &Impostor::create));
+  BaseNode* node = factory->createNode(u"BaseNode", NodeCreationContext());
+  EXPECT_EQ(node->getTypeId(), 0);
+  node->release();
+
+  EXPECT_TRUE(factory->registerNodeClass(u"GameNode", &GameNode::create));
+  EXPECT_FALSE(factory->registerNodeClass(u"GameNode", &Impostor::create));
+  EXPECT_FALSE(factory->registerNodeClass(u"Other", nullptr));
+  EXPECT_FALSE(factory->isNodeClassRegistered(u"Other"));
+  node = factory->createNode(u"GameNode", NodeCreationContext(nullptr, 3));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getTypeId(), 1100);
+  EXPECT_EQ(node->getCreationContext().pathId, 3);
+  EXPECT_EQ(node->getRefCount(), 1);
+  node->release();
+}
+
+TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
+  auto factory = RefPointer<NodeFactory>::adopt(new NodeFactory());
+  // Upper case sorts before lower case, and a unit above 0x7F after both.
+  const char16_t* names[] = {u"SpriteNode", u"Sprite", u"sprite", u"Sprite\u00e9", u"Spritz"};
+  for (const char16_t* name : names) {
+    EXPECT_TRUE(factory->registerNodeClass(name, &GameNode::create));
+  }
+  EXPECT_EQ(namesOf(factory->getNodeClassNames()),
+            (std::vector<std::u16string>{u"BaseNode", u"Sprite", u"SpriteNode", u"Sprite\u00e9",
+                                         u"Spritz", u"sprite"}));
+  // The shorter name is a key of its own.
+  EXPECT_TRUE(factory->isNodeClassRegistered(u"Sprite"));
+  EXPECT_FALSE(factory->isNodeClassRegistered(u"Sprit"));
+}
+
+TEST(NodeFactoryTest, MakesTheEngineActionsByName) {
+  auto factory = RefPointer<NodeFactory>::adopt(new NodeFactory());
+  EXPECT_EQ(namesOf(factory->getActionClassNames()),
+            (std::vector<std::u16string>{u"KeyFrame", u"SetProps", u"SetStates"}));
+  const struct {
+    const char16_t* name;
+    int32_t typeId;
+  } cases[] = {{u"KeyFrame", 1}, {u"SetProps", 2}, {u"SetStates", 3}};
+  const IActionFactory& asReader = *factory;
+  for (const auto& entry : cases) {
+    auto made = RefPointer<Base>::adopt(asReader.createAction(entry.name));
+    ASSERT_NE(made.get(), nullptr);
+    EXPECT_EQ(made->getTypeId(), entry.typeId);
+    EXPECT_EQ(made->getRefCount(), 1);
+    EXPECT_EQ(made->getClassName(), WString(entry.name));
+    made = RefPointer<Base>::adopt(factory->createAction(entry.name, NodeCreationContext()));
+    EXPECT_EQ(made->getTypeId(), entry.typeId);
+  }
+  EXPECT_EQ(factory->createAction(u"keyframe"), nullptr);
+  EXPECT_EQ(factory->createAction(u"Base"), nullptr);
+
+  EXPECT_FALSE(factory->registerActionClass(u"KeyFrame", &ImpostorAction::create));
+  EXPECT_NE(castToKeyFrameAction(RefPointer<Base>::adopt(factory->createAction(u"KeyFrame")).get()),
+            nullptr);
+  EXPECT_TRUE(factory->registerActionClass(u"Pause", &ImpostorAction::create));
+  EXPECT_NE(RefPointer<Base>::adopt(factory->createAction(u"Pause")).get(), nullptr);
+}
+
+}  // namespace
+}  // namespace yvo
