@@ -1,0 +1,288 @@
+#include "engine/audio/COpenALAudioDriver.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/CStaticSoundSource.h"
+#include "engine/audio/CStreamedSoundSource.h"
+#include "engine/device/CEventSystem.h"
+#include "engine/device/CSoundLoadersRegistry.h"
+#include "tests/support/OpenALTestOutput.h"
+#include "tests/support/SoundTestFiles.h"
+
+namespace yvo {
+namespace {
+
+using namespace testing_openal;
+using namespace testing_sounds;
+
+class OpenALAudioDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useWaveOutput();
+    loaders_ = RefPointer<CSoundLoadersRegistry>::adopt(new CSoundLoadersRegistry());
+  }
+
+  RefPointer<COpenALAudioDriver> make(bool threaded = false) {
+    CDeviceParameters parameters;
+    parameters.audioDriverType = 1;
+    parameters.audioThreaded = threaded;
+    return RefPointer<COpenALAudioDriver>::adopt(
+        createOpenALAudioDriver(parameters, nullptr, loaders_.get()));
+  }
+
+  RefPointer<ISoundSource> soundOf(COpenALAudioDriver* driver, const Bytes& bytes,
+                                   const char16_t* name = u"sound.wav") {
+    RefPointer<IReadableFile> file = RefPointer<IReadableFile>::adopt(memoryFile(bytes, name));
+    return RefPointer<ISoundSource>::adopt(
+        driver->createSoundFromFile(file.get(), NodeCreationContext()));
+  }
+
+  RefPointer<CSoundLoadersRegistry> loaders_;
+};
+
+TEST_F(OpenALAudioDriver, OpensTheDefaultDeviceWhenGenericSoftwareIsMissing) {
+  ::testing::internal::CaptureStdout();
+  RefPointer<COpenALAudioDriver> driver = make();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "ERR: Failed to open the OpenAL \"Generic Software\" audio device\r\n");
+  ASSERT_NE(driver.get(), nullptr);
+  EXPECT_TRUE(driver->isInitialised());
+  EXPECT_TRUE(driver->isActive());
+  EXPECT_FALSE(driver->isThreaded());
+  // The pools are made once, whole, and start out free.
+  EXPECT_EQ(driver->getSourceCount(), 64u);
+  EXPECT_EQ(driver->getBufferCount(), 512u);
+  EXPECT_EQ(driver->getFreeSourceCount(), 64u);
+  EXPECT_EQ(driver->getFreeBufferCount(), 512u);
+  EXPECT_EQ(driver->getStreamingThreshold(), 0x40000u);
+  EXPECT_EQ(driver->getCategoryMask(), kEventCategoryDevice | kEventCategorySystem);
+}
+
+TEST_F(OpenALAudioDriver, DescribesTheOpenDeviceAndTheAvailableOnes) {
+  RefPointer<COpenALAudioDriver> driver = make();
+  ASSERT_NE(driver.get(), nullptr);
+  const std::string text = driver->getDescription().c_str();
+  const std::string device =
+      alcGetString(alcGetContextsDevice(alcGetCurrentContext()), ALC_DEVICE_SPECIFIER);
+  ASSERT_FALSE(device.empty());
+  ASSERT_EQ(alcIsExtensionPresent(nullptr, "ALC_ENUMERATION_EXT"), ALC_TRUE);
+  std::string available;
+  for (const char* n = alcGetString(nullptr, ALC_DEVICE_SPECIFIER); *n; n += std::strlen(n) + 1) {
+    available += std::string(n) + " ";
+  }
+  ASSERT_FALSE(available.empty());
+  EXPECT_EQ(text, "OpenAL\r Device: " + device + "\r Available devices: " + available + "\r");
+}
+
+TEST_F(OpenALAudioDriver, ActivationSwitchesTheCurrentContext) {
+  RefPointer<COpenALAudioDriver> driver = make();
+  ASSERT_NE(driver.get(), nullptr);
+  ALCcontext* context = alcGetCurrentContext();
+  ASSERT_NE(context, nullptr);
+  driver->setActive(false);
+  EXPECT_FALSE(driver->isActive());
+  EXPECT_EQ(alcGetCurrentContext(), nullptr);
+  driver->setActive(true);
+  EXPECT_TRUE(driver->isActive());
+  EXPECT_EQ(alcGetCurrentContext(), context);
+}
+
+TEST_F(OpenALAudioDriver, TheThresholdChoosesBetweenWholeAndStreamedSounds) {
+  RefPointer<COpenALAudioDriver> driver = make();
+  ASSERT_NE(driver.get(), nullptr);
+  // 16-bit stereo: 4 bytes a frame, 100 frames = 400 bytes of sound.
+  const Bytes wav = simpleWav(2, 22050, 16, rampSamples(400));
+  struct Case {
+    uint32_t threshold;
+    bool streams;
+  } cases[] = {
+      {400, false},         // exactly the threshold: decoded whole
+      {399, true},          // one byte more than the threshold: streamed
+      {0, true},            // every sound with data streams
+      {0xFFFFFFFFu, false}  // the comparison is unsigned: nothing streams
+  };
+  for (const Case& c : cases) {
+    driver->setStreamingThreshold(c.threshold);
+    RefPointer<ISoundSource> sound = soundOf(driver.get(), wav);
+    ASSERT_NE(sound.get(), nullptr) << c.threshold;
+    EXPECT_EQ(dynamic_cast<CStreamedSoundSource*>(sound.get()) != nullptr, c.streams)
+        << c.threshold;
+    EXPECT_EQ(dynamic_cast<CStaticSoundSource*>(sound.get()) != nullptr, !c.streams) << c.threshold;
+    // A whole sound is handed out as clones of the cached one, a stream as it is.
+    EXPECT_EQ(sound->getContentFlags(), c.streams ? IContent::kNeverCached : 0u) << c.threshold;
+    EXPECT_EQ(sound->getTypeCode(), ISoundSource::kContentType);
+  }
+}
+
+TEST_F(OpenALAudioDriver, FilesWithoutPlayableSoundGiveNoSource) {
+  RefPointer<COpenALAudioDriver> driver = make();
+  ASSERT_NE(driver.get(), nullptr);
+  ::testing::internal::CaptureStdout();
+  // Not a sound at all, and a WAV whose "data" chunk is empty.
+  EXPECT_EQ(soundOf(driver.get(), Bytes{'n', 'o', 'p', 'e'}).get(), nullptr);
+  EXPECT_EQ(soundOf(driver.get(), simpleWav(1, 8000, 16, Bytes())).get(), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+
+  // A decoder with a format OpenAL cannot take is reported once.
+  RefPointer<CSoundLoadersRegistry> odd = RefPointer<CSoundLoadersRegistry>::adopt(
+      scriptedRegistry([] { return new ScriptedDecoder(100, 44100, 5); }));
+  RefPointer<COpenALAudioDriver> oddDriver = RefPointer<COpenALAudioDriver>::adopt(
+      new COpenALAudioDriver(CDeviceParameters(), nullptr, odd.get()));
+  RefPointer<IReadableFile> file = RefPointer<IReadableFile>::adopt(placeholderFile());
+  EXPECT_EQ(oddDriver->createSoundFromFile(file.get(), NodeCreationContext()), nullptr)
+      << "an uninitialised driver makes nothing";
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(oddDriver->init());
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(oddDriver->createSoundFromFile(file.get(), NodeCreationContext()), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERR: Unsupported OpenAL buffer format\r\n");
+  EXPECT_EQ(oddDriver->getFreeBufferCount(), 512u);
+}
+
+TEST_F(OpenALAudioDriver, OpensSoundsByPathThroughTheFilesManager) {
+  RefPointer<COpenALAudioDriver> driver = make();
+  ASSERT_NE(driver.get(), nullptr);
+  // Without a files manager no path opens.
+  EXPECT_EQ(driver->createSound(u"sounds/a.wav", NodeCreationContext()), nullptr);
+}
+
+TEST_F(OpenALAudioDriver, WhenTheBufferPoolRunsOutNoSoundIsMade) {
+  RefPointer<COpenALAudioDriver> driver = make();
+  ASSERT_NE(driver.get(), nullptr);
+  driver->setStreamingThreshold(0);
+  const Bytes wav = simpleWav(1, 8000, 16, rampSamples(64));
+  std::vector<RefPointer<ISoundSource>> streams;
+  for (int i = 0; i < 128; ++i) {
+    streams.push_back(soundOf(driver.get(), wav));
+    ASSERT_NE(streams.back().get(), nullptr) << i;
+  }
+  EXPECT_EQ(driver->getFreeBufferCount(), 0u);
+
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(soundOf(driver.get(), wav).get(), nullptr);
+  driver->setStreamingThreshold(0xFFFFFFFFu);
+  EXPECT_EQ(soundOf(driver.get(), wav).get(), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "ERR: No free OpenAL buffers for a streamed sound\r\n"
+            "ERR: No free OpenAL buffer for a sound\r\n");
+
+  // A stream that goes gives its four buffers back.
+  streams.pop_back();
+  EXPECT_EQ(driver->getFreeBufferCount(), 4u);
+  EXPECT_NE(soundOf(driver.get(), wav).get(), nullptr);
+}
+
+TEST_F(OpenALAudioDriver, WithoutAThreadTheFrameUpdateRefillsStreams) {
+  RefPointer<COpenALAudioDriver> driver = make();
+  ASSERT_NE(driver.get(), nullptr);
+  driver->setStreamingThreshold(0);
+  RefPointer<ISoundSource> sound =
+      soundOf(driver.get(), simpleWav(1, 44100, 16, rampSamples(4000)));
+  auto* stream = dynamic_cast<CStreamedSoundSource*>(sound.get());
+  ASSERT_NE(stream, nullptr);
+  ASSERT_TRUE(stream->play());
+  EXPECT_FALSE(driver->isStreamPlayingListed(stream));
+  EXPECT_EQ(stream->getChunkData(), nullptr);
+
+  // Delivered as a frame update event, as the device does; the driver leaves it unhandled.
+  CEventSystemFrameUpdate update(20);
+  EXPECT_FALSE(driver->handle(kDispatchSelf, &update));
+  EXPECT_TRUE(driver->isStreamPlayingListed(stream));
+  ALint queued = 0;
+  alGetSourcei(stream->getSourceName(), AL_BUFFERS_QUEUED, &queued);
+  EXPECT_EQ(queued, 1);
+  EXPECT_EQ(stream->getFramesInLastChunk(), 0) << "the second fill found the end";
+  EXPECT_NE(stream->getChunkData(), nullptr);
+}
+
+TEST_F(OpenALAudioDriver, TheUpdateThreadRefillsStreamsOnItsOwn) {
+  RefPointer<COpenALAudioDriver> driver = make(true);
+  ASSERT_NE(driver.get(), nullptr);
+  EXPECT_TRUE(driver->isThreaded());
+  driver->setStreamingThreshold(0);
+  RefPointer<ISoundSource> sound =
+      soundOf(driver.get(), simpleWav(1, 44100, 16, rampSamples(200000)));
+  auto* stream = dynamic_cast<CStreamedSoundSource*>(sound.get());
+  ASSERT_NE(stream, nullptr);
+  sound->setLoop(true);
+  ASSERT_TRUE(sound->play());
+  EXPECT_TRUE(waitFor([&] {
+    ALint queued = 0;
+    alGetSourcei(stream->getSourceName(), AL_BUFFERS_QUEUED, &queued);
+    return queued == 4;
+  }));
+  EXPECT_TRUE(driver->isStreamPlayingListed(stream));
+  // With a thread the frame update leaves the streams alone.
+  CEventSystemFrameUpdate update(20);
+  EXPECT_FALSE(driver->onFrameUpdate(&update));
+}
+
+TEST_F(OpenALAudioDriver, StreamsComeAndGoWhileAnotherThreadRefills) {
+  RefPointer<COpenALAudioDriver> driver = make();
+  ASSERT_NE(driver.get(), nullptr);
+  driver->setStreamingThreshold(0);
+  // The update loop without its pause, so that it meets the main thread as often as it can.
+  std::atomic<bool> running{true};
+  std::thread updater([&] {
+    while (running) driver->updateStreams();
+  });
+  const Bytes wav = simpleWav(1, 44100, 16, rampSamples(2000));
+  std::vector<RefPointer<ISoundSource>> live(8);
+  for (int round = 0; round < 400; ++round) {
+    RefPointer<ISoundSource>& slot = live[round % live.size()];
+    slot = soundOf(driver.get(), wav);
+    ASSERT_NE(slot.get(), nullptr);
+    slot->setLoop(round % 2 == 0);
+    ASSERT_TRUE(slot->play());
+    if (round % 3 == 0) slot->setPaused(true);
+    if (round % 4 == 0) slot->setPaused(false);
+    if (round % 5 == 0) slot->stop();
+    if (round % 7 == 0) {
+      ASSERT_TRUE(slot->play());
+    }
+    slot->setVolume(0.5f);
+  }
+  live.clear();
+  running = false;
+  updater.join();
+  EXPECT_EQ(driver->getFreeSourceCount(), 64u);
+  EXPECT_EQ(driver->getFreeBufferCount(), 512u);
+}
+
+TEST_F(OpenALAudioDriver, APlayingSoundReachesTheOutput) {
+  {
+    RefPointer<COpenALAudioDriver> driver = make();
+    ASSERT_NE(driver.get(), nullptr);
+    // 0.1 s of a loud square wave.
+    Bytes samples;
+    for (int i = 0; i < 4410; ++i) {
+      const int16_t value = (i / 50) % 2 ? 20000 : -20000;
+      samples.push_back(uint8_t(value));
+      samples.push_back(uint8_t(uint16_t(value) >> 8));
+    }
+    RefPointer<ISoundSource> sound = soundOf(driver.get(), simpleWav(1, 44100, 16, samples));
+    ASSERT_NE(sound.get(), nullptr);
+    ASSERT_TRUE(sound->play());
+    EXPECT_TRUE(waitFor([&] { return sound->getState() == ISoundSource::kStopped; }));
+  }
+  EXPECT_GT(outputPeak(), 0.2);
+
+  {
+    // A driver that plays nothing renders silence.
+    RefPointer<COpenALAudioDriver> driver = make();
+    ASSERT_NE(driver.get(), nullptr);
+  }
+  EXPECT_EQ(outputPeak(), 0.0);
+}
+
+}  // namespace
+}  // namespace yvo
