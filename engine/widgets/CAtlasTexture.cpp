@@ -3,7 +3,21 @@
 namespace yvo {
 
 CAtlasTexture::CAtlasTexture(const NodeCreationContext& context) : IContent(context, kShared) {
-  const WString& path = context.getPath();
+  splitName();
+}
+
+CAtlasTexture::CAtlasTexture(const NodeCreationContext& context, CImageTexture* imageTexture,
+                             const FloatRect& uvRect, const Vector2d& before, const Vector2d& after)
+    : IContent(context, kShared),
+      imageTexture_(RefPointer<CImageTexture>::retain(imageTexture)),
+      uvRect_(uvRect),
+      before_(before),
+      after_(after) {
+  splitName();
+}
+
+void CAtlasTexture::splitName() {
+  const WString& path = getCreationContext().getPath();
   int32_t scan = static_cast<int32_t>(path.size()) - 1;
   while (scan >= 0 && path[scan] != u'.') --scan;
   // A name without a "." (or only a leading one) keeps the scan where it stopped, so it has

@@ -20,6 +20,7 @@ class FakeDriverTexture : public IDriverTexture {
   bool lastLockReadOnly = false;
   // The image size differs from the texture size when a test sets it.
   Dimension2d imageSize;
+  int32_t sourceImageReleases = 0;
 
   void* lock(bool readOnly) override;
   void unlock() override { ++unlockCount; }
@@ -32,7 +33,7 @@ class FakeDriverTexture : public IDriverTexture {
   void regenerateMipMapLevels() override {}
   bool isRenderTarget() const override { return false; }
   CSoftwareImage* getSourceImage() const override { return nullptr; }
-  void releaseSourceImage() override {}
+  void releaseSourceImage() override { ++sourceImageReleases; }
   bool isFrameBufferObject() const override { return false; }
   void bindRenderTarget() override {}
   void unbindRenderTarget() override {}

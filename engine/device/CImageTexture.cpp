@@ -1,0 +1,12 @@
+#include "engine/device/CImageTexture.h"
+
+namespace yvo {
+
+CImageTexture::CImageTexture(const NodeCreationContext& context, const WString& fileName,
+                             IDriverTexture* driverTexture)
+    : IContent(context, kShared),
+      fileName_(fileName),
+      driverTexture_(RefPointer<IDriverTexture>::retain(driverTexture)),
+      keepsSourceImage_(driverTexture != nullptr && driverTexture->getSourceImage() != nullptr) {}
+
+}  // namespace yvo
