@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/device/CContentManager.h"
 #include "engine/device/IXmlStreamReader.h"
 #include "engine/device/IXmlStreamWriter.h"
+#include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataColor.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
@@ -12,8 +14,10 @@
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Rect.h"
+#include "engine/scene/CEngineServices.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
+#include "engine/scene/NodeFactory.h"
 #include "engine/scene/NodeState.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/IVideoDriver.h"
@@ -57,6 +61,37 @@ Array<RefPointer<BaseNode>> childSnapshot(BaseNode& node) {
     children.append(RefPointer<BaseNode>::retain(node.getChild(i)));
   }
   return children;
+}
+
+const WString kSceneNodeTag(u"SceneNode");
+const WString kPropertiesTag(u"Properties");
+const WString kStatesTag(u"States");
+
+// Scene nodes nested deeper than this are not made: mismatched end tags can keep the XML
+// reader's own depth low while every start tag would still recurse here.
+constexpr int32_t kMaxNodeNesting = 256;
+int32_t nodeNesting = 0;
+
+// Scene files being loaded as "File" children, so a file that includes itself, directly or
+// through others, ends instead of recursing without end.
+Array<WString>& filesBeingLoaded() {
+  static Array<WString>* files = new Array<WString>();
+  return *files;
+}
+
+// Passes over the rest of a "SceneNode" element whose start tag was just read.
+void skipSceneNodeElement(IXmlStreamReader& reader) {
+  if (reader.isSelfClosing()) return;
+  int32_t open = 1;
+  while (reader.readNext()) {
+    const XmlNodeKind kind = reader.nodeKind();
+    if (reader.tagName() != kSceneNodeTag) continue;
+    if (kind == XmlNodeKind::Element && !reader.isSelfClosing()) {
+      ++open;
+    } else if (kind == XmlNodeKind::ElementEnd && --open == 0) {
+      return;
+    }
+  }
 }
 
 template <typename Event, typename... Args>
@@ -205,19 +240,158 @@ IContent* BaseNode::clone() const {
   return clone(nullptr, nullptr);
 }
 
-BaseNode* BaseNode::clone(BaseNode*, ISceneManager*) const {
-  return nullptr;
+BaseNode* BaseNode::clone(BaseNode* parent, ISceneManager* sceneManager) const {
+  return cloneAs<BaseNode>(parent, sceneManager);
 }
 
-bool BaseNode::readFromXml(IXmlStreamReader*) {
-  return false;
+BaseNode* BaseNode::finishClone(BaseNode* copy, BaseNode* parent,
+                                ISceneManager* sceneManager) const {
+  copy->copyFrom(*this, sceneManager);
+  copy->OnLoaded();
+  // The parent's reference stands in for the constructor's.
+  if (parent && copy->parent_ == parent) copy->release();
+  return copy;
 }
 
-bool BaseNode::writeToXml(IXmlStreamWriter*) {
-  return false;
+void BaseNode::copyFrom(const BaseNode& source, ISceneManager*) {
+  name_ = source.name_;
+  absoluteTransform_ = source.absoluteTransform_;
+  position_ = source.position_;
+  rotation_ = source.rotation_;
+  scale_ = source.scale_;
+  bounds_ = source.bounds_;
+  pivotPoint_ = source.pivotPoint_;
+  tintColor_ = source.tintColor_;
+  visible_ = source.visible_;
+  canBeHit_ = source.canBeHit_;
+  childrenClipped_ = source.childrenClipped_;
+  defaultState_ = source.defaultState_;
+  source.copyChildrenAndStatesTo(*this);
 }
 
-void BaseNode::copyFrom(const BaseNode&, ISceneManager*) {}
+void BaseNode::copyChildrenAndStatesTo(BaseNode& target) const {
+  // Copying a node into itself or into its own subtree would clone the clones it adds, for
+  // ever: such a copy is taken from a detached copy of the source.
+  if (this == &target || isAncestorOf(&target)) {
+    auto detached = RefPointer<BaseNode>::adopt(clone(nullptr, target.sceneManager_));
+    detached->copyChildrenAndStatesTo(target);
+    return;
+  }
+  Array<RefPointer<BaseNode>> children;
+  for (uint32_t i = 0; i < children_.size(); ++i) {
+    if (!children_[i]->ghost_) children.append(RefPointer<BaseNode>::retain(children_[i]));
+  }
+  for (uint32_t i = 0; i < children.size(); ++i) {
+    children[i]->clone(&target, target.sceneManager_);
+  }
+  copyStatesTo(target);
+}
+
+bool BaseNode::readFromXml(IXmlStreamReader* reader, const NodeFactory* factory) {
+  if (!factory) factory = CEngineServices::getInstance()->getNodeFactory();
+  EventTargetGuard self(this);
+  bool ended = false;
+  while (reader && reader->readNext()) {
+    const XmlNodeKind kind = reader->nodeKind();
+    if (kind == XmlNodeKind::ElementEnd) {
+      if (reader->tagName() == kSceneNodeTag) {
+        ended = true;
+        break;
+      }
+      continue;
+    }
+    if (kind != XmlNodeKind::Element) continue;
+    const WString& tag = reader->tagName();
+    if (tag == kPropertiesTag) {
+      CPropertyBag bag(getContext().contentManager);
+      bag.readXml(reader);
+      setProperties(bag);
+    } else if (tag == kStatesTag) {
+      readStates(*reader, factory);
+    } else if (tag == kSceneNodeTag) {
+      readChildElement(*reader, *factory);
+    }
+    // Any other element is passed over without its content: what it holds is read as if it
+    // stood in the node.
+  }
+  OnLoaded();
+  return ended;
+}
+
+void BaseNode::readChildElement(IXmlStreamReader& reader, const NodeFactory& factory) {
+  const WString file = reader.attributeText(u"File");
+  if (file.size() > 0) {
+    attachFileChild(file);
+    // Such an element has no content; any it has would otherwise end this node early.
+    skipSceneNodeElement(reader);
+    return;
+  }
+  if (nodeNesting >= kMaxNodeNesting) {
+    CLogWriter::getInstance()->log(String("Scene file: nodes nested deeper than ") +
+                                       String(kMaxNodeNesting) + " levels are skipped",
+                                   3);
+    skipSceneNodeElement(reader);
+    return;
+  }
+  const NodeCreationContext context(getContext().contentManager, -1);
+  const WString classOverride = reader.attributeText(u"ClassOverride");
+  BaseNode* child = nullptr;
+  if (classOverride.size() > 0) child = factory.createNode(classOverride, context);
+  if (!child) child = factory.createNode(reader.attributeText(u"Type"), context);
+  if (!child) {
+    // An element of no known class is dropped whole, so its end tag does not end this node.
+    skipSceneNodeElement(reader);
+    return;
+  }
+  addChild(child);
+  if (reader.isSelfClosing()) {
+    child->OnLoaded();
+  } else {
+    ++nodeNesting;
+    child->readFromXml(&reader, &factory);
+    --nodeNesting;
+  }
+  child->release();
+}
+
+void BaseNode::attachFileChild(const WString& path) {
+  CContentManager* manager = getContext().contentManager;
+  if (!manager) return;
+  const WString resolved = manager->resolvePath(path);
+  Array<WString>& loading = filesBeingLoaded();
+  for (uint32_t i = 0; i < loading.size(); ++i) {
+    if (loading[i] == resolved) {
+      CLogWriter::getInstance()->log(
+          String("Scene file: ") + String(resolved.c_str()) + " includes itself", 3);
+      return;
+    }
+  }
+  loading.append(resolved);
+  IContent* content = manager->load(kContentType, path, true);
+  loading.erase(loading.size() - 1);
+  if (!content) return;
+  if (content->getTypeCode() != kContentType) {
+    content->release();
+    return;
+  }
+  auto* node = static_cast<BaseNode*>(content);
+  addChild(node);
+  node->release();
+}
+
+bool BaseNode::writeToXml(IXmlStreamWriter* writer) {
+  if (!writer || ghost_) return false;
+  writer->openTagWithPairs(kSceneNodeTag.c_str(), false, u"Type", getClassName().c_str());
+  writer->emitNewline();
+  CPropertyBag bag(getContext().contentManager);
+  getProperties(bag);
+  if (bag.getCount() > 0) bag.writeXml(writer);
+  writeStates(*writer);
+  for (uint32_t i = 0; i < children_.size(); ++i) children_[i]->writeToXml(writer);
+  writer->closeTag(kSceneNodeTag.c_str());
+  writer->emitNewline();
+  return true;
+}
 
 // Events.
 

@@ -25,6 +25,7 @@ class ISceneNode;
 class IVideoDriver;
 class IXmlStreamReader;
 class IXmlStreamWriter;
+class NodeFactory;
 class NodeState;
 class Rect;
 
@@ -49,8 +50,9 @@ class BaseNode : public IPropertyHolder, public IContent, public IPropertySerial
   const PropertyTable& getPropertyTable() const override;
   static const PropertyTable& propertyTable();
 
-  // A node of the same class with this node's content, under parent (which then holds the
-  // only reference). The base class copies nothing yet.
+  // A node of the same class with this node's values, children and states, under parent
+  // (which then holds the only reference; without one the caller owns the one reference).
+  // A null manager takes this node's. Each class overrides it to make its own class.
   virtual BaseNode* clone(BaseNode* parent, ISceneManager* sceneManager) const;
   virtual const WString& getClassName() const;
   virtual const WString& getTypeName() const;
@@ -73,13 +75,20 @@ class BaseNode : public IPropertyHolder, public IContent, public IPropertySerial
   virtual void updateAbsoluteTransform();
   virtual void updateAbsoluteColor();
 
-  // Scene file forms, kept by the scene file reader and writer; the base reads and writes
-  // nothing and answers false.
-  virtual bool readFromXml(IXmlStreamReader* reader);
+  // Reads the content of the "SceneNode" element whose start tag the reader stands on:
+  // properties, states and children made by class name (a null factory: the engine's), then
+  // OnLoaded. False when the input ends before the element does.
+  virtual bool readFromXml(IXmlStreamReader* reader, const NodeFactory* factory = nullptr);
+  // This node and its subtree as one "SceneNode" element; a ghost writes nothing (false).
   virtual bool writeToXml(IXmlStreamWriter* writer);
-  // Called after the node was read or cloned.
+  // Called after the node was read or cloned; children run it before their parent.
   virtual void OnLoaded() {}
+  // Copies the source's own values, then clones its children and states into this node.
+  // Overrides call this first. Dirty flags, parent, manager, ghost flag and handler lists stay.
   virtual void copyFrom(const BaseNode& source, ISceneManager* sceneManager);
+  // Clones every non-ghost child under the target and every state onto it (names the target
+  // has keep their state), then restarts the target's default state.
+  void copyChildrenAndStatesTo(BaseNode& target) const;
 
   // Message map handlers; true consumes the event.
   virtual bool OnSceneActivated(CEventNodeSceneActivated* event);
@@ -199,7 +208,22 @@ class BaseNode : public IPropertyHolder, public IContent, public IPropertySerial
  protected:
   const NodeCreationContext& getContext() const { return getCreationContext(); }
 
+  // The clone override of a class: constructs that class and finishes the copy.
+  template <typename Node>
+  BaseNode* cloneAs(BaseNode* parent, ISceneManager* sceneManager) const {
+    ISceneManager* manager = sceneManager ? sceneManager : getSceneManager();
+    return finishClone(new Node(getContext(), parent, manager), parent, manager);
+  }
+  // Copies this node into a fresh copy, runs its OnLoaded and, with a parent, leaves the
+  // parent's reference as the only one.
+  BaseNode* finishClone(BaseNode* copy, BaseNode* parent, ISceneManager* sceneManager) const;
+
  private:
+  // One child "SceneNode" element of a scene file; the reader stands on its start tag.
+  void readChildElement(IXmlStreamReader& reader, const NodeFactory& factory);
+  // Attaches the root of another scene file, loaded through the content manager.
+  void attachFileChild(const WString& path);
+
   // Next states being started by ends that happened during their own start.
   Array<int32_t> nextStateChain_;
   // Pending children per state id of a running setState.
