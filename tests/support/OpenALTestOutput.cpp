@@ -85,7 +85,7 @@ bool ScriptedDecoder::rewind() {
 }
 
 int32_t ScriptedDecoder::readFrames(void* destination, int32_t frames) {
-  if (silent || (silentAfterRewind && rewinds > 0)) return 0;
+  if (silent || (silentAfterRewinds >= 0 && rewinds > silentAfterRewinds)) return 0;
   const int32_t bytesPerFrame = getBytesPerFrame();
   int32_t count = 0;
   auto* out = static_cast<uint8_t*>(destination);

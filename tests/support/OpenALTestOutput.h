@@ -35,8 +35,8 @@ class ScriptedDecoder : public CSoundDecoder {
   static int16_t sampleOf(int32_t frame) { return static_cast<int16_t>(frame * 3 + 1); }
 
   bool rewindSucceeds = true;
-  // After the first rewind every read delivers nothing (a damaged file).
-  bool silentAfterRewind = false;
+  // Once rewound more often than this, reads deliver nothing (a damaged file); -1 never.
+  int32_t silentAfterRewinds = -1;
   // Reads deliver nothing at all (a file that claims a length but holds no data).
   bool silent = false;
   int32_t rewinds = 0;
