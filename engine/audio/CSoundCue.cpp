@@ -217,6 +217,12 @@ void CSoundCue::applyVolume() {
   }
   effectiveVolume_ = volume;
   for (uint32_t i = 0; i < sounds_.size(); ++i) sounds_[i]->setVolume(effectiveVolume_);
+  // A running fade keeps its level: a volume change must not jump the sound to full volume
+  // until the next step.
+  if (current_ >= 0 && fadeState_ != kFadeNone && fadeLength_ > 0) {
+    sounds_[static_cast<uint32_t>(current_)]->setVolume(
+        fadedVolume(effectiveVolume_, fadePosition_, fadeLength_));
+  }
 }
 
 }  // namespace yvo

@@ -329,9 +329,16 @@ TEST_F(SoundCuePlayerTest, AFadeReadsANewVolumeAtItsNextStep) {
   CSoundCue* instance = player_->playCue(music, false, 1000);
   update(500);
   EXPECT_FLOAT_EQ(soundOf(instance)->getVolume(), 0.5f);
+  // The level stays where the fade is, scaled by the new volume, with no jump to full.
   player_->setGroupVolume(0.5f, 1);
+  EXPECT_FLOAT_EQ(soundOf(instance)->getVolume(), 0.25f);
   update(250);
   EXPECT_FLOAT_EQ(soundOf(instance)->getVolume(), 0.375f);
+  update(100);
+  instance->stop(400);
+  update(100);
+  player_->setGroupVolume(1.0f, 1);
+  EXPECT_FLOAT_EQ(soundOf(instance)->getVolume(), 0.6f);
 }
 
 TEST_F(SoundCuePlayerTest, RegistrationKeepsTheFirstCueOfAName) {
