@@ -24,6 +24,13 @@ namespace testing {
 class FakeFont : public IFont {
  public:
   explicit FakeFont(const NodeCreationContext& context) : IFont(context, kShared) {}
+
+  void getGlyphSize(Vector2d& size, char16_t, bool) const override { size = Vector2d(); }
+  void getTextExtent(Vector2d& size, const char16_t*, const Vector2d&) const override {
+    size = Vector2d();
+  }
+  bool readXml(IXmlStreamReader*, uint32_t) override { return false; }
+  bool writeXml(IXmlStreamWriter*, uint32_t) override { return false; }
 };
 
 class FakeSound : public ISoundSource {
