@@ -47,5 +47,23 @@ TEST(CAtlasTextureTest, IsSharedContentOfTypeAtex) {
   EXPECT_EQ(texture->getCreationContext().pathId, context.pathId);
 }
 
+TEST(CAtlasTextureTest, KeepsItsImageTextureWhileItLives) {
+  NodeCreationContext context;
+  context.init(nullptr, u"ui/icon0002.png");
+  auto image = RefPointer<CImageTexture>::adopt(new CImageTexture(context, u"ui.png", nullptr));
+  const FloatRect uv{0.25f, 0.5f, 0.75f, 1.0f};
+  auto texture = RefPointer<CAtlasTexture>::adopt(
+      new CAtlasTexture(context, image.get(), uv, Vector2d(1.0f, 2.0f), Vector2d(3.0f, 4.0f)));
+  EXPECT_EQ(2, image->getRefCount());
+  EXPECT_EQ(image.get(), texture->getImageTexture());
+  EXPECT_EQ(uv, texture->getUVRect());
+  EXPECT_EQ(Vector2d(1.0f, 2.0f), texture->getBefore());
+  EXPECT_EQ(Vector2d(3.0f, 4.0f), texture->getAfter());
+  EXPECT_EQ(2, texture->getFrameNumber());
+  EXPECT_EQ(String("ui/icon0002.png"), String(texture->getName().c_str()));
+  texture = nullptr;
+  EXPECT_EQ(1, image->getRefCount());
+}
+
 }  // namespace
 }  // namespace yvo
