@@ -61,6 +61,7 @@ class COpenALAudioDriver : public CNullAudioDriver {
   uint32_t getFreeSourceCount() const;
   uint32_t getFreeBufferCount() const;
   bool isStreamPlayingListed(const CStreamedSoundSource* stream) const;
+  const platform::Thread& getUpdateThread() const { return updateThread_; }
 
  private:
   platform::Thread updateThread_;

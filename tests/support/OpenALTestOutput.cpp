@@ -30,6 +30,12 @@ const std::string& useWaveOutput() {
     }
     setenv("ALSOFT_CONF", config.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
+    std::atexit([] {
+      const std::string folder = "/tmp/yvo_openal_" + std::to_string(getpid());
+      std::remove((folder + "/out.wav").c_str());
+      std::remove((folder + "/alsoft.conf").c_str());
+      rmdir(folder.c_str());
+    });
     return wave;
   }();
   return output;

@@ -3,8 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -13,6 +16,7 @@
 #include "engine/audio/CStaticSoundSource.h"
 #include "engine/audio/CStreamedSoundSource.h"
 #include "engine/device/CEventSystem.h"
+#include "engine/device/CFilesManager.h"
 #include "engine/device/CSoundLoadersRegistry.h"
 #include "tests/support/OpenALTestOutput.h"
 #include "tests/support/SoundTestFiles.h"
@@ -149,10 +153,29 @@ TEST_F(OpenALAudioDriver, FilesWithoutPlayableSoundGiveNoSource) {
 }
 
 TEST_F(OpenALAudioDriver, OpensSoundsByPathThroughTheFilesManager) {
-  RefPointer<COpenALAudioDriver> driver = make();
+  char pattern[] = "/tmp/openal_files_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  const std::string path = folder + "/tone.wav";
+  const Bytes bytes = simpleWav(1, 8000, 16, rampSamples(64));
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+
+  RefPointer<CFilesManager> files = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  ::testing::internal::CaptureStdout();
+  RefPointer<COpenALAudioDriver> driver = RefPointer<COpenALAudioDriver>::adopt(
+      createOpenALAudioDriver(CDeviceParameters(), files.get(), loaders_.get()));
+  ::testing::internal::GetCapturedStdout();
   ASSERT_NE(driver.get(), nullptr);
-  // Without a files manager no path opens.
-  EXPECT_EQ(driver->createSound(u"sounds/a.wav", NodeCreationContext()), nullptr);
+  RefPointer<ISoundSource> sound = RefPointer<ISoundSource>::adopt(
+      driver->createSound(WString(path.c_str()), NodeCreationContext()));
+  EXPECT_NE(dynamic_cast<CStaticSoundSource*>(sound.get()), nullptr);
+  EXPECT_EQ(driver->createSound(WString((folder + "/missing.wav").c_str()), NodeCreationContext()),
+            nullptr);
+  std::remove(path.c_str());
+  rmdir(folder.c_str());
 }
 
 TEST_F(OpenALAudioDriver, WhenTheBufferPoolRunsOutNoSoundIsMade) {
@@ -221,6 +244,10 @@ TEST_F(OpenALAudioDriver, TheUpdateThreadRefillsStreamsOnItsOwn) {
     return queued == 4;
   }));
   EXPECT_TRUE(driver->isStreamPlayingListed(stream));
+  // At the lowest priority.
+  int32_t nice = 0;
+  ASSERT_TRUE(driver->getUpdateThread().queryNiceValue(nice));
+  EXPECT_EQ(nice, platform::niceValueOf(platform::ThreadPriority::Lowest));
   // With a thread the frame update leaves the streams alone.
   CEventSystemFrameUpdate update(20);
   EXPECT_FALSE(driver->onFrameUpdate(&update));
