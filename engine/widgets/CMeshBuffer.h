@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/Array.h"
+#include "engine/foundation/Box3d.h"
+#include "engine/video/IMeshBuffer.h"
+
+namespace yvo {
+
+// A mesh buffer in memory: Vertex2D vertices, 16-bit indices and a bounding box that appends
+// keep up to date. Main thread only.
+class CMeshBuffer : public IMeshBuffer {
+ public:
+  CMeshBuffer();
+  ~CMeshBuffer() override;
+
+  Vertex2D* getVertices() override { return vertices_.data(); }
+  const Vertex2D* getVertices() const override { return vertices_.data(); }
+  uint32_t getVertexCount() const override { return vertices_.size(); }
+  uint16_t* getIndices() override { return indices_.data(); }
+  const uint16_t* getIndices() const override { return indices_.data(); }
+  uint32_t getIndexCount() const override { return indices_.size(); }
+  const Box3d& getBoundingBox() const override { return boundingBox_; }
+  void setBoundingBox(const Box3d& box) override { boundingBox_ = box; }
+  void recalculateBoundingBox() override;
+  int32_t getVertexType() const override { return kVertexStandard; }
+  // Vertices taken from this buffer's own array are ignored (growing the array would free
+  // them mid-copy). A null array appends nothing of its kind.
+  void append(const Vertex2D* vertices, uint32_t vertexCount, const uint16_t* indices,
+              uint32_t indexCount) override;
+
+ private:
+  Array<Vertex2D> vertices_;
+  Array<uint16_t> indices_;
+  Box3d boundingBox_;
+};
+
+}  // namespace yvo
