@@ -9,4 +9,9 @@ CImageTexture::CImageTexture(const NodeCreationContext& context, const WString& 
       driverTexture_(RefPointer<IDriverTexture>::retain(driverTexture)),
       keepsSourceImage_(driverTexture != nullptr && driverTexture->getSourceImage() != nullptr) {}
 
+void CImageTexture::setDriverTexture(IDriverTexture* texture) {
+  driverTexture_ = RefPointer<IDriverTexture>::retain(texture);
+  if (texture && !keepsSourceImage_) texture->releaseSourceImage();
+}
+
 }  // namespace yvo

@@ -25,6 +25,9 @@ class CImageTexture : public IContent {
   IDriverTexture* getDriverTexture() const { return driverTexture_.get(); }
   // Whether the driver texture still held its source image when this was made.
   bool keepsSourceImage() const { return keepsSourceImage_; }
+  // Holds the texture (may be null) in place of the old one. A texture made after a driver
+  // change lets its source image go unless the first one kept it, so memory use stays as it was.
+  void setDriverTexture(IDriverTexture* texture);
 
  private:
   WString fileName_;
