@@ -209,9 +209,10 @@ void RecordingVideoDriver::enableScissor(bool on) {
   record(RecordedCall::kEnableScissor).flag = on;
 }
 
-bool RecordingVideoDriver::setClipPlane(int32_t index, const ClipPlane&, bool enable) {
+bool RecordingVideoDriver::setClipPlane(int32_t index, const ClipPlane& plane, bool enable) {
   RecordedCall& call = record(RecordedCall::kSetClipPlane);
   call.index = index;
+  call.plane = plane;
   call.flag = enable;
   return true;
 }

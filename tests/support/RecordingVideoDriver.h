@@ -67,6 +67,8 @@ struct RecordedCall {
   bool flag = false;
   int32_t index = 0;
   Matrix4 matrix;
+  // kSetClipPlane
+  ClipPlane plane;
 
   void takeClip(const Rect* given) {
     hasClip = given != nullptr;
