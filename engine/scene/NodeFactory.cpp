@@ -4,6 +4,7 @@
 #include "engine/scene/KeyFrame.h"
 #include "engine/scene/SetProps.h"
 #include "engine/scene/SetStates.h"
+#include "engine/scene/TemplateCollectionNode.h"
 
 namespace yvo {
 
@@ -31,6 +32,7 @@ Array<WString> keysOf(const Map<WString, Creator>& map) {
 NodeFactory::NodeFactory() {
   // The widget, control, scene and template classes join this list as they are built.
   registerNodeClass(u"BaseNode", &makeNode<BaseNode>);
+  registerNodeClass(u"TemplateCollectionNode", &makeNode<TemplateCollectionNode>);
 
   registerActionClass(u"KeyFrame", &makeAction<KeyFrame>);
   registerActionClass(u"SetProps", &makeAction<SetProps>);

@@ -9,6 +9,7 @@
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/ISceneNode.h"
 #include "engine/scene/NodeFactory.h"
+#include "engine/scene/TemplateCollectionNode.h"
 #include "tests/support/FakeFilesManager.h"
 #include "tests/support/FakeSceneFileProcessor.h"
 
@@ -56,6 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   holder->setSceneManager(nullptr, &scene);
   root->clone(holder.get(), nullptr);
   for (int step = 0; step < 4; ++step) scene.scheduler_->update(100);
+  // A template collection: every child's template rebuilt into one shown root, in turn.
+  if (auto* collection = kind_cast<TemplateCollectionNode>(root.get())) {
+    auto instance =
+        RefPointer<BaseNode>::adopt(new BaseNode(NodeCreationContext(), nullptr, nullptr));
+    instance->setSceneManager(nullptr, &scene);
+    for (uint32_t i = 0; i < collection->getChildCount(); ++i) {
+      const int32_t name = collection->getChild(i)->getName();
+      if (collection->findTemplate(name) == nullptr) __builtin_trap();
+      collection->instantiate(name, instance.get());
+      scene.scheduler_->update(100);
+    }
+    instance->destroyChildren();
+  }
 
   if (!manager->save(BaseNode::kContentType, root.get(), u"out/saved.zscn", nullptr)) {
     __builtin_trap();

@@ -90,7 +90,7 @@ TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
   }
   EXPECT_EQ(namesOf(factory->getNodeClassNames()),
             (std::vector<std::u16string>{u"BaseNode", u"Sprite", u"SpriteNode", u"Sprite\u00e9",
-                                         u"Spritz", u"sprite"}));
+                                         u"Spritz", u"TemplateCollectionNode", u"sprite"}));
   // The shorter name is a key of its own.
   EXPECT_TRUE(factory->isNodeClassRegistered(u"Sprite"));
   EXPECT_FALSE(factory->isNodeClassRegistered(u"Sprit"));
