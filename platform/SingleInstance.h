@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace yvo {
+namespace platform {
+
+// Brings the window with this id to the front, restoring it first when it is minimised. The
+// window layer installs it; without one nothing is raised.
+using BringToFrontHook = void (*)(uint64_t windowId);
+void setBringToFrontHook(BringToFrontHook hook);
+// False when no hook is installed or the id is 0.
+bool bringWindowToFront(uint64_t windowId);
+
+// Tests point the lock files at a temporary folder; an empty folder restores the default
+// ($XDG_RUNTIME_DIR, else the temporary folder with the user id in the file name).
+void setSingleInstanceFolder(const std::string& folder);
+// The lock file of a named instance.
+std::string singleInstanceLockPath(const std::string& name);
+
+// An exclusive lock (flock) on a small file that holds the owner's window id. The system drops
+// the lock when its owner ends in any way, so a crashed copy never blocks the next start.
+class SingleInstanceLock {
+ public:
+  enum class Result { Owner, OtherRunning, Failed };
+
+  SingleInstanceLock() = default;
+  ~SingleInstanceLock();
+  SingleInstanceLock(const SingleInstanceLock&) = delete;
+  SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+  // Owner: the lock is held and the stored id reset to 0. OtherRunning: another holder has it;
+  // `runningWindowId` receives the id it stored (0 when none yet). Failed: the file cannot be
+  // opened or locked.
+  Result acquire(const std::string& path, uint64_t& runningWindowId);
+  // Writes the id while the lock is held; false otherwise.
+  bool storeWindowId(uint64_t windowId);
+  // Drops the lock; the file stays, so a copy starting meanwhile never locks a removed file.
+  void release();
+  bool isHeld() const { return m_fd >= 0; }
+
+ private:
+  int m_fd = -1;
+};
+
+}  // namespace platform
+}  // namespace yvo
