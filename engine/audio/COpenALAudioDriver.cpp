@@ -49,7 +49,7 @@ COpenALAudioDriver::COpenALAudioDriver(const CDeviceParameters& parameters,
                                        CSoundLoadersRegistry* soundLoaders)
     : CNullAudioDriver(parameters, filesManager, soundLoaders),
       threaded_(parameters.audioThreaded) {
-  updateThread_.setPriority(platform::ThreadPriority::Lowest);
+  updateThread_.setPriority(CWorkerThread::kPriorityLowest);
 }
 
 COpenALAudioDriver::~COpenALAudioDriver() {
@@ -89,7 +89,7 @@ bool COpenALAudioDriver::init() {
   bufferDataStatic_ = alcGetProcAddress(device, "alBufferDataStatic");
   active_ = alcMakeContextCurrent(context) == ALC_TRUE;
 
-  if (threaded_ && !updateThread_.start([this] { threadRun(); })) {
+  if (threaded_ && !updateThread_.start()) {
     initialised_ = false;
     logError("Failed to create the OpenAL update thread");
     return false;

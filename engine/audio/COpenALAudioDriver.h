@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "engine/audio/CNullAudioDriver.h"
+#include "engine/device/CWorkerThread.h"
 #include "engine/foundation/Array.h"
 #include "engine/foundation/CCriticalSection.h"
-#include "platform/Thread.h"
 
 namespace yvo {
 
@@ -61,10 +61,21 @@ class COpenALAudioDriver : public CNullAudioDriver {
   uint32_t getFreeSourceCount() const;
   uint32_t getFreeBufferCount() const;
   bool isStreamPlayingListed(const CStreamedSoundSource* stream) const;
-  const platform::Thread& getUpdateThread() const { return updateThread_; }
+  const CWorkerThread& getUpdateThread() const { return updateThread_; }
 
  private:
-  platform::Thread updateThread_;
+  class UpdateThread : public CWorkerThread {
+   public:
+    explicit UpdateThread(COpenALAudioDriver& driver) : driver_(driver) {}
+
+   protected:
+    void run() override { driver_.threadRun(); }
+
+   private:
+    COpenALAudioDriver& driver_;
+  };
+
+  UpdateThread updateThread_{*this};
   std::atomic<bool> initialised_{false};
   bool active_ = false;
   bool threaded_ = false;
