@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/CNullAudioDriver.h"
 #include "engine/audio/IAudioDriver.h"
 #include "engine/device/CContentManager.h"
 #include "engine/device/CContentProcessorsManager.h"
@@ -16,6 +18,7 @@
 #include "engine/video/CSoftwareImage.h"
 #include "tests/support/FakeDriverTexture.h"
 #include "tests/support/FakeFilesManager.h"
+#include "tests/support/RecordingSound.h"
 
 namespace yvo {
 namespace testing {
@@ -86,6 +89,23 @@ class TextureMakingDriver : public CNullDriver {
 inline std::string narrowText(const WString& text) {
   return String(text.c_str()).c_str();
 }
+
+// Makes a recording sound of every file, numbered in order.
+class RecordingAudioDriver : public CNullAudioDriver {
+ public:
+  RecordingAudioDriver()
+      : CNullAudioDriver(CDeviceParameters(), nullptr, nullptr),
+        board(std::make_shared<SoundBoard>()) {}
+
+  ISoundSource* createSoundFromFile(IReadableFile* file,
+                                    const NodeCreationContext& context) override {
+    files.push_back(narrowText(file->getFileName()));
+    return new RecordingSound(context, board, static_cast<int32_t>(files.size()));
+  }
+
+  std::shared_ptr<SoundBoard> board;
+  std::vector<std::string> files;
+};
 
 // The real processors and a content manager over memory files and a texture-making driver,
 // with events sent as the device sends them: the processors manager first, then the content
