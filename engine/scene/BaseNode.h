@@ -218,6 +218,14 @@ class BaseNode : public IPropertyHolder, public IContent, public IPropertySerial
   // parent's reference as the only one.
   BaseNode* finishClone(BaseNode* copy, BaseNode* parent, ISceneManager* sceneManager) const;
 
+  // For classes whose setState also waits on parties that are not listed children: the
+  // running setState of stateId completes once count reports have arrived.
+  void expectChildStates(int32_t stateId, int32_t count) {
+    pendingChildStates_.findOrInsert(stateId, 0).node->value = count;
+  }
+  // Forgets the current state without stopping it (the caller has stopped it).
+  void forgetCurrentState() { currentState_ = nullptr; }
+
  private:
   // One child "SceneNode" element of a scene file; the reader stands on its start tag.
   void readChildElement(IXmlStreamReader& reader, const NodeFactory& factory);

@@ -29,8 +29,35 @@ class FakeSceneManager : public ISceneManager {
     posted.push_back({receiver, mode, RefPointer<CEvent>::retain(event)});
   }
 
+  // The collection's identity only: controls hand it on in events and never look inside.
+  TemplateCollectionNode* getTemplateCollection() const override {
+    return reinterpret_cast<TemplateCollectionNode*>(templates.get());
+  }
+  // As a collection does: root emptied, then the template's children and states copied.
+  bool instantiateTemplate(int32_t templateName, BaseNode* root) override {
+    if (!root) return false;
+    for (uint32_t i = 0; i < root->getChildCount(); ++i) root->getChild(i)->stopAllStates(false);
+    root->stopAllStates(false);
+    root->destroyChildren();
+    root->releaseStates();
+    if (templateName == -1) return true;
+    BaseNode* found = templates ? templates->findChildByName(templateName, 1) : nullptr;
+    if (!found) return false;
+    found->copyChildrenAndStatesTo(*root);
+    return true;
+  }
+
+  // The type ids of what was posted, in order.
+  std::vector<int32_t> postedIds() const {
+    std::vector<int32_t> ids;
+    for (const Posted& p : posted) ids.push_back(p.event->getTypeId());
+    return ids;
+  }
+
   bool depthSorting = false;
   std::vector<Posted> posted;
+  // Stands in for the template collection: its direct children are the templates, by name.
+  RefPointer<BaseNode> templates;
 };
 
 // A scene with its own scheduler, stepped by the test.
