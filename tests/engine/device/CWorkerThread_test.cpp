@@ -1,13 +1,21 @@
 #include "engine/device/CWorkerThread.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
+#include "engine/foundation/CLogWriter.h"
 #include "platform/Thread.h"
+#include "tests/platform/TempFolder.h"
+#include "tests/support/ChildProcess.h"
 
 namespace yvo {
 namespace {
@@ -144,6 +152,33 @@ TEST(CWorkerThread, TheLastReleaseWaitsForTheThread) {
   CWorkerThread idle;
   idle.join();
   EXPECT_FALSE(idle.isStarted());
+}
+
+TEST(CWorkerThread, AThreadThatCannotBeCreatedIsLoggedAndNotStarted) {
+  platform::TempFolder folder;
+  ASSERT_TRUE(folder.valid());
+  const std::string output = folder.path() + "/stdout.txt";
+  // In a child allowed no more processes of its user; root is exempt, so it becomes nobody.
+  const testing::ChildEnd end = testing::runInChild([&output] {
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) ::_exit(10);
+    if (::getuid() == 0 && ::setuid(65534) != 0) ::_exit(11);
+    const rlimit none = {0, 0};
+    if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(12);
+    CWorkerThread thread([](void*) {}, nullptr);
+    const bool started = thread.start();
+    const bool running = thread.isStarted();
+    std::fflush(stdout);
+    ::_exit(started ? 20 : running ? 21 : 0);
+  });
+  if (end.exited && (end.code == 11 || end.code == 12))
+    GTEST_SKIP() << "this system lets no test limit the number of threads";
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 0);
+  std::ifstream in(output);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "ERR: Failed to create thread.\r\n");
 }
 
 }  // namespace
