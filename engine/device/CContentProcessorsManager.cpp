@@ -12,6 +12,8 @@
 #include "engine/device/CContentProcessorSound.h"
 #include "engine/device/CContentProcessorSoundPack.h"
 #include "engine/device/IFilesManager.h"
+#include "engine/foundation/CLogWriter.h"
+#include "engine/foundation/String.h"
 #include "engine/scene/NodeFactory.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -87,8 +89,14 @@ IContentProcessor* CContentProcessorsManager::getProcessor(ContentTypeCode code)
 
 void CContentProcessorsManager::registerProcessor(IContentProcessor* processor) {
   if (!processor) return;
-  // The first processor of a type stays; a later one is refused quietly.
-  if (getProcessor(processor->getTypeCode())) return;
+  // The first processor of a type stays.
+  if (getProcessor(processor->getTypeCode())) {
+    CLogWriter::getInstance()->log(String("CContentProcessorsManager: ") +
+                                       "IContentProcessor for the type #" +
+                                       String(processor->getTypeCode()) + " is already present",
+                                   kLogWarning);
+    return;
+  }
   processors_.append(RefPointer<IContentProcessor>::retain(processor));
 }
 

@@ -33,7 +33,8 @@ class CContentProcessorsManager : public IEventTarget {
 
   // The first registered processor of the type, or null; no reference is added.
   virtual IContentProcessor* getProcessor(ContentTypeCode code);
-  // Adds the processor unless one of its type is already registered; null is ignored.
+  // Adds the processor unless one of its type is already registered (logged as a warning);
+  // null is ignored.
   virtual void registerProcessor(IContentProcessor* processor);
 
   virtual bool OnVideoDriverRelease(CEventDeviceVideoDriverRelease* event);

@@ -11,6 +11,7 @@
 #include "engine/scene/NodeFactory.h"
 #include "tests/support/ContentProcessorTesting.h"
 #include "tests/support/FakeContentProcessors.h"
+#include "tests/support/ImageTestFiles.h"
 
 namespace yvo {
 namespace {
@@ -84,8 +85,14 @@ TEST_F(ProcessorsManagerTest, ASecondProcessorOfATypeIsRefusedAndNewTypesAreAppe
   IContentProcessor* first = manager->getProcessor(kContentTypeImageTexture);
   auto duplicate = RefPointer<FakeContentProcessor>::adopt(
       new FakeContentProcessor(kContentTypeImageTexture, 0));
-  manager->registerProcessor(duplicate.get());
-  manager->registerProcessor(nullptr);
+  const std::string log = testing_images::quietly([&] {
+    manager->registerProcessor(duplicate.get());
+    manager->registerProcessor(nullptr);
+  });
+  EXPECT_EQ(
+      "WRN: CContentProcessorsManager: IContentProcessor for the type #2019914857 is already "
+      "present\r\n",
+      log);
   EXPECT_EQ(10u, manager->getProcessors().size());
   EXPECT_EQ(first, manager->getProcessor(kContentTypeImageTexture));
   EXPECT_EQ(1, duplicate->getRefCount());
