@@ -64,6 +64,7 @@ bool FakeWindowSystem::createNativeWindow(WindowId id, const std::u16string& cap
                                           int32_t height) {
   record("createWindow " + number(id) + " " + text(caption) + " " + number(x) + " " + number(y) +
          " " + number(width) + " " + number(height));
+  m_glFormat = requestedPixelFormat();
   if (m_refuseWindows) return false;
   FakeWindow& window = m_fakeWindows[id];
   window.title = caption;

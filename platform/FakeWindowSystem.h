@@ -60,6 +60,7 @@ class FakeWindowSystem : public WindowSystem {
   ClipboardText& clipboard() { return m_clipboard; }
   void setOpenUrlSucceeds(bool succeeds) { m_openUrlSucceeds = succeeds; }
   void setGLAvailable(bool available) { m_glAvailable = available; }
+  // A window made gets the requested pixel format; this replaces what contexts report.
   void setGLFormat(const GLFormat& format) { m_glFormat = format; }
   GLContextId currentGLContext() const { return m_currentContext; }
   int32_t swapInterval() const { return m_swapInterval; }

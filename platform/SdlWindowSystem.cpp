@@ -473,18 +473,30 @@ class SdlWindowSystem final : public WindowSystem {
     uint32_t flags = SDL_WINDOW_OPENGL;
     flags |= (style & kStyleVisible) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if ((style & kStyleCaption) == 0) flags |= SDL_WINDOW_BORDERLESS;
-    // The pixel format is fixed when the window is made: double-buffered with depth and
-    // stencil where the display has it, else whatever OpenGL format it offers.
+    // On X11 the pixel format is fixed when the window is made.
+    const GLFormat& wanted = requestedPixelFormat();
+    const std::string title = toUtf8(caption);
     SDL_Window* native = nullptr;
-    const int stencilTries[] = {8, 0};
-    for (int stencil : stencilTries) {
-      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-      SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencil);
-      native = SDL_CreateWindow(toUtf8(caption).c_str(), x - frame.left, y - frame.top,
-                                width - (frame.right - frame.left),
-                                height - (frame.bottom - frame.top), flags);
-      if (native != nullptr) break;
+    for (int32_t samples = wanted.samples; samples >= 0 && native == nullptr; --samples) {
+      if (samples == 1) continue;
+      const int32_t fallbacks[][2] = {
+          {wanted.stencilBits, wanted.depthBits}, {0, wanted.depthBits}, {0, 24}, {0, 16}};
+      for (const auto& tries : fallbacks) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, wanted.redBits);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, wanted.greenBits);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, wanted.blueBits);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, wanted.alphaBits);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, wanted.doubleBuffer ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, tries[0]);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, tries[1]);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        native = SDL_CreateWindow(title.c_str(), x - frame.left, y - frame.top,
+                                  width - (frame.right - frame.left),
+                                  height - (frame.bottom - frame.top), flags);
+        if (native != nullptr) break;
+      }
     }
     if (native == nullptr) return false;
     m_windows[window] = native;

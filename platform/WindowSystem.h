@@ -35,6 +35,11 @@ class WindowSystem {
   // Sends Destroy to the window's procedure, then destroys the window. Messages still queued
   // for it are dropped when they are dispatched.
   bool destroyWindow(WindowId window);
+  // The OpenGL pixel format that windows made from now on ask for (colour, alpha, depth and
+  // stencil bits, samples). A system that cannot give it all gives the nearest it has, first
+  // dropping the stencil, then depth bits, then samples; getGLFormat tells what was given.
+  void requestPixelFormat(const GLFormat& format) { m_pixelFormat = format; }
+  const GLFormat& requestedPixelFormat() const { return m_pixelFormat; }
   bool isWindow(WindowId window) const;
 
   // The posted-message queue. Quit is taken only once the queue holds nothing else.
@@ -149,6 +154,7 @@ class WindowSystem {
   int32_t m_exitCode = 0;
   WindowId m_capture = 0;
   uint8_t m_keyState[256] = {};
+  GLFormat m_pixelFormat{8, 8, 8, 0, 24, 8, 0, true};
 };
 
 // The window system in use: the installed stand-in, else the real one (SDL), made on first

@@ -212,6 +212,49 @@ TEST_F(SdlDisplayTest, AnOpenGLContextDrawsAndSwaps) {
   EXPECT_FALSE(ws.setSwapInterval(1));
 }
 
+TEST_F(SdlDisplayTest, AnUnavailablePixelFormatFallsBackToOneTheDisplayHas) {
+  GLFormat wanted{8, 8, 8, 8, 32, 8, 64, true};
+  ws.requestPixelFormat(wanted);
+  const WindowId other =
+      ws.createWindow("DisplayTest", u"Fallback", kStylePopup | kStyleVisible, 0, 0, 64, 64);
+  ws.requestPixelFormat(GLFormat{8, 8, 8, 0, 24, 8, 0, true});
+  ASSERT_NE(other, 0u) << SDL_GetError();
+  const GLContextId context = ws.createGLContext(other);
+  ASSERT_NE(context, 0u) << SDL_GetError();
+  GLFormat given;
+  ASSERT_TRUE(ws.getGLFormat(context, given));
+  EXPECT_LT(given.samples, 64);
+  EXPECT_GE(given.depthBits, 16);
+  EXPECT_TRUE(ws.swapBuffers(other));
+  EXPECT_TRUE(ws.destroyWindow(other));
+}
+
+TEST_F(SdlDisplayTest, FullscreenInTheCurrentModeAndBack) {
+  DisplayMode current;
+  ASSERT_TRUE(ws.currentDisplayMode(current));
+  SDL_Window* native = SDL_GetWindowFromID(sdlId);
+  ASSERT_EQ(ws.changeDisplayMode(window, current), DisplayChangeResult::Successful)
+      << SDL_GetError();
+  EXPECT_NE(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN, 0u);
+  ASSERT_TRUE(ws.restoreDisplayMode());
+  EXPECT_EQ(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+TEST_F(SdlDisplayTest, GammaRampRoundTripWhereTheDisplayHasOne) {
+  GammaRamp ramp;
+  if (!ws.getGammaRamp(ramp)) GTEST_SKIP() << "no gamma ramp: " << SDL_GetError();
+  GammaRamp brighter;
+  for (int i = 0; i < 256; ++i) {
+    brighter.red[i] = brighter.green[i] = brighter.blue[i] =
+        static_cast<uint16_t>(i * 257 + 2000 > 65535 ? 65535 : i * 257 + 2000);
+  }
+  ASSERT_TRUE(ws.setGammaRamp(brighter));
+  GammaRamp read;
+  ASSERT_TRUE(ws.getGammaRamp(read));
+  EXPECT_NEAR(read.red[128], brighter.red[128], 300);
+  EXPECT_TRUE(ws.setGammaRamp(ramp));
+}
+
 TEST_F(SdlDisplayTest, ClipboardTextMakesARoundTrip) {
   const std::u16string text = u"Plimova \u00fc\u20ac line\nnext";
   ASSERT_TRUE(ws.writeClipboard(text));
