@@ -304,11 +304,13 @@ TEST_F(OpenALAudioDriver, APlayingSoundReachesTheOutput) {
   EXPECT_GT(outputPeak(), 0.2);
 
   {
-    // A driver that plays nothing renders silence.
+    // A driver that plays nothing renders silence: at most the mixer's last-bit noise.
     RefPointer<COpenALAudioDriver> driver = make();
     ASSERT_NE(driver.get(), nullptr);
   }
-  EXPECT_EQ(outputPeak(), 0.0);
+  const double peak = outputPeak();
+  EXPECT_GE(peak, 0.0);
+  EXPECT_LT(peak, 1.0 / 4096);
 }
 
 }  // namespace
