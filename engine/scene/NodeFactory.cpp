@@ -1,10 +1,13 @@
 #include "engine/scene/NodeFactory.h"
 
 #include "engine/scene/BaseNode.h"
+#include "engine/scene/ControlNode.h"
 #include "engine/scene/KeyFrame.h"
 #include "engine/scene/SetProps.h"
 #include "engine/scene/SetStates.h"
 #include "engine/scene/TemplateCollectionNode.h"
+#include "engine/widgets/NineGridSpriteNode.h"
+#include "engine/widgets/SpriteNode.h"
 
 namespace yvo {
 
@@ -32,6 +35,9 @@ Array<WString> keysOf(const Map<WString, Creator>& map) {
 NodeFactory::NodeFactory() {
   // The widget, control, scene and template classes join this list as they are built.
   registerNodeClass(u"BaseNode", &makeNode<BaseNode>);
+  registerNodeClass(u"SpriteNode", &makeNode<SpriteNode>);
+  registerNodeClass(u"NineGridSpriteNode", &makeNode<NineGridSpriteNode>);
+  registerNodeClass(u"ControlNode", &makeNode<ControlNode>);
   registerNodeClass(u"TemplateCollectionNode", &makeNode<TemplateCollectionNode>);
 
   registerActionClass(u"KeyFrame", &makeAction<KeyFrame>);

@@ -329,9 +329,6 @@ TEST_F(ControlNodeTest, SceneFileKeepsTheControlValuesAndAlwaysNamesTheFocusOnHo
       break;
   }
   NodeFactory factory;
-  factory.registerNodeClass(u"ControlNode", [](const NodeCreationContext& context) -> BaseNode* {
-    return new ControlNode(context, nullptr, nullptr);
-  });
   auto copy = RefPointer<BaseNode>::adopt(
       factory.createNode(reader->attributeText(u"Type"), NodeCreationContext()));
   auto* read = castToControlNode(copy.get());

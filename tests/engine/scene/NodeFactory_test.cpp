@@ -62,6 +62,28 @@ TEST(NodeFactoryTest, MakesTheEngineNodeByItsExactName) {
   }
 }
 
+TEST(NodeFactoryTest, MakesEveryBuiltEngineNodeClassUnderItsClassName) {
+  auto factory = RefPointer<NodeFactory>::adopt(new NodeFactory());
+  const struct {
+    const char16_t* name;
+    int32_t typeId;
+  } cases[] = {{u"BaseNode", 0},
+               {u"SpriteNode", 3},
+               {u"NineGridSpriteNode", 4},
+               {u"ControlNode", 5},
+               {u"TemplateCollectionNode", 20}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(String(entry.name).c_str());
+    auto node = RefPointer<BaseNode>::adopt(factory->createNode(entry.name, NodeCreationContext()));
+    ASSERT_NE(node.get(), nullptr);
+    EXPECT_EQ(node->getTypeId(), entry.typeId);
+    EXPECT_EQ(node->getRefCount(), 1);
+    EXPECT_EQ(node->getParent(), nullptr);
+    // Scene files store the class name, so it must lead back to the same creator.
+    EXPECT_EQ(node->getClassName(), WString(entry.name));
+  }
+}
+
 TEST(NodeFactoryTest, AFirstCreatorKeepsItsName) {
   auto factory = RefPointer<NodeFactory>::adopt(new NodeFactory());
   EXPECT_FALSE(factory->registerNodeClass(u"BaseNode", &Impostor::create));
@@ -84,16 +106,17 @@ TEST(NodeFactoryTest, AFirstCreatorKeepsItsName) {
 TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
   auto factory = RefPointer<NodeFactory>::adopt(new NodeFactory());
   // Upper case sorts before lower case, and a unit above 0x7F after both.
-  const char16_t* names[] = {u"SpriteNode", u"Sprite", u"sprite", u"Sprite\u00e9", u"Spritz"};
+  const char16_t* names[] = {u"GadgetNode", u"Gadget", u"gadget", u"Gadget\u00e9", u"Gadgez"};
   for (const char16_t* name : names) {
     EXPECT_TRUE(factory->registerNodeClass(name, &GameNode::create));
   }
   EXPECT_EQ(namesOf(factory->getNodeClassNames()),
-            (std::vector<std::u16string>{u"BaseNode", u"Sprite", u"SpriteNode", u"Sprite\u00e9",
-                                         u"Spritz", u"TemplateCollectionNode", u"sprite"}));
+            (std::vector<std::u16string>{u"BaseNode", u"ControlNode", u"Gadget", u"GadgetNode",
+                                         u"Gadget\u00e9", u"Gadgez", u"NineGridSpriteNode",
+                                         u"SpriteNode", u"TemplateCollectionNode", u"gadget"}));
   // The shorter name is a key of its own.
-  EXPECT_TRUE(factory->isNodeClassRegistered(u"Sprite"));
-  EXPECT_FALSE(factory->isNodeClassRegistered(u"Sprit"));
+  EXPECT_TRUE(factory->isNodeClassRegistered(u"Gadget"));
+  EXPECT_FALSE(factory->isNodeClassRegistered(u"Gadg"));
 }
 
 TEST(NodeFactoryTest, MakesTheEngineActionsByName) {
