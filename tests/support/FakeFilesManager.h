@@ -51,7 +51,10 @@ class FakeFilesManager : public IFilesManager {
     files[name].clear();
     auto* file = new CVirtualFile(path, 64);
     file->addRef();
-    writeFiles[name] = file;
+    // Writing a path again starts a new file, as a disk would; the earlier one is let go.
+    CVirtualFile*& slot = writeFiles[name];
+    if (slot) slot->release();
+    slot = file;
     return file;
   }
 
