@@ -7,7 +7,9 @@
 #include "engine/scene/SetStates.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/NineGridSpriteNode.h"
+#include "engine/widgets/ProgressBarNode.h"
 #include "engine/widgets/SpriteNode.h"
+#include "engine/widgets/TextNode.h"
 
 namespace yvo {
 
@@ -35,9 +37,11 @@ Array<WString> keysOf(const Map<WString, Creator>& map) {
 NodeFactory::NodeFactory() {
   // The widget, control, scene and template classes join this list as they are built.
   registerNodeClass(u"BaseNode", &makeNode<BaseNode>);
+  registerNodeClass(u"TextNode", &makeNode<TextNode>);
   registerNodeClass(u"SpriteNode", &makeNode<SpriteNode>);
   registerNodeClass(u"NineGridSpriteNode", &makeNode<NineGridSpriteNode>);
   registerNodeClass(u"ControlNode", &makeNode<ControlNode>);
+  registerNodeClass(u"ProgressBarNode", &makeNode<ProgressBarNode>);
   registerNodeClass(u"TemplateCollectionNode", &makeNode<TemplateCollectionNode>);
 
   registerActionClass(u"KeyFrame", &makeAction<KeyFrame>);

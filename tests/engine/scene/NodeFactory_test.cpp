@@ -57,7 +57,8 @@ TEST(NodeFactoryTest, MakesTheEngineNodeByItsExactName) {
   EXPECT_EQ(node->getCreationContext().pathId, 7);
   node->release();
 
-  for (const char16_t* name : {u"basenode", u"BASENODE", u"BaseNode ", u"Base", u""}) {
+  for (const char16_t* name :
+       {u"basenode", u"BASENODE", u"BaseNode ", u"Base", u"", u"BaseProgressBarNode"}) {
     EXPECT_EQ(factory->createNode(name, context), nullptr) << String(name).c_str();
   }
 }
@@ -67,11 +68,11 @@ TEST(NodeFactoryTest, MakesEveryBuiltEngineNodeClassUnderItsClassName) {
   const struct {
     const char16_t* name;
     int32_t typeId;
-  } cases[] = {{u"BaseNode", 0},
-               {u"SpriteNode", 3},
-               {u"NineGridSpriteNode", 4},
-               {u"ControlNode", 5},
-               {u"TemplateCollectionNode", 20}};
+  } cases[] = {
+      {u"BaseNode", 0},    {u"SpriteNode", 3},       {u"NineGridSpriteNode", 4},
+      {u"ControlNode", 5}, {u"ProgressBarNode", 15}, {u"TemplateCollectionNode", 20},
+      {u"TextNode", 2},
+  };
   for (const auto& entry : cases) {
     SCOPED_TRACE(String(entry.name).c_str());
     auto node = RefPointer<BaseNode>::adopt(factory->createNode(entry.name, NodeCreationContext()));
@@ -113,7 +114,8 @@ TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
   EXPECT_EQ(namesOf(factory->getNodeClassNames()),
             (std::vector<std::u16string>{u"BaseNode", u"ControlNode", u"Gadget", u"GadgetNode",
                                          u"Gadget\u00e9", u"Gadgez", u"NineGridSpriteNode",
-                                         u"SpriteNode", u"TemplateCollectionNode", u"gadget"}));
+                                         u"ProgressBarNode", u"SpriteNode",
+                                         u"TemplateCollectionNode", u"TextNode", u"gadget"}));
   // The shorter name is a key of its own.
   EXPECT_TRUE(factory->isNodeClassRegistered(u"Gadget"));
   EXPECT_FALSE(factory->isNodeClassRegistered(u"Gadg"));
