@@ -7,6 +7,7 @@
 #include "engine/scene/SetStates.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/NineGridSpriteNode.h"
+#include "engine/widgets/ParticleSystemNode.h"
 #include "engine/widgets/ProgressBarNode.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
@@ -42,6 +43,7 @@ NodeFactory::NodeFactory() {
   registerNodeClass(u"NineGridSpriteNode", &makeNode<NineGridSpriteNode>);
   registerNodeClass(u"ControlNode", &makeNode<ControlNode>);
   registerNodeClass(u"ProgressBarNode", &makeNode<ProgressBarNode>);
+  registerNodeClass(u"ParticleSystemNode", &makeNode<ParticleSystemNode>);
   registerNodeClass(u"TemplateCollectionNode", &makeNode<TemplateCollectionNode>);
 
   registerActionClass(u"KeyFrame", &makeAction<KeyFrame>);
