@@ -9,6 +9,7 @@
 #include "engine/widgets/NineGridSpriteNode.h"
 #include "engine/widgets/ParticleSystemNode.h"
 #include "engine/widgets/ProgressBarNode.h"
+#include "engine/widgets/SliderNode.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
 
@@ -43,6 +44,7 @@ NodeFactory::NodeFactory() {
   registerNodeClass(u"NineGridSpriteNode", &makeNode<NineGridSpriteNode>);
   registerNodeClass(u"ControlNode", &makeNode<ControlNode>);
   registerNodeClass(u"ProgressBarNode", &makeNode<ProgressBarNode>);
+  registerNodeClass(u"SliderNode", &makeNode<SliderNode>);
   registerNodeClass(u"ParticleSystemNode", &makeNode<ParticleSystemNode>);
   registerNodeClass(u"TemplateCollectionNode", &makeNode<TemplateCollectionNode>);
 

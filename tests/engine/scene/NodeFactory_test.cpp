@@ -69,9 +69,15 @@ TEST(NodeFactoryTest, MakesEveryBuiltEngineNodeClassUnderItsClassName) {
     const char16_t* name;
     int32_t typeId;
   } cases[] = {
-      {u"BaseNode", 0},    {u"SpriteNode", 3},          {u"NineGridSpriteNode", 4},
-      {u"ControlNode", 5}, {u"ProgressBarNode", 15},    {u"TemplateCollectionNode", 20},
-      {u"TextNode", 2},    {u"ParticleSystemNode", 17},
+      {u"BaseNode", 0},
+      {u"SpriteNode", 3},
+      {u"NineGridSpriteNode", 4},
+      {u"ControlNode", 5},
+      {u"ProgressBarNode", 15},
+      {u"SliderNode", 16},
+      {u"TemplateCollectionNode", 20},
+      {u"TextNode", 2},
+      {u"ParticleSystemNode", 17},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(String(entry.name).c_str());
@@ -112,10 +118,10 @@ TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
     EXPECT_TRUE(factory->registerNodeClass(name, &GameNode::create));
   }
   EXPECT_EQ(namesOf(factory->getNodeClassNames()),
-            (std::vector<std::u16string>{u"BaseNode", u"ControlNode", u"Gadget", u"GadgetNode",
-                                         u"Gadget\u00e9", u"Gadgez", u"NineGridSpriteNode",
-                                         u"ParticleSystemNode", u"ProgressBarNode", u"SpriteNode",
-                                         u"TemplateCollectionNode", u"TextNode", u"gadget"}));
+            (std::vector<std::u16string>{
+                u"BaseNode", u"ControlNode", u"Gadget", u"GadgetNode", u"Gadget\u00e9", u"Gadgez",
+                u"NineGridSpriteNode", u"ParticleSystemNode", u"ProgressBarNode", u"SliderNode",
+                u"SpriteNode", u"TemplateCollectionNode", u"TextNode", u"gadget"}));
   // The shorter name is a key of its own.
   EXPECT_TRUE(factory->isNodeClassRegistered(u"Gadget"));
   EXPECT_FALSE(factory->isNodeClassRegistered(u"Gadg"));
