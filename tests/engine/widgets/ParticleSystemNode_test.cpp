@@ -11,6 +11,7 @@
 #include "engine/foundation/CPropertyDataString.h"
 #include "engine/foundation/CPropertyDataVector.h"
 #include "engine/scene/NodeFactory.h"
+#include "engine/video/CQuadBatcher.h"
 #include "engine/widgets/PointEmitter.h"
 #include "tests/support/EmitterTesting.h"
 #include "tests/support/FakeDriverTexture.h"
@@ -642,9 +643,26 @@ TEST_F(ParticleSystemNodeTest, DrawsEveryParticleInOneCall) {
   auto node = makeShownNode();
   for (int i = 0; i < 3; ++i) node->getParticles().append(particleAt(10.0f * i, 0.0f));
   ASSERT_TRUE(node->OnUpdate(30));
+  CQuadBatcher* batcher = driver->getQuadBatcher();
+  ASSERT_NE(batcher, nullptr);
+  batcher->begin();
+
+  // A quad batched before the node is drawn first, underneath the particles.
+  CMaterial quadMaterial;
+  BatchQuad quad;
+  quad.material = &quadMaterial;
+  batcher->addQuad(quad);
   driver->clearCalls();
   node->draw(driver.get());
+  auto draws = driver->callsOf(RecordedCall::kDrawPrimitives);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0]->vertexCount, 4u);
+  EXPECT_EQ(draws[1]->vertexCount, 12u);
+  EXPECT_EQ(batcher->getVertexCount(), 0u);
+  batcher->end();
 
+  driver->clearCalls();
+  node->draw(driver.get());
   std::vector<RecordedCall::Kind> kinds;
   for (const RecordedCall& call : driver->getCalls()) kinds.push_back(call.kind);
   EXPECT_EQ(kinds, (std::vector<RecordedCall::Kind>{
