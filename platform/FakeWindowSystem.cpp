@@ -119,6 +119,12 @@ bool FakeWindowSystem::showWindow(WindowId id) {
   return true;
 }
 
+bool FakeWindowSystem::setWindowIcon(WindowId id, const uint32_t* pixels, int32_t width,
+                                     int32_t height) {
+  record("setWindowIcon " + number(id) + " " + number(width) + " " + number(height));
+  return window(id) != nullptr && pixels != nullptr && width > 0 && height > 0;
+}
+
 bool FakeWindowSystem::getWindowRect(WindowId id, WindowRect& rect) {
   FakeWindow* found = window(id);
   if (found == nullptr || !m_windowRectReadable) return false;

@@ -69,6 +69,8 @@ class FakeWindowSystem : public WindowSystem {
   bool setWindowStyle(WindowId window, uint32_t style) override;
   bool moveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t height) override;
   bool showWindow(WindowId window) override;
+  bool setWindowIcon(WindowId window, const uint32_t* pixels, int32_t width,
+                     int32_t height) override;
   bool getWindowRect(WindowId window, WindowRect& rect) override;
   bool getClientRect(WindowId window, WindowRect& rect) override;
   bool clientToScreen(WindowId window, int32_t& x, int32_t& y) override;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <map>
 
 #include "platform/Keyboard.h"
@@ -126,6 +125,11 @@ uint32_t virtualKeyFromSdlScancode(int32_t scancode) {
   }
 }
 
+uint32_t virtualKeyFromSdlKey(int32_t keycode, int32_t scancode) {
+  if (keycode >= 'a' && keycode <= 'z') return kVkA + static_cast<uint32_t>(keycode - 'a');
+  return virtualKeyFromSdlScancode(scancode);
+}
+
 namespace {
 
 constexpr uintptr_t kButtonLeft = 0x01;
@@ -164,6 +168,18 @@ class SdlWindowSystem final : public WindowSystem {
     SDL_SetWindowSize(native, width - (frame.right - frame.left),
                       height - (frame.bottom - frame.top));
     SDL_SetWindowPosition(native, x - frame.left, y - frame.top);
+    return true;
+  }
+
+  bool setWindowIcon(WindowId window, const uint32_t* pixels, int32_t width,
+                     int32_t height) override {
+    SDL_Window* native = find(window);
+    if (native == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return false;
+    SDL_SetWindowIcon(native, surface);
+    SDL_FreeSurface(surface);
     return true;
   }
 
@@ -538,11 +554,10 @@ class SdlWindowSystem final : public WindowSystem {
   };
 
   bool startVideo() {
-    if (!m_videoStarted) {
-      m_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-      // At exit SDL puts back the desktop mode and closes its connections.
-      if (m_videoStarted) std::atexit(SDL_Quit);
-    }
+    // Never shut down: the window system lives until the process ends, and the device puts
+    // back the desktop mode itself. (Unloading the OpenGL libraries at exit would also strand
+    // their allocations.)
+    if (!m_videoStarted) m_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     return m_videoStarted;
   }
 
@@ -643,7 +658,7 @@ class SdlWindowSystem final : public WindowSystem {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const WindowId window = windowOf(event.key.windowID);
-        const uint32_t key = virtualKeyFromSdlScancode(event.key.keysym.scancode);
+        const uint32_t key = virtualKeyFromSdlKey(event.key.keysym.sym, event.key.keysym.scancode);
         if (window == 0 || key == 0) break;
         intptr_t scanData = event.key.keysym.scancode;
         if (event.key.repeat != 0) scanData |= kRepeatBit;

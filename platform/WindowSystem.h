@@ -74,6 +74,9 @@ class WindowSystem {
   // Outer position and size in screen coordinates.
   virtual bool moveWindow(WindowId window, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
   virtual bool showWindow(WindowId window) = 0;
+  // From 32-bit pixels (0xAARRGGBB words, rows top-down).
+  virtual bool setWindowIcon(WindowId window, const uint32_t* pixels, int32_t width,
+                             int32_t height) = 0;
   virtual bool getWindowRect(WindowId window, WindowRect& rect) = 0;
   // Left and top are 0; right and bottom are the client width and height.
   virtual bool getClientRect(WindowId window, WindowRect& rect) = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ TEST_F(SdlDisplayTest, ARealWindowOpensWithItsClientSize) {
   EXPECT_TRUE(ws.setWindowTitle(window, u"Titled \u00e9"));
   EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(sdlId)), "Titled \xc3\xa9");
   EXPECT_TRUE(ws.bringToFront(window));
+  const std::vector<uint32_t> icon(32 * 32, 0xFF2080C0u);
+  EXPECT_TRUE(ws.setWindowIcon(window, icon.data(), 32, 32));
+  EXPECT_FALSE(ws.setWindowIcon(window, icon.data(), 0, 32));
 }
 
 TEST_F(SdlDisplayTest, SdlInputArrivesAsOurMessages) {
@@ -151,6 +155,57 @@ TEST_F(SdlDisplayTest, SdlInputArrivesAsOurMessages) {
   ASSERT_TRUE(ws.clientToScreen(window, x, y));
   EXPECT_EQ(pointX(wheels[0].lParam), x);
   EXPECT_EQ(pointY(wheels[0].lParam), y);
+}
+
+TEST_F(SdlDisplayTest, WindowHappeningsArriveAsOurMessages) {
+  drain();
+  seen().clear();
+  ws.setCapture(window);
+  const auto push = [this](uint8_t happening, int32_t data1, int32_t data2) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = sdlId;
+    event.window.event = happening;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  };
+  push(SDL_WINDOWEVENT_FOCUS_LOST, 0, 0);
+  push(SDL_WINDOWEVENT_MINIMIZED, 0, 0);
+  push(SDL_WINDOWEVENT_RESTORED, 0, 0);
+  push(SDL_WINDOWEVENT_FOCUS_GAINED, 0, 0);
+  drain();
+
+  struct Expected {
+    WindowMessage id;
+    uintptr_t wParam;
+  };
+  const Expected expected[] = {
+      {WindowMessage::Activate, static_cast<uintptr_t>(ActivateKind::Inactive)},
+      {WindowMessage::ActivateApp, 0},
+      {WindowMessage::Size, static_cast<uintptr_t>(SizeKind::Minimized)},
+      {WindowMessage::Size, static_cast<uintptr_t>(SizeKind::Restored)},
+      {WindowMessage::ActivateApp, 1},
+      {WindowMessage::Activate, static_cast<uintptr_t>(ActivateKind::Active)},
+  };
+  std::vector<Message> got;
+  for (const Message& message : seen()) {
+    if (message.id == WindowMessage::Activate || message.id == WindowMessage::ActivateApp ||
+        message.id == WindowMessage::Size) {
+      got.push_back(message);
+    }
+  }
+  ASSERT_EQ(got.size(), std::size(expected));
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].id, expected[i].id) << i;
+    EXPECT_EQ(lowWord(got[i].wParam), expected[i].wParam) << i;
+  }
+  // The restore reports the client size.
+  EXPECT_EQ(pointX(got[3].lParam), 320);
+  EXPECT_EQ(pointY(got[3].lParam), 240);
+  // Losing the focus loses the mouse capture.
+  EXPECT_EQ(ws.capture(), 0u);
 }
 
 TEST_F(SdlDisplayTest, TheCloseBoxDestroysTheWindowThroughItsProcedure) {

@@ -51,6 +51,15 @@ TEST(SdlWindowSystemTest, ScanCodesBecomeWindowsVirtualKeys) {
   }
 }
 
+TEST(SdlWindowSystemTest, LetterKeysFollowTheLayout) {
+  // AZERTY: the key at the US position of Q types 'a'; the top row still gives the digits.
+  EXPECT_EQ(virtualKeyFromSdlKey('a', 20), kVkA);
+  EXPECT_EQ(virtualKeyFromSdlKey('q', 4), kVkA + ('Q' - 'A'));
+  EXPECT_EQ(virtualKeyFromSdlKey('&', 30), kVk0 + 1);
+  // Events without a key code (made by a program) go by position.
+  EXPECT_EQ(virtualKeyFromSdlKey(0, 4), kVkA);
+}
+
 }  // namespace
 }  // namespace platform
 }  // namespace yvo
