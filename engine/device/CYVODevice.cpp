@@ -1,5 +1,7 @@
 #include "engine/device/CYVODevice.h"
 
+#include "engine/foundation/CScheduler.h"
+
 namespace yvo {
 
 namespace {
@@ -8,6 +10,10 @@ CYVODevice* globalDevice = nullptr;
 
 CYVODevice* getDevice() {
   return globalDevice;
+}
+
+CScheduler* CYVODevice::createScheduler() {
+  return new CScheduler();
 }
 
 void setGlobalDevice(CYVODevice* device) {

@@ -7,6 +7,7 @@ namespace yvo {
 class BaseNode;
 class CEvent;
 class IEventTarget;
+class SceneManager;
 class TemplateCollectionNode;
 
 // What a node needs of the scene manager that shows it.
@@ -28,6 +29,8 @@ class ISceneManager {
     (void)root;
     return false;
   }
+  // The manager as the engine's scene manager, for the navigation of scenes; null for others.
+  virtual SceneManager* asSceneManager() { return nullptr; }
 };
 
 }  // namespace yvo

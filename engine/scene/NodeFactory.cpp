@@ -3,6 +3,7 @@
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/ControlNode.h"
 #include "engine/scene/KeyFrame.h"
+#include "engine/scene/SceneNode.h"
 #include "engine/scene/SetProps.h"
 #include "engine/scene/SetStates.h"
 #include "engine/scene/TemplateCollectionNode.h"
@@ -43,6 +44,7 @@ NodeFactory::NodeFactory() {
   registerNodeClass(u"SpriteNode", &makeNode<SpriteNode>);
   registerNodeClass(u"NineGridSpriteNode", &makeNode<NineGridSpriteNode>);
   registerNodeClass(u"ControlNode", &makeNode<ControlNode>);
+  registerNodeClass(u"SceneNode", &makeNode<SceneNode>);
   registerNodeClass(u"ProgressBarNode", &makeNode<ProgressBarNode>);
   registerNodeClass(u"SliderNode", &makeNode<SliderNode>);
   registerNodeClass(u"ParticleSystemNode", &makeNode<ParticleSystemNode>);
