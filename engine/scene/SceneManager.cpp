@@ -120,6 +120,7 @@ void SceneManager::attachSceneScheduler(SceneNode* scene) {
   }
   if (!stored) sceneSchedulers_.append({scene, scheduler});
   scene->setSceneScheduler(scheduler);
+  lastAttached_ = scene;
 }
 
 void SceneManager::releaseSceneScheduler(SceneNode* scene) {

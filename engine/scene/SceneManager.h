@@ -111,6 +111,8 @@ class SceneManager : public BaseNode, public ISceneManager, public ITimedCallbac
   void releaseSceneScheduler(SceneNode* scene);
   // The scheduler created for the scene, or null.
   CScheduler* findSceneScheduler(const SceneNode* scene) const;
+  // The scheduler made for the scene attached last, while the manager still holds it.
+  CScheduler* getCurrentSceneScheduler() const { return findSceneScheduler(lastAttached_); }
   void markSceneForRemoval(BaseNode* scene);
   bool isMarkedForRemoval(const BaseNode* scene) const;
   void destroyRemovedScenes();
@@ -133,6 +135,7 @@ class SceneManager : public BaseNode, public ISceneManager, public ITimedCallbac
   CScheduler* scheduler_ = nullptr;
   Array<SceneSchedulerEntry> sceneSchedulers_;
   SceneNode* topScene_ = nullptr;
+  const SceneNode* lastAttached_ = nullptr;  // compared only, never followed
   Array<SceneTransition> transitions_;
   bool sortByDepth_ = false;
   RenderList renderList_;

@@ -167,6 +167,7 @@ TEST_F(SceneManagerTest, SetSceneAttachesTheSceneWithItsOwnSchedulerAndPlaysNavT
   EXPECT_EQ(rig_.manager->getTopScene(), scene);
   ASSERT_NE(scene->getSceneScheduler(), nullptr);
   EXPECT_EQ(rig_.manager->findSceneScheduler(scene), scene->getSceneScheduler());
+  EXPECT_EQ(rig_.manager->getCurrentSceneScheduler(), scene->getSceneScheduler());
   ASSERT_EQ(rig_.device.handlers.size(), 1u);
   EXPECT_EQ(rig_.device.handlers[0].first, scene->getSceneScheduler());
   EXPECT_EQ(rig_.device.handlers[0].second, 1000);
@@ -218,6 +219,7 @@ TEST_F(SceneManagerTest, SetSceneToNullMarksEverySceneAndLeavesNoTopScene) {
   EXPECT_EQ(a->getParent(), nullptr);
   EXPECT_FALSE(rig_.device.isRegistered(schedulerA));
   EXPECT_EQ(rig_.manager->findSceneScheduler(a), nullptr);
+  EXPECT_EQ(rig_.manager->getCurrentSceneScheduler(), nullptr);
   EXPECT_TRUE(rig_.device.handlers.empty());
 }
 
