@@ -48,7 +48,9 @@ char16_t translateKey(uint32_t virtualKey, const uint8_t state[256]) {
     if (control) return 0;
     return static_cast<char16_t>((shift != capsLock ? u'A' : u'a') + index);
   }
-  if (control || alt) return 0;
+  // Alt alone leaves the character as it is; Control (or AltGr) over a key without a control
+  // character makes none on this layout.
+  if (control) return 0;
   if (virtualKey >= kVk0 && virtualKey <= kVk0 + 9) {
     const uint32_t digit = virtualKey - kVk0;
     return shift ? kShiftedDigits[digit] : static_cast<char16_t>(u'0' + digit);

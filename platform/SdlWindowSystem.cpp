@@ -557,7 +557,11 @@ class SdlWindowSystem final : public WindowSystem {
     // Never shut down: the window system lives until the process ends, and the device puts
     // back the desktop mode itself. (Unloading the OpenGL libraries at exit would also strand
     // their allocations.)
-    if (!m_videoStarted) m_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!m_videoStarted) {
+      m_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      // Characters come from the keys and the keyboard state, not from an input method.
+      if (m_videoStarted) SDL_StopTextInput();
+    }
     return m_videoStarted;
   }
 
@@ -662,7 +666,14 @@ class SdlWindowSystem final : public WindowSystem {
         if (window == 0 || key == 0) break;
         intptr_t scanData = event.key.keysym.scancode;
         if (event.key.repeat != 0) scanData |= kRepeatBit;
-        queue(window, event.type == SDL_KEYDOWN ? WindowMessage::KeyDown : WindowMessage::KeyUp,
+        // As on Windows, Alt chords and the menu keys are system keys the program may ignore.
+        const uint16_t mod = event.key.keysym.mod;
+        const bool system =
+            key == kVkMenu || key == kVkF1 + 9 || ((mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0);
+        const bool down = event.type == SDL_KEYDOWN;
+        queue(window,
+              system ? (down ? WindowMessage::SysKeyDown : WindowMessage::SysKeyUp)
+                     : (down ? WindowMessage::KeyDown : WindowMessage::KeyUp),
               key, scanData);
         break;
       }

@@ -24,6 +24,8 @@ enum class WindowMessage : uint32_t {
   SysCommand,        // wParam: SysCommand
   KeyDown,           // wParam: virtual key; lParam: scan data
   KeyUp,
+  SysKeyDown,  // a key pressed with Alt (without Control), or Alt or F10 itself
+  SysKeyUp,
   MouseMove,  // lParam: client point
   LeftButtonDown,
   LeftButtonUp,

@@ -77,11 +77,14 @@ bool WindowSystem::take(Message& message) {
     m_queue.pop_front();
     // The keyboard state follows the key messages as the program takes them, so a key's
     // state reads as it was when that key was pressed.
-    if (message.id == WindowMessage::KeyDown && message.wParam < 256) {
+    const bool down =
+        message.id == WindowMessage::KeyDown || message.id == WindowMessage::SysKeyDown;
+    const bool up = message.id == WindowMessage::KeyUp || message.id == WindowMessage::SysKeyUp;
+    if (down && message.wParam < 256) {
       uint8_t& key = m_keyState[message.wParam];
       if (isToggleKey(message.wParam) && (key & kKeyDown) == 0) key ^= kKeyToggled;
       key |= kKeyDown;
-    } else if (message.id == WindowMessage::KeyUp && message.wParam < 256) {
+    } else if (up && message.wParam < 256) {
       m_keyState[message.wParam] &= static_cast<uint8_t>(~kKeyDown);
     }
     return true;

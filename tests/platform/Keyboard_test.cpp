@@ -39,6 +39,10 @@ TEST(KeyboardTest, TranslatesKeysWithTheKeyboardState) {
       {kVkNumpad0 + 4, {kVkNumLock}, u'4'},
       {kVkNumpad0 + 4, {}, 0},
       {kVkAdd, {}, u'+'},
+      // Alt alone does not change the character.
+      {kVk0 + 5, {kVkMenu}, u'5'},
+      {kVkA + 7, {kVkMenu}, u'h'},
+      {kVkA + 7, {kVkMenu, kVkControl}, 0},
       // Keys that make no character.
       {kVkLeft, {}, 0},
       {kVkUp, {kVkShift}, 0},

@@ -105,6 +105,13 @@ TEST_F(SdlDisplayTest, SdlInputArrivesAsOurMessages) {
   event.type = SDL_KEYUP;
   event.key.keysym.scancode = SDL_SCANCODE_A;
   ASSERT_EQ(SDL_PushEvent(&event), 1);
+  // With Alt held the key is a system key.
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.scancode = SDL_SCANCODE_F;
+  event.key.keysym.mod = KMOD_LALT;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  event.key.keysym.scancode = SDL_SCANCODE_LALT;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
 
   std::memset(&event, 0, sizeof event);
   event.type = SDL_MOUSEBUTTONDOWN;
@@ -137,6 +144,10 @@ TEST_F(SdlDisplayTest, SdlInputArrivesAsOurMessages) {
   const std::vector<Message> ups = seenOf(WindowMessage::KeyUp);
   ASSERT_EQ(ups.size(), 1u);
   EXPECT_EQ(ups[0].wParam, kVkA);
+  const std::vector<Message> systemDowns = seenOf(WindowMessage::SysKeyDown);
+  ASSERT_EQ(systemDowns.size(), 2u);
+  EXPECT_EQ(systemDowns[0].wParam, kVkA + ('F' - 'A'));
+  EXPECT_EQ(systemDowns[1].wParam, kVkMenu);
 
   const std::vector<Message> presses = seenOf(WindowMessage::RightButtonDown);
   ASSERT_EQ(presses.size(), 1u);

@@ -184,6 +184,8 @@ TEST_F(WindowSystemTest, CaptureFollowsSetReleaseAndLoss) {
 }
 
 TEST_F(WindowSystemTest, KeyboardStateFollowsTheKeyMessagesAsTheyAreTaken) {
+  fake.inject(Message{window, WindowMessage::SysKeyDown, kVkMenu, 0});
+  fake.inject(Message{window, WindowMessage::SysKeyUp, kVkMenu, 0});
   fake.inject(Message{window, WindowMessage::KeyDown, kVkShift, 0});
   fake.inject(Message{window, WindowMessage::KeyDown, kVkCapital, 0});
   fake.inject(Message{window, WindowMessage::KeyUp, kVkShift, 0});
@@ -191,6 +193,14 @@ TEST_F(WindowSystemTest, KeyboardStateFollowsTheKeyMessagesAsTheyAreTaken) {
   fake.inject(Message{window, WindowMessage::KeyUp, kVkCapital, 0});
   uint8_t state[256];
   Message message;
+
+  // System keys count as well.
+  ASSERT_TRUE(fake.peekMessage(message));
+  fake.getKeyboardState(state);
+  EXPECT_EQ(state[kVkMenu], kKeyDown);
+  ASSERT_TRUE(fake.peekMessage(message));
+  fake.getKeyboardState(state);
+  EXPECT_EQ(state[kVkMenu], 0);
 
   ASSERT_TRUE(fake.peekMessage(message));
   fake.getKeyboardState(state);
