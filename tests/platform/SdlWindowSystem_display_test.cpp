@@ -168,6 +168,53 @@ TEST_F(SdlDisplayTest, SdlInputArrivesAsOurMessages) {
   EXPECT_EQ(pointY(wheels[0].lParam), y);
 }
 
+TEST_F(SdlDisplayTest, KeysTypeCharactersThroughTheKeyboardState) {
+  drain();
+  const auto push = [this](uint32_t type, SDL_Scancode scancode) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    event.key.windowID = sdlId;
+    event.key.keysym.scancode = scancode;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  };
+  push(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT);
+  push(SDL_KEYDOWN, SDL_SCANCODE_2);
+  push(SDL_KEYUP, SDL_SCANCODE_LSHIFT);
+  push(SDL_KEYDOWN, SDL_SCANCODE_Q);
+  std::u16string typed;
+  Message message;
+  while (ws.peekMessage(message)) {
+    if (message.id != WindowMessage::KeyDown) continue;
+    uint8_t state[256];
+    ws.getKeyboardState(state);
+    const char16_t character = translateKey(static_cast<uint32_t>(message.wParam), state);
+    if (character != 0) typed += character;
+  }
+  EXPECT_EQ(typed, u"@q");
+}
+
+TEST_F(SdlDisplayTest, GettingAMessageWaitsForInputAndEndsWithQuit) {
+  drain();
+  SDL_Event event;
+  std::memset(&event, 0, sizeof event);
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.windowID = sdlId;
+  event.button.button = SDL_BUTTON_MIDDLE;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  ws.postQuitMessage(0);
+  // The window may have its own happenings in between; the press comes, then Quit last.
+  Message message;
+  bool pressed = false;
+  int32_t result = 0;
+  while ((result = ws.getMessage(message)) == 1) {
+    pressed = pressed || message.id == WindowMessage::MiddleButtonDown;
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(message.id, WindowMessage::Quit);
+  EXPECT_TRUE(pressed);
+}
+
 TEST_F(SdlDisplayTest, WindowHappeningsArriveAsOurMessages) {
   drain();
   seen().clear();
