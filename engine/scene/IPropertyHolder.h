@@ -5,6 +5,8 @@
 namespace yvo {
 
 class CPropertyBag;
+class CPropertyData;
+class String;
 class PropertyTable;
 
 // Objects whose properties animations reach by name: nodes, states and actions.
@@ -14,6 +16,10 @@ class IPropertyHolder : public virtual RefCounted {
 
   // The class's table; the base one is empty.
   virtual const PropertyTable& getPropertyTable() const;
+
+  // Through the first row of the holder's table named exactly so; nothing when none is.
+  static void setPropertyByName(IPropertyHolder& holder, const String& name,
+                                const CPropertyData* value);
 };
 
 // The property-bag side of nodes, states and actions: only values that differ from the

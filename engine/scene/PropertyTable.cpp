@@ -8,6 +8,12 @@ const PropertyTable& IPropertyHolder::getPropertyTable() const {
   return PropertyTable::empty();
 }
 
+void IPropertyHolder::setPropertyByName(IPropertyHolder& holder, const String& name,
+                                        const CPropertyData* value) {
+  const PropertyTable& table = holder.getPropertyTable();
+  table.set(holder, table.find(name), value);
+}
+
 const PropertyTable* PropertyTable::derive(const PropertyTable& base,
                                            std::initializer_list<PropertyTableEntry> rows) {
   auto* table = new PropertyTable();

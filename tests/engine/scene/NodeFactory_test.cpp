@@ -79,6 +79,8 @@ TEST(NodeFactoryTest, MakesEveryBuiltEngineNodeClassUnderItsClassName) {
       {u"TextNode", 2},
       {u"SceneNode", 6},
       {u"ParticleSystemNode", 17},
+      {u"SoundNode", 18},
+      {u"SpawnerNode", 19},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(String(entry.name).c_str());
@@ -119,10 +121,11 @@ TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
     EXPECT_TRUE(factory->registerNodeClass(name, &GameNode::create));
   }
   EXPECT_EQ(namesOf(factory->getNodeClassNames()),
-            (std::vector<std::u16string>{
-                u"BaseNode", u"ControlNode", u"Gadget", u"GadgetNode", u"Gadget\u00e9", u"Gadgez",
-                u"NineGridSpriteNode", u"ParticleSystemNode", u"ProgressBarNode", u"SceneNode",
-                u"SliderNode", u"SpriteNode", u"TemplateCollectionNode", u"TextNode", u"gadget"}));
+            (std::vector<std::u16string>{u"BaseNode", u"ControlNode", u"Gadget", u"GadgetNode",
+                                         u"Gadget\u00e9", u"Gadgez", u"NineGridSpriteNode",
+                                         u"ParticleSystemNode", u"ProgressBarNode", u"SceneNode",
+                                         u"SliderNode", u"SoundNode", u"SpawnerNode", u"SpriteNode",
+                                         u"TemplateCollectionNode", u"TextNode", u"gadget"}));
   // The shorter name is a key of its own.
   EXPECT_TRUE(factory->isNodeClassRegistered(u"Gadget"));
   EXPECT_FALSE(factory->isNodeClassRegistered(u"Gadg"));
