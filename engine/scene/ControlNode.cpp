@@ -365,7 +365,8 @@ void ControlNode::OnFocusChanged() {
 }
 
 void ControlNode::OnEnabledChanged() {
-  ControlNode::OnFocusChanged();
+  // Virtual, so a control that shows more than focus refreshes its whole look.
+  OnFocusChanged();
 }
 
 void ControlNode::playPressState() {

@@ -7,12 +7,12 @@
 #include "engine/scene/SetProps.h"
 #include "engine/scene/SetStates.h"
 #include "engine/scene/TemplateCollectionNode.h"
+#include "engine/widgets/BackButtonNode.h"
+#include "engine/widgets/CheckBoxNode.h"
 #include "engine/widgets/NineGridSpriteNode.h"
 #include "engine/widgets/ParticleSystemNode.h"
 #include "engine/widgets/ProgressBarNode.h"
 #include "engine/widgets/SliderNode.h"
-#include "engine/widgets/SoundNode.h"
-#include "engine/widgets/SpawnerNode.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
 
@@ -46,13 +46,14 @@ NodeFactory::NodeFactory() {
   registerNodeClass(u"SpriteNode", &makeNode<SpriteNode>);
   registerNodeClass(u"NineGridSpriteNode", &makeNode<NineGridSpriteNode>);
   registerNodeClass(u"ControlNode", &makeNode<ControlNode>);
+  registerNodeClass(u"ButtonNode", &makeNode<ButtonNode>);
+  registerNodeClass(u"BackButtonNode", &makeNode<BackButtonNode>);
+  registerNodeClass(u"CheckBoxNode", &makeNode<CheckBoxNode>);
   registerNodeClass(u"SceneNode", &makeNode<SceneNode>);
   registerNodeClass(u"ProgressBarNode", &makeNode<ProgressBarNode>);
   registerNodeClass(u"SliderNode", &makeNode<SliderNode>);
   registerNodeClass(u"ParticleSystemNode", &makeNode<ParticleSystemNode>);
   registerNodeClass(u"TemplateCollectionNode", &makeNode<TemplateCollectionNode>);
-  registerNodeClass(u"SoundNode", &makeNode<SoundNode>);
-  registerNodeClass(u"SpawnerNode", &makeNode<SpawnerNode>);
 
   registerActionClass(u"KeyFrame", &makeAction<KeyFrame>);
   registerActionClass(u"SetProps", &makeAction<SetProps>);

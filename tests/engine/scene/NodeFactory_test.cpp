@@ -73,14 +73,15 @@ TEST(NodeFactoryTest, MakesEveryBuiltEngineNodeClassUnderItsClassName) {
       {u"SpriteNode", 3},
       {u"NineGridSpriteNode", 4},
       {u"ControlNode", 5},
+      {u"ButtonNode", 9},
+      {u"BackButtonNode", 10},
+      {u"CheckBoxNode", 11},
       {u"ProgressBarNode", 15},
       {u"SliderNode", 16},
       {u"TemplateCollectionNode", 20},
       {u"TextNode", 2},
       {u"SceneNode", 6},
       {u"ParticleSystemNode", 17},
-      {u"SoundNode", 18},
-      {u"SpawnerNode", 19},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(String(entry.name).c_str());
@@ -120,12 +121,27 @@ TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
   for (const char16_t* name : names) {
     EXPECT_TRUE(factory->registerNodeClass(name, &GameNode::create));
   }
-  EXPECT_EQ(namesOf(factory->getNodeClassNames()),
-            (std::vector<std::u16string>{u"BaseNode", u"ControlNode", u"Gadget", u"GadgetNode",
-                                         u"Gadget\u00e9", u"Gadgez", u"NineGridSpriteNode",
-                                         u"ParticleSystemNode", u"ProgressBarNode", u"SceneNode",
-                                         u"SliderNode", u"SoundNode", u"SpawnerNode", u"SpriteNode",
-                                         u"TemplateCollectionNode", u"TextNode", u"gadget"}));
+  const std::vector<std::u16string> expected = {
+      u"BackButtonNode",
+      u"BaseNode",
+      u"ButtonNode",
+      u"CheckBoxNode",
+      u"ControlNode",
+      u"Gadget",
+      u"GadgetNode",
+      u"Gadget\u00e9",
+      u"Gadgez",
+      u"NineGridSpriteNode",
+      u"ParticleSystemNode",
+      u"ProgressBarNode",
+      u"SceneNode",
+      u"SliderNode",
+      u"SpriteNode",
+      u"TemplateCollectionNode",
+      u"TextNode",
+      u"gadget",
+  };
+  EXPECT_EQ(namesOf(factory->getNodeClassNames()), expected);
   // The shorter name is a key of its own.
   EXPECT_TRUE(factory->isNodeClassRegistered(u"Gadget"));
   EXPECT_FALSE(factory->isNodeClassRegistered(u"Gadg"));
