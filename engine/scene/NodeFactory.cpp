@@ -13,6 +13,8 @@
 #include "engine/widgets/ParticleSystemNode.h"
 #include "engine/widgets/ProgressBarNode.h"
 #include "engine/widgets/SliderNode.h"
+#include "engine/widgets/SoundNode.h"
+#include "engine/widgets/SpawnerNode.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
 
@@ -54,6 +56,8 @@ NodeFactory::NodeFactory() {
   registerNodeClass(u"SliderNode", &makeNode<SliderNode>);
   registerNodeClass(u"ParticleSystemNode", &makeNode<ParticleSystemNode>);
   registerNodeClass(u"TemplateCollectionNode", &makeNode<TemplateCollectionNode>);
+  registerNodeClass(u"SoundNode", &makeNode<SoundNode>);
+  registerNodeClass(u"SpawnerNode", &makeNode<SpawnerNode>);
 
   registerActionClass(u"KeyFrame", &makeAction<KeyFrame>);
   registerActionClass(u"SetProps", &makeAction<SetProps>);

@@ -82,6 +82,8 @@ TEST(NodeFactoryTest, MakesEveryBuiltEngineNodeClassUnderItsClassName) {
       {u"TextNode", 2},
       {u"SceneNode", 6},
       {u"ParticleSystemNode", 17},
+      {u"SoundNode", 18},
+      {u"SpawnerNode", 19},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(String(entry.name).c_str());
@@ -136,6 +138,8 @@ TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
       u"ProgressBarNode",
       u"SceneNode",
       u"SliderNode",
+      u"SoundNode",
+      u"SpawnerNode",
       u"SpriteNode",
       u"TemplateCollectionNode",
       u"TextNode",
