@@ -17,6 +17,8 @@ class CMouseCursor : public virtual RefCounted {
 
   // The last known position in window client coordinates, without asking the system.
   virtual Position lastPointerPosition() const { return lastPosition_; }
+  // Reads the system pointer into the last known position; the device does it every frame.
+  virtual void pollPointerPosition() {}
 
  protected:
   Position lastPosition_;
