@@ -16,6 +16,7 @@
 #include "engine/widgets/SoundNode.h"
 #include "engine/widgets/SpawnerNode.h"
 #include "engine/widgets/SpriteNode.h"
+#include "engine/widgets/TabSceneNode.h"
 #include "engine/widgets/TextNode.h"
 
 namespace yvo {
@@ -58,6 +59,7 @@ NodeFactory::NodeFactory() {
   registerNodeClass(u"TemplateCollectionNode", &makeNode<TemplateCollectionNode>);
   registerNodeClass(u"SoundNode", &makeNode<SoundNode>);
   registerNodeClass(u"SpawnerNode", &makeNode<SpawnerNode>);
+  registerNodeClass(u"TabSceneNode", &makeNode<TabSceneNode>);
 
   registerActionClass(u"KeyFrame", &makeAction<KeyFrame>);
   registerActionClass(u"SetProps", &makeAction<SetProps>);

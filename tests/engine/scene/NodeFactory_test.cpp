@@ -84,6 +84,7 @@ TEST(NodeFactoryTest, MakesEveryBuiltEngineNodeClassUnderItsClassName) {
       {u"ParticleSystemNode", 17},
       {u"SoundNode", 18},
       {u"SpawnerNode", 19},
+      {u"TabSceneNode", 8},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(String(entry.name).c_str());
@@ -141,6 +142,7 @@ TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
       u"SoundNode",
       u"SpawnerNode",
       u"SpriteNode",
+      u"TabSceneNode",
       u"TemplateCollectionNode",
       u"TextNode",
       u"gadget",
