@@ -65,6 +65,11 @@ CYVODevice::CYVODevice(const CDeviceParameters& parameters) {
 }
 
 CYVODevice::~CYVODevice() {
+  // Services released below may still post through the device; none of them may then reach
+  // a handler that is already gone.
+  unregisterEventHandler(audioDriver_.get());
+  unregisterEventHandler(soundCuePlayer_.get());
+  unregisterEventHandler(contentProcessors_.get());
   audioDriver_.reset();
   videoDriver_.reset();
   profileManager_.reset();

@@ -468,7 +468,11 @@ TEST_F(CYVODeviceTest, FactoriesHandOverOneReference) {
 std::vector<std::string>* releaseTrace = nullptr;
 class TracedFiles : public testing::FakeFilesManager {
  public:
-  ~TracedFiles() override { releaseTrace->push_back("files"); }
+  ~TracedFiles() override {
+    releaseTrace->push_back("files");
+    if (onRelease) onRelease();
+  }
+  std::function<void()> onRelease;
 };
 class TracedServices : public CPlatformServices {
  public:
@@ -494,6 +498,27 @@ TEST_F(CYVODeviceTest, DestructionReleasesServicesInOrderWithoutTellingHandlers)
   device->release();
   EXPECT_EQ(joined(trace_), "files platform cursor");
   EXPECT_EQ(getDevice(), nullptr);
+  releaseTrace = nullptr;
+}
+
+TEST_F(CYVODeviceTest, ServicesReleasedLastMayStillPostThroughTheDevice) {
+  releaseTrace = &trace_;
+  FakeCoreDevice* device = new FakeCoreDevice();
+  auto* files = new TracedFiles();
+  device->supplyFilesManager(files);
+  RecordingVideoDriver* video = RecordingVideoDriver::create();
+  device->supplyVideoDriver(video);
+  video->release();
+  device->finishConstruction();
+  // The files manager goes after the sound cue player and the content processors.
+  files->onRelease = [device] {
+    CEvent* event = new CEventSystemFrameRender();
+    EXPECT_FALSE(device->dispatchEvent(1, event));
+    event->release();
+  };
+  files->release();
+  device->release();
+  EXPECT_EQ(joined(trace_), "files");
   releaseTrace = nullptr;
 }
 
