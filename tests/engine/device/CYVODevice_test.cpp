@@ -391,16 +391,25 @@ TEST_F(FrameStepTest, TimeWithoutUpdatesIsLeftOutOfGameTime) {
 }
 
 TEST_F(FrameStepTest, StepsStayRightWhenTheGameTimeWrapsAround) {
-  device_->setMinUpdateInterval(20);
-  device_->setMaxUpdateStep(1000);
-  const uint32_t start = device_->getDeviceClock()->getGameTime();
-  // Bring the game time to 10 ms before the 32-bit wrap.
-  stepAfter(0xFFFFFFF6u - start);
-  stepAfter(0);
-  ASSERT_EQ(device_->getLastUpdateTime(), 0xFFFFFFF6u);
-  EXPECT_EQ(stepAfter(30), "U30 R");
-  EXPECT_EQ(device_->getLastUpdateTime(), 20u);
-  EXPECT_EQ(stepAfter(21), "U21 R");
+  struct Case {
+    uint32_t minInterval, maxStep, lastUpdate, elapsed;
+    const char* events;
+  };
+  // Sums such as the last update time plus the step wrap before the game time does.
+  const Case cases[] = {
+      {20, 1000, 0xFFFFFF00u, 100, "U100 R"}, {20, 1000, 0xFFFFFFF6u, 30, "U30 R"},
+      {20, 1000, 0xFFFFFFF6u, 10, "R"},       {5, 15, 0xFFFFFFF0u, 19, "U15 R"},
+      {5, 15, 0xFFFFFFFCu, 3, "R"},
+  };
+  for (const Case& c : cases) {
+    device_->setMinUpdateInterval(c.minInterval);
+    device_->setMaxUpdateStep(c.maxStep);
+    // Jump to the chosen time (the lag is dropped), then catch up with the remainder.
+    stepAfter(c.lastUpdate - device_->getDeviceClock()->getGameTime());
+    stepAfter(0);
+    ASSERT_EQ(device_->getLastUpdateTime(), c.lastUpdate);
+    EXPECT_EQ(stepAfter(c.elapsed), c.events) << std::hex << c.lastUpdate << " + " << c.elapsed;
+  }
 }
 
 // A pointer that counts its reads of the system pointer.
