@@ -9,6 +9,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/BackButtonNode.h"
 #include "engine/widgets/CheckBoxNode.h"
+#include "engine/widgets/EditNode.h"
 #include "engine/widgets/NineGridSpriteNode.h"
 #include "engine/widgets/ParticleSystemNode.h"
 #include "engine/widgets/ProgressBarNode.h"
@@ -52,6 +53,7 @@ NodeFactory::NodeFactory() {
   registerNodeClass(u"ButtonNode", &makeNode<ButtonNode>);
   registerNodeClass(u"BackButtonNode", &makeNode<BackButtonNode>);
   registerNodeClass(u"CheckBoxNode", &makeNode<CheckBoxNode>);
+  registerNodeClass(u"EditNode", &makeNode<EditNode>);
   registerNodeClass(u"SceneNode", &makeNode<SceneNode>);
   registerNodeClass(u"ProgressBarNode", &makeNode<ProgressBarNode>);
   registerNodeClass(u"SliderNode", &makeNode<SliderNode>);

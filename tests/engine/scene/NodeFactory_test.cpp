@@ -57,8 +57,8 @@ TEST(NodeFactoryTest, MakesTheEngineNodeByItsExactName) {
   EXPECT_EQ(node->getCreationContext().pathId, 7);
   node->release();
 
-  for (const char16_t* name :
-       {u"basenode", u"BASENODE", u"BaseNode ", u"Base", u"", u"BaseProgressBarNode"}) {
+  for (const char16_t* name : {u"basenode", u"BASENODE", u"BaseNode ", u"Base", u"",
+                               u"BaseProgressBarNode", u"MessageBoxNode"}) {
     EXPECT_EQ(factory->createNode(name, context), nullptr) << String(name).c_str();
   }
 }
@@ -76,6 +76,7 @@ TEST(NodeFactoryTest, MakesEveryBuiltEngineNodeClassUnderItsClassName) {
       {u"ButtonNode", 9},
       {u"BackButtonNode", 10},
       {u"CheckBoxNode", 11},
+      {u"EditNode", 12},
       {u"ProgressBarNode", 15},
       {u"SliderNode", 16},
       {u"TemplateCollectionNode", 20},
@@ -130,6 +131,7 @@ TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
       u"ButtonNode",
       u"CheckBoxNode",
       u"ControlNode",
+      u"EditNode",
       u"Gadget",
       u"GadgetNode",
       u"Gadget\u00e9",
