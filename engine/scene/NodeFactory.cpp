@@ -10,6 +10,7 @@
 #include "engine/widgets/BackButtonNode.h"
 #include "engine/widgets/CheckBoxNode.h"
 #include "engine/widgets/EditNode.h"
+#include "engine/widgets/ListNode.h"
 #include "engine/widgets/NineGridSpriteNode.h"
 #include "engine/widgets/ParticleSystemNode.h"
 #include "engine/widgets/ProgressBarNode.h"
@@ -62,6 +63,7 @@ NodeFactory::NodeFactory() {
   registerNodeClass(u"SoundNode", &makeNode<SoundNode>);
   registerNodeClass(u"SpawnerNode", &makeNode<SpawnerNode>);
   registerNodeClass(u"TabSceneNode", &makeNode<TabSceneNode>);
+  registerNodeClass(u"ListNode", &makeNode<ListNode>);
 
   registerActionClass(u"KeyFrame", &makeAction<KeyFrame>);
   registerActionClass(u"SetProps", &makeAction<SetProps>);

@@ -86,6 +86,7 @@ TEST(NodeFactoryTest, MakesEveryBuiltEngineNodeClassUnderItsClassName) {
       {u"SoundNode", 18},
       {u"SpawnerNode", 19},
       {u"TabSceneNode", 8},
+      {u"ListNode", 13},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(String(entry.name).c_str());
@@ -136,6 +137,7 @@ TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
       u"GadgetNode",
       u"Gadget\u00e9",
       u"Gadgez",
+      u"ListNode",
       u"NineGridSpriteNode",
       u"ParticleSystemNode",
       u"ProgressBarNode",
