@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,26 @@ TEST_F(ListNodeTest, BagWritesItemsAndReadsTheSelectionBeforeTheStrings) {
   EXPECT_EQ(nothing.indexOf("Strings"), -1);
   EXPECT_EQ(nothing.indexOf("ItemsCount"), -1);
   EXPECT_EQ(nothing.indexOf("Circular"), -1);
+}
+
+TEST_F(ListNodeTest, ItemCountsFromFilesAreKeptWithinBounds) {
+  ListNode* list = makeList(100, 80, 3, false);
+  const struct {
+    int32_t asked;
+    int32_t kept;
+    bool logged;
+  } cases[] = {{-5, 0, false}, {INT32_MAX, 1 << 20, true}, {(1 << 20) + 1, 1 << 20, true}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.asked);
+    CPropertyBag bag;
+    bag.addInt("ItemsCount", entry.asked);
+    ::testing::internal::CaptureStdout();
+    list->setProperties(bag);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    // A count out of a file never allocates beyond the cap, and says so once.
+    EXPECT_EQ(list->getItemsCount(), entry.kept);
+    EXPECT_EQ(log.find("items asked") != std::string::npos, entry.logged) << log;
+  }
 }
 
 TEST_F(ListNodeTest, CheckBoxClickUpdatesTheItemAndSurvivesRefresh) {
