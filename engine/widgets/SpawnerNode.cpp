@@ -1,5 +1,7 @@
 #include "engine/widgets/SpawnerNode.h"
 
+#include <cmath>
+
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataProperties.h"
 #include "engine/foundation/CPropertyDataString.h"
@@ -18,6 +20,9 @@
 namespace yvo {
 
 namespace {
+
+// The most clones one update makes, whatever the rate asks for.
+constexpr int32_t kMaxBatch = 4096;
 
 SpawnerNode& spawnerOf(IPropertyHolder& holder) {
   return static_cast<SpawnerNode&>(holder);
@@ -166,11 +171,16 @@ bool SpawnerNode::OnUpdate(uint32_t elapsed) {
   if (!(accumulatedTime_ > 0.0f)) return true;
   const float rate = randomInRange(perSecRange_);
   const float interval = 1000.0f / rate;
-  const int32_t count = saturateToInt(accumulatedTime_ / interval);
-  if (count > 0) {
+  int32_t count = saturateToInt(accumulatedTime_ / interval);
+  if (count > kMaxBatch) {
+    // A rate out of a file could ask for millions of clones in one tick and stall the game:
+    // one batch is bounded and the backlog beyond it is dropped.
+    count = kMaxBatch;
+    accumulatedTime_ = std::fmod(accumulatedTime_, interval);
+  } else if (count > 0) {
     accumulatedTime_ -= interval * static_cast<float>(count);
-    spawn(count);
   }
+  if (count > 0) spawn(count);
   return true;
 }
 

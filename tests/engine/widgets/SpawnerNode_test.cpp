@@ -232,6 +232,17 @@ TEST_F(SpawnerNodeTest, ALongTickSpawnsTheWholeBacklogFromOneTemplate) {
   EXPECT_EQ(spawner->getAccumulatedTime(), 100.0f);
 }
 
+TEST_F(SpawnerNodeTest, AnAbsurdRateMakesABoundedBatchAndDropsTheRest) {
+  SpawnerNode* spawner = makeSpawner("Spark");
+  spawner->setPerSecRange(Vector2d(1.0e9f, 1.0e9f));
+  spawner->OnUpdate(30);
+  EXPECT_EQ(spawner->getChildCount(), 4096u);
+  // The backlog is not carried into the next update.
+  EXPECT_LT(spawner->getAccumulatedTime(), 1.0f);
+  spawner->OnUpdate(30);
+  EXPECT_EQ(spawner->getChildCount(), 8192u);
+}
+
 TEST_F(SpawnerNodeTest, PlacesEachCloneAndHandsItPropertiesAndALifeTime) {
   SpawnerNode* spawner = makeSpawner("Spark");
   spawner->setXDeltaRange(Vector2d(10.0f, 20.0f));
