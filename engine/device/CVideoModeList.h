@@ -14,7 +14,26 @@ class CVideoModeList : public RefCounted {
     int32_t width = 0;
     int32_t height = 0;
     int32_t bits = 0;
+    bool operator==(const Mode& o) const {
+      return width == o.width && height == o.height && bits == o.bits;
+    }
+    bool operator<(const Mode& o) const {
+      if (width != o.width) return width < o.width;
+      if (height != o.height) return height < o.height;
+      return bits < o.bits;
+    }
   };
+
+  // An equal mode already listed changes nothing; otherwise the mode joins and the list is
+  // sorted again.
+  void addMode(int32_t width, int32_t height, int32_t bits) {
+    const Mode mode{width, height, bits};
+    for (uint32_t i = 0; i < modes.size(); ++i) {
+      if (modes[i] == mode) return;
+    }
+    modes.append(mode);
+    modes.sort();
+  }
 
   // Without duplicates, ascending by width, then height, then bits.
   Array<Mode> modes;

@@ -1,0 +1,13 @@
+#include "engine/video/CD3D8Driver.h"
+
+namespace yvo {
+
+IVideoDriver* CD3D8Driver::create(const CDeviceParameters& parameters,
+                                  IFilesManager* filesManager) {
+  (void)parameters;
+  (void)filesManager;
+  // No system this engine runs on has the Direct3D 8 runtime to load.
+  return nullptr;
+}
+
+}  // namespace yvo
