@@ -192,10 +192,15 @@ CursorId FakeWindowSystem::createCursor(const uint32_t* pixels, int32_t width, i
                                         int32_t hotSpotX, int32_t hotSpotY) {
   record("createCursor " + number(width) + " " + number(height) + " " + number(hotSpotX) + " " +
          number(hotSpotY));
-  if (pixels == nullptr || width <= 0 || height <= 0) return 0;
+  if (m_refuseCursors || pixels == nullptr || width <= 0 || height <= 0) return 0;
   const CursorId cursor = m_nextCursor++;
-  m_cursors[cursor] = width;
+  m_cursors[cursor].assign(pixels, pixels + size_t(width) * size_t(height));
   return cursor;
+}
+
+std::vector<uint32_t> FakeWindowSystem::cursorPixels(CursorId cursor) const {
+  const auto found = m_cursors.find(cursor);
+  return found == m_cursors.end() ? std::vector<uint32_t>() : found->second;
 }
 
 void FakeWindowSystem::destroyCursor(CursorId cursor) {

@@ -48,6 +48,9 @@ class FakeWindowSystem : public WindowSystem {
   int32_t cursorX() const { return m_cursorX; }
   int32_t cursorY() const { return m_cursorY; }
   int32_t cursorDisplayCount() const { return m_displayCount; }
+  // The pixels a pointer image was made from; empty for one that does not exist.
+  std::vector<uint32_t> cursorPixels(CursorId cursor) const;
+  void setRefuseCursors(bool refuse) { m_refuseCursors = refuse; }
   void setDisplayModes(const std::vector<DisplayMode>& modes) { m_modes = modes; }
   void setCurrentDisplayMode(const DisplayMode& mode) { m_current = m_desktop = mode; }
   const DisplayMode& displayMode() const { return m_current; }
@@ -122,7 +125,8 @@ class FakeWindowSystem : public WindowSystem {
   int32_t m_cursorY = 0;
   int32_t m_displayCount = 0;
   CursorId m_nextCursor = 1;
-  std::map<CursorId, int32_t> m_cursors;
+  std::map<CursorId, std::vector<uint32_t>> m_cursors;
+  bool m_refuseCursors = false;
   std::vector<DisplayMode> m_modes;
   DisplayMode m_current;
   DisplayMode m_desktop;

@@ -415,7 +415,7 @@ TEST_F(FrameStepTest, StepsStayRightWhenTheGameTimeWrapsAround) {
 // A pointer that counts its reads of the system pointer.
 class PolledCursor : public CMouseCursor {
  public:
-  void pollPointerPosition() override { lastPosition_.x += 1; }
+  int32_t pollPointerPosition() override { return ++lastPosition_.x; }
 };
 
 TEST_F(FrameStepTest, ThePointerIsReadOnEveryFrameThatUpdatesOrRenders) {
