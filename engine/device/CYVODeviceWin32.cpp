@@ -12,6 +12,7 @@
 #include "engine/device/CEventInput.h"
 #include "engine/device/CEventSystem.h"
 #include "engine/device/CFilesManagerWin32.h"
+#include "engine/device/CMouseCursor.h"
 #include "engine/device/CPlatformServices.h"
 #include "engine/device/CVideoModeList.h"
 #include "engine/foundation/CDeviceClock.h"
@@ -235,6 +236,8 @@ bool CYVODeviceWin32::openMainWindow() {
   windowList().push_back(WindowEntry{window_, this});
   visible_ = true;
   active_ = true;
+  mouseCursor_ = RefPointer<CMouseCursor>::adopt(new CMouseCursor(window_));
+  mouseCursor_->setFrameOffsets(parameters_.fullscreen);
   return true;
 }
 
@@ -364,6 +367,7 @@ bool CYVODeviceWin32::applyCreationParams(const CDeviceParameters& parameters) {
   parameters_.highPrecisionFpu = parameters.highPrecisionFpu;
   parameters_.windowHandle = parameters.windowHandle;
 
+  if (mouseCursor_) mouseCursor_->setFrameOffsets(parameters_.fullscreen);
   if (videoDriver_) {
     postEvent(new CEventDeviceVideoDriverRelease());
     videoDriver_.reset();

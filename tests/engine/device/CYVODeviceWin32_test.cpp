@@ -10,6 +10,7 @@
 #include "engine/device/CEventDevice.h"
 #include "engine/device/CEventInput.h"
 #include "engine/device/CEventSystem.h"
+#include "engine/device/CMouseCursor.h"
 #include "engine/device/CVideoModeList.h"
 #include "engine/foundation/CDeviceClock.h"
 #include "engine/foundation/WString.h"
@@ -212,6 +213,9 @@ TEST_F(CYVODeviceWin32Test, WindowIsCentredAtItsClientSizeAndRecordedInTheParame
   EXPECT_EQ(createdForWindow, static_cast<int32_t>(window));
   EXPECT_TRUE(device_->hasFocus());
   EXPECT_TRUE(device_->isVisible());
+  ASSERT_NE(device_->getMouseCursor(), nullptr);
+  EXPECT_EQ(device_->getMouseCursor()->getWindow(), window);
+  EXPECT_FALSE(device_->getMouseCursor()->isFullscreen());
 
   const WindowPlacement fullscreen = computeWindowRect(true, 1024, 768);
   EXPECT_EQ(fullscreen.x, 0);
@@ -441,6 +445,7 @@ TEST_F(CYVODeviceWin32Test, ApplyingWindowedParametersRestoresTheDesktopBeforeTh
   ASSERT_FALSE(order.empty());
   EXPECT_EQ(order.front(), "create driver");
   EXPECT_FALSE(device_->usesFullscreen());
+  EXPECT_FALSE(device_->getMouseCursor()->isFullscreen());
   EXPECT_TRUE(contains(system_.calls(), "bringToFront " + std::to_string(device_->getWindow())));
   EXPECT_EQ(system_.window(device_->getWindow())->style, windowStyleFor(false));
 
