@@ -63,6 +63,30 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   void setAmbientLight(const Colorf& color) override;
   String getVendorInfo() const override { return vendor_; }
 
+  // Drawing
+  void drawPrimitives(const void* vertices, uint32_t vertexCount, const void* indices,
+                      uint32_t primitiveCount, int32_t vertexType, int32_t indexType,
+                      int32_t primitiveType) override;
+  void drawImageStretched(IDriverTexture* texture, const Rect& destination, const Rect& source,
+                          const Rect* clip, const Color* colors, bool useAlphaChannel) override;
+  void drawImage(IDriverTexture* texture, const Position2d& position, const Rect& source,
+                 const Rect* clip, Color color, bool useAlphaChannel) override;
+  void drawRectangleGradient(const Rect& area, Color leftTop, Color rightTop, Color leftBottom,
+                             Color rightBottom, const Rect* clip) override;
+  void drawRectangle(Color color, const Rect& area, const Rect* clip) override;
+  void drawLine2D(const Position2d& start, const Position2d& end, Color color) override;
+  void drawPixel(uint32_t x, uint32_t y, Color color) override;
+  void drawStencilShadowVolume(const Vector3d* triangles, int32_t vertexCount, bool zFail) override;
+  void drawStencilShadow(bool clearStencil, Color leftTop, Color rightTop, Color leftBottom,
+                         Color rightBottom) override;
+  CSoftwareImage* takeScreenshot() override;
+  // The source rectangles named by the indices side by side from the position, one colour.
+  void drawImageBatch(IDriverTexture* texture, const Position2d& position,
+                      const Array<Rect>& sourceRects, const Array<int32_t>& indices,
+                      const Rect* clip, Color color, bool useAlphaChannel);
+  // The 2-D state of the image operations: blending for alpha, texturing, the texture's alpha.
+  void setRenderStates2DMode(bool alpha, bool texture, bool alphaChannel);
+
   // IMaterialRendererServices
   void setBasicRenderStates(const CMaterial& material, const CMaterial& lastMaterial,
                             bool resetAllRenderStates) override;
@@ -104,6 +128,10 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   void assignHardwareLight(int32_t index);
   void uploadClipPlane(int32_t index);
   void loadModelView();
+  void loadPixelProjection();
+  void selectClientUnit(int32_t unit);
+  // Nearest filtering and repeat wrapping for the texture bound on unit 0.
+  void setImageSampling();
 
   struct HardwareLight {
     int32_t glLight = -1;
@@ -135,6 +163,8 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   platform::GLContextId context_ = 0;
   platform::GLFormat format_;
   COpenGLExtensionHandler extensions_;
+  // Vertex colours as R, G, B, A bytes; only grows.
+  std::vector<uint8_t> colorBuffer_;
 };
 
 }  // namespace yvo

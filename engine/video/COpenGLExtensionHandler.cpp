@@ -59,6 +59,8 @@ void COpenGLExtensionHandler::initExtensions(bool stencil) {
   load(pGlRenderbufferStorageEXT, "glRenderbufferStorageEXT");
   load(pGlFramebufferRenderbufferEXT, "glFramebufferRenderbufferEXT");
   load(pGlProgramLocalParameter4fvARB, "glProgramLocalParameter4fvARB");
+  load(pGlPointParameterfARB, "glPointParameterfARB");
+  load(pGlPointParameterfvARB, "glPointParameterfvARB");
   load(pGlProvokingVertex, "glProvokingVertex");
   load(pGlProvokingVertexEXT, "glProvokingVertexEXT");
 
@@ -67,6 +69,7 @@ void COpenGLExtensionHandler::initExtensions(bool stencil) {
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &value);
     textureUnits = value;
   }
+  glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizeRange);
   glGetIntegerv(GL_MAX_LIGHTS, &value);
   maxLights = value;
   if (hasExtension("GL_EXT_texture_filter_anisotropic"))

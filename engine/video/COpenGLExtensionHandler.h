@@ -30,6 +30,7 @@ class COpenGLExtensionHandler {
   int32_t maxUserClipPlanes = 0;
   int32_t auxBuffers = 0;
   float maxAnisotropy = 1.0f;
+  float pointSizeRange[2] = {1.0f, 1.0f};
 
   PFNGLACTIVETEXTUREARBPROC pGlActiveTextureARB = nullptr;
   PFNGLCLIENTACTIVETEXTUREARBPROC pGlClientActiveTextureARB = nullptr;
@@ -44,6 +45,8 @@ class COpenGLExtensionHandler {
   PFNGLRENDERBUFFERSTORAGEEXTPROC pGlRenderbufferStorageEXT = nullptr;
   PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC pGlFramebufferRenderbufferEXT = nullptr;
   PFNGLPROGRAMLOCALPARAMETER4FVARBPROC pGlProgramLocalParameter4fvARB = nullptr;
+  PFNGLPOINTPARAMETERFARBPROC pGlPointParameterfARB = nullptr;
+  PFNGLPOINTPARAMETERFVARBPROC pGlPointParameterfvARB = nullptr;
   PFNGLPROVOKINGVERTEXPROC pGlProvokingVertex = nullptr;
   PFNGLPROVOKINGVERTEXEXTPROC pGlProvokingVertexEXT = nullptr;
 
