@@ -6,6 +6,8 @@
 #include "engine/foundation/WString.h"
 #include "engine/scene/NodeCreationContext.h"
 #include "engine/video/COpenGLMaterialRenderer.h"
+#include "engine/video/COpenGLSLMaterialRenderer.h"
+#include "engine/video/COpenGLShaderMaterialRenderer.h"
 #include "engine/video/COpenGLTexture.h"
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/IMaterialRenderer.h"
@@ -727,6 +729,29 @@ bool COpenGLDriver::setPixelShaderConstant(const char*, const float*, int32_t) {
       "VideoDriver->setPixelShaderConstant().",
       1);
   return false;
+}
+
+int32_t COpenGLDriver::addHighLevelShaderMaterial(const char* vertexProgram,
+                                                  const char* vertexEntry, int32_t vertexTarget,
+                                                  const char* pixelProgram, const char* pixelEntry,
+                                                  int32_t pixelTarget,
+                                                  IShaderConstantCallback* callback,
+                                                  int32_t baseMaterialType, int32_t userData) {
+  RefPointer<COpenGLSLMaterialRenderer> renderer =
+      RefPointer<COpenGLSLMaterialRenderer>::adopt(new COpenGLSLMaterialRenderer(
+          this, vertexProgram, vertexEntry, vertexTarget, pixelProgram, pixelEntry, pixelTarget,
+          callback, getMaterialRenderer(baseMaterialType), userData));
+  return renderer->getMaterialType();
+}
+
+int32_t COpenGLDriver::addShaderMaterial(const char* vertexProgram, const char* pixelProgram,
+                                         IShaderConstantCallback* callback,
+                                         int32_t baseMaterialType, int32_t userData) {
+  RefPointer<COpenGLShaderMaterialRenderer> renderer =
+      RefPointer<COpenGLShaderMaterialRenderer>::adopt(
+          new COpenGLShaderMaterialRenderer(this, vertexProgram, pixelProgram, callback,
+                                            getMaterialRenderer(baseMaterialType), userData));
+  return renderer->getMaterialType();
 }
 
 void COpenGLDriver::setFog(Color color, bool linear, float start, float end, float density,

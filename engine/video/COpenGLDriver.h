@@ -55,6 +55,15 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   void onScreenResize(const Dimension2d& size) override;
   int32_t getDriverType() const override { return 3; }
   IShaderServices* getShaderServices() override { return this; }
+  // Shader materials get the next free material type; -1 when their programs do not build.
+  int32_t addHighLevelShaderMaterial(const char* vertexProgram, const char* vertexEntry,
+                                     int32_t vertexTarget, const char* pixelProgram,
+                                     const char* pixelEntry, int32_t pixelTarget,
+                                     IShaderConstantCallback* callback, int32_t baseMaterialType,
+                                     int32_t userData) override;
+  int32_t addShaderMaterial(const char* vertexProgram, const char* pixelProgram,
+                            IShaderConstantCallback* callback, int32_t baseMaterialType,
+                            int32_t userData) override;
   void clearZBuffer() override;
   bool setClipPlane(int32_t index, const ClipPlane& plane, bool enable) override;
   void enableClipPlane(int32_t index, bool enable) override;

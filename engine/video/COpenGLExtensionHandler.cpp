@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/foundation/CLogWriter.h"
 #include "platform/WindowSystem.h"
@@ -10,9 +11,20 @@ namespace yvo {
 
 namespace {
 
-template <typename T>
-void load(T& pointer, const char* name) {
-  pointer = reinterpret_cast<T>(platform::windowSystem().getGLProcAddress(name));
+const char* realGetString(GLenum name) {
+  return reinterpret_cast<const char*>(glGetString(name));
+}
+void realGetIntegerv(GLenum name, GLint* value) {
+  glGetIntegerv(name, value);
+}
+void realGetFloatv(GLenum name, GLfloat* value) {
+  glGetFloatv(name, value);
+}
+GLenum realGetError() {
+  return glGetError();
+}
+void* realGetProcAddress(const char* name) {
+  return reinterpret_cast<void*>(platform::windowSystem().getGLProcAddress(name));
 }
 
 }  // namespace
@@ -25,15 +37,22 @@ uint32_t COpenGLExtensionHandler::parseVersion(const char* text) {
   return major * 100 + minor;
 }
 
-void COpenGLExtensionHandler::initExtensions(bool stencil) {
-  version = parseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+COpenGLExtensionHandler::Source COpenGLExtensionHandler::currentContext() {
+  return Source{realGetString, realGetIntegerv, realGetFloatv, realGetError, realGetProcAddress};
+}
+
+void COpenGLExtensionHandler::initExtensions(bool stencil, const Source& gl) {
+  auto load = [&gl](auto& pointer, const char* name) {
+    pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(gl.getProcAddress(name));
+  };
+  version = parseVersion(gl.getString(GL_VERSION));
   if (version < 102)
     CLogWriter::getInstance()->log("OpenGL driver version is not 1.2 or better.", 2);
   else
     CLogWriter::getInstance()->log("OpenGL driver version is 1.2 or better.", 1);
 
   extensions_.clear();
-  if (const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS))) {
+  if (const char* list = gl.getString(GL_EXTENSIONS)) {
     std::string all(list);
     size_t start = 0;
     while (start <= all.size()) {
@@ -46,6 +65,7 @@ void COpenGLExtensionHandler::initExtensions(bool stencil) {
 
   stencilBuffer = stencil;
   multiTexture = hasExtension("GL_ARB_multitexture");
+  textureCompression = hasExtension("GL_ARB_texture_compression");
   load(pGlActiveTextureARB, "glActiveTextureARB");
   load(pGlClientActiveTextureARB, "glClientActiveTextureARB");
   load(pGlBindFramebufferEXT, "glBindFramebufferEXT");
@@ -58,35 +78,89 @@ void COpenGLExtensionHandler::initExtensions(bool stencil) {
   load(pGlGenRenderbuffersEXT, "glGenRenderbuffersEXT");
   load(pGlRenderbufferStorageEXT, "glRenderbufferStorageEXT");
   load(pGlFramebufferRenderbufferEXT, "glFramebufferRenderbufferEXT");
+  load(pGlGenProgramsARB, "glGenProgramsARB");
+  load(pGlBindProgramARB, "glBindProgramARB");
+  load(pGlProgramStringARB, "glProgramStringARB");
+  load(pGlDeleteProgramsARB, "glDeleteProgramsARB");
   load(pGlProgramLocalParameter4fvARB, "glProgramLocalParameter4fvARB");
+  load(pGlCreateShaderObjectARB, "glCreateShaderObjectARB");
+  load(pGlShaderSourceARB, "glShaderSourceARB");
+  load(pGlCompileShaderARB, "glCompileShaderARB");
+  load(pGlCreateProgramObjectARB, "glCreateProgramObjectARB");
+  load(pGlAttachObjectARB, "glAttachObjectARB");
+  load(pGlLinkProgramARB, "glLinkProgramARB");
+  load(pGlUseProgramObjectARB, "glUseProgramObjectARB");
+  load(pGlDeleteObjectARB, "glDeleteObjectARB");
+  load(pGlGetInfoLogARB, "glGetInfoLogARB");
+  load(pGlGetObjectParameterivARB, "glGetObjectParameterivARB");
+  load(pGlGetUniformLocationARB, "glGetUniformLocationARB");
+  load(pGlUniform4fvARB, "glUniform4fvARB");
+  load(pGlUniform1ivARB, "glUniform1ivARB");
+  load(pGlUniform1fvARB, "glUniform1fvARB");
+  load(pGlUniform2fvARB, "glUniform2fvARB");
+  load(pGlUniform3fvARB, "glUniform3fvARB");
+  load(pGlUniformMatrix2fvARB, "glUniformMatrix2fvARB");
+  load(pGlUniformMatrix3fvARB, "glUniformMatrix3fvARB");
+  load(pGlUniformMatrix4fvARB, "glUniformMatrix4fvARB");
+  load(pGlGetActiveUniformARB, "glGetActiveUniformARB");
+  load(pGlStencilFuncSeparate, "glStencilFuncSeparate");
+  load(pGlStencilOpSeparate, "glStencilOpSeparate");
+  load(pGlStencilFuncSeparateATI, "glStencilFuncSeparateATI");
+  load(pGlStencilOpSeparateATI, "glStencilOpSeparateATI");
+  load(pGlCompressedTexImage2D, "glCompressedTexImage2D");
+  load(pGlDrawBuffersARB, "glDrawBuffersARB");
+  load(pGlDrawBuffersATI, "glDrawBuffersATI");
+  load(pGlGenBuffersARB, "glGenBuffersARB");
+  load(pGlBindBufferARB, "glBindBufferARB");
+  load(pGlBufferDataARB, "glBufferDataARB");
+  load(pGlDeleteBuffersARB, "glDeleteBuffersARB");
+  load(pGlBufferSubDataARB, "glBufferSubDataARB");
+  load(pGlGetBufferSubDataARB, "glGetBufferSubDataARB");
+  load(pGlMapBufferARB, "glMapBufferARB");
+  load(pGlUnmapBufferARB, "glUnmapBufferARB");
+  load(pGlIsBufferARB, "glIsBufferARB");
+  load(pGlGetBufferParameterivARB, "glGetBufferParameterivARB");
+  load(pGlGetBufferPointervARB, "glGetBufferPointervARB");
   load(pGlPointParameterfARB, "glPointParameterfARB");
   load(pGlPointParameterfvARB, "glPointParameterfvARB");
   load(pGlProvokingVertex, "glProvokingVertex");
   load(pGlProvokingVertexEXT, "glProvokingVertexEXT");
 
   GLint value = 0;
+  textureUnits = 1;
   if (version >= 103 || multiTexture) {
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &value);
+    gl.getIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &value);
     textureUnits = value;
   }
-  glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizeRange);
-  glGetIntegerv(GL_MAX_LIGHTS, &value);
+  value = 8;
+  gl.getIntegerv(GL_MAX_LIGHTS, &value);
   maxLights = value;
   if (hasExtension("GL_EXT_texture_filter_anisotropic"))
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+    gl.getFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+  if (version >= 102) {
+    value = 65535;
+    gl.getIntegerv(GL_MAX_ELEMENTS_INDICES, &value);
+    maxIndices = value;
+  }
   value = 0;
-  glGetIntegerv(GL_MAX_CLIP_PLANES, &value);
+  gl.getIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+  maxTextureSize = value;
+  value = 0;
+  gl.getIntegerv(GL_MAX_CLIP_PLANES, &value);
   maxUserClipPlanes = value;
   value = 0;
-  glGetIntegerv(GL_AUX_BUFFERS, &value);
+  gl.getIntegerv(GL_AUX_BUFFERS, &value);
   auxBuffers = value;
+  gl.getFloatv(GL_ALIASED_LINE_WIDTH_RANGE, lineWidthRange);
+  gl.getFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizeRange);
+  gl.getFloatv(GL_SMOOTH_LINE_WIDTH_RANGE, smoothLineWidthRange);
+  gl.getFloatv(GL_SMOOTH_POINT_SIZE_RANGE, smoothPointSizeRange);
 
   glslVersion = 0;
   if (hasExtension("GL_ARB_shading_language_100") || version >= 200) {
-    glGetError();
-    const GLubyte* text = glGetString(GL_SHADING_LANGUAGE_VERSION_ARB);
-    glslVersion =
-        glGetError() == GL_INVALID_ENUM ? 100 : parseVersion(reinterpret_cast<const char*>(text));
+    gl.getError();
+    const char* text = gl.getString(GL_SHADING_LANGUAGE_VERSION_ARB);
+    glslVersion = gl.getError() == GL_INVALID_ENUM ? 100 : parseVersion(text);
     if (glslVersion == 0) glslVersion = 100;
   }
 
