@@ -570,6 +570,43 @@ TEST_F(COpenGLDrawingDisplayTest, StretchedImageIsUnmodulatedWithoutColoursAndSc
   EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
 
+TEST_F(COpenGLDrawingDisplayTest, StretchedImageSamplesTheDrawnTextureWithoutFiltering) {
+  start();
+  // Drawn first, so nothing was bound when the image states were set: the nearest filter must
+  // still reach this texture, or the two texels would blend across the whole quad.
+  RefPointer<IDriverTexture> image = texture(2, 1, 0xFFFF0000u, 0xFF0000FFu, 1);
+  driver->drawImageStretched(image.get(), Rect(0, 0, 200, 10), Rect(0, 0, 2, 1), nullptr, nullptr,
+                             false);
+  EXPECT_EQ(pixelAt(90, 5), 0xFF0000u);
+  EXPECT_EQ(pixelAt(110, 5), 0x0000FFu);
+}
+
+TEST_F(COpenGLDrawingDisplayTest, MaterialIsAppliedAgainAfterAnImageChangedTheStates) {
+  start(Color(255, 0, 0, 255));
+  RefPointer<IDriverTexture> red = texture(4, 4, 0x80FF0000u, 0x80FF0000u, 4);
+  CMaterial material;
+  material.materialType = 24;
+  material.lighting = 0;
+  material.zBuffer = 0;
+  material.layers[0].texture = red.get();
+  const Vector2d uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const Vector2d first[4] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+  const Vector2d second[4] = {{100, 10}, {140, 10}, {140, 50}, {100, 50}};
+  CQuadBatcher* batcher = driver->getQuadBatcher();
+  batcher->begin();
+  batcher->addQuadCorners(&material, first, uv, 0.0f, Color(0xFFFFFFFFu));
+  batcher->end();
+  // An opaque image switches blending off behind the material's back.
+  driver->drawImage(red.get(), Position2d(300, 300), Rect(0, 0, 4, 4), nullptr, Color(0xFFFFFFFFu),
+                    false);
+  batcher->begin();
+  batcher->addQuadCorners(&material, second, uv, 0.0f, Color(0xFFFFFFFFu));
+  batcher->end();
+  expectNear(pixelAt(30, 30), 0x80007Fu);
+  expectNear(pixelAt(120, 30), 0x80007Fu);
+  EXPECT_EQ(pixelAt(301, 301), 0xFF0000u);
+}
+
 TEST_F(COpenGLDrawingDisplayTest, ImageBatchPlacesSourcesSideBySideAndStopsAtABadOne) {
   start();
   RefPointer<IDriverTexture> image = texture(8, 4, 0xFF00FF00u, 0xFFFF0000u, 4);
