@@ -390,6 +390,39 @@ TEST_F(COpenGLDrawingDisplayTest, PrimitiveTypesDrawTheirVertexCountsWithAndWith
   EXPECT_EQ(driver->getPrimitiveCount(0), 4u);
 }
 
+TEST_F(COpenGLDrawingDisplayTest, PointsTakeTheMaterialThicknessAndSpritesSwitchReplacementOff) {
+  start();
+  CMaterial material;
+  material.lighting = 0;
+  material.zBuffer = 0;
+  material.thickness = 5.0f;
+  driver->setMaterial(material);
+  driver->enter2DMode();
+  Vertex2D point;
+  point.x = 100.5f;
+  point.y = 100.5f;
+  point.color = Color(0xFFFFFFFFu);
+  driver->drawPrimitives(&point, 1, nullptr, 1, kVertexStandard, kIndex16Bit, kPrimitivePoints);
+  EXPECT_EQ(pixelAt(100, 100), 0xFFFFFFu);
+  EXPECT_EQ(pixelAt(98, 102), 0xFFFFFFu);
+  EXPECT_EQ(pixelAt(97, 100), 0x000000u);
+  EXPECT_EQ(pixelAt(103, 100), 0x000000u);
+  GLfloat size = 0;
+  glGetFloatv(GL_POINT_SIZE, &size);
+  EXPECT_FLOAT_EQ(size, 5.0f);
+
+  point.x = 200.5f;
+  driver->drawPrimitives(&point, 1, nullptr, 1, kVertexStandard, kIndex16Bit,
+                         kPrimitivePointSprites);
+  EXPECT_EQ(pixelAt(202, 100), 0xFFFFFFu);
+  EXPECT_FALSE(glIsEnabled(GL_POINT_SPRITE_ARB));
+  GLint replace = 1;
+  glGetTexEnviv(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, &replace);
+  EXPECT_EQ(replace, GL_FALSE);
+  EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+}
+
 TEST_F(COpenGLDrawingDisplayTest, TooManyPrimitivesAreRefusedWithOneLineAndTheMaximumDraws) {
   start();
   // 65536 triangles, all but the first degenerate.
