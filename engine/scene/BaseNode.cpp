@@ -676,22 +676,31 @@ void BaseNode::updateAbsoluteColor() {
 
 // Drawing and hits.
 
-void BaseNode::collectRenderables(RenderList& list) {
-  if (!visible_) return;
+bool BaseNode::prepareToCollect() {
+  if (!visible_) return false;
   if (transformDirty_) updateAbsoluteTransform();
   if (colorDirty_) updateAbsoluteColor();
+  return true;
+}
+
+void BaseNode::collectChildRenderables(RenderList& list) {
+  for (uint32_t i = 0; i < children_.size(); ++i) children_[i]->collectRenderables(list);
+}
+
+void BaseNode::collectRenderables(RenderList& list) {
+  if (!prepareToCollect()) return;
   if (childrenClipped_) {
     // The group draws its children itself, clipped.
     if (!children_.empty()) list.append(RenderEntry{this, absoluteTransform_[14], 0});
     return;
   }
-  for (uint32_t i = 0; i < children_.size(); ++i) children_[i]->collectRenderables(list);
+  collectChildRenderables(list);
 }
 
 void BaseNode::draw(IVideoDriver* driver, const Rect*) {
   if (!childrenClipped_ || !driver) return;
   RenderList list;
-  for (uint32_t i = 0; i < children_.size(); ++i) children_[i]->collectRenderables(list);
+  collectChildRenderables(list);
   sortRenderEntries(list, sceneManager_ && sceneManager_->isDepthSorting());
   if (list.empty()) return;
   Vector3d topLeft(0.0f, 0.0f, 0.0f);

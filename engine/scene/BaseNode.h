@@ -208,6 +208,12 @@ class BaseNode : public IPropertyHolder, public IContent, public IPropertySerial
  protected:
   const NodeCreationContext& getContext() const { return getCreationContext(); }
 
+  // Shared start of collectRenderables: brings the absolute transform and colour up to date
+  // and answers whether the node takes part in drawing at all.
+  bool prepareToCollect();
+  // Asks every child, in order, to add its renderables.
+  void collectChildRenderables(RenderList& list);
+
   // The clone override of a class: constructs that class and finishes the copy.
   template <typename Node>
   BaseNode* cloneAs(BaseNode* parent, ISceneManager* sceneManager) const {

@@ -815,9 +815,7 @@ bool ControlNode::hitTest(const Vector2d& point) {
 }
 
 void ControlNode::collectRenderables(RenderList& list) {
-  if (!isVisible()) return;
-  if (isTransformDirty()) updateAbsoluteTransform();
-  if (isColorDirty()) updateAbsoluteColor();
+  if (!prepareToCollect()) return;
   if (isChildrenClipped()) {
     if (templateRoot_ || getChildCount() > 0) {
       list.append(RenderEntry{this, getAbsoluteTransform()[14], 0});
@@ -825,14 +823,14 @@ void ControlNode::collectRenderables(RenderList& list) {
     return;
   }
   if (templateRoot_) templateRoot_->collectRenderables(list);
-  for (uint32_t i = 0; i < getChildCount(); ++i) getChild(i)->collectRenderables(list);
+  collectChildRenderables(list);
 }
 
 void ControlNode::draw(IVideoDriver* driver, const Rect*) {
   if (!isChildrenClipped() || !driver) return;
   RenderList list;
   if (templateRoot_) templateRoot_->collectRenderables(list);
-  for (uint32_t i = 0; i < getChildCount(); ++i) getChild(i)->collectRenderables(list);
+  collectChildRenderables(list);
   if (list.empty()) return;
   Vector3d topLeft(0.0f, 0.0f, 0.0f);
   Vector3d bottomRight = getBounds();

@@ -511,9 +511,7 @@ bool SceneManager::sendToParent(int32_t mode, CEvent* event) {
 // Drawing.
 
 void SceneManager::collectRenderables(RenderList& list) {
-  if (!isVisible()) return;
-  if (isTransformDirty()) updateAbsoluteTransform();
-  if (isColorDirty()) updateAbsoluteColor();
+  if (!prepareToCollect()) return;
   list.append(RenderEntry{this, getAbsoluteTransform()[14], 0});
 }
 
@@ -521,7 +519,7 @@ void SceneManager::draw(IVideoDriver* driver, const Rect*) {
   if (!driver) return;
   if (isTransformDirty()) updateAbsoluteTransform();
   if (isColorDirty()) updateAbsoluteColor();
-  for (uint32_t i = 0; i < getChildCount(); ++i) getChild(i)->collectRenderables(renderList_);
+  collectChildRenderables(renderList_);
   if (sortByDepth_ && renderList_.size() >= 2 && !renderList_.isSorted()) renderList_.sort();
   CQuadBatcher* batcher = driver->getQuadBatcher();
   if (batcher) {

@@ -140,14 +140,12 @@ const WString& NineGridSpriteNode::getClassName() const {
 }
 
 void NineGridSpriteNode::collectRenderables(RenderList& list) {
-  if (!isVisible()) return;
-  if (isTransformDirty()) updateAbsoluteTransform();
-  if (isColorDirty()) updateAbsoluteColor();
+  if (!prepareToCollect()) return;
   if (getDriverTexture() && getAbsoluteColor().getAlpha() != 0) {
     list.append(RenderEntry{this, getAbsoluteTransform()[14],
                             reinterpret_cast<uintptr_t>(atlasTexture_->getImageTexture())});
   }
-  for (uint32_t i = 0; i < getChildCount(); ++i) getChild(i)->collectRenderables(list);
+  collectChildRenderables(list);
 }
 
 void NineGridSpriteNode::draw(IVideoDriver* driver, const Rect*) {

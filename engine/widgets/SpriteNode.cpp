@@ -293,14 +293,12 @@ const WString& SpriteNode::getClassName() const {
 }
 
 void SpriteNode::collectRenderables(RenderList& list) {
-  if (!isVisible()) return;
-  if (isTransformDirty()) updateAbsoluteTransform();
-  if (isColorDirty()) updateAbsoluteColor();
+  if (!prepareToCollect()) return;
   if (getDriverTexture() && getAbsoluteColor().getAlpha() != 0) {
     list.append(RenderEntry{this, getAbsoluteTransform()[14],
                             reinterpret_cast<uintptr_t>(atlasTexture_->getImageTexture())});
   }
-  for (uint32_t i = 0; i < getChildCount(); ++i) getChild(i)->collectRenderables(list);
+  collectChildRenderables(list);
 }
 
 void SpriteNode::draw(IVideoDriver* driver, const Rect* clip) {

@@ -315,13 +315,11 @@ const WString& TextNode::getClassName() const {
 }
 
 void TextNode::collectRenderables(RenderList& list) {
-  if (!isVisible()) return;
-  if (isTransformDirty()) updateAbsoluteTransform();
-  if (isColorDirty()) updateAbsoluteColor();
+  if (!prepareToCollect()) return;
   if (getFont() && !rawText_.empty() && getAbsoluteColor().getAlpha() != 0) {
     list.append(RenderEntry{this, getAbsoluteTransform()[14], 0});
   }
-  for (uint32_t i = 0; i < getChildCount(); ++i) getChild(i)->collectRenderables(list);
+  collectChildRenderables(list);
 }
 
 void TextNode::draw(IVideoDriver* driver, const Rect* clip) {
