@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/device/CEventInput.h"
 #include "engine/foundation/CScheduler.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/RefCounted.h"
@@ -44,14 +45,36 @@ inline int32_t nameId(const char* name) {
   return NameRegistry::intern(String(name));
 }
 
-// Gives the node a state that lasts length milliseconds of its scene's time.
-inline void giveTimedState(BaseNode* node, int32_t stateId, uint32_t length) {
+// Gives the node a state that lasts length milliseconds of its scene's time; false when
+// the node already had a state of that id.
+inline bool giveTimedState(BaseNode* node, int32_t stateId, uint32_t length) {
   auto* state = new NodeState(stateId);
   auto* action = new TimedSceneAction(length);
   state->addAction(action);
   action->release();
-  node->addState(state);
+  const bool added = node->addState(state);
   state->release();
+  return added;
+}
+
+// Offers the node one input event at the given point (or of the given key) and answers
+// whether it was taken.
+inline bool sendMouseDown(BaseNode* node, int32_t x, int32_t y) {
+  auto event = RefPointer<CEventInputMouseLeftDown>::adopt(new CEventInputMouseLeftDown(x, y));
+  return node->onEvent(event.get());
+}
+inline bool sendMouseUp(BaseNode* node, int32_t x, int32_t y) {
+  auto event = RefPointer<CEventInputMouseLeftUp>::adopt(new CEventInputMouseLeftUp(x, y));
+  return node->onEvent(event.get());
+}
+inline bool sendMouseMove(BaseNode* node, int32_t x, int32_t y) {
+  auto event = RefPointer<CEventInputMouseMove>::adopt(new CEventInputMouseMove(x, y));
+  return node->onEvent(event.get());
+}
+inline bool sendKeyDown(BaseNode* node, int32_t virtualKey) {
+  auto event =
+      RefPointer<CEventInputKeyDown>::adopt(new CEventInputKeyDown(0, virtualKey, false, false));
+  return node->onEvent(event.get());
 }
 
 // A device, a manager on its own scheduler and scenes whose one child ("Body") plays every

@@ -20,6 +20,7 @@
 #include "engine/scene/NodeState.h"
 #include "tests/support/FakeSceneHost.h"
 #include "tests/support/RecordingVideoDriver.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -27,41 +28,17 @@ namespace {
 using testing::EventRecorder;
 using testing::FakeScene;
 using testing::FakeSceneManager;
+using testing::sendKeyDown;
+using testing::sendMouseDown;
+using testing::sendMouseMove;
+using testing::sendMouseUp;
 
 int32_t id(const char* name) {
   return NameRegistry::intern(name);
 }
 
-// Runs for a fixed time on the scene's scheduler and then reports its end.
-class TimedAction : public Base {
- public:
-  explicit TimedAction(uint32_t length) : Base(10), length_(length) {}
-  void setTime(float t, bool) override { time_ = t; }
-  bool OnUpdate(uint32_t elapsed) override {
-    time_ += static_cast<float>(elapsed);
-    if (time_ < static_cast<float>(length_)) return true;
-    attach(nullptr);
-    if (isRunning()) postFinished(static_cast<int32_t>(time_), false);
-    return false;
-  }
-  RefPointer<Base> clone(BaseNode*, const NodeCreationContext&) const override {
-    auto copy = RefPointer<TimedAction>::adopt(new TimedAction(length_));
-    copyBaseTo(*copy);
-    return copy;
-  }
-
- private:
-  uint32_t length_;
-  float time_ = 0.0f;
-};
-
 void giveState(BaseNode* node, const char* name, uint32_t length) {
-  auto* state = new NodeState(id(name));
-  auto* action = new TimedAction(length);
-  state->addAction(action);
-  action->release();
-  EXPECT_TRUE(node->addState(state));
-  state->release();
+  EXPECT_TRUE(testing::giveTimedState(node, id(name), length));
 }
 
 // A plain node hit inside its bounds; draws by noting the clip it was given.
@@ -139,24 +116,6 @@ class ControlNodeTest : public ::testing::Test {
     }
     manager_.posted.clear();
     return ids;
-  }
-
-  static bool down(BaseNode* node, int32_t x, int32_t y) {
-    auto event = RefPointer<CEventInputMouseLeftDown>::adopt(new CEventInputMouseLeftDown(x, y));
-    return node->onEvent(event.get());
-  }
-  static bool up(BaseNode* node, int32_t x, int32_t y) {
-    auto event = RefPointer<CEventInputMouseLeftUp>::adopt(new CEventInputMouseLeftUp(x, y));
-    return node->onEvent(event.get());
-  }
-  static bool move(BaseNode* node, int32_t x, int32_t y) {
-    auto event = RefPointer<CEventInputMouseMove>::adopt(new CEventInputMouseMove(x, y));
-    return node->onEvent(event.get());
-  }
-  static bool key(BaseNode* node, int32_t virtualKey) {
-    auto event =
-        RefPointer<CEventInputKeyDown>::adopt(new CEventInputKeyDown(0, virtualKey, false, false));
-    return node->onEvent(event.get());
   }
 
   FakeSceneManager manager_;
@@ -362,19 +321,19 @@ TEST_F(ControlNodeTest, PressModeZeroClicksOnReleaseInsideAndFinishesAfterThePre
   giveState(face, "Press", 100);
   placeAll();
 
-  EXPECT_TRUE(down(button, 10, 10));
-  EXPECT_FALSE(up(button, 200, 10));
+  EXPECT_TRUE(sendMouseDown(button, 10, 10));
+  EXPECT_FALSE(sendMouseUp(button, 200, 10));
   EXPECT_EQ(takePosted(kPressEvents), (std::vector<int32_t>{kPressed, kReleased}));
   EXPECT_FALSE(button->isPressed());
 
-  EXPECT_TRUE(down(button, 10, 10));
-  EXPECT_FALSE(up(button, 12, 12));
+  EXPECT_TRUE(sendMouseDown(button, 10, 10));
+  EXPECT_FALSE(sendMouseUp(button, 12, 12));
   EXPECT_EQ(takePosted(kPressEvents), (std::vector<int32_t>{kPressed, kClicked}));
   EXPECT_TRUE(button->isClickLocked());
   EXPECT_FALSE(button->isPressed());
 
   // A second press during the "Press" animation is locked out.
-  EXPECT_TRUE(down(button, 10, 10));
+  EXPECT_TRUE(sendMouseDown(button, 10, 10));
   EXPECT_FALSE(button->click());
   EXPECT_EQ(takePosted(kPressEvents), std::vector<int32_t>{});
 
@@ -410,12 +369,12 @@ TEST_F(ControlNodeTest, EachPressModeTurnsButtonTransitionsIntoPressAndClick) {
     button->setPressMode(static_cast<uint32_t>(c.mode));
     placeAll();
     takePosted();
-    EXPECT_EQ(down(button, 5, 5), c.downResult) << c.mode;
+    EXPECT_EQ(sendMouseDown(button, 5, 5), c.downResult) << c.mode;
     EXPECT_EQ(takePosted(watched, button), c.afterDown) << c.mode;
-    EXPECT_EQ(up(button, 5, 5), c.upResult) << c.mode;
+    EXPECT_EQ(sendMouseUp(button, 5, 5), c.upResult) << c.mode;
     EXPECT_EQ(takePosted(watched, button), c.afterUp) << c.mode;
     // A button down elsewhere changes nothing.
-    EXPECT_FALSE(down(button, 300, 300)) << c.mode;
+    EXPECT_FALSE(sendMouseDown(button, 300, 300)) << c.mode;
     EXPECT_EQ(takePosted(), std::vector<int32_t>{}) << c.mode;
     root_->removeChild(button);
   }
@@ -426,7 +385,7 @@ TEST_F(ControlNodeTest, ModeZeroClicksOnlyAPressedControl) {
   area(button, 0, 0, 50, 20);
   placeAll();
   takePosted();
-  EXPECT_FALSE(up(button, 5, 5));  // the press began elsewhere
+  EXPECT_FALSE(sendMouseUp(button, 5, 5));  // the press began elsewhere
   EXPECT_FALSE(button->isClickLocked());
   EXPECT_EQ(takePosted(), std::vector<int32_t>{});
 }
@@ -438,7 +397,7 @@ TEST_F(ControlNodeTest, ModeOneIgnoresTheButtonUpEvenForAPressedControl) {
   button->setPressed(true);
   placeAll();
   takePosted();
-  EXPECT_FALSE(up(button, 300, 300));
+  EXPECT_FALSE(sendMouseUp(button, 300, 300));
   EXPECT_TRUE(button->isPressed());
   EXPECT_EQ(takePosted(), std::vector<int32_t>{});
 }
@@ -455,11 +414,11 @@ TEST_F(ControlNodeTest, DisabledControlIgnoresPressesHoverAndPassesNoInputToChil
   EventRecorder recorder;
   button->addPreHandler(&recorder);
 
-  EXPECT_FALSE(down(button, 5, 5));
+  EXPECT_FALSE(sendMouseDown(button, 5, 5));
   EXPECT_EQ(takePosted(kPressEvents), std::vector<int32_t>{});
-  EXPECT_FALSE(up(button, 5, 5));  // only releases the still pressed control
+  EXPECT_FALSE(sendMouseUp(button, 5, 5));  // only releases the still pressed control
   EXPECT_EQ(takePosted(kPressEvents), std::vector<int32_t>{kReleased});
-  EXPECT_FALSE(up(button, 5, 5));
+  EXPECT_FALSE(sendMouseUp(button, 5, 5));
   EXPECT_EQ(takePosted(kPressEvents), std::vector<int32_t>{});
 
   button->setHovered(true);
@@ -656,7 +615,7 @@ TEST_F(ControlNodeTest, ArrowKeysMoveTheFocusToANamedDirectChildThatWantsIt) {
     if (c.key == 65) a->setNavLeft(id(c.target));
     a->setFocused(true);
     ASSERT_EQ(scene->getFocusedChild(), a);
-    EXPECT_EQ(key(scene.get(), c.key), c.handled) << c.target;
+    EXPECT_EQ(sendKeyDown(scene.get(), c.key), c.handled) << c.target;
     BaseNode* focused = scene->getFocusedChild();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->getName(), id(c.focusedAfter)) << c.target;
@@ -671,7 +630,7 @@ TEST_F(ControlNodeTest, ArrowKeyAfterTheFocusedChildWasDestroyedDoesNothing) {
   a->setFocused(true);
   root_->removeChild(a);  // destroys it: the scene remembered it without a reference
   EXPECT_EQ(root_->getFocusedChild(), nullptr);
-  EXPECT_FALSE(key(root_.get(), 37));
+  EXPECT_FALSE(sendKeyDown(root_.get(), 37));
 }
 
 TEST_F(ControlNodeTest, FocusEventsAndVisualStatesFollowTheCondition) {
@@ -708,20 +667,20 @@ TEST_F(ControlNodeTest, MouseMoveHoversTheControlUnderThePointerAndItsControlAnc
   area(right, 100, 0, 50, 50);
   placeAll();
 
-  EXPECT_TRUE(move(left, 10, 10));
+  EXPECT_TRUE(sendMouseMove(left, 10, 10));
   EXPECT_TRUE(left->isHovered());
   EXPECT_TRUE(panel->isHovered());
   EXPECT_TRUE(root_->isHovered());
 
-  EXPECT_TRUE(move(right, 110, 10));
+  EXPECT_TRUE(sendMouseMove(right, 110, 10));
   EXPECT_TRUE(right->isHovered());
   EXPECT_FALSE(left->isHovered());  // unhovered by the ancestor on the way up
 
-  EXPECT_FALSE(move(right, 500, 500));
+  EXPECT_FALSE(sendMouseMove(right, 500, 500));
   EXPECT_FALSE(right->isHovered());
 
   right->setHoverTrack(false);
-  EXPECT_FALSE(move(right, 110, 10));
+  EXPECT_FALSE(sendMouseMove(right, 110, 10));
   EXPECT_FALSE(right->isHovered());
 }
 

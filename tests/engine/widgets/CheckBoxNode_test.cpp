@@ -13,6 +13,7 @@
 #include "engine/scene/NodeState.h"
 #include "engine/widgets/CEventValueChanged.h"
 #include "tests/support/FakeSceneHost.h"
+#include "tests/support/SceneTesting.h"
 #include "tests/support/WidgetTemplates.h"
 
 namespace yvo {
@@ -27,36 +28,8 @@ int32_t id(const char* name) {
   return NameRegistry::intern(String(name));
 }
 
-// Runs for a fixed time on the scene's scheduler and then reports its end.
-class TimedAction : public Base {
- public:
-  explicit TimedAction(uint32_t length) : Base(10), length_(length) {}
-  void setTime(float t, bool) override { time_ = t; }
-  bool OnUpdate(uint32_t elapsed) override {
-    time_ += static_cast<float>(elapsed);
-    if (time_ < static_cast<float>(length_)) return true;
-    attach(nullptr);
-    if (isRunning()) postFinished(static_cast<int32_t>(time_), false);
-    return false;
-  }
-  RefPointer<Base> clone(BaseNode*, const NodeCreationContext&) const override {
-    auto copy = RefPointer<TimedAction>::adopt(new TimedAction(length_));
-    copyBaseTo(*copy);
-    return copy;
-  }
-
- private:
-  uint32_t length_;
-  float time_ = 0.0f;
-};
-
 void giveState(BaseNode* node, const char* name, uint32_t length) {
-  auto* state = new NodeState(id(name));
-  auto* action = new TimedAction(length);
-  state->addAction(action);
-  action->release();
-  EXPECT_TRUE(node->addState(state));
-  state->release();
+  EXPECT_TRUE(testing::giveTimedState(node, id(name), length));
 }
 
 // A template part of the given name with states of the given names, each lasting length ms.

@@ -11,6 +11,7 @@
 #include "engine/scene/CEventNode.h"
 #include "engine/widgets/CEventValueChanged.h"
 #include "tests/support/FakeSceneHost.h"
+#include "tests/support/SceneTesting.h"
 #include "tests/support/WidgetTemplates.h"
 
 namespace yvo {
@@ -20,6 +21,10 @@ using testing::addPart;
 using testing::addTemplate;
 using testing::FakeScene;
 using testing::FakeSceneManager;
+using testing::sendKeyDown;
+using testing::sendMouseDown;
+using testing::sendMouseMove;
+using testing::sendMouseUp;
 
 int32_t id(const char* name) {
   return NameRegistry::intern(String(name));
@@ -93,24 +98,6 @@ class SliderNodeTest : public ::testing::Test {
     }
     manager_.posted.clear();
     return controls;
-  }
-
-  static bool down(BaseNode* node, int32_t x, int32_t y) {
-    auto event = RefPointer<CEventInputMouseLeftDown>::adopt(new CEventInputMouseLeftDown(x, y));
-    return node->onEvent(event.get());
-  }
-  static bool up(BaseNode* node, int32_t x, int32_t y) {
-    auto event = RefPointer<CEventInputMouseLeftUp>::adopt(new CEventInputMouseLeftUp(x, y));
-    return node->onEvent(event.get());
-  }
-  static bool move(BaseNode* node, int32_t x, int32_t y) {
-    auto event = RefPointer<CEventInputMouseMove>::adopt(new CEventInputMouseMove(x, y));
-    return node->onEvent(event.get());
-  }
-  static bool key(BaseNode* node, int32_t virtualKey) {
-    auto event =
-        RefPointer<CEventInputKeyDown>::adopt(new CEventInputKeyDown(0, virtualKey, false, false));
-    return node->onEvent(event.get());
   }
 
   FakeSceneManager manager_;
@@ -215,7 +202,7 @@ TEST_F(SliderNodeTest, PressSetsTheValueByKnobTypeAndReportsChanges) {
     SliderNode* slider = makeSlider("Wide", c.knobType);
     slider->setPageSize(c.page);
     slider->setValue(c.value == 50.0f ? 0.0f : 50.0f);
-    EXPECT_TRUE(down(slider, c.x, 120));
+    EXPECT_TRUE(sendMouseDown(slider, c.x, 120));
     EXPECT_FLOAT_EQ(slider->getValue(), c.value);
     EXPECT_EQ(takeValueChanges(), std::vector<BaseNode*>{slider});
   }
@@ -224,16 +211,16 @@ TEST_F(SliderNodeTest, PressSetsTheValueByKnobTypeAndReportsChanges) {
 TEST_F(SliderNodeTest, PressesThatChangeNothingOrMissPostNothing) {
   SliderNode* slider = makeSlider("Wide");
   // On the frame beside the area: the slider takes the press, the value stays.
-  EXPECT_TRUE(down(slider, 110, 105));
+  EXPECT_TRUE(sendMouseDown(slider, 110, 105));
   EXPECT_EQ(slider->getValue(), 50.0f);
-  up(slider, 110, 105);
+  sendMouseUp(slider, 110, 105);
   // The same value again.
-  EXPECT_TRUE(down(slider, 250, 120));
+  EXPECT_TRUE(sendMouseDown(slider, 250, 120));
   EXPECT_EQ(slider->getValue(), 50.0f);
   // Off the slider, and on a disabled slider.
-  EXPECT_FALSE(down(slider, 10, 10));
+  EXPECT_FALSE(sendMouseDown(slider, 10, 10));
   slider->setEnabled(false);
-  EXPECT_FALSE(down(slider, 160, 120));
+  EXPECT_FALSE(sendMouseDown(slider, 160, 120));
   EXPECT_EQ(slider->getValue(), 50.0f);
   EXPECT_TRUE(takeValueChanges().empty());
 }
@@ -241,25 +228,25 @@ TEST_F(SliderNodeTest, PressesThatChangeNothingOrMissPostNothing) {
 TEST_F(SliderNodeTest, DragFollowsThePointerOnlyWhilePressedOverTheArea) {
   SliderNode* slider = makeSlider("Wide");
   // Hovering without a press changes nothing.
-  EXPECT_TRUE(move(slider, 160, 120));
+  EXPECT_TRUE(sendMouseMove(slider, 160, 120));
   EXPECT_EQ(slider->getValue(), 50.0f);
-  EXPECT_TRUE(down(slider, 160, 120));
+  EXPECT_TRUE(sendMouseDown(slider, 160, 120));
   EXPECT_EQ(slider->getValue(), 0.0f);
-  EXPECT_TRUE(move(slider, 250, 120));
+  EXPECT_TRUE(sendMouseMove(slider, 250, 120));
   EXPECT_EQ(slider->getValue(), 50.0f);
   EXPECT_EQ(takeValueChanges(), (std::vector<BaseNode*>{slider, slider}));
   // Over the slider but beyond the area, then off the slider.
-  EXPECT_TRUE(move(slider, 390, 120));
-  EXPECT_FALSE(move(slider, 500, 120));
+  EXPECT_TRUE(sendMouseMove(slider, 390, 120));
+  EXPECT_FALSE(sendMouseMove(slider, 500, 120));
   EXPECT_EQ(slider->getValue(), 50.0f);
   EXPECT_TRUE(takeValueChanges().empty());
 
   // Without hover tracking a press still sets the value, a drag does not.
   SliderNode* still = makeSlider("Wide");
   still->setHoverTrack(false);
-  EXPECT_TRUE(down(still, 160, 120));
+  EXPECT_TRUE(sendMouseDown(still, 160, 120));
   EXPECT_EQ(still->getValue(), 0.0f);
-  EXPECT_FALSE(move(still, 250, 120));
+  EXPECT_FALSE(sendMouseMove(still, 250, 120));
   EXPECT_EQ(still->getValue(), 0.0f);
 }
 
@@ -294,7 +281,7 @@ TEST_F(SliderNodeTest, KeysStepTheValueAlongTheSlidersAxis) {
     SCOPED_TRACE(c.what);
     SliderNode* slider = makeSlider(c.templateName);
     slider->setValue(c.start);
-    EXPECT_EQ(key(slider, c.key), c.consumed);
+    EXPECT_EQ(sendKeyDown(slider, c.key), c.consumed);
     EXPECT_EQ(slider->getValue(), c.value);
     EXPECT_EQ(takeValueChanges().size(), c.posted ? 1u : 0u);
   }
@@ -311,7 +298,7 @@ TEST_F(SliderNodeTest, ArrowKeysTheSliderDoesNotUseMoveTheFocus) {
   b->setName(id("B"));
   a->setFocused(true);
   ASSERT_EQ(slider->getFocusedChild(), a);
-  EXPECT_TRUE(key(slider, kLeft));
+  EXPECT_TRUE(sendKeyDown(slider, kLeft));
   EXPECT_TRUE(b->isFocused());
   EXPECT_EQ(slider->getValue(), 50.0f);
 }
