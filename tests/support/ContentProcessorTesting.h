@@ -139,5 +139,24 @@ class ProcessorsWorld {
   RefPointer<CContentManager> content;
 };
 
+// A processors world over a recording audio driver, with the sound files "sfx/a.wav" and
+// "sfx/b.wav".
+class SoundContentWorld {
+ public:
+  SoundContentWorld()
+      : audio(RefPointer<RecordingAudioDriver>::adopt(new RecordingAudioDriver())),
+        world(audio.get()) {
+    world.files->put("sfx/a.wav", "a");
+    world.files->put("sfx/b.wav", "b");
+  }
+
+  RefPointer<ISoundSource> sound(const char* path) {
+    return world.load<ISoundSource>(kContentTypeSound, path);
+  }
+
+  RefPointer<RecordingAudioDriver> audio;
+  ProcessorsWorld world;
+};
+
 }  // namespace testing
 }  // namespace yvo

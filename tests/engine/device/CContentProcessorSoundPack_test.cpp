@@ -8,25 +8,7 @@
 namespace yvo {
 namespace {
 
-using testing::ProcessorsWorld;
-using testing::RecordingAudioDriver;
-
-class SoundPackProcessorTest : public ::testing::Test {
- protected:
-  SoundPackProcessorTest()
-      : audio(RefPointer<RecordingAudioDriver>::adopt(new RecordingAudioDriver())),
-        world(audio.get()) {
-    world.files->put("sfx/a.wav", "a");
-    world.files->put("sfx/b.wav", "b");
-  }
-
-  RefPointer<ISoundSource> sound(const char* path) {
-    return world.load<ISoundSource>(kContentTypeSound, path);
-  }
-
-  RefPointer<RecordingAudioDriver> audio;
-  ProcessorsWorld world;
-};
+class SoundPackProcessorTest : public ::testing::Test, public testing::SoundContentWorld {};
 
 TEST_F(SoundPackProcessorTest, ASoundPackReadsItsSoundsBesideItself) {
   world.files->put("sfx/pack.xml",

@@ -8,25 +8,9 @@
 namespace yvo {
 namespace {
 
-using testing::ProcessorsWorld;
 using testing::RecordingAudioDriver;
 
-class SoundProcessorTest : public ::testing::Test {
- protected:
-  SoundProcessorTest()
-      : audio(RefPointer<RecordingAudioDriver>::adopt(new RecordingAudioDriver())),
-        world(audio.get()) {
-    world.files->put("sfx/a.wav", "a");
-    world.files->put("sfx/b.wav", "b");
-  }
-
-  RefPointer<ISoundSource> sound(const char* path) {
-    return world.load<ISoundSource>(kContentTypeSound, path);
-  }
-
-  RefPointer<RecordingAudioDriver> audio;
-  ProcessorsWorld world;
-};
+class SoundProcessorTest : public ::testing::Test, public testing::SoundContentWorld {};
 
 TEST_F(SoundProcessorTest, SoundsComeFromTheHeldAudioDriver) {
   auto a = sound("sfx/a.wav");
