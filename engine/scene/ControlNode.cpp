@@ -12,15 +12,11 @@
 #include "engine/scene/PathRegistry.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/IVideoDriver.h"
+#include "platform/Keyboard.h"
 
 namespace yvo {
 
 namespace {
-
-constexpr int32_t kKeyLeft = 37;
-constexpr int32_t kKeyUp = 38;
-constexpr int32_t kKeyRight = 39;
-constexpr int32_t kKeyDown = 40;
 
 ControlNode& controlOf(IPropertyHolder& holder) {
   return static_cast<ControlNode&>(holder);
@@ -552,16 +548,16 @@ bool ControlNode::OnKeyDown(CEventInputKeyDown* event) {
   if (!from) return false;
   int32_t name = -1;
   switch (event->virtualKey) {
-    case kKeyLeft:
+    case platform::kVkLeft:
       name = from->navLeft_;
       break;
-    case kKeyUp:
+    case platform::kVkUp:
       name = from->navUp_;
       break;
-    case kKeyRight:
+    case platform::kVkRight:
       name = from->navRight_;
       break;
-    case kKeyDown:
+    case platform::kVkDown:
       name = from->navDown_;
       break;
     default:

@@ -12,20 +12,11 @@
 #include "engine/foundation/NameRegistry.h"
 #include "engine/widgets/CEventValueChanged.h"
 #include "engine/widgets/TextNode.h"
+#include "platform/Keyboard.h"
 
 namespace yvo {
 
 namespace {
-
-constexpr int32_t kKeyBackspace = 8;
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEnd = 35;
-constexpr int32_t kKeyHome = 36;
-constexpr int32_t kKeyLeft = 37;
-constexpr int32_t kKeyUp = 38;
-constexpr int32_t kKeyRight = 39;
-constexpr int32_t kKeyDown = 40;
-constexpr int32_t kKeyDelete = 46;
 
 EditNode& editOf(IPropertyHolder& holder) {
   return static_cast<EditNode&>(holder);
@@ -262,7 +253,7 @@ bool EditNode::OnKeyDown(CEventInputKeyDown* event) {
   const int32_t length = lineLength(caretLine_);
   bool edits = false;
   switch (event->virtualKey) {
-    case kKeyBackspace:
+    case platform::kVkBack:
       edits = true;
       if (caretLine_ == 0 && caretColumn_ == -1) break;
       if (caretColumn_ == -1) {
@@ -276,20 +267,20 @@ bool EditNode::OnKeyDown(CEventInputKeyDown* event) {
         --caretColumn_;
       }
       break;
-    case kKeyEnter:
+    case platform::kVkReturn:
       edits = true;
       if (lengthLimitReached() || !acceptsChar(u'\n')) break;
       text->insertChar(u'\n', caretLine_, caretColumn_ + 1);
       ++caretLine_;
       caretColumn_ = -1;
       break;
-    case kKeyEnd:
+    case platform::kVkEnd:
       caretColumn_ = length - 1;
       break;
-    case kKeyHome:
+    case platform::kVkHome:
       caretColumn_ = -1;
       break;
-    case kKeyLeft:
+    case platform::kVkLeft:
       // From before the first character of a later line the caret goes to the end of the
       // line above; after the first character it first stops before it.
       if (caretColumn_ >= 0) {
@@ -299,12 +290,12 @@ bool EditNode::OnKeyDown(CEventInputKeyDown* event) {
         caretColumn_ = lineLength(caretLine_) - 1;
       }
       break;
-    case kKeyUp:
+    case platform::kVkUp:
       if (caretLine_ == 0) return ControlNode::OnKeyDown(event);
       --caretLine_;
       if (caretColumn_ >= lineLength(caretLine_)) caretColumn_ = lineLength(caretLine_) - 1;
       break;
-    case kKeyRight:
+    case platform::kVkRight:
       if (caretColumn_ + 1 >= length) {
         caretColumn_ = length - 1;
         if (caretLine_ + 1 < lineCount()) {
@@ -315,14 +306,14 @@ bool EditNode::OnKeyDown(CEventInputKeyDown* event) {
         ++caretColumn_;
       }
       break;
-    case kKeyDown:
+    case platform::kVkDown:
       if (caretLine_ + 1 >= lineCount()) return ControlNode::OnKeyDown(event);
       ++caretLine_;
       if (caretColumn_ >= 0 && caretColumn_ >= lineLength(caretLine_)) {
         caretColumn_ = lineLength(caretLine_) - 1;
       }
       break;
-    case kKeyDelete:
+    case platform::kVkDelete:
       edits = true;
       text->deleteChar(caretLine_, caretColumn_ + 1);
       break;

@@ -16,15 +16,11 @@
 #include "engine/widgets/SliderNode.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
+#include "platform/Keyboard.h"
 
 namespace yvo {
 
 namespace {
-
-constexpr int32_t kKeyLeft = 37;
-constexpr int32_t kKeyUp = 38;
-constexpr int32_t kKeyRight = 39;
-constexpr int32_t kKeyDown = 40;
 
 // Scene files are outside input: sizes beyond these would only exhaust the memory.
 constexpr int32_t kMaxItems = 1 << 20;
@@ -586,16 +582,16 @@ void ListNode::collectRenderables(RenderList& list) {
 bool ListNode::OnKeyDown(CEventInputKeyDown* event) {
   int32_t step = 0;
   switch (event->virtualKey) {
-    case kKeyLeft:
+    case platform::kVkLeft:
       step = orientation_ == 1 || orientation_ == 3 ? -1 : (orientation_ == 2 ? -rows_ : 0);
       break;
-    case kKeyRight:
+    case platform::kVkRight:
       step = orientation_ == 1 || orientation_ == 3 ? 1 : (orientation_ == 2 ? rows_ : 0);
       break;
-    case kKeyUp:
+    case platform::kVkUp:
       step = orientation_ == 0 || orientation_ == 2 ? -1 : (orientation_ == 3 ? -columns_ : 0);
       break;
-    case kKeyDown:
+    case platform::kVkDown:
       step = orientation_ == 0 || orientation_ == 2 ? 1 : (orientation_ == 3 ? columns_ : 0);
       break;
     default:

@@ -9,17 +9,11 @@
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/widgets/CEventValueChanged.h"
+#include "platform/Keyboard.h"
 
 namespace yvo {
 
 namespace {
-
-constexpr int32_t kKeyEnd = 35;
-constexpr int32_t kKeyHome = 36;
-constexpr int32_t kKeyLeft = 37;
-constexpr int32_t kKeyUp = 38;
-constexpr int32_t kKeyRight = 39;
-constexpr int32_t kKeyDown = 40;
 
 SliderNode& sliderOf(IPropertyHolder& holder) {
   return static_cast<SliderNode&>(holder);
@@ -305,28 +299,28 @@ bool SliderNode::OnKeyDown(CEventInputKeyDown* event) {
   bool applies = false;
   float value = value_;
   switch (event->virtualKey) {
-    case kKeyEnd:
+    case platform::kVkEnd:
       applies = true;
       value = maxValue_;
       break;
-    case kKeyHome:
+    case platform::kVkHome:
       applies = true;
       value = minValue_;
       break;
     // Without a sliding area the slider has no direction: arrows move the focus.
-    case kKeyLeft:
+    case platform::kVkLeft:
       applies = slidingArea_ && isHorizontal() && value_ > minValue_;
       value = value_ - deltaValue_;
       break;
-    case kKeyUp:
+    case platform::kVkUp:
       applies = slidingArea_ && !isHorizontal() && value_ < maxValue_;
       value = value_ + deltaValue_;
       break;
-    case kKeyRight:
+    case platform::kVkRight:
       applies = slidingArea_ && isHorizontal() && value_ < maxValue_;
       value = value_ + deltaValue_;
       break;
-    case kKeyDown:
+    case platform::kVkDown:
       applies = slidingArea_ && !isHorizontal() && value_ > minValue_;
       value = value_ - deltaValue_;
       break;
