@@ -254,14 +254,23 @@ TEST_F(SdlDisplayTest, WindowHappeningsArriveAsOurMessages) {
       got.push_back(message);
     }
   }
-  ASSERT_EQ(got.size(), std::size(expected));
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].id, expected[i].id) << i;
-    EXPECT_EQ(lowWord(got[i].wParam), expected[i].wParam) << i;
+  // The X server may add focus and size happenings of its own (a late first focus, say), so
+  // ours must come in this order among them rather than alone.
+  size_t next = 0;
+  const Message* restored = nullptr;
+  for (const Message& message : got) {
+    if (next == std::size(expected)) break;
+    if (message.id != expected[next].id || lowWord(message.wParam) != expected[next].wParam) {
+      continue;
+    }
+    if (next == 3) restored = &message;
+    ++next;
   }
+  ASSERT_EQ(next, std::size(expected)) << got.size() << " messages seen";
   // The restore reports the client size.
-  EXPECT_EQ(pointX(got[3].lParam), 320);
-  EXPECT_EQ(pointY(got[3].lParam), 240);
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(pointX(restored->lParam), 320);
+  EXPECT_EQ(pointY(restored->lParam), 240);
   // Losing the focus loses the mouse capture.
   EXPECT_EQ(ws.capture(), 0u);
 }
