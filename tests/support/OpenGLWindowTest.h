@@ -75,6 +75,25 @@ class OpenGLWindowTest : public ::testing::Test {
     d->setMaterial(material);
   }
 
+  // Draws a white quad from (10, 10) to (50, 50) in 2-D mode with the given material type.
+  void drawWhiteQuad(int32_t materialType) {
+    CMaterial material;
+    material.materialType = materialType;
+    material.lighting = 0;
+    material.zBuffer = 0;
+    material.backfaceCulling = 0;
+    driver->setMaterial(material);
+    driver->enter2DMode();
+    Vertex2D v[4];
+    const float xy[4][2] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+    for (int i = 0; i < 4; ++i) {
+      v[i].x = xy[i][0];
+      v[i].y = xy[i][1];
+      v[i].color = Color(0xFFFFFFFFu);
+    }
+    driver->drawPrimitives(v, 4, nullptr, 1, kVertexStandard, kIndex16Bit, kPrimitiveQuads);
+  }
+
   CDeviceParameters parameters;
   WindowId window = 0;
   RefPointer<COpenGLDriver> driver;

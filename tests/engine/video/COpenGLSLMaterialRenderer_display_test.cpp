@@ -34,26 +34,7 @@ class TintCallback : public IShaderConstantCallback {
   bool missingSet = true;
 };
 
-class COpenGLSLMaterialRendererDisplayTest : public test::OpenGLWindowTest {
- protected:
-  void drawQuad(int32_t materialType) {
-    CMaterial material;
-    material.materialType = materialType;
-    material.lighting = 0;
-    material.zBuffer = 0;
-    material.backfaceCulling = 0;
-    driver->setMaterial(material);
-    driver->enter2DMode();
-    Vertex2D v[4];
-    const float xy[4][2] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
-    for (int i = 0; i < 4; ++i) {
-      v[i].x = xy[i][0];
-      v[i].y = xy[i][1];
-      v[i].color = Color(0xFFFFFFFFu);
-    }
-    driver->drawPrimitives(v, 4, nullptr, 1, kVertexStandard, kIndex16Bit, kPrimitiveQuads);
-  }
-};
+using COpenGLSLMaterialRendererDisplayTest = test::OpenGLWindowTest;
 
 TEST_F(COpenGLSLMaterialRendererDisplayTest, ProgramDrawsWithUniformsSetByTheCallback) {
   ASSERT_TRUE(driver->queryFeature(kFeatureGlsl));
@@ -65,7 +46,7 @@ TEST_F(COpenGLSLMaterialRendererDisplayTest, ProgramDrawsWithUniformsSetByTheCal
   EXPECT_TRUE(driver->getMaterialRenderer(type)->isTransparent());  // from the base type
   callback->gain = 0.5f;
   driver->beginScene(true, true, Color(255, 0, 0, 0));
-  drawQuad(type);
+  drawWhiteQuad(type);
   EXPECT_EQ(callback->lastType, type);
   EXPECT_EQ(callback->seenUserData, 77);
   EXPECT_TRUE(callback->tintSet);
@@ -78,7 +59,7 @@ TEST_F(COpenGLSLMaterialRendererDisplayTest, ProgramDrawsWithUniformsSetByTheCal
   EXPECT_EQ(pixel & 0xFF, 0u);
 
   // Leaving the type leaves the program.
-  drawQuad(0);
+  drawWhiteQuad(0);
   GLint current = -1;
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);
   EXPECT_EQ(current, 0);

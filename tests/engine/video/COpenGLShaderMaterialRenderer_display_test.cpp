@@ -39,26 +39,7 @@ class ColourCallback : public IShaderConstantCallback {
   int32_t seenUserData = 0;
 };
 
-class COpenGLShaderMaterialRendererDisplayTest : public test::OpenGLWindowTest {
- protected:
-  void drawQuad(int32_t materialType) {
-    CMaterial material;
-    material.materialType = materialType;
-    material.lighting = 0;
-    material.zBuffer = 0;
-    material.backfaceCulling = 0;
-    driver->setMaterial(material);
-    driver->enter2DMode();
-    Vertex2D v[4];
-    const float xy[4][2] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
-    for (int i = 0; i < 4; ++i) {
-      v[i].x = xy[i][0];
-      v[i].y = xy[i][1];
-      v[i].color = Color(0xFFFFFFFFu);
-    }
-    driver->drawPrimitives(v, 4, nullptr, 1, kVertexStandard, kIndex16Bit, kPrimitiveQuads);
-  }
-};
+using COpenGLShaderMaterialRendererDisplayTest = test::OpenGLWindowTest;
 
 TEST_F(COpenGLShaderMaterialRendererDisplayTest, ProgramsDrawWithConstantsFromTheCallback) {
   ASSERT_TRUE(driver->queryFeature(kFeatureArbFragmentProgram));
@@ -69,13 +50,13 @@ TEST_F(COpenGLShaderMaterialRendererDisplayTest, ProgramsDrawWithConstantsFromTh
   ASSERT_EQ(type, count);
   EXPECT_TRUE(driver->getMaterialRenderer(type)->isTransparent());  // "trans_add" below it
   driver->beginScene(true, true, Color(255, 0, 0, 0));
-  drawQuad(type);
+  drawWhiteQuad(type);
   EXPECT_EQ(callback->seenUserData, 5);
   EXPECT_GE(callback->materialsSet, 1);
   EXPECT_TRUE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
   EXPECT_EQ(pixelAt(30, 30), 0x00FF00u);
 
-  drawQuad(0);
+  drawWhiteQuad(0);
   EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
   EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
   EXPECT_FALSE(glIsEnabled(GL_BLEND));  // the base renderer was unset too
