@@ -74,15 +74,12 @@ const PropertyTable& NineGridSpriteNode::propertyTable() {
 
 void NineGridSpriteNode::setAtlasTexture(CAtlasTexture* texture) {
   atlasTexture_ = RefPointer<CAtlasTexture>::retain(texture);
-  CImageTexture* image = texture ? texture->getImageTexture() : nullptr;
   // The layer does not own its texture: it must never outlive the atlas entry that holds it.
-  material_.layers[0].texture = image ? image->getDriverTexture() : nullptr;
+  material_.layers[0].texture = driverTextureOf(texture);
 }
 
 IDriverTexture* NineGridSpriteNode::getDriverTexture() const {
-  if (!atlasTexture_) return nullptr;
-  CImageTexture* image = atlasTexture_->getImageTexture();
-  return image ? image->getDriverTexture() : nullptr;
+  return driverTextureOf(atlasTexture_.get());
 }
 
 bool NineGridSpriteNode::buildQuads() {
@@ -141,10 +138,7 @@ const WString& NineGridSpriteNode::getClassName() const {
 
 void NineGridSpriteNode::collectRenderables(RenderList& list) {
   if (!prepareToCollect()) return;
-  if (getDriverTexture() && getAbsoluteColor().getAlpha() != 0) {
-    list.append(RenderEntry{this, getAbsoluteTransform()[14],
-                            reinterpret_cast<uintptr_t>(atlasTexture_->getImageTexture())});
-  }
+  appendTexturedRenderEntry(list, this, atlasTexture_.get());
   collectChildRenderables(list);
 }
 

@@ -39,11 +39,6 @@ CAtlasTexture* atlasTextureOf(const CPropertyData* value) {
   return data ? data->getValue() : nullptr;
 }
 
-IDriverTexture* driverTextureOf(const CAtlasTexture* texture) {
-  CImageTexture* image = texture ? texture->getImageTexture() : nullptr;
-  return image ? image->getDriverTexture() : nullptr;
-}
-
 }  // namespace
 
 ParticleSystemNode::ParticleSystemNode(const NodeCreationContext& context, BaseNode* parent,

@@ -56,6 +56,18 @@ void initWidgetMaterial(CMaterial& material, int32_t materialType) {
   material.zWriteEnable = 0;
 }
 
+IDriverTexture* driverTextureOf(const CAtlasTexture* texture) {
+  CImageTexture* image = texture ? texture->getImageTexture() : nullptr;
+  return image ? image->getDriverTexture() : nullptr;
+}
+
+void appendTexturedRenderEntry(RenderList& list, BaseNode* node, const CAtlasTexture* texture) {
+  if (driverTextureOf(texture) && node->getAbsoluteColor().getAlpha() != 0) {
+    list.append(RenderEntry{node, node->getAbsoluteTransform()[14],
+                            reinterpret_cast<uintptr_t>(texture->getImageTexture())});
+  }
+}
+
 SpriteNode::SpriteNode(const NodeCreationContext& context, BaseNode* parent,
                        ISceneManager* sceneManager)
     : BaseNode(context, parent, sceneManager) {
@@ -131,9 +143,8 @@ const PropertyTable& SpriteNode::propertyTable() {
 
 void SpriteNode::setAtlasTexture(CAtlasTexture* texture) {
   atlasTexture_ = RefPointer<CAtlasTexture>::retain(texture);
-  CImageTexture* image = texture ? texture->getImageTexture() : nullptr;
   // The layer does not own its texture: it must never outlive the atlas entry that holds it.
-  material_.layers[0].texture = image ? image->getDriverTexture() : nullptr;
+  material_.layers[0].texture = driverTextureOf(texture);
   if (texture) rebuildQuad();
 }
 
@@ -163,9 +174,7 @@ void SpriteNode::setBlendType(int32_t blendType) {
 }
 
 IDriverTexture* SpriteNode::getDriverTexture() const {
-  if (!atlasTexture_) return nullptr;
-  CImageTexture* image = atlasTexture_->getImageTexture();
-  return image ? image->getDriverTexture() : nullptr;
+  return driverTextureOf(atlasTexture_.get());
 }
 
 SpriteNode::AxisSpan SpriteNode::layoutAxis(int32_t mode, float uvLow, float uvHigh, float before,
@@ -294,10 +303,7 @@ const WString& SpriteNode::getClassName() const {
 
 void SpriteNode::collectRenderables(RenderList& list) {
   if (!prepareToCollect()) return;
-  if (getDriverTexture() && getAbsoluteColor().getAlpha() != 0) {
-    list.append(RenderEntry{this, getAbsoluteTransform()[14],
-                            reinterpret_cast<uintptr_t>(atlasTexture_->getImageTexture())});
-  }
+  appendTexturedRenderEntry(list, this, atlasTexture_.get());
   collectChildRenderables(list);
 }
 

@@ -27,6 +27,13 @@ constexpr int32_t kWidgetMaterialAdd = 25;
 // or depth writing.
 void initWidgetMaterial(CMaterial& material, int32_t materialType);
 
+// The driver texture behind an atlas entry, or null while any link is missing.
+IDriverTexture* driverTextureOf(const CAtlasTexture* texture);
+
+// Appends a node that draws from one atlas entry, when the entry can draw and the node is not
+// fully transparent. Entries sort by the node's depth and batch by the entry's image.
+void appendTexturedRenderEntry(RenderList& list, BaseNode* node, const CAtlasTexture* texture);
+
 // Draws one atlas texture as a single quad. The quad is kept in screen coordinates and rebuilt
 // only when the texture, a stretch mode or the absolute transform changes, so drawing is one
 // material change and one draw call. Hits look at the alpha of the texel under the point.
