@@ -139,8 +139,9 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   void loadModelView();
   void loadPixelProjection();
   void selectClientUnit(int32_t unit);
-  // Nearest filtering and repeat wrapping for the texture bound on unit 0.
-  void setImageSampling();
+  // 2D image states, then the texture alone on unit 0 with nearest filtering and repeat
+  // wrapping; false when the texture cannot be bound.
+  bool bindImageTexture(IDriverTexture* texture, bool alpha, bool useAlphaChannel);
 
   struct HardwareLight {
     int32_t glLight = -1;

@@ -84,6 +84,24 @@ bool cutToBox(int32_t& x, int32_t& y, int32_t& width, int32_t& height, Rect& sou
   return width > 0 && height > 0;
 }
 
+// Divisors that turn texel positions into texture coordinates; an empty image counts as one
+// texel so nothing divides by zero.
+void imageScale(const IDriverTexture& texture, float& w, float& h) {
+  const Dimension2d size = texture.getImageSize();
+  w = size.width > 0 ? float(size.width) : 1.0f;
+  h = size.height > 0 ? float(size.height) : 1.0f;
+}
+
+// Limits drawing to the clip, if any; false when the clip itself is invalid.
+bool scissorToClip(const Rect* clip, const Dimension2d& target) {
+  if (clip != nullptr) {
+    if (!isValidRect(*clip)) return false;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip->left, target.height - clip->bottom, clip->getWidth(), clip->getHeight());
+  }
+  return true;
+}
+
 // A rectangle intersected with the clip; without one an invalid rectangle is refused.
 bool cutRectangle(Rect& r, const Rect* clip) {
   if (clip == nullptr) return isValidRect(r);
@@ -287,12 +305,16 @@ void COpenGLDriver::setRenderStates2DMode(bool alpha, bool texture, bool alphaCh
   }
 }
 
-void COpenGLDriver::setImageSampling() {
+bool COpenGLDriver::bindImageTexture(IDriverTexture* texture, bool alpha, bool useAlphaChannel) {
+  setRenderStates2DMode(alpha, true, useAlphaChannel);
+  disableTextures(1);
+  if (!setActiveTexture(0, texture)) return false;
   // Applied after binding, so the filter lands on the texture being drawn, not the one before.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return true;
 }
 
 void COpenGLDriver::drawImage(IDriverTexture* texture, const Position2d& position,
@@ -308,13 +330,9 @@ void COpenGLDriver::drawImage(IDriverTexture* texture, const Position2d& positio
   const Dimension2d target = getRenderTargetSize();
   if (!cutToBox(x, y, width, height, cut, Rect(0, 0, target.width, target.height))) return;
 
-  setRenderStates2DMode(color.getAlpha() < 255, true, useAlphaChannel);
-  disableTextures(1);
-  if (!setActiveTexture(0, texture)) return;
-  setImageSampling();
-  const Dimension2d size = texture->getImageSize();
-  const float w = size.width > 0 ? float(size.width) : 1.0f;
-  const float h = size.height > 0 ? float(size.height) : 1.0f;
+  if (!bindImageTexture(texture, color.getAlpha() < 255, useAlphaChannel)) return;
+  float w, h;
+  imageScale(*texture, w, h);
   const float u0 = cut.left / w;
   const float v0 = cut.top / h;
   const float u1 = (cut.left + width) / w;
@@ -336,9 +354,8 @@ void COpenGLDriver::drawImageStretched(IDriverTexture* texture, const Rect& dest
                                        const Rect& source, const Rect* clip, const Color* colors,
                                        bool useAlphaChannel) {
   if (texture == nullptr) return;
-  const Dimension2d size = texture->getImageSize();
-  const float w = size.width > 0 ? float(size.width) : 1.0f;
-  const float h = size.height > 0 ? float(size.height) : 1.0f;
+  float w, h;
+  imageScale(*texture, w, h);
   const float u0 = source.left / w;
   const float v0 = source.top / h;
   const float u1 = source.right / w;
@@ -348,16 +365,8 @@ void COpenGLDriver::drawImageStretched(IDriverTexture* texture, const Rect& dest
   const Color* c = colors != nullptr ? colors : kWhite;
   const bool alpha = c[0].getAlpha() < 255 || c[1].getAlpha() < 255 || c[2].getAlpha() < 255 ||
                      c[3].getAlpha() < 255;
-  setRenderStates2DMode(alpha, true, useAlphaChannel);
-  disableTextures(1);
-  if (!setActiveTexture(0, texture)) return;
-  setImageSampling();
-  if (clip != nullptr) {
-    if (!isValidRect(*clip)) return;
-    glEnable(GL_SCISSOR_TEST);
-    const Dimension2d target = getRenderTargetSize();
-    glScissor(clip->left, target.height - clip->bottom, clip->getWidth(), clip->getHeight());
-  }
+  if (!bindImageTexture(texture, alpha, useAlphaChannel)) return;
+  if (!scissorToClip(clip, getRenderTargetSize())) return;
   glBegin(GL_QUADS);
   glColor(c[0]);
   glTexCoord2f(u0, v0);
@@ -379,20 +388,11 @@ void COpenGLDriver::drawImageBatch(IDriverTexture* texture, const Position2d& po
                                    const Array<Rect>& sourceRects, const Array<int32_t>& indices,
                                    const Rect* clip, Color color, bool useAlphaChannel) {
   if (texture == nullptr) return;
-  setRenderStates2DMode(color.getAlpha() < 255, true, useAlphaChannel);
-  disableTextures(1);
-  if (!setActiveTexture(0, texture)) return;
-  setImageSampling();
+  if (!bindImageTexture(texture, color.getAlpha() < 255, useAlphaChannel)) return;
   glColor(color);
-  if (clip != nullptr) {
-    if (!isValidRect(*clip)) return;
-    glEnable(GL_SCISSOR_TEST);
-    const Dimension2d target = getRenderTargetSize();
-    glScissor(clip->left, target.height - clip->bottom, clip->getWidth(), clip->getHeight());
-  }
-  const Dimension2d size = texture->getImageSize();
-  const float w = size.width > 0 ? float(size.width) : 1.0f;
-  const float h = size.height > 0 ? float(size.height) : 1.0f;
+  if (!scissorToClip(clip, getRenderTargetSize())) return;
+  float w, h;
+  imageScale(*texture, w, h);
   float x = float(position.x);
   const float y = float(position.y);
   glBegin(GL_QUADS);
