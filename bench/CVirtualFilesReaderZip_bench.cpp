@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/CDiskReadableFile.h"
-#include "engine/device/CVirtualFilesReaderZip.h"
+#include "engine/device/files/CDiskReadableFile.h"
+#include "engine/device/files/CVirtualFilesReaderZip.h"
 #include "tests/support/ZipBuilder.h"
 
 extern char** environ;

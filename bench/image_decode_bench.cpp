@@ -15,8 +15,8 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CVirtualFile.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CVirtualFile.h"
 #include "engine/video/CJpegImageReader.h"
 #include "engine/video/CJpegImageWriter.h"
 #include "engine/video/CPngImageReader.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CXmlStreamReader.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
 
 namespace {
 

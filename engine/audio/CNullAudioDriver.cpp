@@ -1,10 +1,10 @@
 #include "engine/audio/CNullAudioDriver.h"
 
 #include "engine/audio/ISoundSource.h"
-#include "engine/device/CEventSystem.h"
-#include "engine/device/CSoundLoadersRegistry.h"
-#include "engine/device/IFilesManager.h"
-#include "engine/device/IReadableFile.h"
+#include "engine/device/core/CEventSystem.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
+#include "engine/device/files/IFilesManager.h"
+#include "engine/device/files/IReadableFile.h"
 
 namespace yvo {
 

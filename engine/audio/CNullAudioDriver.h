@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/audio/IAudioDriver.h"
-#include "engine/device/CDeviceParameters.h"
+#include "engine/device/core/CDeviceParameters.h"
 #include "engine/foundation/RefCounted.h"
 
 namespace yvo {

@@ -10,7 +10,7 @@
 #include "engine/audio/CSoundDecoder.h"
 #include "engine/audio/CStaticSoundSource.h"
 #include "engine/audio/CStreamedSoundSource.h"
-#include "engine/device/CSoundLoadersRegistry.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
 #include "engine/foundation/CLogWriter.h"
 #include "platform/Clock.h"
 

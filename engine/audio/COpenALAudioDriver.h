@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/audio/CNullAudioDriver.h"
-#include "engine/device/CWorkerThread.h"
+#include "engine/device/core/CWorkerThread.h"
 #include "engine/foundation/Array.h"
 #include "engine/foundation/CCriticalSection.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/audio/CEventSound.h"
 #include "engine/audio/IAudioDriver.h"
-#include "engine/device/CEventDevice.h"
-#include "engine/device/CEventSystem.h"
+#include "engine/device/core/CEventDevice.h"
+#include "engine/device/core/CEventSystem.h"
 
 namespace yvo {
 

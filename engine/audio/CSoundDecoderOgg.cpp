@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/device/IReadableFile.h"
+#include "engine/device/files/IReadableFile.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/device/IReadableFile.h"
+#include "engine/device/files/IReadableFile.h"
 
 namespace yvo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/device/ISoundFileLoader.h"
+#include "engine/device/content/ISoundFileLoader.h"
 
 namespace yvo {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/audio/CSoundDecoder.h"
-#include "engine/device/IWritableFile.h"
+#include "engine/device/files/IWritableFile.h"
 
 namespace yvo {
 

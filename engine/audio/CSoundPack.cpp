@@ -1,7 +1,7 @@
 #include "engine/audio/CSoundPack.h"
 
 #include "engine/audio/CSoundCuePlayer.h"
-#include "engine/device/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/String.h"
 

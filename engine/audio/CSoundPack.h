@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/audio/CSoundCue.h"
-#include "engine/device/IContentProcessor.h"
+#include "engine/device/content/IContentProcessor.h"
 #include "engine/foundation/Array.h"
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/IContent.h"

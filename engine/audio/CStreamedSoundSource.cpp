@@ -5,7 +5,7 @@
 #include "engine/audio/COpenALAudioDriver.h"
 #include "engine/audio/CSoundBuffer.h"
 #include "engine/audio/CSoundDecoder.h"
-#include "engine/device/CContentManager.h"
+#include "engine/device/content/CContentManager.h"
 #include "engine/foundation/CLogWriter.h"
 
 namespace yvo {

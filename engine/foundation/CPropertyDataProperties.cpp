@@ -1,6 +1,6 @@
 #include "engine/foundation/CPropertyDataProperties.h"
 
-#include "engine/device/IXmlStreamWriter.h"
+#include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 
 namespace yvo {

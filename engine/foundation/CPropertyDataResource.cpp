@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/audio/ISoundSource.h"
-#include "engine/device/CContentManager.h"
+#include "engine/device/content/CContentManager.h"
 #include "engine/foundation/MathUtils.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/IFont.h"

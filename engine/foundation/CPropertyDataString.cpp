@@ -1,7 +1,7 @@
 #include "engine/foundation/CPropertyDataString.h"
 
-#include "engine/device/IXmlStreamReader.h"
-#include "engine/device/IXmlStreamWriter.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/foundation/NameRegistry.h"
 
 namespace yvo {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/device/CEventSystem.h"
+#include "engine/device/core/CEventSystem.h"
 #include "engine/foundation/ITimedCallback.h"
 #include "engine/foundation/MathUtils.h"
 

@@ -1,6 +1,6 @@
 #include "engine/scene/Base.h"
 
-#include "engine/device/IXmlStreamWriter.h"
+#include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/foundation/IScheduler.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEventNode.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/IXmlStreamReader.h"
-#include "engine/device/IXmlStreamWriter.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataColor.h"

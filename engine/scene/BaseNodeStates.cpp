@@ -1,5 +1,5 @@
-#include "engine/device/IXmlStreamReader.h"
-#include "engine/device/IXmlStreamWriter.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/BaseNode.h"

@@ -1,9 +1,9 @@
 #include "engine/scene/CEngineServices.h"
 
-#include "engine/device/CDictionary.h"
-#include "engine/device/CImageLoadersRegistry.h"
-#include "engine/device/CNamedObjectsRegistry.h"
-#include "engine/device/CSoundLoadersRegistry.h"
+#include "engine/device/profiles/CDictionary.h"
+#include "engine/device/content/CImageLoadersRegistry.h"
+#include "engine/device/content/CNamedObjectsRegistry.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
 #include "engine/foundation/CPropertyTypeRegistry.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/scene/NodeFactory.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/device/IXmlStreamReader.h"
-#include "engine/device/IXmlStreamWriter.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/foundation/MathUtils.h"
 #include "engine/scene/BaseNode.h"

@@ -1,8 +1,8 @@
 #include "engine/scene/SceneManager.h"
 
-#include "engine/device/CEventInput.h"
-#include "engine/device/CMouseCursor.h"
-#include "engine/device/CYVODevice.h"
+#include "engine/device/core/CEventInput.h"
+#include "engine/device/core/CMouseCursor.h"
+#include "engine/device/core/CYVODevice.h"
 #include "engine/foundation/CScheduler.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/TemplateCollectionNode.h"

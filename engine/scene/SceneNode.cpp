@@ -1,6 +1,6 @@
 #include "engine/scene/SceneNode.h"
 
-#include "engine/device/CContentManager.h"
+#include "engine/device/content/CContentManager.h"
 #include "engine/foundation/CScheduler.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/String.h"

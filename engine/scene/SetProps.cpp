@@ -1,7 +1,7 @@
 #include "engine/scene/SetProps.h"
 
-#include "engine/device/IXmlStreamReader.h"
-#include "engine/device/IXmlStreamWriter.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/scene/BaseNode.h"
 
 namespace yvo {

@@ -1,7 +1,7 @@
 #include "engine/scene/SetStates.h"
 
-#include "engine/device/IXmlStreamReader.h"
-#include "engine/device/IXmlStreamWriter.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/TextUtils.h"
 #include "engine/scene/BaseNode.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/device/IReadableFile.h"
+#include "engine/device/files/IReadableFile.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/JpegSupport.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/device/IWritableFile.h"
+#include "engine/device/files/IWritableFile.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/TextUtils.h"
 #include "engine/video/CSoftwareImage.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/device/CRangeReadableFile.h"
-#include "engine/device/IReadableFile.h"
+#include "engine/device/files/CRangeReadableFile.h"
+#include "engine/device/files/IReadableFile.h"
 #include "engine/video/CJpegImageReader.h"
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/ImageConversion.h"

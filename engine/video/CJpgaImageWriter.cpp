@@ -1,6 +1,6 @@
 #include "engine/video/CJpgaImageWriter.h"
 
-#include "engine/device/IWritableFile.h"
+#include "engine/device/files/IWritableFile.h"
 #include "engine/foundation/TextUtils.h"
 #include "engine/video/CJpegImageWriter.h"
 #include "engine/video/CJpgaImageReader.h"

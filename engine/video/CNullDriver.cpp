@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/device/IFilesManager.h"
+#include "engine/device/files/IFilesManager.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/MathUtils.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/device/CDeviceParameters.h"
+#include "engine/device/core/CDeviceParameters.h"
 #include "engine/foundation/Array.h"
 #include "engine/foundation/OSClock.h"
 #include "engine/foundation/RefCounted.h"

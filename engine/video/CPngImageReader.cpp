@@ -3,7 +3,7 @@
 #include <csetjmp>
 #include <cstdlib>
 
-#include "engine/device/IReadableFile.h"
+#include "engine/device/files/IReadableFile.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/PngSupport.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/device/IWritableFile.h"
+#include "engine/device/files/IWritableFile.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/TextUtils.h"
 #include "engine/video/CSoftwareImage.h"

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "engine/device/IFilesManager.h"
-#include "engine/device/IReadableFile.h"
+#include "engine/device/files/IFilesManager.h"
+#include "engine/device/files/IReadableFile.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/WString.h"
 

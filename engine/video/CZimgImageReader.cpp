@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/device/CRangeReadableFile.h"
-#include "engine/device/IReadableFile.h"
+#include "engine/device/files/CRangeReadableFile.h"
+#include "engine/device/files/IReadableFile.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/video/CJpegImageReader.h"
 #include "engine/video/CPngImageReader.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/device/IReadableFile.h"
-#include "engine/device/IWritableFile.h"
+#include "engine/device/files/IReadableFile.h"
+#include "engine/device/files/IWritableFile.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/WString.h"
 

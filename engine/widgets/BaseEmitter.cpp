@@ -1,6 +1,6 @@
 #include "engine/widgets/BaseEmitter.h"
 
-#include "engine/device/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataColor.h"
 #include "engine/foundation/CPropertyDataNumeric.h"

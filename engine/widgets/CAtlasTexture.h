@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/device/CImageTexture.h"
+#include "engine/device/content/CImageTexture.h"
 #include "engine/foundation/RefCounted.h"
 #include "engine/foundation/Vector2d.h"
 #include "engine/foundation/WString.h"

@@ -1,8 +1,8 @@
 #include "engine/widgets/CAtlasTextureCollection.h"
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/IXmlStreamReader.h"
-#include "engine/device/IXmlStreamWriter.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NumberText.h"
 #include "engine/foundation/Rect.h"

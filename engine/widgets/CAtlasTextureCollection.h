@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/device/CImageTexture.h"
-#include "engine/device/IContentProcessor.h"
+#include "engine/device/content/CImageTexture.h"
+#include "engine/device/content/IContentProcessor.h"
 #include "engine/foundation/Array.h"
 #include "engine/foundation/RefCounted.h"
 #include "engine/foundation/String.h"

@@ -1,7 +1,7 @@
 #include "engine/widgets/CBitmapFont.h"
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/IXmlStreamReader.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/NumberText.h"
 

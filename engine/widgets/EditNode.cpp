@@ -2,8 +2,8 @@
 
 #include <cwctype>
 
-#include "engine/device/CEventInput.h"
-#include "engine/device/CYVODevice.h"
+#include "engine/device/core/CEventInput.h"
+#include "engine/device/core/CYVODevice.h"
 #include "engine/foundation/CDeviceClock.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"

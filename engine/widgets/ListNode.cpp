@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/device/CEventInput.h"
+#include "engine/device/core/CEventInput.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyData.h"

@@ -1,6 +1,6 @@
 #include "engine/widgets/MessageBoxNode.h"
 
-#include "engine/device/CEventInput.h"
+#include "engine/device/core/CEventInput.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/MessageMap.h"

@@ -1,7 +1,7 @@
 #include "engine/widgets/ParticleCollection.h"
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/IXmlStreamReader.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/files/IXmlStreamReader.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/widgets/BaseEmitter.h"
 #include "engine/widgets/CEmitterFactory.h"

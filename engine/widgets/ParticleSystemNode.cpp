@@ -1,6 +1,6 @@
 #include "engine/widgets/ParticleSystemNode.h"
 
-#include "engine/device/CContentManager.h"
+#include "engine/device/content/CContentManager.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataResource.h"

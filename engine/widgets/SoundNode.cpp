@@ -1,7 +1,7 @@
 #include "engine/widgets/SoundNode.h"
 
 #include "engine/audio/CSoundCuePlayer.h"
-#include "engine/device/CYVODevice.h"
+#include "engine/device/core/CYVODevice.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataString.h"

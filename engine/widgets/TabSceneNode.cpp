@@ -1,6 +1,6 @@
 #include "engine/widgets/TabSceneNode.h"
 
-#include "engine/device/CEventInput.h"
+#include "engine/device/core/CEventInput.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/NameRegistry.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/device/CImageTexture.h"
+#include "engine/device/content/CImageTexture.h"
 #include "engine/foundation/Array.h"
 #include "engine/foundation/Color.h"
 #include "engine/foundation/Map.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/device/CDictionary.h"
+#include "engine/device/profiles/CDictionary.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataResource.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/device/CMemoryReadableFile.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/video/CSoftwareImage.h"
 
 namespace yvo {

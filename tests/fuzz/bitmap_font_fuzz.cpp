@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/CImageTexture.h"
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CXmlStreamReader.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/content/CImageTexture.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
 #include "engine/widgets/CBitmapFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/CContentProcessorsManager.h"
-#include "engine/device/CFilesManager.h"
-#include "engine/device/CMemoryReadableFile.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/content/CContentProcessorsManager.h"
+#include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/NodeFactory.h"
 

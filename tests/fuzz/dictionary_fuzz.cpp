@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/device/CDictionary.h"
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CXmlStreamReader.h"
+#include "engine/device/profiles/CDictionary.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/device/CMemoryReadableFile.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/video/CJpegImageReader.h"
 #include "engine/video/CSoftwareImage.h"
 #include "tests/fuzz/ImageFuzzCheck.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CVirtualFile.h"
-#include "engine/device/CXmlStreamReader.h"
-#include "engine/device/CXmlStreamWriter.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CVirtualFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
+#include "engine/device/files/CXmlStreamWriter.h"
 #include "engine/foundation/CScheduler.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/IActionFactory.h"

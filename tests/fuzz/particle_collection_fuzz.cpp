@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CXmlStreamReader.h"
-#include "engine/device/IContentProcessor.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
+#include "engine/device/content/IContentProcessor.h"
 #include "engine/foundation/Array.h"
 #include "engine/widgets/BaseEmitter.h"
 #include "engine/widgets/ParticleCollection.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/device/CMemoryReadableFile.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/video/CPngImageReader.h"
 #include "engine/video/CSoftwareImage.h"
 #include "tests/fuzz/ImageFuzzCheck.h"

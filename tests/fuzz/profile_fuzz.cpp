@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
-#include "engine/device/CFilesManager.h"
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CProfileManager.h"
-#include "engine/device/CVirtualFile.h"
+#include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/profiles/CProfileManager.h"
+#include "engine/device/files/CVirtualFile.h"
 
 namespace {
 

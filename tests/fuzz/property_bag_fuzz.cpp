@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CVirtualFile.h"
-#include "engine/device/CXmlStreamReader.h"
-#include "engine/device/CXmlStreamWriter.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CVirtualFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
+#include "engine/device/files/CXmlStreamWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 
 namespace {

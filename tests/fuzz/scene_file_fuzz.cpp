@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/device/CContentManager.h"
+#include "engine/device/content/CContentManager.h"
 #include "engine/foundation/CScheduler.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/ISceneNode.h"

@@ -8,9 +8,9 @@
 #include "engine/audio/CNullAudioDriver.h"
 #include "engine/audio/CSoundCuePlayer.h"
 #include "engine/audio/CSoundPack.h"
-#include "engine/device/CEventSystem.h"
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CXmlStreamReader.h"
+#include "engine/device/core/CEventSystem.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingSound.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/audio/CSoundFileLoaderWav.h"
 #include "engine/audio/CSoundFileWriterWav.h"
-#include "engine/device/CVirtualFile.h"
+#include "engine/device/files/CVirtualFile.h"
 #include "tests/fuzz/ImageFuzzCheck.h"
 #include "tests/fuzz/SoundFuzzCheck.h"
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CVirtualFile.h"
-#include "engine/device/CXmlStreamReader.h"
-#include "engine/device/CXmlStreamWriter.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CVirtualFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
+#include "engine/device/files/CXmlStreamWriter.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CVirtualFilesReaderZca.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CVirtualFilesReaderZca.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 24)) return 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/device/CMemoryReadableFile.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/CZimgImageReader.h"
 #include "tests/fuzz/ImageFuzzCheck.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CVirtualFilesReaderZip.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CVirtualFilesReaderZip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 24)) return 0;

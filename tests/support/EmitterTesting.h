@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CXmlStreamReader.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
 #include "engine/foundation/Array.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/scene/CEngineServices.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/audio/IAudioDriver.h"
-#include "engine/device/CMouseCursor.h"
-#include "engine/device/CPlatformServices.h"
-#include "engine/device/CYVODevice.h"
-#include "engine/device/IFilesManager.h"
+#include "engine/device/core/CMouseCursor.h"
+#include "engine/device/core/CPlatformServices.h"
+#include "engine/device/core/CYVODevice.h"
+#include "engine/device/files/IFilesManager.h"
 #include "engine/foundation/CDeviceClock.h"
 #include "engine/video/IVideoDriver.h"
 

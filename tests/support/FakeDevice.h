@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/IAudioDriver.h"
-#include "engine/device/CYVODevice.h"
+#include "engine/device/core/CYVODevice.h"
 
 namespace yvo {
 namespace testing {

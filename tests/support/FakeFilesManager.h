@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CVirtualFile.h"
-#include "engine/device/IFilesManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CVirtualFile.h"
+#include "engine/device/files/IFilesManager.h"
 #include "engine/foundation/String.h"
 
 namespace yvo {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/device/CMouseCursor.h"
-#include "engine/device/CYVODevice.h"
+#include "engine/device/core/CMouseCursor.h"
+#include "engine/device/core/CYVODevice.h"
 #include "engine/foundation/CScheduler.h"
 #include "engine/foundation/RefCounted.h"
 

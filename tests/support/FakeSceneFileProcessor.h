@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/CContentProcessorsManager.h"
-#include "engine/device/CXmlStreamReader.h"
-#include "engine/device/CXmlStreamWriter.h"
-#include "engine/device/IContentProcessor.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/content/CContentProcessorsManager.h"
+#include "engine/device/files/CXmlStreamReader.h"
+#include "engine/device/files/CXmlStreamWriter.h"
+#include "engine/device/content/IContentProcessor.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/NodeFactory.h"
 

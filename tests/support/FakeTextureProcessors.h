@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/CContentProcessorsManager.h"
-#include "engine/device/CImageTexture.h"
-#include "engine/device/IContentProcessor.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/content/CContentProcessorsManager.h"
+#include "engine/device/content/CImageTexture.h"
+#include "engine/device/content/IContentProcessor.h"
 #include "engine/foundation/String.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "tests/support/FakeDriverTexture.h"

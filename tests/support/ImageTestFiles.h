@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CVirtualFile.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CVirtualFile.h"
 #include "engine/foundation/RefCounted.h"
 #include "engine/video/CSoftwareImage.h"
 

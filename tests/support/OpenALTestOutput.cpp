@@ -12,7 +12,7 @@
 #include <iterator>
 #include <thread>
 
-#include "engine/device/CMemoryReadableFile.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 
 namespace yvo {
 namespace testing_openal {

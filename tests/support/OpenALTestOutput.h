@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/audio/CSoundDecoder.h"
-#include "engine/device/CSoundLoadersRegistry.h"
-#include "engine/device/IReadableFile.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
+#include "engine/device/files/IReadableFile.h"
 
 namespace yvo {
 namespace testing_openal {

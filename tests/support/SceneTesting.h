@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "engine/device/CEventInput.h"
+#include "engine/device/core/CEventInput.h"
 #include "engine/foundation/CScheduler.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/RefCounted.h"

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/device/CDiskReadableFile.h"
-#include "engine/device/CDiskWritableFile.h"
-#include "engine/device/CImageLoadersRegistry.h"
+#include "engine/device/files/CDiskReadableFile.h"
+#include "engine/device/files/CDiskWritableFile.h"
+#include "engine/device/content/CImageLoadersRegistry.h"
 #include "engine/video/CPngImageWriter.h"
 #include "engine/video/ImageConversion.h"
 #include "tests/support/ImageTestFiles.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/device/CFilesManager.h"
-#include "engine/device/IVirtualFilesReader.h"
+#include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/IVirtualFilesReader.h"
 #include "engine/foundation/RefCounted.h"
 
 namespace yvo {

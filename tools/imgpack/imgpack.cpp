@@ -14,9 +14,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/device/CDiskReadableFile.h"
-#include "engine/device/CDiskWritableFile.h"
-#include "engine/device/CImageLoadersRegistry.h"
+#include "engine/device/files/CDiskReadableFile.h"
+#include "engine/device/files/CDiskWritableFile.h"
+#include "engine/device/content/CImageLoadersRegistry.h"
 #include "engine/video/CJpgaImageWriter.h"
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/CZimgImageWriter.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/audio/ISoundSource.h"
-#include "engine/device/CEventDevice.h"
-#include "engine/device/CEventSystem.h"
-#include "engine/device/CFilesManager.h"
-#include "engine/device/CSoundLoadersRegistry.h"
+#include "engine/device/core/CEventDevice.h"
+#include "engine/device/core/CEventSystem.h"
+#include "engine/device/files/CFilesManager.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/SoundTestFiles.h"
 

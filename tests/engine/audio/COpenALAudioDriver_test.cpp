@@ -15,9 +15,9 @@
 
 #include "engine/audio/CStaticSoundSource.h"
 #include "engine/audio/CStreamedSoundSource.h"
-#include "engine/device/CEventSystem.h"
-#include "engine/device/CFilesManager.h"
-#include "engine/device/CSoundLoadersRegistry.h"
+#include "engine/device/core/CEventSystem.h"
+#include "engine/device/files/CFilesManager.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
 #include "tests/support/OpenALTestOutput.h"
 #include "tests/support/SoundTestFiles.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/audio/CEventSound.h"
 #include "engine/audio/CNullAudioDriver.h"
-#include "engine/device/CEventDevice.h"
-#include "engine/device/CEventSystem.h"
+#include "engine/device/core/CEventDevice.h"
+#include "engine/device/core/CEventSystem.h"
 #include "engine/foundation/NameRegistry.h"
 #include "tests/support/RecordingSound.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/audio/CNullAudioDriver.h"
 #include "engine/audio/CSoundCuePlayer.h"
-#include "engine/device/CXmlStreamReader.h"
+#include "engine/device/files/CXmlStreamReader.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEngineServices.h"

@@ -7,8 +7,8 @@
 
 #include "engine/audio/CNullAudioDriver.h"
 #include "engine/audio/CSoundCuePlayer.h"
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CXmlStreamReader.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
 #include "engine/foundation/NameRegistry.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingSound.h"

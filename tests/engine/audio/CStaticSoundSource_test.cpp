@@ -7,7 +7,7 @@
 
 #include "engine/audio/COpenALAudioDriver.h"
 #include "engine/audio/CSoundBuffer.h"
-#include "engine/device/CSoundLoadersRegistry.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
 #include "tests/support/OpenALTestOutput.h"
 
 namespace yvo {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/audio/COpenALAudioDriver.h"
-#include "engine/device/CSoundLoadersRegistry.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/OpenALTestOutput.h"
 

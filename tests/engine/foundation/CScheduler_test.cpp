@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/device/CEventInput.h"
-#include "engine/device/CEventSystem.h"
+#include "engine/device/core/CEventInput.h"
+#include "engine/device/core/CEventSystem.h"
 #include "engine/foundation/ITimedCallback.h"
 
 namespace yvo {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/CEventInput.h"
-#include "engine/device/CMemoryReadableFile.h"
-#include "engine/device/CVirtualFile.h"
-#include "engine/device/CXmlStreamReader.h"
-#include "engine/device/CXmlStreamWriter.h"
+#include "engine/device/core/CEventInput.h"
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CVirtualFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
+#include "engine/device/files/CXmlStreamWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataString.h"

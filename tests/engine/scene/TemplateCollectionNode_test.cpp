@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/CContentManager.h"
+#include "engine/device/content/CContentManager.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/NodeFactory.h"
 #include "engine/scene/NodeState.h"

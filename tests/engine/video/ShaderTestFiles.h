@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/device/CFilesManager.h"
-#include "engine/device/CMemoryReadableFile.h"
+#include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/foundation/WString.h"
 #include "tests/platform/TempFolder.h"
 

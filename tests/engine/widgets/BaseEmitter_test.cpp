@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/IContentProcessor.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/content/IContentProcessor.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CScheduler.h"

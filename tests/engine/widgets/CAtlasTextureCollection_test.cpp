@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/CXmlStreamReader.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/files/CXmlStreamReader.h"
 #include "engine/foundation/String.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/FakeFilesManager.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/CXmlStreamReader.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/files/CXmlStreamReader.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataVector.h"

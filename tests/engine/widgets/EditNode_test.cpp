@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/device/CEventInput.h"
-#include "engine/device/CImageTexture.h"
+#include "engine/device/core/CEventInput.h"
+#include "engine/device/content/CImageTexture.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataString.h"

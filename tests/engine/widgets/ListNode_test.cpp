@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/CEventInput.h"
+#include "engine/device/core/CEventInput.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEventNode.h"

@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "engine/device/CDictionary.h"
+#include "engine/device/profiles/CDictionary.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/ButtonNode.h"

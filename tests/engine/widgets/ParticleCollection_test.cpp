@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/device/CContentManager.h"
-#include "engine/device/IContentProcessor.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/content/IContentProcessor.h"
 #include "engine/widgets/PointEmitter.h"
 #include "engine/widgets/RectangleEmitter.h"
 #include "tests/support/EmitterTesting.h"

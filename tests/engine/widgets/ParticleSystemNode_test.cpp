@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/device/CContentManager.h"
+#include "engine/device/content/CContentManager.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataResource.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/device/CEventInput.h"
+#include "engine/device/core/CEventInput.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/NameRegistry.h"

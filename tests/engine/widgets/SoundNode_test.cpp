@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/audio/CSoundCuePlayer.h"
-#include "engine/device/CEventSystem.h"
-#include "engine/device/CYVODevice.h"
+#include "engine/device/core/CEventSystem.h"
+#include "engine/device/core/CYVODevice.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataString.h"

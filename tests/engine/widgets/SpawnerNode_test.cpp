@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/CVirtualFile.h"
-#include "engine/device/CXmlStreamWriter.h"
+#include "engine/device/files/CVirtualFile.h"
+#include "engine/device/files/CXmlStreamWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataProperties.h"

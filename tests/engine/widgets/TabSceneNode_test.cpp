@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/CEventInput.h"
+#include "engine/device/core/CEventInput.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/scene/RenderEntry.h"
 #include "tests/support/SceneTesting.h"

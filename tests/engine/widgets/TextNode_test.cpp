@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/CDictionary.h"
+#include "engine/device/profiles/CDictionary.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataResource.h"

@@ -1,0 +1,286 @@
+#include "engine/device/profiles/CProfileManager.h"
+
+#include "engine/device/files/CVirtualFile.h"
+#include "engine/device/files/IFilesManager.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamWriter.h"
+#include "engine/foundation/CLogWriter.h"
+#include "engine/foundation/CPropertyBag.h"
+
+namespace yvo {
+
+namespace {
+
+const char16_t kFileName[] = u"profile.dat";
+const char16_t kTemporarySuffix[] = u".tmp";
+const int32_t kMemoryChunkSize = 65536;
+
+CVirtualFile* newMemoryFile() {
+  return new CVirtualFile(WString(kFileName), kMemoryChunkSize);
+}
+
+}  // namespace
+
+CProfileManager::CProfileManager(IFilesManager* filesManager, CPropertyBag* settings)
+    : filesManager_(RefPointer<IFilesManager>::retain(filesManager)),
+      settings_(RefPointer<CPropertyBag>::retain(settings)) {
+  globalProfile_ = new CProfile(this);
+  commonProfile_ = new CProfile(this);
+  commonDefaults_ = new CProfile(this);
+  playerDefaults_ = new CProfile(this);
+}
+
+CProfileManager::~CProfileManager() {
+  // A profile someone else still holds must not reach back into a destroyed manager.
+  for (CProfile* profile : playerProfiles_) {
+    profile->manager_ = nullptr;
+    profile->release();
+  }
+  for (CProfile* profile : {globalProfile_, commonProfile_, commonDefaults_, playerDefaults_}) {
+    profile->manager_ = nullptr;
+    profile->release();
+  }
+}
+
+CProfile* CProfileManager::getProfile(int32_t index) const {
+  if (index < 0 || index >= getProfileCount()) return nullptr;
+  return playerProfiles_[static_cast<uint32_t>(index)];
+}
+
+CProfile* CProfileManager::findProfile(const WString& name) const {
+  for (CProfile* profile : playerProfiles_) {
+    if (profile->getName() == name) return profile;
+  }
+  return nullptr;
+}
+
+bool CProfileManager::addProfile(const WString& name) {
+  // A profile without a name would be dropped when the file is read back.
+  if (name.empty() || findProfile(name)) return false;
+  CProfile* profile = new CProfile(this, name);
+  profile->fillDefaults(*playerDefaults_);
+  playerProfiles_.append(profile);
+  return true;
+}
+
+void CProfileManager::removeProfile(int32_t index) {
+  CProfile* profile = getProfile(index);
+  if (!profile) return;
+  playerProfiles_.erase(static_cast<uint32_t>(index));
+  activeProfile_ = nullptr;
+  profile->manager_ = nullptr;
+  profile->release();
+}
+
+bool CProfileManager::setActiveProfile(int32_t index) {
+  CProfile* profile = getProfile(index);
+  if (!profile) return false;
+  activeProfile_ = profile;
+  return true;
+}
+
+bool CProfileManager::loadAll() {
+  loadUserProfiles();
+  loadCommonProfile();
+  commonProfile_->fillDefaults(*commonDefaults_);
+  return true;
+}
+
+WString CProfileManager::profilePath(const WString& folder) const {
+  if (folder.empty()) return WString();
+  WString path(folder);
+  path.append(u"/");
+  path.append(kFileName);
+  return path;
+}
+
+bool CProfileManager::isPlayerProfile(const CProfile* profile) const {
+  for (const CProfile* player : playerProfiles_) {
+    if (player == profile) return true;
+  }
+  return false;
+}
+
+IReadableFile* CProfileManager::openDecoded(const WString& path) {
+  if (!filesManager_ || path.empty()) return nullptr;
+  IReadableFile* disk = filesManager_->openReadFile(path);
+  if (!disk) return nullptr;
+  CVirtualFile* memory = newMemoryFile();
+  applyKeyPass(disk, memory);
+  disk->release();
+  memory->seek(0);
+  return memory;
+}
+
+bool CProfileManager::applyKeyPass(IReadableFile* source, IWritableFile* destination) {
+  if (!source || !destination) return false;
+  uint8_t chunk[kChunkSize];
+  const uint32_t keyLength = keyText_.size();
+  uint32_t keyPosition = 0;
+  for (;;) {
+    const int32_t count = source->read(chunk, kChunkSize);
+    if (count <= 0) return true;
+    if (keyLength > 0) {
+      for (int32_t i = 0; i < count; ++i) {
+        chunk[i] ^= static_cast<uint8_t>(keyText_.c_str()[keyPosition]);
+        if (++keyPosition == keyLength) keyPosition = 0;
+      }
+    }
+    if (destination->write(chunk, count) != count) return false;
+  }
+}
+
+bool CProfileManager::writeThroughKeyPass(IReadableFile* memoryFile, const WString& path) {
+  if (!filesManager_ || !memoryFile || path.empty()) return false;
+  WString temporary(path);
+  temporary.append(kTemporarySuffix);
+  const int32_t expected = memoryFile->getSize() - memoryFile->getPosition();
+  bool written = false;
+  if (IWritableFile* disk = filesManager_->openWriteFile(temporary, false)) {
+    written = applyKeyPass(memoryFile, disk);
+    // Released, the disk file is flushed and closed; reading its size back shows whether
+    // the buffered bytes really arrived.
+    disk->release();
+    if (written) {
+      IReadableFile* check = filesManager_->openReadFile(temporary);
+      written = check && check->getSize() == expected;
+      if (check) check->release();
+    }
+    if (written) written = filesManager_->renameFile(temporary, path);
+    if (!written) filesManager_->removeFile(temporary);
+  }
+  if (!written) {
+    WString line(u"Failed to save the profiles to ");
+    line.append(path);
+    CLogWriter::getInstance()->log(line, 3);
+  }
+  return written;
+}
+
+bool CProfileManager::loadUserProfiles() {
+  IReadableFile* file =
+      openDecoded(profilePath(filesManager_ ? filesManager_->getUserDataDir() : WString()));
+  if (!file) return false;
+  IXmlStreamReader* reader = filesManager_->openXmlReader(file);
+  if (!reader) {
+    file->release();
+    return false;
+  }
+  while (reader->readNext()) {
+    const XmlNodeKind kind = reader->nodeKind();
+    if (kind == XmlNodeKind::ElementEnd && reader->tagName() == u"Profiles") break;
+    if (kind != XmlNodeKind::Element) continue;
+    if (reader->tagName() == u"CommonProfile") {
+      commonProfile_->readXml(reader);
+    } else if (reader->tagName() == u"Profile") {
+      const WString name = reader->attributeText(u"Name");
+      const bool active = reader->attributeText(u"Active") == u"true";
+      if (name.empty() || !addProfile(name)) continue;
+      CProfile* profile = playerProfiles_[playerProfiles_.size() - 1];
+      profile->readXml(reader);
+      profile->fillDefaults(*playerDefaults_);
+      if (active) activeProfile_ = profile;
+    }
+  }
+  reader->release();
+  file->release();
+  return true;
+}
+
+bool CProfileManager::loadCommonProfile() {
+  IReadableFile* file =
+      openDecoded(profilePath(filesManager_ ? filesManager_->getCommonDataDir() : WString()));
+  if (!file) return false;
+  IXmlStreamReader* reader = filesManager_->openXmlReader(file);
+  if (!reader) {
+    file->release();
+    return false;
+  }
+  while (reader->readNext()) {
+    const XmlNodeKind kind = reader->nodeKind();
+    if (kind == XmlNodeKind::ElementEnd && reader->tagName() == u"Profiles") break;
+    if (kind == XmlNodeKind::Element && reader->tagName() == u"GlobalProfile") {
+      globalProfile_->readXml(reader);
+    }
+  }
+  reader->release();
+  file->release();
+  return true;
+}
+
+bool CProfileManager::writeUserXml(IXmlStreamWriter* writer) const {
+  writer->openTagWithPairs(u"Profiles", false);
+  writer->emitNewline();
+  writer->openTagWithPairs(u"CommonProfile", false);
+  writer->emitNewline();
+  commonProfile_->writeXml(writer);
+  writer->closeTag(u"CommonProfile");
+  writer->emitNewline();
+  for (const CProfile* profile : playerProfiles_) {
+    const bool active = profile == activeProfile_;
+    writer->openTagWithPairs(u"Profile", false, u"Name", profile->getName().c_str(),
+                             active ? u"Active" : nullptr, active ? u"true" : nullptr);
+    writer->emitNewline();
+    profile->writeXml(writer);
+    writer->closeTag(u"Profile");
+    writer->emitNewline();
+  }
+  writer->closeTag(u"Profiles");
+  writer->emitNewline();
+  return true;
+}
+
+bool CProfileManager::writeCommonXml(IXmlStreamWriter* writer) const {
+  writer->openTagWithPairs(u"Profiles", false);
+  writer->emitNewline();
+  writer->openTagWithPairs(u"GlobalProfile", false);
+  writer->emitNewline();
+  globalProfile_->writeXml(writer);
+  writer->closeTag(u"GlobalProfile");
+  writer->emitNewline();
+  writer->closeTag(u"Profiles");
+  writer->emitNewline();
+  return true;
+}
+
+bool CProfileManager::saveFile(const WString& folder,
+                               bool (CProfileManager::*writeXml)(IXmlStreamWriter*) const) {
+  if (!filesManager_) return false;
+  const WString path = profilePath(folder);
+  if (path.empty()) {
+    CLogWriter::getInstance()->log("Failed to save the profiles: no data folder", 3);
+    return false;
+  }
+  CVirtualFile* memory = newMemoryFile();
+  IXmlStreamWriter* writer = filesManager_->openXmlWriter(memory);
+  if (!writer) {
+    memory->release();
+    return false;
+  }
+  writer->emitPrologue();
+  (this->*writeXml)(writer);
+  writer->release();
+  memory->seek(0);
+  const bool saved = writeThroughKeyPass(memory, path);
+  memory->release();
+  return saved;
+}
+
+bool CProfileManager::saveUserProfiles() {
+  return saveFile(filesManager_ ? filesManager_->getUserDataDir() : WString(),
+                  &CProfileManager::writeUserXml);
+}
+
+bool CProfileManager::saveCommonProfile() {
+  return saveFile(filesManager_ ? filesManager_->getCommonDataDir() : WString(),
+                  &CProfileManager::writeCommonXml);
+}
+
+bool CProfileManager::saveProfileFile(CProfile* profile) {
+  if (!profile) return false;
+  if (profile == commonProfile_ || isPlayerProfile(profile)) return saveUserProfiles();
+  if (profile == globalProfile_) return saveCommonProfile();
+  return false;
+}
+
+}  // namespace yvo

@@ -1,0 +1,478 @@
+#include "engine/device/profiles/CProfileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/CVirtualFile.h"
+#include "engine/foundation/CPropertyBag.h"
+#include "tests/engine/device/files/ArchiveTestSupport.h"
+
+namespace yvo {
+namespace {
+
+using test::LogCapture;
+using test::TempFolder;
+using test::wide;
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// ASCII text as UTF-16LE with its byte-order mark, as the engine's XML writer stores it.
+std::string utf16(const std::string& text) {
+  std::string out("\xFF\xFE", 2);
+  for (char c : text) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
+// The low bytes of a UTF-16LE file after its mark; the files in these tests are ASCII.
+std::string asciiOf(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) out.push_back(bytes[i]);
+  return out;
+}
+
+class ProfileManagerTest : public ::testing::Test {
+ protected:
+  ProfileManagerTest() {
+    std::filesystem::create_directories(userDir());
+    std::filesystem::create_directories(commonDir());
+    files->setUserDataDir(wide(userDir().string()));
+    files->setCommonDataDir(wide(commonDir().string()));
+  }
+
+  std::filesystem::path userDir() const { return root.path() / "user"; }
+  std::filesystem::path commonDir() const { return root.path() / "common"; }
+  std::filesystem::path userFile() const { return userDir() / "profile.dat"; }
+  std::filesystem::path commonFile() const { return commonDir() / "profile.dat"; }
+
+  RefPointer<CProfileManager> newManager() {
+    return RefPointer<CProfileManager>::adopt(new CProfileManager(files.get(), settings.get()));
+  }
+
+  // The game's defaults, as it sets them before loading.
+  static void fillGameDefaults(CProfileManager& m) {
+    m.getCommonDefaults()->addBool("VSync", true);
+    m.getCommonDefaults()->addInt("AntiAlias", 0);
+    m.getCommonDefaults()->addInt("VideoDriver", 2);
+    m.getPlayerDefaults()->addInt("LevelIndex", 1);
+    m.getPlayerDefaults()->addFloat("SoundVolume", 50.0f);
+    m.getPlayerDefaults()->addBool("SoundOn", true);
+  }
+
+  static std::vector<std::string> names(const CProfileManager& m) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < m.getProfileCount(); ++i) {
+      out.push_back(test::narrow(m.getProfile(i)->getName()));
+    }
+    return out;
+  }
+
+  TempFolder root;
+  RefPointer<CFilesManager> files = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  RefPointer<CPropertyBag> settings = RefPointer<CPropertyBag>::adopt(new CPropertyBag());
+  RefPointer<CProfileManager> manager = newManager();
+};
+
+TEST_F(ProfileManagerTest, WithoutFilesOnlyTheSharedProfileGetsItsDefaults) {
+  fillGameDefaults(*manager);
+  EXPECT_FALSE(manager->loadUserProfiles());
+  EXPECT_FALSE(manager->loadCommonProfile());
+  EXPECT_TRUE(manager->loadAll());
+
+  EXPECT_EQ(manager->getProfileCount(), 0);
+  EXPECT_EQ(manager->getActiveProfile(), nullptr);
+  const CProfile* common = manager->getCommonProfile();
+  const CProfile* defaults = manager->getCommonDefaults();
+  ASSERT_EQ(common->getCount(), defaults->getCount());
+  for (uint32_t i = 0; i < common->getCount(); ++i) {
+    EXPECT_EQ(common->getEntry(i).name, defaults->getEntry(i).name);
+    EXPECT_EQ(common->getEntry(i).value.get(), defaults->getEntry(i).value.get());
+  }
+  EXPECT_EQ(common->getInt("VideoDriver"), 2);
+  // The machine-wide profile receives no defaults.
+  EXPECT_EQ(manager->getGlobalProfile()->getCount(), 0u);
+}
+
+TEST_F(ProfileManagerTest, AddFindAndSelectPlayers) {
+  fillGameDefaults(*manager);
+  EXPECT_TRUE(manager->addProfile(u"Ann"));
+  EXPECT_TRUE(manager->addProfile(u"ann"));  // names are case-sensitive
+  EXPECT_FALSE(manager->addProfile(u"Ann"));
+  // A nameless player could never be read back from the file.
+  EXPECT_FALSE(manager->addProfile(u""));
+  EXPECT_EQ(names(*manager), (std::vector<std::string>{"Ann", "ann"}));
+
+  CProfile* ann = manager->findProfile(u"Ann");
+  ASSERT_NE(ann, nullptr);
+  EXPECT_EQ(ann, manager->getProfile(0));
+  EXPECT_EQ(manager->findProfile(u"ANN"), nullptr);
+  EXPECT_EQ(ann->getInt("LevelIndex"), 1);
+  EXPECT_EQ(ann->getFloat("SoundVolume"), 50.0f);
+  EXPECT_EQ(ann->getManager(), manager.get());
+
+  // Adding neither selects nor saves.
+  EXPECT_EQ(manager->getActiveProfile(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(userFile()));
+
+  for (int32_t index : {-1, 2, 100}) {
+    EXPECT_EQ(manager->getProfile(index), nullptr);
+    EXPECT_FALSE(manager->setActiveProfile(index));
+  }
+  EXPECT_EQ(manager->getActiveProfile(), nullptr);
+  EXPECT_TRUE(manager->setActiveProfile(1));
+  EXPECT_EQ(manager->getActiveProfile(), manager->getProfile(1));
+  EXPECT_FALSE(manager->setActiveProfile(2));
+  EXPECT_EQ(manager->getActiveProfile(), manager->getProfile(1));
+}
+
+TEST_F(ProfileManagerTest, RemovingAnyPlayerLeavesNoneActive) {
+  struct Case {
+    int32_t removed;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {1, {"A", "C"}},  // the active one
+      {0, {"B", "C"}},
+      {2, {"A", "B"}},
+  };
+  for (const Case& c : cases) {
+    RefPointer<CProfileManager> m = newManager();
+    for (const char16_t* name : {u"A", u"B", u"C"}) m->addProfile(name);
+    ASSERT_TRUE(m->setActiveProfile(1));
+    m->removeProfile(c.removed);
+    EXPECT_EQ(m->getActiveProfile(), nullptr) << c.removed;
+    EXPECT_EQ(names(*m), c.left) << c.removed;
+  }
+
+  for (const char16_t* name : {u"A", u"B"}) manager->addProfile(name);
+  ASSERT_TRUE(manager->setActiveProfile(0));
+  manager->removeProfile(-1);
+  manager->removeProfile(2);
+  EXPECT_EQ(names(*manager), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(manager->getActiveProfile(), manager->getProfile(0));
+}
+
+TEST_F(ProfileManagerTest, SaveWritesTheSharedProfileThenPlayersInOrderWithOnlyTheActiveMarked) {
+  manager->getCommonProfile()->addInt("VideoDriver", 3);
+  for (const char16_t* name : {u"Ann", u"Bob", u"Cy"}) manager->addProfile(name);
+  manager->getProfile(1)->addInt("LevelIndex", 5);
+  ASSERT_TRUE(manager->setActiveProfile(1));
+  ASSERT_TRUE(manager->saveUserProfiles());
+
+  const std::string bytes = fileBytes(userFile());
+  ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(asciiOf(bytes),
+            "<?xml version=\"1.0\"?>\r\n"
+            "<Profiles>\r\n"
+            "\t<CommonProfile>\r\n"
+            "\t\t<Parameters>\r\n"
+            "\t\t\t<int Name=\"VideoDriver\" Value=\"3\" />\r\n"
+            "\t\t</Parameters>\r\n"
+            "\t</CommonProfile>\r\n"
+            "\t<Profile Name=\"Ann\">\r\n"
+            "\t\t<Parameters>\r\n"
+            "\t\t</Parameters>\r\n"
+            "\t</Profile>\r\n"
+            "\t<Profile Name=\"Bob\" Active=\"true\">\r\n"
+            "\t\t<Parameters>\r\n"
+            "\t\t\t<int Name=\"LevelIndex\" Value=\"5\" />\r\n"
+            "\t\t</Parameters>\r\n"
+            "\t</Profile>\r\n"
+            "\t<Profile Name=\"Cy\">\r\n"
+            "\t\t<Parameters>\r\n"
+            "\t\t</Parameters>\r\n"
+            "\t</Profile>\r\n"
+            "</Profiles>\r\n");
+  EXPECT_FALSE(std::filesystem::exists(commonFile()));
+  EXPECT_FALSE(std::filesystem::exists(userDir() / "profile.dat.tmp"));
+}
+
+TEST_F(ProfileManagerTest, SavedProfilesLoadBackIntoANewManager) {
+  fillGameDefaults(*manager);
+  manager->loadAll();
+  manager->getCommonProfile()->setInt("VideoDriver", 3);
+  const WString odd(u"Ann \"&<>' \u00E9\u4E2D");
+  ASSERT_TRUE(manager->addProfile(odd));
+  ASSERT_TRUE(manager->addProfile(u"Bob"));
+  manager->getProfile(0)->setFloat("SoundVolume", 12.5f);
+  manager->getProfile(0)->addString("ShownTutorialIntro", "a;b & <c>");
+  manager->getProfile(1)->setInt("LevelIndex", 7);
+  ASSERT_TRUE(manager->setActiveProfile(0));
+  ASSERT_TRUE(manager->saveUserProfiles());
+  manager->getGlobalProfile()->addInt("Installs", 4);
+  ASSERT_TRUE(manager->saveCommonProfile());
+
+  RefPointer<CProfileManager> again = newManager();
+  fillGameDefaults(*again);
+  EXPECT_TRUE(again->loadAll());
+  ASSERT_EQ(again->getProfileCount(), 2);
+  EXPECT_EQ(again->getProfile(0)->getName(), odd);
+  EXPECT_EQ(again->getProfile(1)->getName(), u"Bob");
+  EXPECT_EQ(again->getActiveProfile(), again->getProfile(0));
+  EXPECT_EQ(again->getProfile(0)->getFloat("SoundVolume"), 12.5f);
+  EXPECT_EQ(again->getProfile(0)->getString("ShownTutorialIntro"), "a;b & <c>");
+  EXPECT_EQ(again->getProfile(0)->getInt("LevelIndex"), 1);
+  EXPECT_EQ(again->getProfile(1)->getInt("LevelIndex"), 7);
+  EXPECT_EQ(again->getCommonProfile()->getInt("VideoDriver"), 3);
+  EXPECT_TRUE(again->getCommonProfile()->getBool("VSync"));
+  EXPECT_EQ(again->getGlobalProfile()->getInt("Installs"), 4);
+  EXPECT_EQ(again->getGlobalProfile()->getCount(), 1u);
+}
+
+TEST_F(ProfileManagerTest, LoadingSkipsDuplicateAndNamelessPlayersAndMarksOnlyExactActive) {
+  root.write("user/profile.dat",
+             utf16("<?xml version=\"1.0\"?>\r\n<Profiles>\r\n"
+                   "<CommonProfile><Parameters><int Name=\"VideoDriver\" Value=\"1\" />"
+                   "</Parameters></CommonProfile>\r\n"
+                   "<Profile Name=\"Ann\" Active=\"True\"><Parameters>"
+                   "<float Name=\"SoundVolume\" Value=\"20.000000\" /></Parameters></Profile>\r\n"
+                   "<Profile Name=\"Ann\" Active=\"true\"><Parameters>"
+                   "<float Name=\"SoundVolume\" Value=\"99.000000\" /></Parameters></Profile>\r\n"
+                   "<Profile Name=\"\" Active=\"true\"><Parameters>"
+                   "<int Name=\"LevelIndex\" Value=\"8\" /></Parameters></Profile>\r\n"
+                   "<Profile Active=\"true\"><Parameters /></Profile>\r\n"
+                   "<Profile Name=\"Bob\" Active=\"1\"><Parameters>"
+                   "<int Name=\"LevelIndex\" Value=\"3\" /></Parameters></Profile>\r\n"
+                   "<Profile Name=\"Cy\" Active=\" true\"></Profile>\r\n"
+                   "<Profile Name=\"Dee\"><Parameters>"
+                   "<int Name=\"LevelIndex\" Value=\"6\" /></Parameters></Profile>\r\n"
+                   "</Profiles>\r\n"
+                   "<Profile Name=\"Late\" />\r\n"));
+  fillGameDefaults(*manager);
+  EXPECT_TRUE(manager->loadAll());
+
+  EXPECT_EQ(names(*manager), (std::vector<std::string>{"Ann", "Bob", "Cy", "Dee"}));
+  EXPECT_EQ(manager->getActiveProfile(), nullptr);
+  const CProfile* ann = manager->getProfile(0);
+  EXPECT_EQ(ann->getFloat("SoundVolume"), 20.0f);  // the first of the two
+  EXPECT_EQ(ann->getInt("LevelIndex"), 1);         // missing: the default
+  EXPECT_EQ(manager->getProfile(1)->getInt("LevelIndex"), 3);
+  EXPECT_EQ(manager->getProfile(1)->getFloat("SoundVolume"), 50.0f);
+  // A player without values gets the defaults and leaves the next player's values alone.
+  EXPECT_EQ(manager->getProfile(2)->getInt("LevelIndex"), 1);
+  EXPECT_EQ(manager->getProfile(3)->getInt("LevelIndex"), 6);
+  EXPECT_EQ(manager->getCommonProfile()->getInt("VideoDriver"), 1);
+  EXPECT_EQ(manager->getCommonProfile()->getInt("AntiAlias"), 0);
+  EXPECT_TRUE(manager->getCommonProfile()->getBool("VSync"));
+}
+
+TEST_F(ProfileManagerTest, ExactlyTrueMakesAPlayerActive) {
+  root.write("user/profile.dat",
+             utf16("<Profiles><Profile Name=\"Ann\"><Parameters /></Profile>"
+                   "<Profile Name=\"Bob\" Active=\"true\"><Parameters /></Profile></Profiles>"));
+  manager->loadAll();
+  EXPECT_EQ(manager->getActiveProfile(), manager->findProfile(u"Bob"));
+}
+
+TEST_F(ProfileManagerTest, EachProfileSavesTheFileThatHoldsIt) {
+  manager->addProfile(u"Ann");
+  manager->getGlobalProfile()->addInt("Installs", 1);
+
+  EXPECT_FALSE(manager->getCommonDefaults()->save());
+  EXPECT_FALSE(manager->getPlayerDefaults()->save());
+  EXPECT_FALSE(manager->saveProfileFile(nullptr));
+  CProfile stranger(manager.get(), u"Stranger");
+  EXPECT_FALSE(stranger.save());
+  EXPECT_FALSE(std::filesystem::exists(userFile()));
+  EXPECT_FALSE(std::filesystem::exists(commonFile()));
+
+  EXPECT_TRUE(manager->getProfile(0)->save());
+  EXPECT_TRUE(std::filesystem::exists(userFile()));
+  EXPECT_FALSE(std::filesystem::exists(commonFile()));
+  std::filesystem::remove(userFile());
+
+  EXPECT_TRUE(manager->getCommonProfile()->save());
+  EXPECT_TRUE(std::filesystem::exists(userFile()));
+  EXPECT_FALSE(std::filesystem::exists(commonFile()));
+
+  EXPECT_TRUE(manager->getGlobalProfile()->save());
+  const std::string common = asciiOf(fileBytes(commonFile()));
+  EXPECT_EQ(common,
+            "<?xml version=\"1.0\"?>\r\n"
+            "<Profiles>\r\n"
+            "\t<GlobalProfile>\r\n"
+            "\t\t<Parameters>\r\n"
+            "\t\t\t<int Name=\"Installs\" Value=\"1\" />\r\n"
+            "\t\t</Parameters>\r\n"
+            "\t</GlobalProfile>\r\n"
+            "</Profiles>\r\n");
+}
+
+TEST_F(ProfileManagerTest, ARemovedOrOrphanedProfileSavesNothing) {
+  manager->addProfile(u"Ann");
+  RefPointer<CProfile> kept = RefPointer<CProfile>::retain(manager->getProfile(0));
+  manager->removeProfile(0);
+  EXPECT_FALSE(kept->save());
+  EXPECT_FALSE(std::filesystem::exists(userFile()));
+
+  manager->addProfile(u"Bob");
+  RefPointer<CProfile> orphan = RefPointer<CProfile>::retain(manager->getProfile(0));
+  manager = nullptr;
+  EXPECT_EQ(orphan->getManager(), nullptr);
+  EXPECT_FALSE(orphan->save());
+  EXPECT_FALSE(std::filesystem::exists(userFile()));
+}
+
+// Passes writes to the disk until a budget of bytes is spent; past it a write either reports
+// the shortfall or, like a full disk seen only at close, claims it all.
+class BudgetFile : public IWritableFile {
+ public:
+  BudgetFile(IWritableFile* inner, int32_t budget, bool honest)
+      : inner_(RefPointer<IWritableFile>::adopt(inner)), budget_(budget), honest_(honest) {}
+  int32_t write(const void* buffer, int32_t count) override {
+    const int32_t taken = count < budget_ ? count : budget_;
+    budget_ -= taken;
+    inner_->write(buffer, taken);
+    return honest_ ? taken : count;
+  }
+  bool seek(int32_t offset, bool relative) override { return inner_->seek(offset, relative); }
+  int32_t getPosition() const override { return inner_->getPosition(); }
+  const WString& getFileName() const override { return inner_->getFileName(); }
+
+ private:
+  RefPointer<IWritableFile> inner_;
+  int32_t budget_;
+  bool honest_;
+};
+
+class BudgetFilesManager : public CFilesManager {
+ public:
+  IWritableFile* openWriteFile(const WString& path, bool append) override {
+    IWritableFile* file = CFilesManager::openWriteFile(path, append);
+    if (!file || budget < 0) return file;
+    return new BudgetFile(file, budget, honest);
+  }
+  int32_t budget = -1;
+  bool honest = true;
+};
+
+TEST_F(ProfileManagerTest, AFailedSaveKeepsThePreviousFileAndReportsIt) {
+  auto budgetFiles = RefPointer<BudgetFilesManager>::adopt(new BudgetFilesManager());
+  budgetFiles->setUserDataDir(wide(userDir().string()));
+  budgetFiles->setCommonDataDir(wide(commonDir().string()));
+  RefPointer<CProfileManager> m =
+      RefPointer<CProfileManager>::adopt(new CProfileManager(budgetFiles.get(), nullptr));
+  m->addProfile(u"Ann");
+  ASSERT_TRUE(m->saveUserProfiles());
+  const std::string before = fileBytes(userFile());
+
+  for (bool honest : {true, false}) {
+    m->getProfile(0)->setInt("LevelIndex", honest ? 10 : 11);
+    budgetFiles->budget = 40;
+    budgetFiles->honest = honest;
+    LogCapture log;
+    EXPECT_FALSE(m->saveUserProfiles()) << honest;
+    const std::vector<std::string> errors = log.errors();
+    ASSERT_EQ(errors.size(), 1u) << honest;
+    EXPECT_NE(errors[0].find("Failed to save the profiles to "), std::string::npos);
+    EXPECT_EQ(fileBytes(userFile()), before) << honest;
+    EXPECT_FALSE(std::filesystem::exists(userDir() / "profile.dat.tmp")) << honest;
+  }
+  // The profiles in memory are unchanged, and the next save that can write does.
+  budgetFiles->budget = -1;
+  EXPECT_EQ(m->getProfile(0)->getInt("LevelIndex"), 11);
+  EXPECT_TRUE(m->saveUserProfiles());
+  RefPointer<CProfileManager> again = newManager();
+  again->loadAll();
+  ASSERT_NE(again->findProfile(u"Ann"), nullptr);
+  EXPECT_EQ(again->findProfile(u"Ann")->getInt("LevelIndex"), 11);
+}
+
+TEST_F(ProfileManagerTest, ASaveWithoutItsFolderFailsWithOneLogLine) {
+  manager->addProfile(u"Ann");
+  struct Case {
+    std::string folder;
+    const char* message;
+  };
+  const Case cases[] = {
+      {(root.path() / "missing").string(), "Failed to save the profiles to "},
+      {"", "Failed to save the profiles: no data folder"},
+  };
+  for (const Case& c : cases) {
+    files->setUserDataDir(wide(c.folder));
+    files->setCommonDataDir(wide(c.folder));
+    for (bool user : {true, false}) {
+      LogCapture log;
+      EXPECT_FALSE(user ? manager->saveUserProfiles() : manager->saveCommonProfile());
+      const std::vector<std::string> errors = log.errors();
+      ASSERT_EQ(errors.size(), 1u) << c.folder;
+      EXPECT_EQ(errors[0].rfind(c.message, 0), 0u) << errors[0];
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(root.path() / "missing"));
+  EXPECT_FALSE(manager->loadUserProfiles());
+  EXPECT_EQ(manager->getProfileCount(), 1);
+}
+
+class KeyedProfileManager : public CProfileManager {
+ public:
+  KeyedProfileManager(IFilesManager* files, const char* key) : CProfileManager(files, nullptr) {
+    keyText_ = key;
+  }
+};
+
+TEST_F(ProfileManagerTest, KeyPassCombinesEveryByteWithTheKeyAcrossChunks) {
+  RefPointer<CProfileManager> keyed =
+      RefPointer<CProfileManager>::adopt(new KeyedProfileManager(files.get(), "k3Y"));
+  std::string plain;
+  for (int i = 0; i < 3 * CProfileManager::kChunkSize + 17; ++i) {
+    plain.push_back(static_cast<char>(i * 7));
+  }
+  auto* source = new CVirtualFile(u"in", 1000);
+  source->write(plain.data(), static_cast<int32_t>(plain.size()));
+  source->seek(0);
+  auto* coded = new CVirtualFile(u"out", 1000);
+  EXPECT_TRUE(keyed->applyKeyPass(source, coded));
+  const std::string codedBytes = test::readAll(coded);
+  ASSERT_EQ(codedBytes.size(), plain.size());
+  const std::string key = "k3Y";
+  for (size_t i = 0; i < plain.size(); ++i) {
+    ASSERT_EQ(codedBytes[i], static_cast<char>(plain[i] ^ key[i % key.size()])) << i;
+  }
+  // The pass undoes itself.
+  coded->seek(0);
+  auto* back = new CVirtualFile(u"back", 1000);
+  EXPECT_TRUE(keyed->applyKeyPass(coded, back));
+  EXPECT_EQ(test::readAll(back), plain);
+  for (auto* file : {source, coded, back}) file->release();
+
+  // Without a key the bytes pass unchanged; without files nothing happens.
+  EXPECT_FALSE(manager->applyKeyPass(nullptr, nullptr));
+}
+
+TEST_F(ProfileManagerTest, KeyedFilesRoundTripAndAreNotPlainText) {
+  {
+    RefPointer<CProfileManager> keyed =
+        RefPointer<CProfileManager>::adopt(new KeyedProfileManager(files.get(), "secret"));
+    keyed->addProfile(u"Ann");
+    keyed->getProfile(0)->addInt("LevelIndex", 4);
+    keyed->setActiveProfile(0);
+    ASSERT_TRUE(keyed->saveUserProfiles());
+  }
+  EXPECT_NE(fileBytes(userFile()).substr(0, 2), "\xFF\xFE");
+
+  auto* keyed = new KeyedProfileManager(files.get(), "secret");
+  keyed->loadAll();
+  ASSERT_EQ(keyed->getProfileCount(), 1);
+  EXPECT_EQ(keyed->getActiveProfile(), keyed->getProfile(0));
+  EXPECT_EQ(keyed->getProfile(0)->getInt("LevelIndex"), 4);
+  keyed->release();
+
+  // The plain manager sees no profiles in a file it cannot read.
+  manager->loadAll();
+  EXPECT_EQ(manager->getProfileCount(), 0);
+}
+
+}  // namespace
+}  // namespace yvo
