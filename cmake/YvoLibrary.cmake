@@ -12,11 +12,26 @@ function(yvo_library name folder)
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
 endfunction()
 
-# yvo_test_folder(folder): one test program per folder of tests/, run through CTest.
+# yvo_add_suites(target [label]): after each link, one CTest test per GoogleTest suite of the
+# program. A suite runs as one process: starting a sanitized program costs far more than most
+# cases, and a failing case still names itself in the output.
+function(yvo_add_suites target)
+  set(_label "${ARGN}")
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${_include}
+            -D PREFIX=${target} -D LABEL=${_label} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/YvoListSuites.cmake
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
+endfunction()
+
+# yvo_test_folder(folder): one test program per folder of tests/ and the folders under it.
 # Files named *_display_test.cpp need a window and go into a second program labelled "display".
 function(yvo_test_folder folder)
   string(REPLACE "/" "_" _name ${folder})
-  file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   set(_plain)
   set(_display)
   foreach(_f ${_all})
@@ -26,7 +41,6 @@ function(yvo_test_folder folder)
       list(APPEND _plain ${_f})
     endif()
   endforeach()
-  file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   foreach(_kind plain display)
     if(NOT _${_kind})
       continue()
@@ -35,14 +49,14 @@ function(yvo_test_folder folder)
     if(_kind STREQUAL "display")
       set(_target test_${_name}_display)
     endif()
-    add_executable(${_target} ${_${_kind}} ${_support})
-    target_link_libraries(${_target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_include_directories(${_target} PRIVATE ${CMAKE_SOURCE_DIR})
-    target_compile_definitions(${_target} PRIVATE YVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+    add_executable(${_target} ${_${_kind}})
+    target_link_libraries(${_target} PRIVATE yvo_test_support ${ARGN} GTest::gtest
+                          GTest::gtest_main GTest::gmock)
+    target_precompile_headers(${_target} REUSE_FROM yvo_test_support)
     if(_kind STREQUAL "display")
-      gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+      yvo_add_suites(${_target} display)
     else()
-      gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60)
+      yvo_add_suites(${_target})
     endif()
   endforeach()
 endfunction()
