@@ -13,14 +13,14 @@ namespace yvo {
 namespace platform {
 namespace {
 
-std::string readAll(const std::string& path) {
+std::string readFileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream content;
   content << in.rdbuf();
   return content.str();
 }
 
-void writeAll(const std::string& path, const std::string& content) {
+void writeFileText(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
@@ -58,7 +58,7 @@ TEST_F(FileTest, WritesThenReadsBack) {
 }
 
 TEST_F(FileTest, WriteTruncatesAndAppendAdds) {
-  writeAll(m_temp.path() + "/log.txt", "old content");
+  writeFileText(m_temp.path() + "/log.txt", "old content");
   File file;
   ASSERT_TRUE(file.open(m_temp.wide(u"log.txt"), FileMode::Write));
   EXPECT_EQ(file.size(), 0);
@@ -69,16 +69,16 @@ TEST_F(FileTest, WriteTruncatesAndAppendAdds) {
   file.seek(0, SeekOrigin::Begin);
   file.write("cd", 2);
   file.close();
-  EXPECT_EQ(readAll(m_temp.path() + "/log.txt"), "abcd");
+  EXPECT_EQ(readFileText(m_temp.path() + "/log.txt"), "abcd");
 
   ASSERT_TRUE(file.open(m_temp.wide(u"new.txt"), FileMode::Append));
   file.write("x", 1);
   file.close();
-  EXPECT_EQ(readAll(m_temp.path() + "/new.txt"), "x");
+  EXPECT_EQ(readFileText(m_temp.path() + "/new.txt"), "x");
 }
 
 TEST_F(FileTest, ReadWriteKeepsContentAndSwitchesDirection) {
-  writeAll(m_temp.path() + "/rw.bin", "0123456789");
+  writeFileText(m_temp.path() + "/rw.bin", "0123456789");
   File file;
   ASSERT_TRUE(file.open(m_temp.wide(u"rw.bin"), FileMode::ReadWrite));
   EXPECT_EQ(file.size(), 10);
@@ -90,7 +90,7 @@ TEST_F(FileTest, ReadWriteKeepsContentAndSwitchesDirection) {
   EXPECT_TRUE(file.flush());
   EXPECT_TRUE(file.sync());
   file.close();
-  EXPECT_EQ(readAll(m_temp.path() + "/rw.bin"), "01ab456789");
+  EXPECT_EQ(readFileText(m_temp.path() + "/rw.bin"), "01ab456789");
 }
 
 TEST_F(FileTest, MissingOrInvalidPathsFail) {
@@ -121,7 +121,7 @@ TEST_F(FileTest, FindsFilesWithOtherCaseAndEitherSeparator) {
   ASSERT_TRUE(file.open(m_temp.wide(u"Dir\\Sub\\File.txt"), FileMode::Write));
   file.write("abc", 3);
   file.close();
-  EXPECT_EQ(readAll(m_temp.path() + "/Dir/Sub/File.txt"), "abc");
+  EXPECT_EQ(readFileText(m_temp.path() + "/Dir/Sub/File.txt"), "abc");
 
   for (const char16_t* path : {u"dir/sub/file.txt", u"DIR\\SUB/FILE.TXT", u"Dir/Sub/File.txt"}) {
     ASSERT_TRUE(file.open(m_temp.wide(path), FileMode::Read)) << toUtf8(path);
@@ -134,7 +134,7 @@ TEST_F(FileTest, FindsFilesWithOtherCaseAndEitherSeparator) {
   ASSERT_TRUE(file.open(m_temp.wide(u"DIR/sub/FILE.TXT"), FileMode::Write));
   file.write("xy", 2);
   file.close();
-  EXPECT_EQ(readAll(m_temp.path() + "/Dir/Sub/File.txt"), "xy");
+  EXPECT_EQ(readFileText(m_temp.path() + "/Dir/Sub/File.txt"), "xy");
   std::vector<FolderEntry> entries;
   ASSERT_TRUE(listFolder(m_temp.wide(u"Dir/Sub"), entries));
   EXPECT_EQ(entries.size(), 1u);
@@ -146,8 +146,8 @@ TEST_F(FileTest, FindsFilesWithOtherCaseAndEitherSeparator) {
 }
 
 TEST_F(FileTest, ExactNameWinsAndTwinsResolveToTheSmallestName) {
-  writeAll(m_temp.path() + "/b.TXT", "upper");
-  writeAll(m_temp.path() + "/b.txt", "lower");
+  writeFileText(m_temp.path() + "/b.TXT", "upper");
+  writeFileText(m_temp.path() + "/b.txt", "lower");
   File file;
   char buffer[5];
   ASSERT_TRUE(file.open(m_temp.wide(u"b.txt"), FileMode::Read));
@@ -160,7 +160,7 @@ TEST_F(FileTest, ExactNameWinsAndTwinsResolveToTheSmallestName) {
 }
 
 TEST_F(FileTest, NonAsciiNamesAreNotFolded) {
-  writeAll(m_temp.path() + "/\xC3\xA9t\xC3\xA9.txt", "summer");
+  writeFileText(m_temp.path() + "/\xC3\xA9t\xC3\xA9.txt", "summer");
   File file;
   EXPECT_TRUE(file.open(m_temp.wide(u"\u00E9T\u00E9.TXT"), FileMode::Read));
   EXPECT_FALSE(file.open(m_temp.wide(u"\u00C9T\u00C9.TXT"), FileMode::Read));

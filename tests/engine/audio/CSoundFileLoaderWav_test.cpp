@@ -16,13 +16,13 @@ namespace {
 using testing_images::memoryFile;
 using namespace testing_sounds;
 
-RefPointer<CSoundDecoder> load(const Bytes& bytes, const char* name = "sound.wav") {
+RefPointer<CSoundDecoder> loadWav(const Bytes& bytes, const char* name = "sound.wav") {
   RefPointer<CMemoryReadableFile> file = memoryFile(bytes, name);
   CSoundFileLoaderWav loader;
   return RefPointer<CSoundDecoder>::adopt(loader.load(file.get(), NodeCreationContext()));
 }
 
-Bytes readAll(CSoundDecoder* decoder, int32_t framesPerRead = 7) {
+Bytes readAllWav(CSoundDecoder* decoder, int32_t framesPerRead = 7) {
   Bytes out;
   std::vector<uint8_t> buffer(size_t(framesPerRead * decoder->getBytesPerFrame()));
   for (;;) {
@@ -67,7 +67,7 @@ TEST(CSoundFileLoaderWav, FormatCodeFollowsTheFormatChunk) {
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.what);
     RefPointer<CSoundDecoder> decoder =
-        load(wavFile({{"fmt ", c.format}, {"data", rampSamples(48)}}));
+        loadWav(wavFile({{"fmt ", c.format}, {"data", rampSamples(48)}}));
     if (c.code == 0) {
       EXPECT_EQ(decoder.get(), nullptr);
       RefPointer<CMemoryReadableFile> file =
@@ -145,18 +145,18 @@ TEST(CSoundFileLoaderWav, WalksPastOtherChunksWithTheirPadBytes) {
                               {"data", samples},
                               {"fmt ", pcmFormat(2, 44100, 16)},
                               {"LIST", rampSamples(30, 7)}});
-  RefPointer<CSoundDecoder> decoder = load(file);
+  RefPointer<CSoundDecoder> decoder = loadWav(file);
   ASSERT_NE(decoder.get(), nullptr);
   EXPECT_EQ(decoder->getFormatCode(), CSoundDecoder::kFormatStereo16);
   EXPECT_EQ(decoder->getLength(), 5);
-  EXPECT_EQ(readAll(decoder.get()), samples);
+  EXPECT_EQ(readAllWav(decoder.get()), samples);
 }
 
 TEST(CSoundFileLoaderWav, HeaderWordsAreMatchedIgnoringCase) {
   Bytes file = simpleWav(1, 8000, 8, rampSamples(4));
   std::memcpy(file.data(), "riff", 4);
   std::memcpy(file.data() + 8, "wave", 4);
-  RefPointer<CSoundDecoder> decoder = load(file);
+  RefPointer<CSoundDecoder> decoder = loadWav(file);
   ASSERT_NE(decoder.get(), nullptr);
   EXPECT_EQ(decoder->getLength(), 4);
 }
@@ -165,7 +165,7 @@ TEST(CSoundFileLoaderWav, DeliversWholeFramesOfTheDataChunkAndRewinds) {
   // 21 bytes of 16-bit stereo: five whole frames and one stray byte.
   const Bytes samples = rampSamples(21, 1);
   RefPointer<CSoundDecoder> decoder =
-      load(wavFile({{"fmt ", pcmFormat(2, 11025, 16)}, {"data", samples}, {"cue ", {1, 2, 3, 4}}}),
+      loadWav(wavFile({{"fmt ", pcmFormat(2, 11025, 16)}, {"data", samples}, {"cue ", {1, 2, 3, 4}}}),
            "music/Theme.wav");
   ASSERT_NE(decoder.get(), nullptr);
   EXPECT_STREQ(decoder->getName().c_str(), "music/Theme.wav");
@@ -183,7 +183,7 @@ TEST(CSoundFileLoaderWav, DeliversWholeFramesOfTheDataChunkAndRewinds) {
   EXPECT_EQ(decoder->readFrames(buffer, 10), 0);
 
   ASSERT_TRUE(decoder->rewind());
-  EXPECT_EQ(readAll(decoder.get(), 2), Bytes(samples.begin(), samples.begin() + 20));
+  EXPECT_EQ(readAllWav(decoder.get(), 2), Bytes(samples.begin(), samples.begin() + 20));
   EXPECT_EQ(decoder->readFrames(nullptr, 4), 0);
   EXPECT_EQ(decoder->readFrames(buffer, 0), 0);
 }
@@ -191,10 +191,10 @@ TEST(CSoundFileLoaderWav, DeliversWholeFramesOfTheDataChunkAndRewinds) {
 TEST(CSoundFileLoaderWav, CutFileKeepsTheDeclaredLengthAndDeliversWhatIsThere) {
   Bytes file = simpleWav(1, 8000, 16, rampSamples(400));
   file.resize(file.size() - 300);  // the data chunk now runs past the end
-  RefPointer<CSoundDecoder> decoder = load(file);
+  RefPointer<CSoundDecoder> decoder = loadWav(file);
   ASSERT_NE(decoder.get(), nullptr);
   EXPECT_EQ(decoder->getLength(), 200);
-  EXPECT_EQ(readAll(decoder.get()).size(), 100u);
+  EXPECT_EQ(readAllWav(decoder.get()).size(), 100u);
 }
 
 TEST(CSoundFileLoaderWav, DecoderKeepsItsFileAlive) {

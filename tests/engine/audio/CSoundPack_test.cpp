@@ -12,6 +12,7 @@
 #include "engine/foundation/NameRegistry.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingSound.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -19,9 +20,6 @@ namespace {
 using testing::FakeDevice;
 using testing::SoundContentManager;
 
-int32_t nameId(const char* name) {
-  return NameRegistry::intern(String(name));
-}
 
 class SoundPackTest : public ::testing::Test {
  protected:
@@ -154,14 +152,14 @@ TEST_F(SoundPackTest, RegisteringKeepsTheFirstCueOfAName) {
   auto* player = new CSoundCuePlayer(nullptr);
   player->setGroupVolume(0.5f, -1);
   pack->registerCues(player);
-  EXPECT_EQ(player->findCue(nameId("Click")), pack->getCue(0));
-  EXPECT_EQ(player->findCue(nameId("Music")), pack->getCue(2));
+  EXPECT_EQ(player->findCue(testing::nameId("Click")), pack->getCue(0));
+  EXPECT_EQ(player->findCue(testing::nameId("Music")), pack->getCue(2));
   EXPECT_EQ(pack->getCue(1)->getPlayer(), nullptr);
   // Registered cues get the player's volumes.
   EXPECT_FLOAT_EQ(pack->getCue(0)->getEffectiveVolume(), 0.125f);
   // The pack can go; the player holds what it registered.
   pack->release();
-  CSoundCue* instance = player->playCue(nameId("Click"), false, 0);
+  CSoundCue* instance = player->playCue(testing::nameId("Click"), false, 0);
   ASSERT_NE(instance, nullptr);
   EXPECT_FLOAT_EQ(instance->getSound(0)->getVolume(), 0.125f);
   player->release();

@@ -127,49 +127,49 @@ TEST_F(CLogWriterTest, LevelOutsideThePrefixTableIsDropped) {
   CLogWriter* log = CLogWriter::getInstance();
   log->open(pathOf("a.log"));
   log->setLevel(0);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   log->log("four", 4);
   log->log("huge", 1000000);
   log->log(WString(u"wide"), 7);
   log->log("negative", -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(recordsOf("a.log"), u"");
 }
 
 TEST_F(CLogWriterTest, TextIsWrittenLiterally) {
   CLogWriter* log = CLogWriter::getInstance();
   log->open(pathOf("a.log"));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   log->log("100% %s %n", 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "INF: 100% %s %n\r\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "INF: 100% %s %n\r\n");
   EXPECT_EQ(recordsOf("a.log"), u"INF: 100% %s %n\r");
 }
 
 TEST_F(CLogWriterTest, NarrowBytesWidenToTheSameValue) {
   CLogWriter* log = CLogWriter::getInstance();
   log->open(pathOf("a.log"));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   log->log("caf\xE9", 1);
   log->log(String("\xFF"), 1);
   // The console copy is UTF-8 of the widened units.
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "INF: caf\xC3\xA9\r\nINF: \xC3\xBF\r\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "INF: caf\xC3\xA9\r\nINF: \xC3\xBF\r\n");
   EXPECT_EQ(recordsOf("a.log"), u"INF: caf\u00E9\rINF: \u00FF\r");
 }
 
 TEST_F(CLogWriterTest, WideTextReachesTheFileUnitByUnit) {
   CLogWriter* log = CLogWriter::getInstance();
   log->open(pathOf("a.log"));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   log->log(WString(u"\u20AC \U0001F600"), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "INF: \xE2\x82\xAC \xF0\x9F\x98\x80\r\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "INF: \xE2\x82\xAC \xF0\x9F\x98\x80\r\n");
   EXPECT_EQ(recordsOf("a.log"), u"INF: \u20AC \U0001F600\r");
 }
 
 TEST_F(CLogWriterTest, RecordsBeforeOpenReachOnlyTheConsole) {
   CLogWriter* log = CLogWriter::getInstance();
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   log->log("early", 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "INF: early\r\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "INF: early\r\n");
   log->open(pathOf("a.log"));
   log->log("late", 1);
   EXPECT_EQ(recordsOf("a.log"), u"INF: late\r");
@@ -202,9 +202,9 @@ TEST_F(CLogWriterTest, UnopenableFileLeavesConsoleLogging) {
   log->log("kept", 1);
   // A folder that does not exist: the first file is closed and no new one appears.
   log->open(WString((m_dir / "missing" / "b.log").string().c_str()));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   log->log("console only", 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "INF: console only\r\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "INF: console only\r\n");
   EXPECT_FALSE(fs::exists(m_dir / "missing"));
   EXPECT_EQ(recordsOf("a.log"), u"INF: kept\r");
 }
@@ -262,7 +262,7 @@ TEST_F(CLogWriterTest, InstanceIsCreatedOnceUnderContention) {
 TEST_F(CLogWriterTest, RecordsFromManyThreadsStayWhole) {
   CLogWriter* log = CLogWriter::getInstance();
   log->open(pathOf("a.log"));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([log, t] {
@@ -270,7 +270,7 @@ TEST_F(CLogWriterTest, RecordsFromManyThreadsStayWhole) {
     });
   }
   for (std::thread& t : threads) t.join();
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   std::u16string records = recordsOf("a.log");
   size_t count = 0;
   size_t start = 0;

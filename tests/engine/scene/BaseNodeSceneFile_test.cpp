@@ -17,6 +17,7 @@
 #include "tests/support/FakeFilesManager.h"
 #include "tests/support/FakeSceneFileProcessor.h"
 #include "tests/support/FakeSceneHost.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -35,9 +36,6 @@ std::string nameOf(const BaseNode* node) {
   return node->getName() == -1 ? "" : NameRegistry::getName(node->getName()).c_str();
 }
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(name);
-}
 
 // A game class: notes its OnLoaded calls and keeps its class through clones.
 class GameNode : public BaseNode {
@@ -151,8 +149,8 @@ std::vector<std::string> stateNames(const BaseNode* node) {
 }
 
 RefPointer<NodeState> addState(BaseNode& node, const char* name, const char* next = nullptr) {
-  auto state = RefPointer<NodeState>::adopt(new NodeState(id(name)));
-  if (next) state->setNextState(id(next));
+  auto state = RefPointer<NodeState>::adopt(new NodeState(testing::nameId(name)));
+  if (next) state->setNextState(testing::nameId(next));
   node.addState(state.get());
   return state;
 }
@@ -172,7 +170,7 @@ TEST_F(SceneFileTest, PlainNodeIsAStartAndAnEndTagOnly) {
 
 TEST_F(SceneFileTest, WrittenTreeHasPropertiesStatesAndChildrenIndentedByTabs) {
   auto root = RefPointer<BaseNode>::adopt(GameNode::create(NodeCreationContext()));
-  root->setName(id("root"));
+  root->setName(testing::nameId("root"));
   addState(*root, "Show", "Hide");
   auto* child = new BaseNode(NodeCreationContext(), root.get(), nullptr);
   child->setVisible(false);
@@ -202,23 +200,23 @@ TEST_F(SceneFileTest, WrittenTreeHasPropertiesStatesAndChildrenIndentedByTabs) {
 
 TEST_F(SceneFileTest, WrittenTreeReadsBackTheSame) {
   auto root = RefPointer<BaseNode>::adopt(GameNode::create(NodeCreationContext()));
-  root->setName(id("root"));
-  root->setDefaultState(id("Idle"));
+  root->setName(testing::nameId("root"));
+  root->setDefaultState(testing::nameId("Idle"));
   addState(*root, "Idle");
   addState(*root, "Show", "Idle");
   auto* first = OtherNode::create(NodeCreationContext());
-  first->setName(id("first"));
+  first->setName(testing::nameId("first"));
   first->setPosition(Vector3d(10.0f, -20.5f, 3.0f));
   first->setTintColor(Color(0x80FF0000u));
   first->setCanBeHit(false);
   root->addChild(first);
   first->release();
   auto* second = new BaseNode(NodeCreationContext(), root.get(), nullptr);
-  second->setName(id("second"));
+  second->setName(testing::nameId("second"));
   second->setBounds(Vector3d(40.0f, 30.0f, 0.0f));
   second->setChildrenClipped(true);
   auto* leaf = GameNode::create(NodeCreationContext());
-  leaf->setName(id("leaf"));
+  leaf->setName(testing::nameId("leaf"));
   second->addChild(leaf);
   leaf->release();
   second->release();
@@ -227,7 +225,7 @@ TEST_F(SceneFileTest, WrittenTreeReadsBackTheSame) {
   auto back = readTree(text, *factory);
   ASSERT_TRUE(back);
   EXPECT_EQ(shapeOf(back.get()), "GameNode:root(OtherNode:first,BaseNode:second(GameNode:leaf))");
-  EXPECT_EQ(back->getDefaultState(), id("Idle"));
+  EXPECT_EQ(back->getDefaultState(), testing::nameId("Idle"));
   EXPECT_EQ(stateNames(back.get()), stateNames(root.get()));
   EXPECT_EQ(back->getCurrentState(), nullptr);
   const BaseNode* readFirst = back->getChild(0);
@@ -310,9 +308,9 @@ TEST_F(SceneFileTest, FirstOfTwoStatesOfOneNameStays) {
       "</SceneNode>",
       *factory);
   EXPECT_EQ(stateNames(root.get()).size(), 2u);
-  EXPECT_EQ(root->getState(id("Show"))->getNextState(), id("A"));
-  EXPECT_EQ(root->getState(id("Hide"))->getNextState(), -1);
-  EXPECT_EQ(root->getState(id("Show"))->getTarget(), root.get());
+  EXPECT_EQ(root->getState(testing::nameId("Show"))->getNextState(), testing::nameId("A"));
+  EXPECT_EQ(root->getState(testing::nameId("Hide"))->getNextState(), -1);
+  EXPECT_EQ(root->getState(testing::nameId("Show"))->getTarget(), root.get());
 }
 
 TEST_F(SceneFileTest, DefaultStateReadLastWins) {
@@ -323,10 +321,10 @@ TEST_F(SceneFileTest, DefaultStateReadLastWins) {
       "<State Name=\"FromNode\"></State><State Name=\"FromStates\"></State></States>";
   auto first = readTree("<SceneNode Type=\"BaseNode\">" + inProperties + inStates + "</SceneNode>",
                         *factory);
-  EXPECT_EQ(first->getDefaultState(), id("FromStates"));
+  EXPECT_EQ(first->getDefaultState(), testing::nameId("FromStates"));
   auto second = readTree("<SceneNode Type=\"BaseNode\">" + inStates + inProperties + "</SceneNode>",
                          *factory);
-  EXPECT_EQ(second->getDefaultState(), id("FromNode"));
+  EXPECT_EQ(second->getDefaultState(), testing::nameId("FromNode"));
   EXPECT_EQ(second->getCurrentState(), nullptr);
 }
 
@@ -358,7 +356,7 @@ TEST_F(SceneFileTest, CloneCopiesTheTreeChildrenFirst) {
   FakeSceneManager sourceManager;
   auto source = RefPointer<BaseNode>::adopt(
       new GameNode(NodeCreationContext(nullptr, 5), nullptr, &sourceManager));
-  source->setName(id("src"));
+  source->setName(testing::nameId("src"));
   source->setPosition(Vector3d(1.0f, 2.0f, 3.0f));
   source->setRotation(Vector3d(0.0f, 0.0f, 45.0f));
   source->setScale(Vector3d(2.0f, 2.0f, 1.0f));
@@ -368,11 +366,11 @@ TEST_F(SceneFileTest, CloneCopiesTheTreeChildrenFirst) {
   source->setChildrenClipped(true);
   source->updateAbsoluteTransform();
   addState(*source, "Idle", "Idle");
-  source->setDefaultState(id("Idle"));
+  source->setDefaultState(testing::nameId("Idle"));
   auto* a = new OtherNode(NodeCreationContext(), source.get(), nullptr);
-  a->setName(id("a"));
+  a->setName(testing::nameId("a"));
   auto* b = new GameNode(NodeCreationContext(), a, nullptr);
-  b->setName(id("b"));
+  b->setName(testing::nameId("b"));
   b->release();
   a->release();
   auto* ghost = new GameNode(NodeCreationContext(), source.get(), nullptr);
@@ -397,7 +395,7 @@ TEST_F(SceneFileTest, CloneCopiesTheTreeChildrenFirst) {
   // The copy's dirty flags are its own, and its default state runs on its own states.
   EXPECT_TRUE(copy->isTransformDirty());
   ASSERT_NE(copy->getCurrentState(), nullptr);
-  EXPECT_NE(copy->getCurrentState(), source->getState(id("Idle")));
+  EXPECT_NE(copy->getCurrentState(), source->getState(testing::nameId("Idle")));
   EXPECT_EQ(copy->getCurrentState()->getTarget(), copy.get());
 
   // Without a manager the source's is taken.
@@ -412,7 +410,7 @@ TEST_F(SceneFileTest, CloneUnderAParentIsOwnedByTheParentAlone) {
   parent->setSceneManager(&manager, &scene);
   auto source = RefPointer<BaseNode>::adopt(GameNode::create(NodeCreationContext()));
   addState(*source, "Idle");
-  source->setDefaultState(id("Idle"));
+  source->setDefaultState(testing::nameId("Idle"));
 
   BaseNode* copy = source->clone(parent.get(), nullptr);
   ASSERT_EQ(parent->getChildCount(), 1u);
@@ -421,7 +419,7 @@ TEST_F(SceneFileTest, CloneUnderAParentIsOwnedByTheParentAlone) {
   EXPECT_EQ(copy->getScene(), &scene);
   EXPECT_EQ(copy->getSceneManager(), &manager);
   ASSERT_NE(copy->getCurrentState(), nullptr);
-  EXPECT_EQ(copy->getCurrentState()->getNameId(), id("Idle"));
+  EXPECT_EQ(copy->getCurrentState()->getNameId(), testing::nameId("Idle"));
   parent->destroyChildren();
 }
 
@@ -440,7 +438,7 @@ TEST_F(SceneFileTest, CopyFromKeepsTheTargetsOwnPlaceAndStates) {
   target->copyFrom(*source, nullptr);
   EXPECT_EQ(target->getParent(), parent.get());
   EXPECT_TRUE(target->isGhost());
-  EXPECT_EQ(target->getState(id("Show")), own.get());
+  EXPECT_EQ(target->getState(testing::nameId("Show")), own.get());
   EXPECT_EQ(target->getChildCount(), 1u);
 
   // A node copied into itself clones the children it had, once.
@@ -494,7 +492,7 @@ TEST_F(SceneFileLoadTest, FileChildrenComeFromTheirOwnFileRelativeToTheScene) {
   BaseNode* second = menu->getChild(1);
   EXPECT_NE(first, second);
   EXPECT_EQ(first->getRefCount(), 1);
-  first->setName(id("changed"));
+  first->setName(testing::nameId("changed"));
   first->destroyChildren();
   EXPECT_EQ(nameOf(second), "button");
   EXPECT_EQ(second->getChildCount(), 1u);
@@ -537,7 +535,7 @@ TEST_F(SceneFileLoadTest, FileChildWithoutAContentManagerAttachesNothing) {
 
 TEST_F(SceneFileLoadTest, SavedTreeLoadsBack) {
   auto root = RefPointer<BaseNode>::adopt(GameNode::create(NodeCreationContext()));
-  root->setName(id("saved"));
+  root->setName(testing::nameId("saved"));
   addState(*root, "Show");
   auto* child = OtherNode::create(NodeCreationContext());
   child->setScale(Vector3d(0.5f, 0.5f, 1.0f));

@@ -33,12 +33,9 @@ using testing::sendMouseDown;
 using testing::sendMouseMove;
 using testing::sendMouseUp;
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(name);
-}
 
 void giveState(BaseNode* node, const char* name, uint32_t length) {
-  EXPECT_TRUE(testing::giveTimedState(node, id(name), length));
+  EXPECT_TRUE(testing::giveTimedState(node, testing::nameId(name), length));
 }
 
 // A plain node hit inside its bounds; draws by noting the clip it was given.
@@ -83,14 +80,14 @@ class ControlNodeTest : public ::testing::Test {
   ControlNodeTest() {
     root_ =
         RefPointer<ControlNode>::adopt(new ControlNode(NodeCreationContext(), nullptr, nullptr));
-    root_->setName(id("Scene"));
+    root_->setName(testing::nameId("Scene"));
     root_->setSceneManager(&manager_, &scene_);
   }
 
   // A control under parent, held by the parent only.
   ControlNode* control(BaseNode* parent, const char* name) {
     auto* node = new ControlNode(NodeCreationContext(), parent, &manager_);
-    node->setName(id(name));
+    node->setName(testing::nameId(name));
     node->release();
     return node;
   }
@@ -165,12 +162,12 @@ TEST_F(ControlNodeTest, FallbackTableLeadsEachVisualStateToItsReplacement) {
       {"Stand", nullptr},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ControlNode::getFallbackState(id(c.state)), c.fallback ? id(c.fallback) : -1)
+    EXPECT_EQ(ControlNode::getFallbackState(testing::nameId(c.state)), c.fallback ? testing::nameId(c.fallback) : -1)
         << c.state;
   }
   EXPECT_EQ(ControlNode::getFallbackState(-1), -1);
-  EXPECT_EQ(ControlNode::stateFocusKillHover(), id("FocusKillHover"));
-  EXPECT_EQ(ControlNode::statePress(), id("Press"));
+  EXPECT_EQ(ControlNode::stateFocusKillHover(), testing::nameId("FocusKillHover"));
+  EXPECT_EQ(ControlNode::statePress(), testing::nameId("Press"));
 }
 
 TEST_F(ControlNodeTest, PropertyTableAppendsTheControlRowsAndStoresZeroForWrongKinds) {
@@ -192,11 +189,11 @@ TEST_F(ControlNodeTest, PropertyTableAppendsTheControlRowsAndStoresZeroForWrongK
   for (uint32_t i = 0; i < 11; ++i) EXPECT_EQ(table.find(rows[i]), int32_t(base + i)) << rows[i];
 
   table.set(*button, table.find("NavLeftObjectName"), CPropertyDataString::create("Left").get());
-  EXPECT_EQ(button->getNavLeft(), id("Left"));
+  EXPECT_EQ(button->getNavLeft(), testing::nameId("Left"));
   EXPECT_EQ(getPropertyText(table.get(*button, table.find("NavLeftObjectName")).get()),
             String("Left"));
   table.set(*button, table.find("DefaultFocusObject"), CPropertyDataString::create("Ok").get());
-  EXPECT_EQ(button->getDefaultFocusObject(), id("Ok"));
+  EXPECT_EQ(button->getDefaultFocusObject(), testing::nameId("Ok"));
 
   table.set(*button, table.find("PressMode"), CPropertyDataInt::create(2).get());
   EXPECT_EQ(button->getPressMode(), 2);
@@ -223,12 +220,12 @@ TEST_F(ControlNodeTest, BagWritesChangedValuesAndAlwaysTheFocusOnHoverFlag) {
   EXPECT_FALSE(kind_cast<CPropertyDataBool>(empty.getValueAt(0).get())->getValue());
 
   ControlNode* source = control(root_.get(), "Source");
-  source->setDefaultFocusObject(id("Ok"));
-  source->setNavLeft(id("L"));
-  source->setNavRight(id("R"));
-  source->setNavDown(id("D"));
-  source->setNavUp(id("U"));
-  source->setTemplateName(id("NoSuchTemplate"));
+  source->setDefaultFocusObject(testing::nameId("Ok"));
+  source->setNavLeft(testing::nameId("L"));
+  source->setNavRight(testing::nameId("R"));
+  source->setNavDown(testing::nameId("D"));
+  source->setNavUp(testing::nameId("U"));
+  source->setTemplateName(testing::nameId("NoSuchTemplate"));
   source->setEnabled(false);
   source->setPressMode(3);
   source->setWantFocus(false);
@@ -245,12 +242,12 @@ TEST_F(ControlNodeTest, BagWritesChangedValuesAndAlwaysTheFocusOnHoverFlag) {
 
   ControlNode* copy = control(root_.get(), "Copy");
   copy->setProperties(bag);
-  EXPECT_EQ(copy->getDefaultFocusObject(), id("Ok"));
-  EXPECT_EQ(copy->getNavLeft(), id("L"));
-  EXPECT_EQ(copy->getNavRight(), id("R"));
-  EXPECT_EQ(copy->getNavDown(), id("D"));
-  EXPECT_EQ(copy->getNavUp(), id("U"));
-  EXPECT_EQ(copy->getTemplateName(), id("NoSuchTemplate"));
+  EXPECT_EQ(copy->getDefaultFocusObject(), testing::nameId("Ok"));
+  EXPECT_EQ(copy->getNavLeft(), testing::nameId("L"));
+  EXPECT_EQ(copy->getNavRight(), testing::nameId("R"));
+  EXPECT_EQ(copy->getNavDown(), testing::nameId("D"));
+  EXPECT_EQ(copy->getNavUp(), testing::nameId("U"));
+  EXPECT_EQ(copy->getTemplateName(), testing::nameId("NoSuchTemplate"));
   EXPECT_FALSE(copy->getEnabled());
   EXPECT_EQ(copy->getPressMode(), 3);
   EXPECT_FALSE(copy->getWantFocus());
@@ -260,7 +257,7 @@ TEST_F(ControlNodeTest, BagWritesChangedValuesAndAlwaysTheFocusOnHoverFlag) {
 
 TEST_F(ControlNodeTest, SceneFileKeepsTheControlValuesAndAlwaysNamesTheFocusOnHoverFlag) {
   ControlNode* source = control(root_.get(), "Button");
-  source->setNavDown(id("Below"));
+  source->setNavDown(testing::nameId("Below"));
   source->setPressMode(1);
   auto file = RefPointer<CVirtualFile>::adopt(new CVirtualFile(u"out.zscn", 256));
   {
@@ -293,8 +290,8 @@ TEST_F(ControlNodeTest, SceneFileKeepsTheControlValuesAndAlwaysNamesTheFocusOnHo
   auto* read = castToControlNode(copy.get());
   ASSERT_NE(read, nullptr) << text;
   ASSERT_TRUE(read->readFromXml(reader.get(), &factory));
-  EXPECT_EQ(read->getName(), id("Button"));
-  EXPECT_EQ(read->getNavDown(), id("Below"));
+  EXPECT_EQ(read->getName(), testing::nameId("Button"));
+  EXPECT_EQ(read->getNavDown(), testing::nameId("Below"));
   EXPECT_EQ(read->getPressMode(), 1);
   EXPECT_FALSE(read->getFocusOnHover());
 }
@@ -453,7 +450,7 @@ TEST_F(ControlNodeTest, DisablingPlaysTheDisabledStateThatMatchesTheFocus) {
     button->setEnabled(false);
     const auto begun = recorder.of(CEventNodeStateBegin::kTypeId);
     ASSERT_EQ(begun.size(), 1u) << c.played;
-    EXPECT_EQ(begun[0].stateId, id(c.played));
+    EXPECT_EQ(begun[0].stateId, testing::nameId(c.played));
     button->removePreHandler(&recorder);
     root_->removeChild(button);
   }
@@ -468,15 +465,15 @@ TEST_F(ControlNodeTest, ChildFallsBackToNormalAndReportsTheStateFirstAskedFor) {
   EventRecorder recorder;
   button->addPreHandler(&recorder);
   button->setEnabled(false);
-  EXPECT_EQ(face->getCurrentState(), face->getState(id("Normal")));
+  EXPECT_EQ(face->getCurrentState(), face->getState(testing::nameId("Normal")));
   EXPECT_TRUE(recorder.of(CEventNodeStateComplete::kTypeId).empty());
   scene_.run(50);
   const auto finished = recorder.of(CEventNodeChildStateFinished::kTypeId);
   ASSERT_EQ(finished.size(), 1u);
-  EXPECT_EQ(finished[0].stateId, id("FocusDisable"));
+  EXPECT_EQ(finished[0].stateId, testing::nameId("FocusDisable"));
   const auto complete = recorder.of(CEventNodeStateComplete::kTypeId);
   ASSERT_EQ(complete.size(), 1u);
-  EXPECT_EQ(complete[0].stateId, id("FocusDisable"));
+  EXPECT_EQ(complete[0].stateId, testing::nameId("FocusDisable"));
   button->removePreHandler(&recorder);
 }
 
@@ -484,7 +481,7 @@ TEST_F(ControlNodeTest, LeafControlCompletesEveryStateAtOnceSoAClickFinishesImme
   ControlNode* leaf = control(root_.get(), "Leaf");
   EventRecorder recorder;
   leaf->addPreHandler(&recorder);
-  leaf->setState(id("Whatever"), &ControlNode::getFallbackState);
+  leaf->setState(testing::nameId("Whatever"), &ControlNode::getFallbackState);
   EXPECT_EQ(recorder.typeIds(), (std::vector<int32_t>{CEventNodeStateBegin::kTypeId,
                                                       CEventNodeStateComplete::kTypeId}));
   takePosted();
@@ -575,7 +572,7 @@ TEST_F(ControlNodeTest, FocusingASceneOffersTheFocusToItsDefaultOrLastControlChi
     ControlNode* last = control(scene.get(), "C");
     if (c.plainNodeLast) area(scene.get(), 0, 0, 1, 1);
     last->setWantFocus(c.lastWantsFocus);
-    if (c.defaultName) scene->setDefaultFocusObject(id(c.defaultName));
+    if (c.defaultName) scene->setDefaultFocusObject(testing::nameId(c.defaultName));
     scene->setFocused(true);
     const std::string expected = c.expected ? c.expected : "none";
     EXPECT_TRUE(scene->isFocused()) << expected;
@@ -583,7 +580,7 @@ TEST_F(ControlNodeTest, FocusingASceneOffersTheFocusToItsDefaultOrLastControlChi
     EXPECT_EQ(b->isFocused(), expected == "B") << expected;
     EXPECT_EQ(last->isFocused(), expected == "C") << expected;
     if (c.expected) {
-      EXPECT_EQ(scene->getFocusedChild()->getName(), id(c.expected));
+      EXPECT_EQ(scene->getFocusedChild()->getName(), testing::nameId(c.expected));
     }
   }
 }
@@ -607,18 +604,18 @@ TEST_F(ControlNodeTest, ArrowKeysMoveTheFocusToANamedDirectChildThatWantsIt) {
     for (const char* name : {"B", "Right", "Up", "Down"}) control(scene.get(), name);
     control(control(scene.get(), "Holder"), "Nested");
     control(scene.get(), "Shy")->setWantFocus(false);
-    area(scene.get(), 0, 0, 1, 1)->setName(id("Plain"));
-    a->setNavLeft(c.key == 37 ? id(c.target) : -1);
-    a->setNavRight(c.key == 39 ? id(c.target) : -1);
-    a->setNavUp(c.key == 38 ? id(c.target) : -1);
-    a->setNavDown(c.key == 40 ? id(c.target) : -1);
-    if (c.key == 65) a->setNavLeft(id(c.target));
+    area(scene.get(), 0, 0, 1, 1)->setName(testing::nameId("Plain"));
+    a->setNavLeft(c.key == 37 ? testing::nameId(c.target) : -1);
+    a->setNavRight(c.key == 39 ? testing::nameId(c.target) : -1);
+    a->setNavUp(c.key == 38 ? testing::nameId(c.target) : -1);
+    a->setNavDown(c.key == 40 ? testing::nameId(c.target) : -1);
+    if (c.key == 65) a->setNavLeft(testing::nameId(c.target));
     a->setFocused(true);
     ASSERT_EQ(scene->getFocusedChild(), a);
     EXPECT_EQ(sendKeyDown(scene.get(), c.key), c.handled) << c.target;
     BaseNode* focused = scene->getFocusedChild();
     ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->getName(), id(c.focusedAfter)) << c.target;
+    EXPECT_EQ(focused->getName(), testing::nameId(c.focusedAfter)) << c.target;
     EXPECT_EQ(a->isFocused(), std::string(c.focusedAfter) == "A") << c.target;
   }
 }
@@ -626,7 +623,7 @@ TEST_F(ControlNodeTest, ArrowKeysMoveTheFocusToANamedDirectChildThatWantsIt) {
 TEST_F(ControlNodeTest, ArrowKeyAfterTheFocusedChildWasDestroyedDoesNothing) {
   ControlNode* a = control(root_.get(), "A");
   control(root_.get(), "B");
-  a->setNavLeft(id("B"));
+  a->setNavLeft(testing::nameId("B"));
   a->setFocused(true);
   root_->removeChild(a);  // destroys it: the scene remembered it without a reference
   EXPECT_EQ(root_->getFocusedChild(), nullptr);
@@ -648,8 +645,8 @@ TEST_F(ControlNodeTest, FocusEventsAndVisualStatesFollowTheCondition) {
   std::vector<int32_t> played;
   for (const auto& seen : recorder.of(CEventNodeStateBegin::kTypeId))
     played.push_back(seen.stateId);
-  EXPECT_EQ(played, (std::vector<int32_t>{id("Focus"), id("FocusHover"), id("FocusKillHover"),
-                                          id("KillFocus"), id("Pressed"), id("Pressed")}));
+  EXPECT_EQ(played, (std::vector<int32_t>{testing::nameId("Focus"), testing::nameId("FocusHover"), testing::nameId("FocusKillHover"),
+                                          testing::nameId("KillFocus"), testing::nameId("Pressed"), testing::nameId("Pressed")}));
   EXPECT_EQ(takePosted({}, button),
             (std::vector<int32_t>{
                 CEventNodeFocusInNotify::kTypeId, CEventNodeHoverInNotify::kTypeId,
@@ -720,26 +717,26 @@ class ControlTemplateTest : public ControlNodeTest {
     manager_.templates =
         RefPointer<BaseNode>::adopt(new BaseNode(NodeCreationContext(), nullptr, nullptr));
     BaseNode* button = new BaseNode(NodeCreationContext(), manager_.templates.get(), nullptr);
-    button->setName(id("ButtonTemplate"));
+    button->setName(testing::nameId("ButtonTemplate"));
     button->release();
     HitNode* face = area(button, 0, 0, 80, 30);
-    face->setName(id("Face"));
+    face->setName(testing::nameId("Face"));
     giveState(face, "Press", 100);
     ControlNode* inner = new ControlNode(NodeCreationContext(), button, nullptr);
-    inner->setName(id("InnerControl"));
-    inner->setTemplateName(id("IconTemplate"));
+    inner->setName(testing::nameId("InnerControl"));
+    inner->setTemplateName(testing::nameId("IconTemplate"));
     inner->release();
     BaseNode* icon = new BaseNode(NodeCreationContext(), manager_.templates.get(), nullptr);
-    icon->setName(id("IconTemplate"));
+    icon->setName(testing::nameId("IconTemplate"));
     icon->release();
-    area(icon, 0, 0, 5, 5)->setName(id("Icon"));
+    area(icon, 0, 0, 5, 5)->setName(testing::nameId("Icon"));
   }
 };
 
 TEST_F(ControlTemplateTest, TemplateContentLivesUnderAGhostRootAndGivesTheControlItsArea) {
   ControlNode* button = control(root_.get(), "Button");
   button->setPosition(Vector3d(100.0f, 100.0f, 0.0f));
-  button->setTemplateName(id("ButtonTemplate"));
+  button->setTemplateName(testing::nameId("ButtonTemplate"));
   ControlNode* templateRoot = button->getTemplateRoot();
   ASSERT_NE(templateRoot, nullptr);
   EXPECT_TRUE(templateRoot->isGhost());
@@ -748,7 +745,7 @@ TEST_F(ControlTemplateTest, TemplateContentLivesUnderAGhostRootAndGivesTheContro
   EXPECT_EQ(templateRoot->getRefCount(), 1);
   EXPECT_EQ(templateRoot->getCreationContext().getPath(), WString(u"TemplateRoot"));
   ASSERT_EQ(templateRoot->getChildCount(), 2u);
-  EXPECT_EQ(templateRoot->getChild(0)->getName(), id("Face"));
+  EXPECT_EQ(templateRoot->getChild(0)->getName(), testing::nameId("Face"));
   // Controls inside the template built their own content.
   auto* inner = castToControlNode(templateRoot->getChild(1));
   ASSERT_NE(inner, nullptr);
@@ -764,7 +761,7 @@ TEST_F(ControlTemplateTest, TemplateContentLivesUnderAGhostRootAndGivesTheContro
   button->loadTemplate();
   EXPECT_EQ(button->getTemplateRoot(), templateRoot);
   EXPECT_EQ(templateRoot->getChildCount(), 2u);
-  button->setTemplateName(id("NoSuchTemplate"));
+  button->setTemplateName(testing::nameId("NoSuchTemplate"));
   EXPECT_EQ(templateRoot->getChildCount(), 0u);
   EXPECT_FALSE(button->hitTest(Vector2d(110.0f, 110.0f)));
 }
@@ -772,11 +769,11 @@ TEST_F(ControlTemplateTest, TemplateContentLivesUnderAGhostRootAndGivesTheContro
 TEST_F(ControlTemplateTest, NothingIsBuiltWithoutAManagerOrACollection) {
   auto loose =
       RefPointer<ControlNode>::adopt(new ControlNode(NodeCreationContext(), nullptr, nullptr));
-  loose->setTemplateName(id("ButtonTemplate"));
+  loose->setTemplateName(testing::nameId("ButtonTemplate"));
   EXPECT_EQ(loose->getTemplateRoot(), nullptr);
   manager_.templates = nullptr;
   ControlNode* button = control(root_.get(), "Button");
-  button->setTemplateName(id("ButtonTemplate"));
+  button->setTemplateName(testing::nameId("ButtonTemplate"));
   EXPECT_EQ(button->getTemplateRoot(), nullptr);
 }
 
@@ -787,7 +784,7 @@ TEST_F(ControlTemplateTest, SceneActivationAndTemplateChangesLoadTheTemplateWith
   const RefPointer<BaseNode> collection = manager_.templates;
   manager_.templates = nullptr;
   button->setProperties(bag);
-  EXPECT_EQ(button->getTemplateName(), id("IconTemplate"));
+  EXPECT_EQ(button->getTemplateName(), testing::nameId("IconTemplate"));
   EXPECT_EQ(button->getTemplateRoot(), nullptr);
   manager_.templates = collection;
   auto activated =
@@ -797,7 +794,7 @@ TEST_F(ControlTemplateTest, SceneActivationAndTemplateChangesLoadTheTemplateWith
   EXPECT_EQ(button->getTemplateRoot()->getChildCount(), 1u);
   button->setTemplateName(-1);
   EXPECT_EQ(button->getTemplateRoot()->getChildCount(), 0u);
-  button->setTemplateName(id("ButtonTemplate"));
+  button->setTemplateName(testing::nameId("ButtonTemplate"));
   auto changed =
       RefPointer<CEventNodeTemplatesChanged>::adopt(new CEventNodeTemplatesChanged(nullptr));
   EXPECT_FALSE(button->onEvent(changed.get()));
@@ -806,7 +803,7 @@ TEST_F(ControlTemplateTest, SceneActivationAndTemplateChangesLoadTheTemplateWith
 
 TEST_F(ControlTemplateTest, VisualStatesWaitForTheTemplateContent) {
   ControlNode* button = control(root_.get(), "Button");
-  button->setTemplateName(id("ButtonTemplate"));
+  button->setTemplateName(testing::nameId("ButtonTemplate"));
   takePosted();
   EXPECT_TRUE(button->click());
   EXPECT_EQ(takePosted(kPressEvents), std::vector<int32_t>{kClicked});
@@ -818,25 +815,25 @@ TEST_F(ControlTemplateTest, VisualStatesWaitForTheTemplateContent) {
 }
 
 TEST_F(ControlTemplateTest, StopChildStatesStopsTheTemplateRootsAndTheChildrensStates) {
-  giveState(manager_.templates->findChildByName(id("ButtonTemplate"), 1), "Glow", 100);
+  giveState(manager_.templates->findChildByName(testing::nameId("ButtonTemplate"), 1), "Glow", 100);
   ControlNode* button = control(root_.get(), "Button");
-  button->setTemplateName(id("ButtonTemplate"));
+  button->setTemplateName(testing::nameId("ButtonTemplate"));
   ControlNode* templateRoot = button->getTemplateRoot();
-  ASSERT_NE(templateRoot->getState(id("Glow")), nullptr);  // the template's states came along
-  templateRoot->startState(id("Glow"));
+  ASSERT_NE(templateRoot->getState(testing::nameId("Glow")), nullptr);  // the template's states came along
+  templateRoot->startState(testing::nameId("Glow"));
   HitNode* child = area(button, 0, 0, 10, 10);
   giveState(child, "Glow", 100);
-  child->startState(id("Glow"));
+  child->startState(testing::nameId("Glow"));
   button->stopChildStates(false);
   EXPECT_EQ(templateRoot->getCurrentState(), nullptr);
   EXPECT_EQ(child->getCurrentState(), nullptr);
-  EXPECT_TRUE(templateRoot->getState(id("Glow"))->hasEnded());
-  EXPECT_TRUE(child->getState(id("Glow"))->hasEnded());
+  EXPECT_TRUE(templateRoot->getState(testing::nameId("Glow"))->hasEnded());
+  EXPECT_TRUE(child->getState(testing::nameId("Glow"))->hasEnded());
 }
 
 TEST_F(ControlTemplateTest, ReservedEventGoesToTheTemplateRootAndOn) {
   ControlNode* button = control(root_.get(), "Button");
-  button->setTemplateName(id("ButtonTemplate"));
+  button->setTemplateName(testing::nameId("ButtonTemplate"));
   EventRecorder atRoot;
   EventRecorder atInner;
   ControlNode* root = button->getTemplateRoot();
@@ -855,9 +852,9 @@ TEST_F(ControlTemplateTest, ReservedEventGoesToTheTemplateRootAndOn) {
 
 TEST_F(ControlTemplateTest, CloneCopiesSettingsAndTemplateContentButNotConditions) {
   ControlNode* button = control(root_.get(), "Button");
-  button->setTemplateName(id("ButtonTemplate"));
+  button->setTemplateName(testing::nameId("ButtonTemplate"));
   button->setPressMode(2);
-  button->setNavUp(id("Up"));
+  button->setNavUp(testing::nameId("Up"));
   button->setFocusOnHover(true);
   button->setFocused(true);
   button->setHovered(true);
@@ -865,8 +862,8 @@ TEST_F(ControlTemplateTest, CloneCopiesSettingsAndTemplateContentButNotCondition
   auto* control = castToControlNode(copy.get());
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(control->getPressMode(), 2);
-  EXPECT_EQ(control->getNavUp(), id("Up"));
-  EXPECT_EQ(control->getTemplateName(), id("ButtonTemplate"));
+  EXPECT_EQ(control->getNavUp(), testing::nameId("Up"));
+  EXPECT_EQ(control->getTemplateName(), testing::nameId("ButtonTemplate"));
   EXPECT_TRUE(control->getFocusOnHover());
   EXPECT_FALSE(control->isFocused());
   EXPECT_FALSE(control->isHovered());
@@ -884,7 +881,7 @@ TEST_F(ControlTemplateTest, CloneCopiesSettingsAndTemplateContentButNotCondition
 
 TEST_F(ControlTemplateTest, DestroyedControlReleasesItsTemplateRoot) {
   ControlNode* button = control(root_.get(), "Button");
-  button->setTemplateName(id("ButtonTemplate"));
+  button->setTemplateName(testing::nameId("ButtonTemplate"));
   auto kept = RefPointer<ControlNode>::retain(button->getTemplateRoot());
   root_->removeChild(button);
   EXPECT_EQ(kept->getRefCount(), 1);
@@ -895,10 +892,10 @@ TEST_F(ControlTemplateTest, DestroyedControlReleasesItsTemplateRoot) {
 TEST_F(ControlTemplateTest, TemplateContentIsCollectedAndDrawnBeforeTheChildren) {
   std::vector<std::string> log;
   ControlNode* button = control(root_.get(), "Button");
-  manager_.templates->findChildByName(id("ButtonTemplate"), 1)->destroyChildren();
-  new HitNode(manager_.templates->findChildByName(id("ButtonTemplate"), 1), &log, "t");
-  manager_.templates->findChildByName(id("ButtonTemplate"), 1)->getChild(0)->release();
-  button->setTemplateName(id("ButtonTemplate"));
+  manager_.templates->findChildByName(testing::nameId("ButtonTemplate"), 1)->destroyChildren();
+  new HitNode(manager_.templates->findChildByName(testing::nameId("ButtonTemplate"), 1), &log, "t");
+  manager_.templates->findChildByName(testing::nameId("ButtonTemplate"), 1)->getChild(0)->release();
+  button->setTemplateName(testing::nameId("ButtonTemplate"));
   (new HitNode(button, &log, "c"))->release();
   button->setPosition(Vector3d(10.0f, 20.0f, 0.0f));
   button->setBounds(Vector3d(100.0f, 50.0f, 0.0f));

@@ -13,6 +13,7 @@
 #include "engine/scene/SetProps.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/FakeSceneHost.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -21,9 +22,6 @@ using testing::AlphaNode;
 using testing::EventRecorder;
 using testing::FakeScene;
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(name);
-}
 
 // An "Animator" element animating "Alpha" through frames {t, i, value}; extra attributes
 // go on the element itself and on the last frame.
@@ -63,7 +61,7 @@ class KeyFrameTest : public ::testing::Test {
 
   // Runs the action as the only main action of a state of the node; takes the reference.
   NodeState* play(KeyFrame* action, Base* endAction = nullptr) {
-    auto* state = new NodeState(id("Anim"));
+    auto* state = new NodeState(testing::nameId("Anim"));
     state->addAction(action);
     action->release();
     if (endAction) {
@@ -72,7 +70,7 @@ class KeyFrameTest : public ::testing::Test {
     }
     EXPECT_TRUE(node_->addState(state));
     state->release();
-    node_->startState(id("Anim"));
+    node_->startState(testing::nameId("Anim"));
     return state;
   }
 
@@ -268,7 +266,7 @@ TEST_F(KeyFrameTest, WritesOnlyWhatDiffersFromTheDefaults) {
       "<float Name=\"Alpha\" Value=\"0\" /></Properties>"
       "<KeyFrame t=\"0\" Value0=\"1\" /><KeyFrame t=\"250\" g=\"0\" i=\"3\" Value0=\"2\" />"
       "</Animator>");
-  plain->setName(id("Fade"));
+  plain->setName(testing::nameId("Fade"));
   EXPECT_EQ(testing::writtenText([&](IXmlStreamWriter& w) { plain->writeToXml(w, u"Animator"); }),
             "<Animator Type=\"KeyFrame\" Name=\"Fade\">\r\n"
             "\t<Properties>\r\n"
@@ -288,11 +286,11 @@ TEST_F(KeyFrameTest, WritesOnlyWhatDiffersFromTheDefaults) {
 TEST_F(KeyFrameTest, CloneSharesFrameValuesAndCopiesTheBag) {
   KeyFrame* action = readKeyFrame(
       animator({{"0", "0", "0"}, {"100", "0", "10"}}, " Period=\"30\" TimeShift=\"5\""));
-  action->setName(id("Fade"));
+  action->setName(testing::nameId("Fade"));
   RefPointer<Base> copy = action->clone(node_, NodeCreationContext());
   KeyFrame* clone = castToKeyFrameAction(copy.get());
   ASSERT_NE(clone, nullptr);
-  EXPECT_EQ(clone->getName(), id("Fade"));
+  EXPECT_EQ(clone->getName(), testing::nameId("Fade"));
   EXPECT_EQ(clone->getPeriod(), 30u);
   EXPECT_EQ(clone->getTimeShift(), 5);
   EXPECT_NE(clone->getBag(), action->getBag());
@@ -339,7 +337,7 @@ TEST_F(KeyFrameTest, CastAndInterpolationHelpers) {
 }
 
 TEST_F(KeyFrameTest, DestroyedWhileOwnedItReportsToTheOwner) {
-  auto* state = new NodeState(id("Owner"));
+  auto* state = new NodeState(testing::nameId("Owner"));
   state->setTarget(node_);
   auto* action = new KeyFrame();
   action->setOwnerState(state);  // an owner that holds no reference

@@ -12,6 +12,7 @@
 #include "engine/scene/IActionFactory.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/FakeSceneHost.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -19,9 +20,6 @@ namespace {
 using testing::EventRecorder;
 using testing::FakeScene;
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(name);
-}
 
 // Runs for a fixed time and then reports its end; notes every time it is moved and applied.
 class TimedAction : public Base {
@@ -65,7 +63,7 @@ class TimedAction : public Base {
 
 // A state whose main action lasts the given time (none for 0).
 NodeState* newState(const char* name, uint32_t length, std::vector<std::string>* log = nullptr) {
-  auto* state = new NodeState(id(name));
+  auto* state = new NodeState(testing::nameId(name));
   if (length > 0) {
     auto* action = new TimedAction(length, log, name);
     state->addAction(action);
@@ -124,14 +122,14 @@ TEST_F(NodeStateTest, SetStateCompletesOnceWhenTheLastChildFinishes) {
   child({newState("Show", 100)});
   child({newState("Show", 200)});
   child({newState("Show", 300)});
-  root_->setState(id("Show"));
+  root_->setState(testing::nameId("Show"));
   EXPECT_EQ(described(seenByRoot_), std::vector<std::string>{"78:Show"});
   scene_.run(290);
   EXPECT_TRUE(seenByRoot_.of(80).empty());
   EXPECT_EQ(seenByRoot_.of(76).size(), 2u);
   scene_.run(10);
   ASSERT_EQ(seenByRoot_.of(80).size(), 1u);
-  EXPECT_EQ(seenByRoot_.of(80)[0].stateId, id("Show"));
+  EXPECT_EQ(seenByRoot_.of(80)[0].stateId, testing::nameId("Show"));
   scene_.run(500);
   EXPECT_EQ(seenByRoot_.of(80).size(), 1u);
   EXPECT_EQ(seenByRoot_.of(76).size(), 3u);
@@ -140,7 +138,7 @@ TEST_F(NodeStateTest, SetStateCompletesOnceWhenTheLastChildFinishes) {
 TEST_F(NodeStateTest, SetStateCompletesAtOnceWhenNoChildHasTheState) {
   child({});
   child({newState("Other", 100)});
-  root_->setState(id("Show"));
+  root_->setState(testing::nameId("Show"));
   EXPECT_EQ(described(seenByRoot_), (std::vector<std::string>{"78:Show", "74:Show", "76:Show",
                                                               "74:Show", "76:Show", "80:Show"}));
 }
@@ -149,7 +147,7 @@ TEST_F(NodeStateTest, LeafSetStateTellsOnlyItself) {
   BaseNode* leaf = child({newState("Show", 100)});
   EventRecorder seenByLeaf;
   leaf->addPreHandler(&seenByLeaf);
-  leaf->setState(id("Show"));
+  leaf->setState(testing::nameId("Show"));
   EXPECT_EQ(described(seenByLeaf), (std::vector<std::string>{"78:Show", "80:Show"}));
   EXPECT_TRUE(seenByRoot_.events.empty());
   EXPECT_EQ(leaf->getCurrentState(), nullptr);  // its own state is not started
@@ -167,7 +165,7 @@ TEST_F(NodeStateTest, StateWithoutMainActionsEndsDuringStartAndAppliesEndActions
   BaseNode* node = child({state});
   EventRecorder seenByNode;
   node->addPreHandler(&seenByNode);
-  node->startState(id("Flash"));
+  node->startState(testing::nameId("Flash"));
   EXPECT_EQ(described(seenByNode), (std::vector<std::string>{"72:Flash", "73:Flash"}));
   EXPECT_EQ(described(seenByRoot_), std::vector<std::string>{"76:Flash"});
   EXPECT_EQ(log_, std::vector<std::string>{"start"});
@@ -188,7 +186,7 @@ TEST_F(NodeStateTest, EndActionsRunWhenTheLastMainActionEnds) {
   second->release();
   endAction->release();
   BaseNode* node = child({state});
-  node->startState(id("Show"));
+  node->startState(testing::nameId("Show"));
   EXPECT_EQ(state->getRunningCount(), 2);
   EXPECT_EQ(log_, (std::vector<std::string>{"Show", "second"}));  // moved to 0 and applied
   scene_.run(100);
@@ -202,7 +200,7 @@ TEST_F(NodeStateTest, EndActionsRunWhenTheLastMainActionEnds) {
 }
 
 TEST_F(NodeStateTest, AJumpBackReportsTheEndWithoutEndActions) {
-  NodeState* state = new NodeState(id("Loop"));
+  NodeState* state = new NodeState(testing::nameId("Loop"));
   auto* looping = new TimedAction(50, &log_, "loop");
   looping->loops = true;
   auto* endAction = new TimedAction(0, &log_, "end");
@@ -213,7 +211,7 @@ TEST_F(NodeStateTest, AJumpBackReportsTheEndWithoutEndActions) {
   BaseNode* node = child({state});
   EventRecorder seenByNode;
   node->addPreHandler(&seenByNode);
-  node->startState(id("Loop"));
+  node->startState(testing::nameId("Loop"));
   scene_.run(50);
   EXPECT_EQ(described(seenByNode), (std::vector<std::string>{"72:Loop", "71!", "73:Loop"}));
   EXPECT_EQ(log_, std::vector<std::string>{"loop"});
@@ -223,37 +221,37 @@ TEST_F(NodeStateTest, AJumpBackReportsTheEndWithoutEndActions) {
 
 TEST_F(NodeStateTest, NextStateStartsAndReportsUnderItsOwnName) {
   NodeState* first = newState("Enter", 100);
-  first->setNextState(id("Idle"));
+  first->setNextState(testing::nameId("Idle"));
   BaseNode* node = child({first, newState("Idle", 50)});
-  node->startState(id("Enter"));
+  node->startState(testing::nameId("Enter"));
   scene_.run(100);
   EXPECT_EQ(described(seenByRoot_), std::vector<std::string>{"76:Enter"});
   ASSERT_NE(node->getCurrentState(), nullptr);
-  EXPECT_EQ(node->getCurrentState()->getNameId(), id("Idle"));
+  EXPECT_EQ(node->getCurrentState()->getNameId(), testing::nameId("Idle"));
   scene_.run(50);
   EXPECT_EQ(described(seenByRoot_), (std::vector<std::string>{"76:Enter", "76:Idle"}));
 }
 
 TEST_F(NodeStateTest, NextStatesThatEndAtOnceDoNotChainForever) {
   NodeState* self = newState("Self", 0);
-  self->setNextState(id("Self"));
+  self->setNextState(testing::nameId("Self"));
   NodeState* ping = newState("Ping", 0);
-  ping->setNextState(id("Pong"));
+  ping->setNextState(testing::nameId("Pong"));
   NodeState* pong = newState("Pong", 0);
-  pong->setNextState(id("Ping"));
+  pong->setNextState(testing::nameId("Ping"));
   NodeState* chain = newState("ChainA", 0);
-  chain->setNextState(id("ChainB"));
+  chain->setNextState(testing::nameId("ChainB"));
   BaseNode* node = child({self, ping, pong, chain, newState("ChainB", 0)});
-  node->startState(id("Self"));
+  node->startState(testing::nameId("Self"));
   EXPECT_EQ(described(seenByRoot_), (std::vector<std::string>{"76:Self", "76:Self"}));
   seenByRoot_.events.clear();
-  node->startState(id("Ping"));
+  node->startState(testing::nameId("Ping"));
   EXPECT_EQ(described(seenByRoot_), (std::vector<std::string>{"76:Ping", "76:Pong", "76:Ping"}));
   // A chain without a loop runs to its end.
   seenByRoot_.events.clear();
-  node->startState(id("ChainA"));
+  node->startState(testing::nameId("ChainA"));
   EXPECT_EQ(described(seenByRoot_), (std::vector<std::string>{"76:ChainA", "76:ChainB"}));
-  EXPECT_EQ(node->getCurrentState()->getNameId(), id("ChainB"));
+  EXPECT_EQ(node->getCurrentState()->getNameId(), testing::nameId("ChainB"));
 }
 
 // Consumes the child-finished events it sees.
@@ -264,11 +262,11 @@ class Consumer : public IEventTarget {
 
 TEST_F(NodeStateTest, NextStateWaitsWhenTheParentConsumesTheEnd) {
   NodeState* first = newState("Enter", 100);
-  first->setNextState(id("Idle"));
+  first->setNextState(testing::nameId("Idle"));
   BaseNode* node = child({first, newState("Idle", 50)});
   Consumer consumer;
   root_->addPreHandler(&consumer);
-  node->startState(id("Enter"));
+  node->startState(testing::nameId("Enter"));
   scene_.run(100);
   EXPECT_EQ(node->getCurrentState(), first);
   root_->removePreHandler(&consumer);
@@ -276,45 +274,45 @@ TEST_F(NodeStateTest, NextStateWaitsWhenTheParentConsumesTheEnd) {
 
 TEST_F(NodeStateTest, StartingAnotherStateCancelsTheCurrentOneFirst) {
   NodeState* first = newState("Walk", 300, &log_);
-  first->setNextState(id("Rest"));
+  first->setNextState(testing::nameId("Rest"));
   BaseNode* node = child({first, newState("Rest", 50), newState("Wave", 100)});
   EventRecorder seenByNode;
   node->addPreHandler(&seenByNode);
-  node->startState(id("Walk"), nullptr, id("Custom"));
+  node->startState(testing::nameId("Walk"), nullptr, testing::nameId("Custom"));
   scene_.run(100);
-  node->startState(id("Wave"));
+  node->startState(testing::nameId("Wave"));
   EXPECT_EQ(described(seenByNode),
             (std::vector<std::string>{"72:Custom", "73:Custom!", "72:Wave"}));
   EXPECT_EQ(described(seenByRoot_), std::vector<std::string>{"76:Custom"});
-  EXPECT_EQ(node->getCurrentState()->getNameId(), id("Wave"));
+  EXPECT_EQ(node->getCurrentState()->getNameId(), testing::nameId("Wave"));
   scene_.run(300);
   EXPECT_EQ(described(seenByRoot_), (std::vector<std::string>{"76:Custom", "76:Wave"}));
   node->removePreHandler(&seenByNode);
 }
 
 int32_t controlFallback(int32_t stateId) {
-  if (stateId == id("FocusDisable")) return id("NormalDisable");
-  if (stateId == id("NormalDisable")) return id("Normal");
+  if (stateId == testing::nameId("FocusDisable")) return testing::nameId("NormalDisable");
+  if (stateId == testing::nameId("NormalDisable")) return testing::nameId("Normal");
   return -1;
 }
 
 TEST_F(NodeStateTest, FallbackRunsASubstituteReportedUnderTheAskedName) {
   BaseNode* withSubstitute = child({newState("NormalDisable", 20)});
-  withSubstitute->startState(id("FocusDisable"), &controlFallback);
-  EXPECT_EQ(withSubstitute->getCurrentState()->getNameId(), id("NormalDisable"));
+  withSubstitute->startState(testing::nameId("FocusDisable"), &controlFallback);
+  EXPECT_EQ(withSubstitute->getCurrentState()->getNameId(), testing::nameId("NormalDisable"));
   scene_.run(20);
   EXPECT_EQ(described(seenByRoot_), std::vector<std::string>{"76:FocusDisable"});
   // A chain that ends without a state reports the asked name as missing.
   BaseNode* without = child({});
   seenByRoot_.events.clear();
-  without->startState(id("FocusDisable"), &controlFallback);
+  without->startState(testing::nameId("FocusDisable"), &controlFallback);
   EXPECT_EQ(described(seenByRoot_),
             (std::vector<std::string>{"74:FocusDisable", "76:FocusDisable"}));
 }
 
 TEST_F(NodeStateTest, NoStateIdDoesNothing) {
   BaseNode* node = child({newState("Show", 100)});
-  node->startState(id("Show"));
+  node->startState(testing::nameId("Show"));
   NodeState* current = node->getCurrentState();
   seenByRoot_.events.clear();
   node->startState(-1, &controlFallback, -1);
@@ -330,7 +328,7 @@ TEST_F(NodeStateTest, StateOutsideASceneAppliesItsStartButNeverEnds) {
   BaseNode* node = newNode(loose);
   node->release();
   giveState(node, newState("Show", 10, &log_));
-  loose->setState(id("Show"));
+  loose->setState(testing::nameId("Show"));
   EXPECT_EQ(log_, std::vector<std::string>{"Show"});
   scene_.run(100);
   EXPECT_EQ(described(seenByLoose), std::vector<std::string>{"78:Show"});
@@ -341,10 +339,10 @@ TEST_F(NodeStateTest, StateOutsideASceneAppliesItsStartButNeverEnds) {
 
 TEST_F(NodeStateTest, FinishedEventsOfOtherStatesAreIgnored) {
   NodeState* first = newState("A", 0);
-  first->setNextState(id("B"));
+  first->setNextState(testing::nameId("B"));
   BaseNode* node = child({first, newState("B", 0)});
   auto event =
-      RefPointer<CEventStateFinished>::adopt(new CEventStateFinished(first, id("A"), false));
+      RefPointer<CEventStateFinished>::adopt(new CEventStateFinished(first, testing::nameId("A"), false));
   EXPECT_FALSE(node->onEvent(event.get()));  // no current state yet
   EXPECT_TRUE(seenByRoot_.events.empty());
   EXPECT_EQ(node->getCurrentState(), nullptr);
@@ -352,14 +350,14 @@ TEST_F(NodeStateTest, FinishedEventsOfOtherStatesAreIgnored) {
 
 TEST_F(NodeStateTest, ChildStateFinishedFromAStrangerOrAnUnwaitedStateIsIgnored) {
   child({newState("Show", 100)});
-  root_->setState(id("Show"));
+  root_->setState(testing::nameId("Show"));
   BaseNode* stranger = newNode();
   auto fromStranger = RefPointer<CEventNodeChildStateFinished>::adopt(
-      new CEventNodeChildStateFinished(stranger, id("Show")));
+      new CEventNodeChildStateFinished(stranger, testing::nameId("Show")));
   auto unwaited = RefPointer<CEventNodeChildStateFinished>::adopt(
-      new CEventNodeChildStateFinished(root_->getChild(0), id("Hide")));
+      new CEventNodeChildStateFinished(root_->getChild(0), testing::nameId("Hide")));
   auto noNode = RefPointer<CEventNodeChildStateFinished>::adopt(
-      new CEventNodeChildStateFinished(nullptr, id("Show")));
+      new CEventNodeChildStateFinished(nullptr, testing::nameId("Show")));
   for (CEvent* event : {static_cast<CEvent*>(fromStranger.get()),
                         static_cast<CEvent*>(unwaited.get()), static_cast<CEvent*>(noNode.get())}) {
     EXPECT_FALSE(root_->onEvent(event));
@@ -375,13 +373,13 @@ TEST_F(NodeStateTest, JoiningASceneStartsDefaultStatesParentsFirst) {
   BaseNode* below = newNode(top);
   giveState(top, newState("Idle", 100, &log_));
   giveState(below, newState("Blink", 100, &log_));
-  top->setDefaultState(id("Idle"));
-  below->setDefaultState(id("Blink"));
+  top->setDefaultState(testing::nameId("Idle"));
+  below->setDefaultState(testing::nameId("Blink"));
   EXPECT_TRUE(log_.empty());
   root_->addChild(top);
   EXPECT_EQ(log_, (std::vector<std::string>{"Idle", "Blink"}));
   EXPECT_EQ(top->getCurrentState()->getRunningCount(), 1);
-  EXPECT_EQ(below->getCurrentState()->getNameId(), id("Blink"));
+  EXPECT_EQ(below->getCurrentState()->getNameId(), testing::nameId("Blink"));
   below->release();
   top->release();
 }
@@ -393,15 +391,15 @@ TEST_F(NodeStateTest, StopVariantsAndStateRegistry) {
   EXPECT_FALSE(node->addState(duplicate));  // the first of a name stays
   duplicate->release();
   EXPECT_FALSE(node->addState(nullptr));
-  EXPECT_EQ(node->getState(id("Walk")), walk);
+  EXPECT_EQ(node->getState(testing::nameId("Walk")), walk);
   EXPECT_EQ(walk->getTarget(), node);
-  EXPECT_EQ(node->getState(id("Missing")), nullptr);
-  node->startState(id("Walk"));
+  EXPECT_EQ(node->getState(testing::nameId("Missing")), nullptr);
+  node->startState(testing::nameId("Walk"));
   log_.clear();
-  node->stopState(id("Walk"), true);
+  node->stopState(testing::nameId("Walk"), true);
   EXPECT_EQ(log_, std::vector<std::string>{"Walk to end"});
   EXPECT_EQ(node->getCurrentState(), walk);  // still recorded
-  node->startState(id("Walk"));
+  node->startState(testing::nameId("Walk"));
   root_->stopChildStates(false);
   EXPECT_EQ(node->getCurrentState(), nullptr);
   EXPECT_EQ(walk->getRunningCount(), 0);
@@ -413,7 +411,7 @@ TEST_F(NodeStateTest, StopVariantsAndStateRegistry) {
 TEST_F(NodeStateTest, DestroyingANodeTakesItsRunningActionsOffTheScheduler) {
   BaseNode* node = newNode(root_);
   giveState(node, newState("Show", 100, &log_));
-  node->startState(id("Show"));
+  node->startState(testing::nameId("Show"));
   node->release();
   root_->destroyChildren();
   scene_.run(200);
@@ -485,21 +483,21 @@ TEST_F(NodeStateTest, ReadingStatesKeepsTheFirstOfANameAndSkipsUnknownActions) {
   EXPECT_TRUE(reader->tagName() == WString(u"After"));  // stopped at the end tag
   reader->release();
   EXPECT_EQ(node->getStateCount(), 2u);
-  EXPECT_EQ(node->getState(id("Old")), nullptr);
-  EXPECT_EQ(node->getDefaultState(), id("Idle"));
-  NodeState* idle = node->getState(id("Idle"));
+  EXPECT_EQ(node->getState(testing::nameId("Old")), nullptr);
+  EXPECT_EQ(node->getDefaultState(), testing::nameId("Idle"));
+  NodeState* idle = node->getState(testing::nameId("Idle"));
   ASSERT_NE(idle, nullptr);
-  EXPECT_EQ(idle->getNextState(), id("Wave"));
+  EXPECT_EQ(idle->getNextState(), testing::nameId("Wave"));
   ASSERT_EQ(idle->getActionCount(), 1u);
-  EXPECT_EQ(idle->getAction(0)->getName(), id("Move"));
-  EXPECT_EQ(idle->findAction(id("Move")), idle->getAction(0));
+  EXPECT_EQ(idle->getAction(0)->getName(), testing::nameId("Move"));
+  EXPECT_EQ(idle->findAction(testing::nameId("Move")), idle->getAction(0));
   EXPECT_EQ(idle->getAction(1), nullptr);
   EXPECT_EQ(idle->getAction(0)->getOwnerState(), idle);
   EXPECT_EQ(idle->getAction(0)->getTarget(), node);
   EXPECT_EQ(idle->getStartActions().size(), 1u);
   ASSERT_EQ(idle->getEndActions().size(), 1u);
-  EXPECT_EQ(idle->getEndActions()[0]->getName(), id("Last"));
-  EXPECT_EQ(node->getState(id("Wave"))->getNextState(), -1);
+  EXPECT_EQ(idle->getEndActions()[0]->getName(), testing::nameId("Last"));
+  EXPECT_EQ(node->getState(testing::nameId("Wave"))->getNextState(), -1);
   node->release();
 }
 
@@ -510,19 +508,19 @@ TEST_F(NodeStateTest, ReadingACutDocumentFails) {
       testing::readerOnFirstElement("<States><State Name=\"A\"><Animator Type=\"Timed\" />");
   EXPECT_FALSE(node->readStates(*reader, &factory));
   reader->release();
-  ASSERT_NE(node->getState(id("A")), nullptr);  // what was read is kept
-  EXPECT_EQ(node->getState(id("A"))->getActionCount(), 1u);
+  ASSERT_NE(node->getState(testing::nameId("A")), nullptr);  // what was read is kept
+  EXPECT_EQ(node->getState(testing::nameId("A"))->getActionCount(), 1u);
   node->release();
 }
 
 TEST_F(NodeStateTest, WritingStatesInNameOrder) {
   BaseNode* node = newNode();
   EXPECT_EQ(testing::writtenText([&](IXmlStreamWriter& writer) { node->writeStates(writer); }), "");
-  NodeState* second = new NodeState(id("WriteZ"));
-  NodeState* first = new NodeState(id("WriteA"));
-  first->setNextState(id("WriteZ"));
+  NodeState* second = new NodeState(testing::nameId("WriteZ"));
+  NodeState* first = new NodeState(testing::nameId("WriteA"));
+  first->setNextState(testing::nameId("WriteZ"));
   auto* action = new Base();
-  action->setName(id("Step"));
+  action->setName(testing::nameId("Step"));
   first->addAction(action);
   first->addStartAction(action);
   first->addEndAction(action);
@@ -548,17 +546,17 @@ TEST_F(NodeStateTest, WritingStatesInNameOrder) {
 TEST_F(NodeStateTest, CopiedStatesGetClonedActionsAndRestartTheDefault) {
   BaseNode* source = newNode();
   NodeState* walk = newState("Walk", 100, &log_);
-  walk->setNextState(id("Rest"));
+  walk->setNextState(testing::nameId("Rest"));
   giveState(source, walk);
-  source->startState(id("Walk"));
+  source->startState(testing::nameId("Walk"));
   BaseNode* target = child({newState("Rest", 0)});
-  target->setDefaultState(id("Walk"));
+  target->setDefaultState(testing::nameId("Walk"));
   log_.clear();
   source->copyStatesTo(*target);
-  NodeState* copy = target->getState(id("Walk"));
+  NodeState* copy = target->getState(testing::nameId("Walk"));
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, walk);
-  EXPECT_EQ(copy->getNextState(), id("Rest"));
+  EXPECT_EQ(copy->getNextState(), testing::nameId("Rest"));
   EXPECT_EQ(copy->getTarget(), target);
   ASSERT_EQ(copy->getActionCount(), 1u);
   EXPECT_EQ(copy->getAction(0)->getOwnerState(), copy);

@@ -20,7 +20,7 @@ using testing::nameId;
 using testing::SceneRig;
 using testing::statesOf;
 
-constexpr int32_t kStateBegin = CEventNodeStateBegin::kTypeId;
+constexpr int32_t kSceneStateBegin = CEventNodeStateBegin::kTypeId;
 
 // Scenes of a second kind, for walks by type.
 class LevelScene : public SceneNode {
@@ -58,7 +58,7 @@ class SceneNodeTest : public ::testing::Test {
   // The navigation states the scene played, in order.
   std::vector<int32_t> played(EventRecorder& recorder) {
     std::vector<int32_t> states;
-    for (int32_t id : statesOf(recorder, kStateBegin)) {
+    for (int32_t id : statesOf(recorder, kSceneStateBegin)) {
       if (id == SceneNode::stateNavBackFrom() || id == SceneNode::stateNavBackTo()) {
         states.push_back(id);
       }

@@ -9,13 +9,11 @@
 #include "engine/scene/NodeState.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/FakeSceneHost.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(name);
-}
 
 SetStates* readSetStates(const std::string& text) {
   CXmlStreamReader* reader = testing::readerOnFirstElement(text);
@@ -32,8 +30,8 @@ class SetStatesTest : public ::testing::Test {
     for (const char* name : {"Left", "Middle", "Right"}) {
       BaseNode* child = new BaseNode(NodeCreationContext(), target_, nullptr);
       child->release();
-      child->setName(id(name));
-      auto* state = new NodeState(id("Glow"));
+      child->setName(testing::nameId(name));
+      auto* state = new NodeState(testing::nameId("Glow"));
       child->addState(state);
       state->release();
     }
@@ -85,11 +83,11 @@ TEST_F(SetStatesTest, WithoutChildrenItRunsTheTargetsSetState) {
 TEST_F(SetStatesTest, WritesOneStateElementPerEntryAndClones) {
   SetStates* action = new SetStates();
   SetStates::Entry both;
-  both.state = id("Glow");
-  both.children.append(id("Left"));
-  both.children.append(id("Right"));
+  both.state = testing::nameId("Glow");
+  both.children.append(testing::nameId("Left"));
+  both.children.append(testing::nameId("Right"));
   SetStates::Entry all;
-  all.state = id("Fade");
+  all.state = testing::nameId("Fade");
   action->addEntry(both);
   action->addEntry(all);
   const std::string expected =
@@ -105,7 +103,7 @@ TEST_F(SetStatesTest, WritesOneStateElementPerEntryAndClones) {
   EXPECT_EQ(copy->getPeriod(), 1u);
   action->release();
   SetStates* empty = new SetStates();
-  empty->setName(id("Nothing"));
+  empty->setName(testing::nameId("Nothing"));
   EXPECT_EQ(
       testing::writtenText([&](IXmlStreamWriter& w) { empty->writeToXml(w, u"EndAnimator"); }),
       "<EndAnimator Type=\"SetStates\" Name=\"Nothing\" />\r\n");

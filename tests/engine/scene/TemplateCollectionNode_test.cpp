@@ -14,6 +14,7 @@
 #include "tests/support/FakeFilesManager.h"
 #include "tests/support/FakeSceneFileProcessor.h"
 #include "tests/support/FakeSceneHost.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -24,9 +25,6 @@ using testing::FakeScene;
 using testing::FakeSceneManager;
 using testing::SceneFileProcessors;
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(name);
-}
 
 std::string nameOf(const BaseNode* node) {
   return node->getName() == -1 ? "-" : NameRegistry::getName(node->getName()).c_str();
@@ -138,13 +136,13 @@ TEST_F(TemplateCollectionTest, LoadedFileRegistersEachNameOnceFirstChildWins) {
   ASSERT_EQ(shapeOf(collection.get()),
             "-(Button(Face(Glyph),Label),Button(Impostor),-(Nameless),Box(Text))");
   const BaseNode* first = collection->getChild(0);
-  EXPECT_EQ(collection->findTemplate(id("Button")), first);
-  EXPECT_EQ(collection->findTemplate(id("Box")), collection->getChild(3));
+  EXPECT_EQ(collection->findTemplate(testing::nameId("Button")), first);
+  EXPECT_EQ(collection->findTemplate(testing::nameId("Box")), collection->getChild(3));
   // Unnamed: registered under -1.
   EXPECT_EQ(collection->findTemplate(-1), collection->getChild(2));
   // Only direct children are templates.
-  EXPECT_EQ(collection->findTemplate(id("Face")), nullptr);
-  EXPECT_EQ(collection->findTemplate(id("NoSuchTemplate")), nullptr);
+  EXPECT_EQ(collection->findTemplate(testing::nameId("Face")), nullptr);
+  EXPECT_EQ(collection->findTemplate(testing::nameId("NoSuchTemplate")), nullptr);
   // Each registered child: the parent's reference and the map's; the shadowed one only the
   // parent's. Looking up adds none.
   EXPECT_EQ(first->getRefCount(), 2);
@@ -163,7 +161,7 @@ TEST_F(TemplateCollectionTest, TemplateOutlivesRemovalAndIsReleasedWithTheCollec
   auto button = RefPointer<BaseNode>::retain(collection->getChild(0));
   ASSERT_TRUE(collection->removeChild(button.get()));
   // Still registered: the map's reference keeps it whole.
-  EXPECT_EQ(collection->findTemplate(id("Button")), button.get());
+  EXPECT_EQ(collection->findTemplate(testing::nameId("Button")), button.get());
   EXPECT_EQ(button->getRefCount(), 2);
   EXPECT_EQ(shapeOf(button.get()), "Button(Face(Glyph),Label)");
   collection = nullptr;
@@ -172,26 +170,26 @@ TEST_F(TemplateCollectionTest, TemplateOutlivesRemovalAndIsReleasedWithTheCollec
 
 TEST_F(TemplateCollectionTest, InstantiateCopiesChildrenAndStatesButKeepsTheRootsOwnValues) {
   auto root = shownRoot();
-  root->setName(id("TemplateRoot"));
+  root->setName(testing::nameId("TemplateRoot"));
   root->setPosition(Vector3d(7.0f, 8.0f, 0.0f));
-  root->setDefaultState(id("Normal"));
-  ASSERT_TRUE(collection->instantiate(id("Box"), root.get()));
+  root->setDefaultState(testing::nameId("Normal"));
+  ASSERT_TRUE(collection->instantiate(testing::nameId("Box"), root.get()));
   EXPECT_EQ(shapeOf(root.get()), "TemplateRoot(Text)");
   // The template node itself is never copied: its place and size stay its own.
   EXPECT_EQ(root->getPosition().x, 7.0f);
   EXPECT_EQ(root->getBounds().x, 100.0f);
 
-  ASSERT_TRUE(collection->instantiate(id("Button"), root.get()));
+  ASSERT_TRUE(collection->instantiate(testing::nameId("Button"), root.get()));
   EXPECT_EQ(shapeOf(root.get()), "TemplateRoot(Face(Glyph),Label)");
   EXPECT_EQ(stateNames(root.get()), (std::vector<std::string>{"Normal", "Spin"}));
   // Copies, under the root's manager and scene, with the root's default state started.
-  const BaseNode* template_ = collection->findTemplate(id("Button"));
+  const BaseNode* template_ = collection->findTemplate(testing::nameId("Button"));
   EXPECT_NE(root->getChild(0), template_->getChild(0));
   EXPECT_EQ(root->getChild(0)->getSceneManager(), &sceneManager);
   EXPECT_EQ(root->getChild(0)->getChild(0)->getScene(), &scene);
   ASSERT_NE(root->getCurrentState(), nullptr);
-  EXPECT_EQ(root->getCurrentState()->getNameId(), id("Normal"));
-  EXPECT_NE(root->getState(id("Spin")), template_->getState(id("Spin")));
+  EXPECT_EQ(root->getCurrentState()->getNameId(), testing::nameId("Normal"));
+  EXPECT_NE(root->getState(testing::nameId("Spin")), template_->getState(testing::nameId("Spin")));
   // The template is left as it was.
   EXPECT_EQ(shapeOf(template_), "Button(Face(Glyph),Label)");
   EXPECT_EQ(stateNames(template_), (std::vector<std::string>{"Normal", "Spin"}));
@@ -200,20 +198,20 @@ TEST_F(TemplateCollectionTest, InstantiateCopiesChildrenAndStatesButKeepsTheRoot
 TEST_F(TemplateCollectionTest, InstantiatingTheSameTemplateTwiceGivesOneCopy) {
   auto root = shownRoot();
   for (int round = 0; round < 2; ++round) {
-    ASSERT_TRUE(collection->instantiate(id("Button"), root.get()));
+    ASSERT_TRUE(collection->instantiate(testing::nameId("Button"), root.get()));
   }
   EXPECT_EQ(shapeOf(root.get()), "-(Face(Glyph),Label)");
   EXPECT_EQ(root->getStateCount(), 2u);
 }
 
 TEST_F(TemplateCollectionTest, GhostChildrenOfATemplateAreNotCopied) {
-  BaseNode* box = collection->findTemplate(id("Box"));
+  BaseNode* box = collection->findTemplate(testing::nameId("Box"));
   auto ghost = RefPointer<BaseNode>::adopt(new BaseNode(NodeCreationContext(), nullptr, nullptr));
-  ghost->setName(id("Ghost"));
+  ghost->setName(testing::nameId("Ghost"));
   ghost->setGhost(true);
   box->addChild(ghost.get());
   auto root = shownRoot();
-  ASSERT_TRUE(collection->instantiate(id("Box"), root.get()));
+  ASSERT_TRUE(collection->instantiate(testing::nameId("Box"), root.get()));
   EXPECT_EQ(shapeOf(root.get()), "-(Text)");
   // A parent never gives back the reference it took on a ghost.
   ghost->setParent(nullptr);
@@ -229,42 +227,42 @@ TEST_F(TemplateCollectionTest, RootIsEmptiedWhateverTheName) {
     const char* shape;
   };
   const Case cases[] = {
-      {"registered", id("Box"), true, "-(Text)"},
-      {"unknown", id("NoSuchTemplate"), false, "-"},
+      {"registered", testing::nameId("Box"), true, "-(Text)"},
+      {"unknown", testing::nameId("NoSuchTemplate"), false, "-"},
       // -1 is registered (the unnamed child) yet copies nothing.
       {"minus one", -1, true, "-"},
   };
   for (const Case& c : cases) {
     auto root = shownRoot();
-    ASSERT_TRUE(collection->instantiate(id("Button"), root.get()));
-    root->startState(id("Spin"));
-    ASSERT_NE(root->getState(id("Spin")), nullptr);
+    ASSERT_TRUE(collection->instantiate(testing::nameId("Button"), root.get()));
+    root->startState(testing::nameId("Spin"));
+    ASSERT_NE(root->getState(testing::nameId("Spin")), nullptr);
     EXPECT_EQ(collection->instantiate(c.name, root.get()), c.result) << c.label;
     EXPECT_EQ(shapeOf(root.get()), c.shape) << c.label;
-    EXPECT_EQ(root->getState(id("Spin")), nullptr) << c.label;
+    EXPECT_EQ(root->getState(testing::nameId("Spin")), nullptr) << c.label;
     EXPECT_EQ(root->getCurrentState(), nullptr) << c.label;
   }
 }
 
 TEST_F(TemplateCollectionTest, NullRootIsRefused) {
-  EXPECT_FALSE(collection->instantiate(id("Button"), nullptr));
+  EXPECT_FALSE(collection->instantiate(testing::nameId("Button"), nullptr));
   EXPECT_FALSE(collection->instantiate(-1, nullptr));
 }
 
 TEST_F(TemplateCollectionTest, RunningStatesOfTheOldContentAreCancelledNotEnded) {
   auto root = shownRoot();
-  ASSERT_TRUE(collection->instantiate(id("Button"), root.get()));
+  ASSERT_TRUE(collection->instantiate(testing::nameId("Button"), root.get()));
   auto face = RefPointer<BaseNode>::retain(root->getChild(0));
-  face->startState(id("Spin"));
-  root->startState(id("Spin"));
+  face->startState(testing::nameId("Spin"));
+  root->startState(testing::nameId("Spin"));
   scene.run(100);
-  ASSERT_GT(face->getState(id("Spin"))->getRunningCount(), 0);
-  ASSERT_GT(root->getState(id("Spin"))->getRunningCount(), 0);
+  ASSERT_GT(face->getState(testing::nameId("Spin"))->getRunningCount(), 0);
+  ASSERT_GT(root->getState(testing::nameId("Spin"))->getRunningCount(), 0);
   EventRecorder onFace, onRoot;
   face->addPreHandler(&onFace);
   root->addPreHandler(&onRoot);
 
-  ASSERT_TRUE(collection->instantiate(id("Box"), root.get()));
+  ASSERT_TRUE(collection->instantiate(testing::nameId("Box"), root.get()));
   for (const EventRecorder* seen : {&onFace, &onRoot}) {
     const auto finished = seen->of(73);
     ASSERT_EQ(finished.size(), 1u);
@@ -281,14 +279,14 @@ TEST_F(TemplateCollectionTest, RunningStatesOfTheOldContentAreCancelledNotEnded)
 }
 
 TEST_F(TemplateCollectionTest, RootThatIsTheTemplateKeepsItsContent) {
-  BaseNode* button = collection->findTemplate(id("Button"));
-  ASSERT_TRUE(collection->instantiate(id("Button"), button));
+  BaseNode* button = collection->findTemplate(testing::nameId("Button"));
+  ASSERT_TRUE(collection->instantiate(testing::nameId("Button"), button));
   EXPECT_EQ(shapeOf(button), "Button(Face(Glyph),Label)");
   EXPECT_EQ(stateNames(button), (std::vector<std::string>{"Normal", "Spin"}));
 
   // A root inside the template gets a copy of the template as it was before the call.
   BaseNode* label = button->getChild(1);
-  ASSERT_TRUE(collection->instantiate(id("Button"), label));
+  ASSERT_TRUE(collection->instantiate(testing::nameId("Button"), label));
   EXPECT_EQ(shapeOf(button), "Button(Face(Glyph),Label(Face(Glyph),Label))");
 }
 
@@ -300,14 +298,14 @@ TEST_F(TemplateCollectionTest, CloneRegistersItsOwnCopies) {
   EXPECT_EQ(clone->getParent(), holder.get());
   EXPECT_EQ(clone->getRefCount(), 1);
   EXPECT_EQ(shapeOf(clone), shapeOf(collection.get()));
-  EXPECT_EQ(clone->findTemplate(id("Button")), clone->getChild(0));
+  EXPECT_EQ(clone->findTemplate(testing::nameId("Button")), clone->getChild(0));
   EXPECT_EQ(clone->findTemplate(-1), clone->getChild(2));
   EXPECT_EQ(clone->getChild(0)->getRefCount(), 2);
   EXPECT_EQ(clone->getChild(1)->getRefCount(), 1);
   // Dropping the original leaves the clone's templates whole.
   collection = nullptr;
   auto root = shownRoot();
-  ASSERT_TRUE(clone->instantiate(id("Button"), root.get()));
+  ASSERT_TRUE(clone->instantiate(testing::nameId("Button"), root.get()));
   EXPECT_EQ(shapeOf(root.get()), "-(Face(Glyph),Label)");
 }
 

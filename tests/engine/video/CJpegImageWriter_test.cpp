@@ -19,7 +19,7 @@ Bytes writeJpeg(const CSoftwareImage* image, int32_t quality) {
   return encoded(CJpegImageWriter(), image, quality);
 }
 
-RefPointer<CSoftwareImage> readJpeg(const Bytes& bytes) {
+RefPointer<CSoftwareImage> readWrittenJpeg(const Bytes& bytes) {
   return RefPointer<CSoftwareImage>::adopt(
       CJpegImageReader::decodeJpeg(memoryFile(bytes, "in.jpg").get(), NodeCreationContext()));
 }
@@ -47,7 +47,7 @@ TEST(CJpegImageWriter, AcceptsJpgAndJpegNamesInAnyCase) {
 
 TEST(CJpegImageWriter, RoundTripAtQuality75StaysClose) {
   RefPointer<CSoftwareImage> image = smoothImage(48, 32);
-  RefPointer<CSoftwareImage> loaded = readJpeg(writeJpeg(image.get(), 75));
+  RefPointer<CSoftwareImage> loaded = readWrittenJpeg(writeJpeg(image.get(), 75));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->getColorFormat(), R8G8B8);
   EXPECT_EQ(loaded->getWidth(), 48);
@@ -68,7 +68,7 @@ TEST(CJpegImageWriter, SmallImagesNeedMoreRoomThanTheirPixels) {
     RefPointer<CSoftwareImage> image = smoothImage(side, side);
     const Bytes bytes = writeJpeg(image.get(), 100);
     EXPECT_GT(bytes.size(), 100u);
-    RefPointer<CSoftwareImage> loaded = readJpeg(bytes);
+    RefPointer<CSoftwareImage> loaded = readWrittenJpeg(bytes);
     ASSERT_TRUE(loaded) << side;
     EXPECT_EQ(loaded->getWidth(), side);
     EXPECT_LE(maxChannelDifference(image.get(), loaded.get()), 4) << side;
@@ -78,7 +78,7 @@ TEST(CJpegImageWriter, SmallImagesNeedMoreRoomThanTheirPixels) {
 TEST(CJpegImageWriter, WritesEveryColourFormatButA4R4G4B4) {
   for (ColorFormat format : {A1R5G5B5, R5G6B5, R8G8B8, A8R8G8B8}) {
     RefPointer<CSoftwareImage> image = convertImage(smoothImage(16, 16).get(), format);
-    RefPointer<CSoftwareImage> loaded = readJpeg(writeJpeg(image.get(), 90));
+    RefPointer<CSoftwareImage> loaded = readWrittenJpeg(writeJpeg(image.get(), 90));
     ASSERT_TRUE(loaded) << format;
     // Compare with the image as R8G8B8 the writer's way: channels shifted, no replication.
     Bytes expected(16 * 16 * 3);

@@ -123,9 +123,9 @@ TEST(CMaterialRendererTableTest, ANegativeIndexIsRefused) {
   int alive = 0;
   RefPointer<CountingRenderer> renderer =
       RefPointer<CountingRenderer>::adopt(new CountingRenderer(&alive));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(table.add(-1, renderer.get(), "x"), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "ERR: Could not add material renderer: negative material type.\r\n");
   EXPECT_EQ(table.getCount(), 26);
   EXPECT_EQ(renderer->getRefCount(), 1);

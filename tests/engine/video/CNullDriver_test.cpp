@@ -40,9 +40,9 @@ RefPointer<RecordingVideoDriver> makeRecorder() {
 }
 
 TEST(CNullDriverTest, ConstructionLogsTheRendererAndSetsTheDefaults) {
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   RefPointer<CNullDriver> driver = makeNullDriver();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "INF: Using renderer: Null Device\r\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "INF: Using renderer: Null Device\r\n");
 
   EXPECT_EQ(WString(driver->getName()), WString(u"Null Device"));
   EXPECT_EQ(driver->getDriverType(), 0);
@@ -174,10 +174,10 @@ TEST(CNullDriverTest, ImagesFromDataUseOrCopyTheCallersPixels) {
   ASSERT_TRUE(adopted);
   EXPECT_EQ(adopted->getPixels(), static_cast<void*>(owned));
 
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(driver->createImageFromData(A8R8G8B8, Dimension2d(2, 2), nullptr, true, false),
             nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "ERR: Could not create image from data: no data.\r\n");
 }
 
@@ -470,10 +470,10 @@ TEST(CNullDriverTest, ImageSequenceIndicesWithoutARectangleDrawNothing) {
   indices.append(5);
   indices.append(-1);
   indices.append(0);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   driver->drawImageSequence(nullptr, Position2d(0, 0), rects, indices, 0, nullptr, Color(0u),
                             false);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "ERR: drawImageSequence: an index has no source rectangle.\r\n");
   const auto images = driver->callsOf(RecordedCall::kDrawImage);
   ASSERT_EQ(images.size(), 2u);
@@ -504,10 +504,10 @@ TEST(CNullDriverTest, AFourCornerPolygonIsADiamondStartingBelowTheCentre) {
 TEST(CNullDriverTest, PrimitiveCountGuardLogsAndRefuses) {
   RefPointer<RecordingVideoDriver> driver = makeRecorder();
   driver->setMaxPrimitiveCount(65535);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_TRUE(driver->checkPrimitiveCount(65535));
   EXPECT_FALSE(driver->checkPrimitiveCount(65536));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "ERR: Could not draw triangles, too many primitives(65536), maxium is 65535.\r\n");
 }
 
@@ -566,10 +566,10 @@ class ShaderCapturingDriver : public CNullDriver {
 
 TEST(CNullDriverTest, ShaderMaterialsAreNotAvailable) {
   RefPointer<CNullDriver> driver = makeNullDriver();
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(driver->addHighLevelShaderMaterial("v", "main", 0, "p", "main", 0, nullptr, 0, 0), -1);
   EXPECT_EQ(driver->addShaderMaterial("v", "p", nullptr, 0, 0), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "INF: High level shader materials not available (yet) in this driver, sorry\r\n"
             "INF: Shader materials not implemented yet in this driver, sorry.\r\n");
 }
@@ -605,14 +605,14 @@ TEST(CNullDriverTest, ShaderFilesThatDoNotOpenAreReported) {
       RefPointer<ShaderCapturingDriver>::adopt(new ShaderCapturingDriver());
   const WString vertexName(u"shaders/sprite.vsh");
   const WString pixelName(u"shaders/sprite.psh");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(driver->addHighLevelShaderMaterialFromFiles(&vertexName, "main", 0, &pixelName, "main",
                                                         0, nullptr, 0, 0),
             -1);
   EXPECT_EQ(driver->addShaderMaterialFromFiles(static_cast<const WString*>(nullptr), &pixelName,
                                                nullptr, 0, 0),
             -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "WRN: Could not open vertex shader program file: shaders/sprite.vsh\r\n"
             "WRN: Could not open pixel shader program file: shaders/sprite.psh\r\n");
   EXPECT_EQ(driver->calls, 0);
@@ -647,9 +647,9 @@ TEST_F(ShaderFilesTest, NamedFilesAreOpenedReadAndReleased) {
   // A pixel file that does not open lets go of the vertex file already open (a leak shows
   // under the sanitizers).
   const WString absent(missingPath().c_str());
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(driver->addShaderMaterialFromFiles(&vertexName, &absent, nullptr, 3, 3), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "WRN: Could not open pixel shader program file: " + missingPath() + "\r\n");
   EXPECT_EQ(driver->calls, 2);
 

@@ -102,9 +102,9 @@ TEST_F(COpenGLDriverDisplayTest, NumberedTargetsOtherThanTheFrameBufferAreRefuse
   glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
   EXPECT_EQ(drawBuffer, GL_BACK_LEFT);
   EXPECT_EQ(driver->getCurrentTarget(), 0);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_FALSE(driver->setRenderTarget(1, false, false, Color(0)));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find(
                 "ERR: Fatal Error: For render textures call setRenderTarget with the actual "
                 "texture as first parameter."),
             std::string::npos);
@@ -234,10 +234,10 @@ TEST_F(COpenGLDriverDisplayTest, PlainRenderTargetGetsACopyOfTheFrameBuffer) {
 TEST_F(COpenGLDriverDisplayTest, TexturesOfAnotherDriverAreRefused) {
   RefPointer<IDriverTexture> foreign =
       RefPointer<IDriverTexture>::adopt(new test::FakeDriverTexture(A8R8G8B8, 2, 2));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_FALSE(driver->setActiveTexture(0, foreign.get()));
   EXPECT_FALSE(driver->setRenderTarget(foreign.get(), false, false, Color(0)));
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(log.find("ERR: Fatal Error: Tried to set a texture not owned by this driver."),
             std::string::npos);
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
@@ -265,10 +265,10 @@ TEST_F(COpenGLDriverDisplayTest, ShaderConstantsGoToProgramRegistersAndNamedOnes
   const std::string refusal =
       "INF: Error: Please call services->setPixelShaderConstant(), not "
       "VideoDriver->setPixelShaderConstant().\r\n";
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_FALSE(driver->setVertexShaderConstant("colour", values, 4));
   EXPECT_FALSE(driver->setPixelShaderConstant("colour", values, 4));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), refusal + refusal);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), refusal + refusal);
 }
 
 // ---- Drawing ----
@@ -435,10 +435,10 @@ TEST_F(COpenGLDrawingDisplayTest, TooManyPrimitivesAreRefusedWithOneLineAndTheMa
   vertices[2].x = 0;
   vertices[2].y = 100;
   driver->enter2DMode();
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   driver->drawPrimitives(vertices.data(), uint32_t(vertices.size()), nullptr, 65536,
                          kVertexStandard, kIndex16Bit, kPrimitiveTriangles);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "ERR: Could not draw triangles, too many primitives(65536), maxium is 65535.\r\n");
   EXPECT_EQ(pixelAt(10, 10), 0x000000u);
   driver->drawPrimitives(vertices.data(), 3 * 65535, nullptr, 65535, kVertexStandard, kIndex16Bit,
@@ -502,7 +502,7 @@ TEST_F(COpenGLDrawingDisplayTest, LinesAndPixelsUpToTheTargetEdge) {
   const Case cases[] = {
       {5, 7, 0.5f, true}, {800, 600, 1.5f, true}, {801, 600, 2.5f, false}, {800, 601, 2.5f, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     driver->beginScene(true, true, Color(255, 0, 0, 0));
     Matrix4 world;
     world[12] = -c.shift;

@@ -42,10 +42,10 @@ TEST_F(COpenGLDriverTest, CreationFailsWithOneErrorWhenNoContextCanBeMade) {
   };
   for (const Case& c : cases) {
     fake.setGLAvailable(c.glAvailable);
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     COpenGLDriver* driver =
         COpenGLDriver::create(parameters, nullptr, c.validWindow ? window : 999);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(driver, nullptr);
     EXPECT_NE(log.find(c.error), std::string::npos) << log;
   }

@@ -77,9 +77,9 @@ class COpenGLExtensionHandlerTest : public ::testing::Test {
 
   // Runs the initialisation and returns its log.
   std::string init(bool stencil = false) {
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     handler.initExtensions(stencil, FakeContext::source());
-    return testing::internal::GetCapturedStdout();
+    return ::testing::internal::GetCapturedStdout();
   }
 
   COpenGLExtensionHandler handler;

@@ -87,10 +87,10 @@ TEST_F(COpenGLSLMaterialRendererDisplayTest, CompileAndLinkFailuresAreLoggedAndG
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     const int32_t count = driver->getMaterialRendererCount();
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     const int32_t type = driver->getShaderServices()->addHighLevelShaderMaterial(
         c.vertex, "main", 0, c.pixel, "main", 0, nullptr, 0, 0);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(type, -1);
     EXPECT_EQ(log.rfind(c.message, 0), 0u) << log;
     EXPECT_EQ(driver->getMaterialRendererCount(), count);
@@ -110,16 +110,16 @@ TEST_F(COpenGLSLMaterialRendererDisplayTest, RegisterConstantsAreRefusedWithALog
   EXPECT_FALSE(renderer->isTransparent());
   EXPECT_EQ(renderer->getVideoDriver(), driver.get());
   const float data[4] = {1, 2, 3, 4};
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   renderer->setVertexShaderConstant(data, 0, 1);
   renderer->setPixelShaderConstant(data, 0, 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "INF: Cannot set constant, please use high level shader call instead.\r\n"
             "INF: Cannot set constant, use high level shader call.\r\n");
   // Through the driver itself the named forms are refused too.
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_FALSE(driver->setPixelShaderConstant("tint", data, 4));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "INF: Error: Please call services->setPixelShaderConstant(), not "
             "VideoDriver->setPixelShaderConstant().\r\n");
 }

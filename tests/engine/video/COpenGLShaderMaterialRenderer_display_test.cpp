@@ -11,12 +11,12 @@
 namespace yvo {
 namespace {
 
-const char* const kPixel =
+const char* const kArbPixel =
     "!!ARBfp1.0\n"
     "PARAM c = program.local[0];\n"
     "MOV result.color, c;\n"
     "END\n";
-const char* const kVertex =
+const char* const kArbVertex =
     "!!ARBvp1.0\n"
     "PARAM mvp[4] = { state.matrix.mvp };\n"
     "DP4 result.position.x, mvp[0], vertex.position;\n"
@@ -46,7 +46,7 @@ TEST_F(COpenGLShaderMaterialRendererDisplayTest, ProgramsDrawWithConstantsFromTh
   RefPointer<ColourCallback> callback = RefPointer<ColourCallback>::adopt(new ColourCallback);
   const int32_t count = driver->getMaterialRendererCount();
   const int32_t type =
-      driver->getShaderServices()->addShaderMaterial(kVertex, kPixel, callback.get(), 12, 5);
+      driver->getShaderServices()->addShaderMaterial(kArbVertex, kArbPixel, callback.get(), 12, 5);
   ASSERT_EQ(type, count);
   EXPECT_TRUE(driver->getMaterialRenderer(type)->isTransparent());  // "trans_add" below it
   driver->beginScene(true, true, Color(255, 0, 0, 0));
@@ -70,17 +70,17 @@ TEST_F(COpenGLShaderMaterialRendererDisplayTest, FaultyProgramsAreLoggedWithThei
     const char* prefix;
   };
   const Case cases[] = {
-      {"!!ARBvp1.0\nNOPE;\nEND\n", kPixel, "INF: Vertex shader compilation failed at position "},
+      {"!!ARBvp1.0\nNOPE;\nEND\n", kArbPixel, "INF: Vertex shader compilation failed at position "},
       {nullptr, "!!ARBfp1.0\nMOV result.color, nothing;\nEND\n",
        "INF: Pixel shader compilation failed at position "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix);
     const int32_t count = driver->getMaterialRendererCount();
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     const int32_t type =
         driver->getShaderServices()->addShaderMaterial(c.vertex, c.pixel, nullptr, 0, 0);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(type, -1);
     EXPECT_EQ(log.rfind(c.prefix, 0), 0u) << log;
     EXPECT_NE(log.find(":\n"), std::string::npos) << log;

@@ -198,9 +198,9 @@ TEST_F(COpenGLTextureDisplayTest, MipLevelsAreBuiltFromTheSourceDownToOnePixel) 
 
 TEST_F(COpenGLTextureDisplayTest, AnEmptyImageGivesAnEmptyTextureWithOneError) {
   CSoftwareImage* image = new CSoftwareImage(NodeCreationContext(), A8R8G8B8, 0, 0);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   RefPointer<COpenGLTexture> texture = make(image);
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = ::testing::internal::GetCapturedStdout();
   image->release();
   ASSERT_NE(texture.get(), nullptr);
   EXPECT_EQ(log, "ERR: Invalid size of image for OpenGL Texture.\r\n");

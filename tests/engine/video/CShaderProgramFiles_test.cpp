@@ -73,26 +73,26 @@ TEST_F(CShaderProgramFilesTest, FilesThatDoNotOpenAreLoggedAndNothingIsHeld) {
   const WString vertexName = write("sprite.vsh", "vertex program");
   const WString absent(missingPath().c_str());
 
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   const CShaderProgramFiles noPixel(files.get(), &vertexName, &absent);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "WRN: Could not open pixel shader program file: " + missingPath() + "\r\n");
   EXPECT_FALSE(noPixel.isOpen());
   // The vertex file already open was let go (a leak shows under the sanitizers).
   EXPECT_EQ(noPixel.getVertex(), nullptr);
 
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   const CShaderProgramFiles noVertex(files.get(), &absent, &vertexName);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "WRN: Could not open vertex shader program file: " + missingPath() + "\r\n");
   EXPECT_FALSE(noVertex.isOpen());
   EXPECT_EQ(noVertex.getPixel(), nullptr);
 
   // Without a files manager no named file opens.
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   const CShaderProgramFiles unmanaged(nullptr, nullptr, &vertexName);
   EXPECT_FALSE(unmanaged.isOpen());
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not open pixel shader program"),
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("Could not open pixel shader program"),
             std::string::npos);
 }
 

@@ -65,25 +65,25 @@ TEST(ColorKeyTest, FromAPixelUsesThatTexel) {
 }
 
 TEST(ColorKeyTest, Failures) {
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   applyColorKey(nullptr, Color(0u));
   applyColorKeyFromPixel(nullptr, Position2d(0, 0));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 
   RefPointer<FakeDriverTexture> other =
       RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(R5G6B5, 2, 2));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   applyColorKey(other.get(), Color(0u));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "ERR: Error: Unsupported texture color format for making color key channel.\r\n");
   EXPECT_EQ(other->lockCount, 0);
 
   RefPointer<FakeDriverTexture> locked =
       RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 2, 2));
   locked->failLock = true;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   applyColorKey(locked.get(), Color(0u));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "ERR: Could not lock texture for making color key channel.\r\n");
   EXPECT_EQ(locked->unlockCount, 0);
 
@@ -91,9 +91,9 @@ TEST(ColorKeyTest, Failures) {
       RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 2, 2));
   small->setTexel(0, 0, 0xFF000000u);
   for (const Position2d& outside : {Position2d(2, 0), Position2d(0, 2), Position2d(-1, 0)}) {
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     applyColorKeyFromPixel(small.get(), outside);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "ERR: Could not make color key channel: the key pixel lies outside the "
               "texture.\r\n");
   }
@@ -128,9 +128,9 @@ TEST(ColorKeyTest, RowsArePitchWideAndTheKeyPixelIsFoundInItsOwnRow) {
   };
   RefPointer<ShortRowTexture> narrow = RefPointer<ShortRowTexture>::adopt(new ShortRowTexture());
   narrow->setTexel(0, 0, 0x1234u);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   applyColorKeyFromPixel(narrow.get(), Position2d(3, 0));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "ERR: Could not make color key channel: the key pixel lies outside the texture.\r\n");
   EXPECT_EQ(narrow->texel(0, 0), 0x1234u);
   EXPECT_EQ(narrow->unlockCount, narrow->lockCount);

@@ -14,6 +14,7 @@
 #include "engine/widgets/TextNode.h"
 #include "tests/support/FakeSceneHost.h"
 #include "tests/support/WidgetTemplates.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -22,14 +23,11 @@ using testing::addTemplate;
 using testing::FakeScene;
 using testing::FakeSceneManager;
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(String(name));
-}
 
 template <typename Node>
 Node* addNamed(BaseNode* parent, const char* name) {
   auto* node = new Node(NodeCreationContext(), parent, nullptr);
-  node->setName(id(name));
+  node->setName(testing::nameId(name));
   node->release();
   return node;
 }
@@ -60,7 +58,7 @@ class ButtonNodeTest : public ::testing::Test {
   ButtonNode* makeButton(const char* templateName = nullptr) {
     auto* button = new ButtonNode(NodeCreationContext(), root_.get(), &manager_);
     button->release();
-    if (templateName) button->setTemplateName(id(templateName));
+    if (templateName) button->setTemplateName(testing::nameId(templateName));
     return button;
   }
 
@@ -119,7 +117,7 @@ TEST_F(ButtonNodeTest, TemplateChildrenShowTheStoredTextAndImage) {
   button->setText(u"Start");
   button->setImage(image.get());
   EXPECT_EQ(button->getTextChild(), nullptr);
-  button->setTemplateName(id("Face"));
+  button->setTemplateName(testing::nameId("Face"));
   ASSERT_NE(button->getTextChild(), nullptr);
   ASSERT_NE(button->getImageChild(), nullptr);
   EXPECT_EQ(button->getTextChild()->getParent(), button->getTemplateRoot());
@@ -141,7 +139,7 @@ TEST_F(ButtonNodeTest, ChildrenOfTheWrongClassOrDepthAreLeftAlone) {
     button->setText(u"Quit");
     button->setImage(image.get());
     // Another template drops the children found before.
-    button->setTemplateName(id(name));
+    button->setTemplateName(testing::nameId(name));
     EXPECT_EQ(button->getTextChild(), nullptr);
     EXPECT_EQ(button->getImageChild(), nullptr);
     EXPECT_EQ(button->getText(), WString(u"Quit"));
@@ -152,7 +150,7 @@ TEST_F(ButtonNodeTest, ChildrenOfTheWrongClassOrDepthAreLeftAlone) {
 TEST_F(ButtonNodeTest, ButtonOutsideAManagerShowsItsTextOnlyOnceAttachedAndLoaded) {
   auto button =
       RefPointer<ButtonNode>::adopt(new ButtonNode(NodeCreationContext(), nullptr, nullptr));
-  button->setTemplateName(id("Face"));
+  button->setTemplateName(testing::nameId("Face"));
   button->setText(u"Options");
   button->loadTemplate();
   EXPECT_EQ(button->getTemplateRoot(), nullptr);

@@ -22,7 +22,7 @@ using testing::FakeFilesManager;
 using testing::FakeImageTextureProcessor;
 using testing::TextureProcessorsManager;
 
-std::string narrow(const WString& text) {
+std::string fontNarrow(const WString& text) {
   return String(text.c_str()).c_str();
 }
 
@@ -76,9 +76,9 @@ TEST_F(BitmapFontTest, ReadsPropertiesTexturesAndGlyphs) {
   EXPECT_EQ(Vector2d(1.5f, -2.0f), font->getGlobalKerning());
   ASSERT_EQ(3u, font->getTextureCount());
   ASSERT_NE(nullptr, font->getTexture(0));
-  EXPECT_EQ("fonts/Main0.png", narrow(font->getTexture(0)->getName()));
+  EXPECT_EQ("fonts/Main0.png", fontNarrow(font->getTexture(0)->getName()));
   EXPECT_EQ(nullptr, font->getTexture(1));
-  EXPECT_EQ("fonts/Main1.png", narrow(font->getTexture(2)->getName()));
+  EXPECT_EQ("fonts/Main1.png", fontNarrow(font->getTexture(2)->getName()));
   EXPECT_EQ(nullptr, font->getTexture(3));
   EXPECT_EQ(nullptr, font->getTexture(-1));
   // Fonts never read texels, so their textures drop the image copy.
@@ -253,7 +253,7 @@ TEST_F(BitmapFontTest, GlobalKerningIsWrittenOnlyWhenSet) {
   auto saved = RefPointer<CPropertyBag>::adopt(new CPropertyBag());
   font->saveProperties(*saved);
   ASSERT_EQ(1u, saved->getCount());
-  EXPECT_EQ("2.000000;-1.000000", narrow(WString(saved->getString("GlobalKerning").c_str())));
+  EXPECT_EQ("2.000000;-1.000000", fontNarrow(WString(saved->getString("GlobalKerning").c_str())));
 
   // A bag without the name leaves the kerning; a value of another kind clears it.
   font->loadProperties(*empty);

@@ -24,19 +24,16 @@ using testing::EventRecorder;
 using testing::FakeScene;
 using testing::FakeSceneManager;
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(String(name));
-}
 
 void giveState(BaseNode* node, const char* name, uint32_t length) {
-  EXPECT_TRUE(testing::giveTimedState(node, id(name), length));
+  EXPECT_TRUE(testing::giveTimedState(node, testing::nameId(name), length));
 }
 
 // A template part of the given name with states of the given names, each lasting length ms.
 BaseNode* addStatePart(BaseNode* parent, const char* name, std::vector<const char*> states,
                        uint32_t length = 0) {
   auto* part = new BaseNode(NodeCreationContext(), parent, nullptr);
-  part->setName(id(name));
+  part->setName(testing::nameId(name));
   part->release();
   for (const char* state : states) giveState(part, state, length);
   return part;
@@ -56,7 +53,7 @@ class CheckBoxNodeTest : public ::testing::Test {
     watched_.clear();
     auto* box = new CheckBoxNode(NodeCreationContext(), root_.get(), &manager_);
     box->release();
-    if (templateName) box->setTemplateName(id(templateName));
+    if (templateName) box->setTemplateName(testing::nameId(templateName));
     box->addPreHandler(&recorder_);
     watched_.push_back(box);
     recorder_.events.clear();
@@ -119,7 +116,7 @@ TEST_F(CheckBoxNodeTest, ClassIdentityDefaultsAndTable) {
   EXPECT_EQ(table.getEntry(base)->name, String("IsChecked"));
   table.set(*box, table.find("IsChecked"), CPropertyDataBool::create(true).get());
   EXPECT_TRUE(box->isChecked());
-  EXPECT_EQ(lastShown(), id("NormalCheck"));
+  EXPECT_EQ(lastShown(), testing::nameId("NormalCheck"));
   table.set(*box, table.find("IsChecked"), CPropertyDataInt::create(1).get());
   EXPECT_FALSE(box->isChecked());
 
@@ -162,9 +159,9 @@ TEST_F(CheckBoxNodeTest, CheckStateFollowsFlagEnabledFocusAndHover) {
     box->setEnabled(c.enabled);
     takeShown();
     box->setChecked(c.checked);
-    EXPECT_EQ(takeShown(), std::vector<int32_t>{id(c.state)});
+    EXPECT_EQ(takeShown(), std::vector<int32_t>{testing::nameId(c.state)});
     box->refreshCheckState();
-    EXPECT_EQ(takeShown(), std::vector<int32_t>{id(c.state)});
+    EXPECT_EQ(takeShown(), std::vector<int32_t>{testing::nameId(c.state)});
   }
 }
 
@@ -173,13 +170,13 @@ TEST_F(CheckBoxNodeTest, FocusAndEnabledChangesRefreshTheCheckState) {
   box->setChecked(true);
   takeShown();
   box->setFocused(true);
-  EXPECT_EQ(lastShown(), id("FocusCheck"));
+  EXPECT_EQ(lastShown(), testing::nameId("FocusCheck"));
   box->setEnabled(false);
-  EXPECT_EQ(lastShown(), id("FocusCheckDisable"));
+  EXPECT_EQ(lastShown(), testing::nameId("FocusCheckDisable"));
   box->setEnabled(true);
-  EXPECT_EQ(lastShown(), id("FocusCheck"));
+  EXPECT_EQ(lastShown(), testing::nameId("FocusCheck"));
   box->setFocused(false);
-  EXPECT_EQ(lastShown(), id("NormalCheck"));
+  EXPECT_EQ(lastShown(), testing::nameId("NormalCheck"));
 }
 
 TEST_F(CheckBoxNodeTest, HoverChangesShowTheirOwnStatesIgnoringPressAndClickLock) {
@@ -210,7 +207,7 @@ TEST_F(CheckBoxNodeTest, HoverChangesShowTheirOwnStatesIgnoringPressAndClickLock
     box->setPressed(true);
     takeShown();
     box->setHovered(c.hovered);
-    EXPECT_EQ(takeShown(), std::vector<int32_t>{id(c.state)});
+    EXPECT_EQ(takeShown(), std::vector<int32_t>{testing::nameId(c.state)});
   }
 }
 
@@ -220,7 +217,7 @@ TEST_F(CheckBoxNodeTest, DisabledCheckedFocusedBoxShowsFocusCheckDisableAndIgnor
   box->setChecked(true);
   box->setFocused(true);
   box->setEnabled(false);
-  EXPECT_EQ(lastShown(), id("FocusCheckDisable"));
+  EXPECT_EQ(lastShown(), testing::nameId("FocusCheckDisable"));
   box->setHovered(true);
   box->setHovered(false);
   EXPECT_TRUE(takeShown().empty());
@@ -233,7 +230,7 @@ TEST_F(CheckBoxNodeTest, ClickTogglesShowsPressThenTheNewStateAndReportsToThePar
   takeShown();
   EXPECT_TRUE(box->click());
   EXPECT_TRUE(box->isChecked());
-  EXPECT_EQ(takeShown(), (std::vector<int32_t>{id("Press"), id("NormalCheck")}));
+  EXPECT_EQ(takeShown(), (std::vector<int32_t>{testing::nameId("Press"), testing::nameId("NormalCheck")}));
   EXPECT_EQ(takeValueChanges(), std::vector<BaseNode*>{box});
   // Only the queue reaches the parent: the box never hears of its own change.
   EXPECT_TRUE(recorder_.of(CEventValueChanged::kTypeId).empty());
@@ -243,7 +240,7 @@ TEST_F(CheckBoxNodeTest, ClickTogglesShowsPressThenTheNewStateAndReportsToThePar
   takeShown();
   EXPECT_TRUE(box->click());
   EXPECT_FALSE(box->isChecked());
-  EXPECT_EQ(takeShown(), (std::vector<int32_t>{id("Press"), id("Normal")}));
+  EXPECT_EQ(takeShown(), (std::vector<int32_t>{testing::nameId("Press"), testing::nameId("Normal")}));
   EXPECT_EQ(takeValueChanges(), std::vector<BaseNode*>{box});
 }
 
@@ -265,8 +262,8 @@ TEST_F(CheckBoxNodeTest, ClickWhileThePressStateRunsNeitherTogglesNorPosts) {
   scene_.run(200);
   EXPECT_FALSE(box->isClickLocked());
   for (int32_t shown : takeShown()) {
-    EXPECT_NE(shown, id("Pressed"));
-    EXPECT_NE(shown, id("NormalKillHover"));
+    EXPECT_NE(shown, testing::nameId("Pressed"));
+    EXPECT_NE(shown, testing::nameId("NormalKillHover"));
   }
   EXPECT_TRUE(box->click());
   EXPECT_FALSE(box->isChecked());
@@ -282,17 +279,17 @@ TEST_F(CheckBoxNodeTest, PressingNeverShowsThePressedState) {
 TEST_F(CheckBoxNodeTest, CodeAndBagChangesShowTheStateButPostNothing) {
   CheckBoxNode* box = makeBox();
   box->setChecked(true);
-  EXPECT_EQ(lastShown(), id("NormalCheck"));
+  EXPECT_EQ(lastShown(), testing::nameId("NormalCheck"));
   CPropertyBag off;
   off.addBool("IsChecked", false);
   box->setProperties(off);
   EXPECT_FALSE(box->isChecked());
-  EXPECT_EQ(lastShown(), id("Normal"));
+  EXPECT_EQ(lastShown(), testing::nameId("Normal"));
   CPropertyBag on;
   on.addBool("IsChecked", true);
   box->setProperties(on);
   EXPECT_TRUE(box->isChecked());
-  EXPECT_EQ(lastShown(), id("NormalCheck"));
+  EXPECT_EQ(lastShown(), testing::nameId("NormalCheck"));
   // A value of another kind reads as unchecked; a bag without the key keeps the flag.
   CPropertyBag wrong;
   wrong.addInt("IsChecked", 1);
@@ -337,7 +334,7 @@ TEST_F(CheckBoxNodeTest, FallbacksLeadCheckStatesTowardNormalCheckThenToTheContr
       {"Normal", nullptr},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CheckBoxNode::getFallbackState(id(c.missing)), c.replacement ? id(c.replacement) : -1)
+    EXPECT_EQ(CheckBoxNode::getFallbackState(testing::nameId(c.missing)), c.replacement ? testing::nameId(c.replacement) : -1)
         << c.missing;
   }
 }
@@ -359,7 +356,7 @@ TEST_F(CheckBoxNodeTest, TemplateWithoutAHoverStateShowsTheNextOneThere) {
     box->setFocused(true);
     box->setHovered(true);
     BaseNode* face = box->getTemplateRoot()->getChild(0);
-    EXPECT_EQ(face->getCurrentState(), face->getState(id(c.shown)));
+    EXPECT_EQ(face->getCurrentState(), face->getState(testing::nameId(c.shown)));
   }
 }
 
@@ -368,16 +365,16 @@ TEST_F(CheckBoxNodeTest, LoadingTheTemplateShowsTheFlagOnlyInsideAManager) {
   auto lone =
       RefPointer<CheckBoxNode>::adopt(new CheckBoxNode(NodeCreationContext(), nullptr, nullptr));
   lone->setChecked(true);
-  lone->setTemplateName(id("Look"));
+  lone->setTemplateName(testing::nameId("Look"));
   EXPECT_EQ(lone->getTemplateRoot(), nullptr);
 
   CheckBoxNode* box = makeBox();
   CPropertyBag bag;
   bag.addBool("IsChecked", true);
   box->setProperties(bag);
-  box->setTemplateName(id("Look"));
+  box->setTemplateName(testing::nameId("Look"));
   BaseNode* face = box->getTemplateRoot()->getChild(0);
-  EXPECT_EQ(face->getCurrentState(), face->getState(id("NormalCheck")));
+  EXPECT_EQ(face->getCurrentState(), face->getState(testing::nameId("NormalCheck")));
 }
 
 TEST_F(CheckBoxNodeTest, CloneCopiesTheFlagAndTheButtonContent) {

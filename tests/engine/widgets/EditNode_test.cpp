@@ -21,6 +21,7 @@
 #include "tests/support/FakeSceneDevice.h"
 #include "tests/support/FakeSceneHost.h"
 #include "tests/support/WidgetTemplates.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -38,9 +39,6 @@ constexpr int32_t kRight = 39;
 constexpr int32_t kDown = 40;
 constexpr int32_t kDelete = 46;
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(String(name));
-}
 
 // Every glyph 10 wide and 12 high, lines 16 high.
 class EvenFont : public CBitmapFont {
@@ -79,19 +77,19 @@ class EditNodeTest : public ::testing::Test {
     device_ = std::make_unique<testing::FakeSceneDevice>();
     BaseNode* edit = addTemplate(manager_, "Edit");
     auto* text = new TextNode(NodeCreationContext(), edit, nullptr);
-    text->setName(id("Text"));
+    text->setName(testing::nameId("Text"));
     text->setFont(font_.get());
     text->setBounds(Vector3d(300.0f, 100.0f, 0.0f));
     // Points map to lines as laid out in the middle of the bounds.
     text->setVAlign(kTextAlignMiddle);
     text->release();
     auto* cursor = new BaseNode(NodeCreationContext(), text, nullptr);
-    cursor->setName(id("Cursor"));
+    cursor->setName(testing::nameId("Cursor"));
     cursor->release();
     // "Text" that is no text node.
     BaseNode* plain = addTemplate(manager_, "Plain");
     auto* notText = new BaseNode(NodeCreationContext(), plain, nullptr);
-    notText->setName(id("Text"));
+    notText->setName(testing::nameId("Text"));
     notText->release();
     root_ =
         RefPointer<ControlNode>::adopt(new ControlNode(NodeCreationContext(), nullptr, nullptr));
@@ -104,7 +102,7 @@ class EditNodeTest : public ::testing::Test {
     edit->release();
     edit->setPosition(Vector3d(100.0f, 50.0f, 0.0f));
     edit->setText(WString(text));
-    edit->setTemplateName(id(templateName));
+    edit->setTemplateName(testing::nameId(templateName));
     root_->updateAbsoluteTransform();
     clock_.advanceMs(EditNode::kKeyGuardMs + 1);
     manager_.posted.clear();
@@ -314,15 +312,15 @@ TEST_F(EditNodeTest, EnterAndBackspaceSplitAndJoinLines) {
 TEST_F(EditNodeTest, UpOnTheFirstLineAndDownOnTheLastMoveTheFocus) {
   auto addNeighbour = [this](const char* name) {
     auto* node = new ControlNode(NodeCreationContext(), root_.get(), &manager_);
-    node->setName(id(name));
+    node->setName(testing::nameId(name));
     node->release();
     return node;
   };
   ControlNode* above = addNeighbour("Above");
   ControlNode* below = addNeighbour("Below");
   EditNode* edit = makeEdit("ab\ncd");
-  edit->setNavUp(id("Above"));
-  edit->setNavDown(id("Below"));
+  edit->setNavUp(testing::nameId("Above"));
+  edit->setNavDown(testing::nameId("Below"));
   auto press = [this](int32_t virtualKey) {
     auto event = RefPointer<CEventInputKeyDown>::adopt(
         new CEventInputKeyDown(0, virtualKey, false, false, false));
@@ -374,7 +372,7 @@ TEST_F(EditNodeTest, WithoutATextChildKeysAreSwallowedAndTheTextOnlyStored) {
 
   // Outside a manager nothing is loaded.
   auto lone = RefPointer<EditNode>::adopt(new EditNode(NodeCreationContext()));
-  lone->setTemplateName(id("Edit"));
+  lone->setTemplateName(testing::nameId("Edit"));
   EXPECT_EQ(lone->getTextChild(), nullptr);
 }
 

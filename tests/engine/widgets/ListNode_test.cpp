@@ -18,6 +18,7 @@
 #include "engine/widgets/TextNode.h"
 #include "tests/support/FakeSceneHost.h"
 #include "tests/support/WidgetTemplates.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -27,9 +28,6 @@ using testing::addTemplate;
 using testing::FakeScene;
 using testing::FakeSceneManager;
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(String(name));
-}
 
 WString text(const std::string& value) {
   return WString(value.c_str());
@@ -41,15 +39,15 @@ std::string narrow(const WString& value) {
   return out;
 }
 
-constexpr int32_t kLeft = 37;
-constexpr int32_t kUp = 38;
-constexpr int32_t kRight = 39;
-constexpr int32_t kDown = 40;
+constexpr int32_t kListLeft = 37;
+constexpr int32_t kListUp = 38;
+constexpr int32_t kListRight = 39;
+constexpr int32_t kListDown = 40;
 
 template <typename Node>
 Node* addNode(BaseNode* parent, const char* name) {
   auto* node = new Node(NodeCreationContext(), parent, nullptr);
-  node->setName(id(name));
+  node->setName(testing::nameId(name));
   node->release();
   return node;
 }
@@ -84,7 +82,7 @@ class ListNodeTest : public ::testing::Test {
     list->setBounds(Vector3d(width, height, 0));
     list->setCircular(circular);
     list->setOrientation(orientation);
-    list->setTemplateName(id(templateName));
+    list->setTemplateName(testing::nameId(templateName));
     list->setItemsCount(items);
     for (int32_t i = 0; i < items; ++i) list->setItemText(i, 0, text(std::to_string(i)));
     list->updateCells();
@@ -159,7 +157,7 @@ TEST_F(ListNodeTest, TemplateGivesHiddenPrototypeCellsColumnsAndScrollBar) {
   ASSERT_EQ(list->getCellCount(), 4);
   for (int32_t i = 0; i < 4; ++i) {
     BaseNode* cell = list->getCell(i);
-    EXPECT_EQ(cell->getName(), id(("Element" + std::to_string(i)).c_str()));
+    EXPECT_EQ(cell->getName(), testing::nameId(("Element" + std::to_string(i)).c_str()));
     EXPECT_TRUE(cell->isVisible());
     EXPECT_TRUE(cell->canBeHit());
     EXPECT_EQ(list->getCellPosition(i), Vector3d(0, 20.0f * static_cast<float>(i), 0));
@@ -181,7 +179,7 @@ TEST_F(ListNodeTest, CellsShowTextsImagesFlagsAndTemplatesOfTheirItems) {
   list->setItemImage(1, 0, texture.get());
   list->setItemChecked(1, true);
   list->setItemEnabled(1, false);
-  list->setItemTemplateName(1, id("Bare"));
+  list->setItemTemplateName(1, testing::nameId("Bare"));
   // Records change only the items until the cells are refreshed.
   EXPECT_EQ(narrow(kind_cast<TextNode>(list->getCell(1)->getChild(2))->getText()), std::string(""));
   list->updateCells();
@@ -191,7 +189,7 @@ TEST_F(ListNodeTest, CellsShowTextsImagesFlagsAndTemplatesOfTheirItems) {
   EXPECT_EQ(kind_cast<SpriteNode>(cell->getChild(1))->getAtlasTexture(), texture.get());
   EXPECT_TRUE(kind_cast<CheckBoxNode>(cell->getChild(4))->isChecked());
   EXPECT_FALSE(kind_cast<ControlNode>(cell)->getEnabled());
-  EXPECT_EQ(kind_cast<ControlNode>(cell)->getTemplateName(), id("Bare"));
+  EXPECT_EQ(kind_cast<ControlNode>(cell)->getTemplateName(), testing::nameId("Bare"));
   // The other cell's item has fewer texts and no image.
   BaseNode* first = list->getCell(0);
   EXPECT_EQ(narrow(kind_cast<TextNode>(first->getChild(2))->getText()), std::string(""));
@@ -201,7 +199,7 @@ TEST_F(ListNodeTest, CellsShowTextsImagesFlagsAndTemplatesOfTheirItems) {
   // Scrolling the item out gives the cell the next item's template.
   list->setItemsCount(3);
   list->setTopItem(1);
-  EXPECT_EQ(kind_cast<ControlNode>(list->getCell(0))->getTemplateName(), id("Bare"));
+  EXPECT_EQ(kind_cast<ControlNode>(list->getCell(0))->getTemplateName(), testing::nameId("Bare"));
   EXPECT_EQ(kind_cast<ControlNode>(list->getCell(1))->getTemplateName(), -1);
 }
 
@@ -236,17 +234,17 @@ TEST_F(ListNodeTest, NotCircularTenItemsFourRowsScrollsZeroToSixAndEdgesPassKeys
   }
   list->setSelectedItem(9, true);
   manager_.posted.clear();
-  pressKey(list, kDown);
+  pressKey(list, kListDown);
   EXPECT_EQ(list->getSelectedItem(), 9);
   list->setSelectedItem(0, true);
   manager_.posted.clear();
-  pressKey(list, kUp);
+  pressKey(list, kListUp);
   EXPECT_EQ(list->getSelectedItem(), 0);
   EXPECT_TRUE(postedOf<CEventListSelectionChanged>().empty());
   // Sideways keys do nothing in a column.
-  pressKey(list, kRight);
+  pressKey(list, kListRight);
   EXPECT_EQ(list->getSelectedItem(), 0);
-  EXPECT_TRUE(pressKey(list, kDown));
+  EXPECT_TRUE(pressKey(list, kListDown));
   EXPECT_EQ(list->getSelectedItem(), 1);
 }
 
@@ -254,7 +252,7 @@ TEST_F(ListNodeTest, CircularListWrapsKeysAndCells) {
   ListNode* list = makeList(100, 80, 10, true);
   list->setSelectedItem(9, true);
   manager_.posted.clear();
-  EXPECT_TRUE(pressKey(list, kDown));
+  EXPECT_TRUE(pressKey(list, kListDown));
   EXPECT_EQ(list->getSelectedItem(), 0);
   auto changed = postedOf<CEventListSelectionChanged>();
   ASSERT_EQ(changed.size(), 1u);
@@ -320,7 +318,7 @@ TEST_F(ListNodeTest, OrientationsLayOutCellsAndStepKeysByLines) {
       EXPECT_EQ(list->getCellPosition(i), c.positions[static_cast<size_t>(i)]) << i;
     }
     const std::pair<int32_t, int32_t> keys[] = {
-        {kLeft, c.left}, {kUp, c.up}, {kRight, c.right}, {kDown, c.down}};
+        {kListLeft, c.left}, {kListUp, c.up}, {kListRight, c.right}, {kListDown, c.down}};
     for (const auto& key : keys) {
       list->setSelectedItem(10, true);
       pressKey(list, key.first);
@@ -456,8 +454,8 @@ TEST_F(ListNodeTest, CellClickSelectsWithoutSelectionEventAndHoverNotifies) {
 
 TEST_F(ListNodeTest, ButtonsAndScrollBarMoveTheWindowByLines) {
   ListNode* list = makeList(300, 40, 20, false, 3);
-  BaseNode* next = list->getTemplateRoot()->findChildByName(id("NextButton"), 1);
-  BaseNode* prev = list->getTemplateRoot()->findChildByName(id("PrevButton"), 1);
+  BaseNode* next = list->getTemplateRoot()->findChildByName(testing::nameId("NextButton"), 1);
+  BaseNode* prev = list->getTemplateRoot()->findChildByName(testing::nameId("PrevButton"), 1);
   EXPECT_TRUE(clickFinished(list, next));
   EXPECT_EQ(list->getTopItem(), 3);
   EXPECT_EQ(list->getSelectedItem(), 0);
@@ -532,7 +530,7 @@ TEST_F(ListNodeTest, ItemsOwnTheirUserDataAndCopiesShareIt) {
 
 TEST_F(ListNodeTest, ListOutsideAManagerLoadsNoTemplate) {
   auto list = RefPointer<ListNode>::adopt(new ListNode(NodeCreationContext(), nullptr, nullptr));
-  list->setTemplateName(id("Rows"));
+  list->setTemplateName(testing::nameId("Rows"));
   EXPECT_EQ(list->getElement(), nullptr);
   EXPECT_EQ(list->getCellCount(), 0);
 }
@@ -542,7 +540,7 @@ TEST_F(ListNodeTest, EventsGoToButtonsScrollBarAndCellsButKeysSkipTheBar) {
   auto* watcher = new testing::EventRecorder();
   auto keepWatcher = RefPointer<testing::EventRecorder>::adopt(watcher);
   list->getScrollBar()->addPreHandler(watcher);
-  auto key = RefPointer<CEventInputKeyDown>::adopt(new CEventInputKeyDown(0, kDown, false, false));
+  auto key = RefPointer<CEventInputKeyDown>::adopt(new CEventInputKeyDown(0, kListDown, false, false));
   list->sendToChildren(kDispatchSelf, key.get());
   EXPECT_TRUE(watcher->of(CEventInputKeyDown::kTypeId).empty());
   auto move = RefPointer<CEventInputMouseMove>::adopt(new CEventInputMouseMove(1, 1));

@@ -53,7 +53,7 @@ void expectGrid(const NineGridSpriteNode& grid, const float* xs, const float* ys
       const int columns[4] = {c, c + 1, c + 1, c};
       const int rows[4] = {r, r, r + 1, r + 1};
       for (int k = 0; k < 4; ++k) {
-        SCOPED_TRACE(testing::Message() << "quad " << 3 * r + c << " corner " << k);
+        SCOPED_TRACE(::testing::Message() << "quad " << 3 * r + c << " corner " << k);
         EXPECT_FLOAT_EQ(v[k].x, xs[columns[k]]);
         EXPECT_FLOAT_EQ(v[k].y, ys[rows[k]]);
         EXPECT_FLOAT_EQ(v[k].u, us[columns[k]]);

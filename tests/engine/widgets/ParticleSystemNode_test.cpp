@@ -56,15 +56,15 @@ class StepEmitter : public BaseEmitter {
   std::vector<uint32_t>* runs_;
 };
 
-struct Atlas {
+struct ParticleAtlas {
   RefPointer<FakeDriverTexture> driverTexture;
   RefPointer<CImageTexture> image;
   RefPointer<CAtlasTexture> entry;
 };
 
 // An atlas entry cut from an image of the given size.
-Atlas makeAtlas(int32_t width, int32_t height, FloatRect uv) {
-  Atlas atlas;
+ParticleAtlas makeParticleAtlas(int32_t width, int32_t height, FloatRect uv) {
+  ParticleAtlas atlas;
   atlas.driverTexture =
       RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, width, height));
   atlas.driverTexture->imageSize = Dimension2d(width, height);
@@ -90,7 +90,7 @@ Particle particleAt(float x, float y, uint32_t lifetime = 1000000) {
 
 class ParticleSystemNodeTest : public ::testing::Test {
  protected:
-  ParticleSystemNodeTest() : atlas(makeAtlas(64, 32, FloatRect{0.25f, 0.0f, 0.75f, 0.5f})) {
+  ParticleSystemNodeTest() : atlas(makeParticleAtlas(64, 32, FloatRect{0.25f, 0.0f, 0.75f, 0.5f})) {
     testing::seededSharedRandom();
     context.init(manager.get(), u"scenes/Effects.xml");
   }
@@ -134,7 +134,7 @@ class ParticleSystemNodeTest : public ::testing::Test {
   NodeCreationContext context;
   FakeSceneManager sceneManager;
   FakeScene scene;
-  Atlas atlas;
+  ParticleAtlas atlas;
   std::vector<uint32_t> runs;
 };
 
@@ -585,7 +585,7 @@ TEST_F(ParticleSystemNodeTest, NewTextureRewritesTheCoordinatesOfEveryQuad) {
   ASSERT_TRUE(node->OnUpdate(30));
   node->getParticles().clear();  // every quad, not only the living ones
 
-  Atlas other = makeAtlas(16, 16, FloatRect{0.0f, 0.5f, 0.5f, 1.0f});
+  ParticleAtlas other = makeParticleAtlas(16, 16, FloatRect{0.0f, 0.5f, 0.5f, 1.0f});
   node->setParticleTexture(other.entry.get());
   EXPECT_EQ(node->getMaterial().layers[0].texture, other.driverTexture.get());
   const float us[4] = {0.0f, 0.5f, 0.5f, 0.0f};

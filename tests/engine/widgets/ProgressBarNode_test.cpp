@@ -7,6 +7,7 @@
 #include "engine/foundation/NameRegistry.h"
 #include "tests/support/FakeSceneHost.h"
 #include "tests/support/WidgetTemplates.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -16,9 +17,6 @@ using testing::addTemplate;
 using testing::FakeScene;
 using testing::FakeSceneManager;
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(String(name));
-}
 
 class ProgressBarNodeTest : public ::testing::Test {
  protected:
@@ -41,7 +39,7 @@ class ProgressBarNodeTest : public ::testing::Test {
         new ProgressBarNode(NodeCreationContext(), nullptr, nullptr));
     bar->setSceneManager(&manager_, &scene_);
     bar->setKnobType(knobType);
-    bar->setTemplateName(id(templateName));
+    bar->setTemplateName(testing::nameId(templateName));
     return bar;
   }
 
@@ -115,14 +113,14 @@ TEST_F(ProgressBarNodeTest, OtherKnobTypesAndMissingPartsLeaveTheTemplateAlone) 
 
   // A template change drops the parts of the old one.
   auto bar = makeBar("WideBar");
-  bar->setTemplateName(id("KnoblessBar"));
+  bar->setTemplateName(testing::nameId("KnoblessBar"));
   EXPECT_EQ(bar->getKnob(), nullptr);
 }
 
 TEST_F(ProgressBarNodeTest, WithoutAManagerNothingIsLoaded) {
   auto bar = RefPointer<ProgressBarNode>::adopt(new ProgressBarNode(NodeCreationContext()));
   bar->setKnobType(1);
-  bar->setTemplateName(id("WideBar"));
+  bar->setTemplateName(testing::nameId("WideBar"));
   EXPECT_EQ(bar->getKnob(), nullptr);
   EXPECT_EQ(bar->getTemplateRoot(), nullptr);
   bar->setValue(10.0f);

@@ -26,9 +26,6 @@ using testing::sendMouseDown;
 using testing::sendMouseMove;
 using testing::sendMouseUp;
 
-int32_t id(const char* name) {
-  return NameRegistry::intern(String(name));
-}
 
 constexpr int32_t kEnd = 35;
 constexpr int32_t kHome = 36;
@@ -79,7 +76,7 @@ class SliderNodeTest : public ::testing::Test {
     slider->release();
     slider->setPosition(Vector3d(100, 100, 0));
     slider->setKnobType(knobType);
-    slider->setTemplateName(id(templateName));
+    slider->setTemplateName(testing::nameId(templateName));
     root_->updateAbsoluteTransform();
     manager_.posted.clear();
     return slider;
@@ -127,7 +124,7 @@ TEST_F(SliderNodeTest, ClassIdentityTableAndDefaults) {
 
   ASSERT_NE(slider->getPrevButton(), nullptr);
   ASSERT_NE(slider->getNextButton(), nullptr);
-  EXPECT_EQ(slider->getPrevButton()->getName(), id("PrevButton"));
+  EXPECT_EQ(slider->getPrevButton()->getName(), testing::nameId("PrevButton"));
 }
 
 TEST_F(SliderNodeTest, RangeSettersClampAndPostNothing) {
@@ -291,11 +288,11 @@ TEST_F(SliderNodeTest, ArrowKeysTheSliderDoesNotUseMoveTheFocus) {
   SliderNode* slider = makeSlider("Tall");
   auto* a = new ControlNode(NodeCreationContext(), slider, &manager_);
   a->release();
-  a->setName(id("A"));
-  a->setNavLeft(id("B"));
+  a->setName(testing::nameId("A"));
+  a->setNavLeft(testing::nameId("B"));
   auto* b = new ControlNode(NodeCreationContext(), slider, &manager_);
   b->release();
-  b->setName(id("B"));
+  b->setName(testing::nameId("B"));
   a->setFocused(true);
   ASSERT_EQ(slider->getFocusedChild(), a);
   EXPECT_TRUE(sendKeyDown(slider, kLeft));
@@ -338,7 +335,7 @@ TEST_F(SliderNodeTest, TemplatePartsAreOfferedEventsAfterTheChildren) {
     for (const char* partName : parts) {
       auto* part = new GreedyPart(NodeCreationContext(), custom, nullptr);
       part->release();
-      part->setName(id(partName));
+      part->setName(testing::nameId(partName));
     }
   };
   greedyTemplate("GreedyBoth", {"SlidingArea", "Knob"});
@@ -422,7 +419,7 @@ TEST_F(SliderNodeTest, WithoutItsPartsTheSliderOnlyKeepsValues) {
   slider->setValueFromPoint(Vector2d(150, 120));
   EXPECT_EQ(slider->getValue(), 20.0f);
   auto loose = RefPointer<SliderNode>::adopt(new SliderNode(NodeCreationContext()));
-  loose->setTemplateName(id("Wide"));
+  loose->setTemplateName(testing::nameId("Wide"));
   EXPECT_EQ(loose->getTemplateRoot(), nullptr);
   EXPECT_EQ(loose->getKnob(), nullptr);
 }

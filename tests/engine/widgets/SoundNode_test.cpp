@@ -14,6 +14,7 @@
 #include "engine/foundation/NameRegistry.h"
 #include "tests/support/FakeSceneHost.h"
 #include "tests/support/RecordingSound.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -34,9 +35,6 @@ class CuePlayerDevice : public CYVODevice {
   CSoundCuePlayer* player_;
 };
 
-int32_t nameId(const char* name) {
-  return NameRegistry::intern(String(name));
-}
 
 class SoundNodeTest : public ::testing::Test {
  protected:
@@ -106,7 +104,7 @@ TEST_F(SoundNodeTest, ALoadedCueStartsOnTheFirstDrawnFrameNotWhenLoaded) {
   bag->addString("SoundCueName", "NodeMusic");
   bag->addBool("Play", true);
   node->setProperties(*bag);
-  EXPECT_EQ(node->getCueName(), nameId("NodeMusic"));
+  EXPECT_EQ(node->getCueName(), testing::nameId("NodeMusic"));
   EXPECT_TRUE(node->isPlaying());
   EXPECT_EQ(node->getInstance(), nullptr);
 
@@ -121,7 +119,7 @@ TEST_F(SoundNodeTest, ALoadedCueStartsOnTheFirstDrawnFrameNotWhenLoaded) {
   node->setVisible(true);
   render(*node);
   ASSERT_NE(node->getInstance(), nullptr);
-  EXPECT_EQ(node->getInstance()->getName(), nameId("NodeMusic"));
+  EXPECT_EQ(node->getInstance()->getName(), testing::nameId("NodeMusic"));
   EXPECT_EQ(node->getInstance()->getState(), CSoundCue::kStatePlaying);
   EXPECT_EQ(player_->getPlayingCount(), 1u);
   // Later frames keep the one instance.
@@ -133,7 +131,7 @@ TEST_F(SoundNodeTest, ALoadedCueStartsOnTheFirstDrawnFrameNotWhenLoaded) {
 
 TEST_F(SoundNodeTest, PlayChangesTheSoundOnlyWhileVisibleInAScene) {
   RefPointer<SoundNode> node = makeNode();
-  node->setCueName(nameId("NodeMusic"));
+  node->setCueName(testing::nameId("NodeMusic"));
   node->setPlay(true);
   // Visible and in a scene: the switch acts at once.
   ASSERT_NE(node->getInstance(), nullptr);
@@ -160,7 +158,7 @@ TEST_F(SoundNodeTest, PlayChangesTheSoundOnlyWhileVisibleInAScene) {
 
   // Without a scene manager nothing starts or stops.
   RefPointer<SoundNode> loose = makeNode(false);
-  loose->setCueName(nameId("NodeBell"));
+  loose->setCueName(testing::nameId("NodeBell"));
   loose->setPlay(true);
   render(*loose);
   EXPECT_EQ(loose->getInstance(), nullptr);
@@ -169,25 +167,25 @@ TEST_F(SoundNodeTest, PlayChangesTheSoundOnlyWhileVisibleInAScene) {
 TEST_F(SoundNodeTest, ANewCueNameCutsTheOldCueAndStartsTheNewOne) {
   RefPointer<SoundNode> node = makeNode();
   node->setPlay(true);
-  node->setCueName(nameId("NodeMusic"));
+  node->setCueName(testing::nameId("NodeMusic"));
   ASSERT_NE(node->getInstance(), nullptr);
   RecordingSound* music = soundOf(node->getInstance());
 
   // The same name changes nothing.
   CSoundCue* first = node->getInstance();
-  node->setCueName(nameId("NodeMusic"));
+  node->setCueName(testing::nameId("NodeMusic"));
   EXPECT_EQ(node->getInstance(), first);
 
-  node->setCueName(nameId("NodeBell"));
+  node->setCueName(testing::nameId("NodeBell"));
   EXPECT_EQ(music->getState(), ISoundSource::kStopped);
   ASSERT_NE(node->getInstance(), nullptr);
-  EXPECT_EQ(node->getInstance()->getName(), nameId("NodeBell"));
+  EXPECT_EQ(node->getInstance()->getName(), testing::nameId("NodeBell"));
   EXPECT_EQ(starts(), (std::vector<int32_t>{1, 2}));
 
   // Hidden, the new name only drops the old instance.
   node->setVisible(false);
   RecordingSound* bell = soundOf(node->getInstance());
-  node->setCueName(nameId("NodeMusic"));
+  node->setCueName(testing::nameId("NodeMusic"));
   EXPECT_EQ(bell->getState(), ISoundSource::kStopped);
   EXPECT_EQ(node->getInstance(), nullptr);
   EXPECT_EQ(starts().size(), 2u);
@@ -197,11 +195,11 @@ TEST_F(SoundNodeTest, ACueRefusedByItsGroupIsTriedAgainOnEveryPass) {
   SoundGroupSettings& group = player_->getGroupSettings(3);
   group.maxInstances = 1;
   group.overflowMode = SoundGroupSettings::kOverflowRefuse;
-  CSoundCue* other = player_->playCue(nameId("NodeMusic"), false, 0);
+  CSoundCue* other = player_->playCue(testing::nameId("NodeMusic"), false, 0);
   ASSERT_NE(other, nullptr);
 
   RefPointer<SoundNode> node = makeNode();
-  node->setCueName(nameId("NodeMusic"));
+  node->setCueName(testing::nameId("NodeMusic"));
   node->setPlay(true);
   EXPECT_EQ(node->getInstance(), nullptr);
   render(*node);
@@ -218,7 +216,7 @@ TEST_F(SoundNodeTest, ACueRefusedByItsGroupIsTriedAgainOnEveryPass) {
 
 TEST_F(SoundNodeTest, AnEndedCueIsNotRestartedWhilePlayStaysSet) {
   RefPointer<SoundNode> node = makeNode();
-  node->setCueName(nameId("NodeBell"));
+  node->setCueName(testing::nameId("NodeBell"));
   node->setPlay(true);
   ASSERT_NE(node->getInstance(), nullptr);
   CSoundCue* finished = node->getInstance();
@@ -238,7 +236,7 @@ TEST_F(SoundNodeTest, AnEndedCueIsNotRestartedWhilePlayStaysSet) {
 
 TEST_F(SoundNodeTest, PlayingAgainInAPausedGroupLeavesNoSecondInstanceBehind) {
   RefPointer<SoundNode> node = makeNode();
-  node->setCueName(nameId("NodeMusic"));
+  node->setCueName(testing::nameId("NodeMusic"));
   player_->pauseGroup(true, 3);
   node->setPlay(true);
   ASSERT_NE(node->getInstance(), nullptr);
@@ -263,7 +261,7 @@ TEST_F(SoundNodeTest, PropertyTableSetsNameAndPlay) {
   ASSERT_EQ(playRow, nameRow + 1);
 
   table.set(*node, nameRow, CPropertyDataString::create(String("NodeBell")).get());
-  EXPECT_EQ(node->getCueName(), nameId("NodeBell"));
+  EXPECT_EQ(node->getCueName(), testing::nameId("NodeBell"));
   EXPECT_EQ(table.get(*node, nameRow)->toString(), String("NodeBell"));
 
   table.set(*node, playRow, CPropertyDataBool::create(true).get());
@@ -285,7 +283,7 @@ TEST_F(SoundNodeTest, BagWritesTheNameOnlyWhenSetAndPlayAlways) {
   ASSERT_GE(bag->indexOf("Play"), 0);
   EXPECT_FALSE(bag->getBool("Play"));
 
-  node->setCueName(nameId("NodeBell"));
+  node->setCueName(testing::nameId("NodeBell"));
   node->setPlay(true);
   bag = RefPointer<CPropertyBag>::adopt(new CPropertyBag());
   node->getProperties(*bag);
@@ -294,18 +292,18 @@ TEST_F(SoundNodeTest, BagWritesTheNameOnlyWhenSetAndPlayAlways) {
 
   RefPointer<SoundNode> copy = makeNode(false);
   copy->setProperties(*bag);
-  EXPECT_EQ(copy->getCueName(), nameId("NodeBell"));
+  EXPECT_EQ(copy->getCueName(), testing::nameId("NodeBell"));
   EXPECT_TRUE(copy->isPlaying());
 }
 
 TEST_F(SoundNodeTest, ClonesPlayTheSameCueOnceDrawn) {
   RefPointer<SoundNode> source = makeNode(false);
-  source->setCueName(nameId("NodeMusic"));
+  source->setCueName(testing::nameId("NodeMusic"));
   source->setPlay(true);
   RefPointer<BaseNode> copy = RefPointer<BaseNode>::adopt(source->clone(nullptr, &scenes_));
   SoundNode* clone = kind_cast<SoundNode>(copy.get());
   ASSERT_NE(clone, nullptr);
-  EXPECT_EQ(clone->getCueName(), nameId("NodeMusic"));
+  EXPECT_EQ(clone->getCueName(), testing::nameId("NodeMusic"));
   EXPECT_TRUE(clone->isPlaying());
   render(*clone);
   ASSERT_NE(clone->getInstance(), nullptr);
@@ -314,18 +312,18 @@ TEST_F(SoundNodeTest, ClonesPlayTheSameCueOnceDrawn) {
 
 TEST_F(SoundNodeTest, CopyingAnotherCueOverAPlayingNodeSwitchesTheSound) {
   RefPointer<SoundNode> target = makeNode();
-  target->setCueName(nameId("NodeMusic"));
+  target->setCueName(testing::nameId("NodeMusic"));
   target->setPlay(true);
   ASSERT_NE(target->getInstance(), nullptr);
   RecordingSound* music = soundOf(target->getInstance());
 
   RefPointer<SoundNode> source = makeNode(false);
-  source->setCueName(nameId("NodeBell"));
+  source->setCueName(testing::nameId("NodeBell"));
   source->setPlay(true);
   target->copyFrom(*source, &scenes_);
   EXPECT_EQ(music->getState(), ISoundSource::kStopped);
   ASSERT_NE(target->getInstance(), nullptr);
-  EXPECT_EQ(target->getInstance()->getName(), nameId("NodeBell"));
+  EXPECT_EQ(target->getInstance()->getName(), testing::nameId("NodeBell"));
 
   // The same cue keeps its instance.
   CSoundCue* bell = target->getInstance();
@@ -336,7 +334,7 @@ TEST_F(SoundNodeTest, CopyingAnotherCueOverAPlayingNodeSwitchesTheSound) {
 
 TEST_F(SoundNodeTest, DestructionCutsTheHeldInstance) {
   RefPointer<SoundNode> node = makeNode();
-  node->setCueName(nameId("NodeMusic"));
+  node->setCueName(testing::nameId("NodeMusic"));
   node->setPlay(true);
   ASSERT_NE(node->getInstance(), nullptr);
   RecordingSound* sound = soundOf(node->getInstance());
@@ -349,7 +347,7 @@ TEST_F(SoundNodeTest, DestructionCutsTheHeldInstance) {
 TEST_F(SoundNodeTest, WithoutAPlayerNothingStarts) {
   setGlobalDevice(nullptr);
   RefPointer<SoundNode> node = makeNode();
-  node->setCueName(nameId("NodeMusic"));
+  node->setCueName(testing::nameId("NodeMusic"));
   node->setPlay(true);
   render(*node);
   EXPECT_EQ(node->getInstance(), nullptr);

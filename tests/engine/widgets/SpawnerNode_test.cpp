@@ -18,6 +18,7 @@
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "tests/support/FakeSceneHost.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
@@ -25,9 +26,6 @@ namespace {
 using testing::FakeScene;
 using testing::FakeSceneManager;
 
-int32_t nameId(const char* name) {
-  return NameRegistry::intern(String(name));
-}
 
 // A spawnable effect with a "LifeTime" and a "Speed" it only records.
 class EffectNode : public BaseNode {
@@ -81,7 +79,7 @@ class SpawnerNodeTest : public ::testing::Test {
 
   static void addTemplate(BaseNode* collection, const char* name, const Vector3d& position) {
     auto* node = new EffectNode(NodeCreationContext(), collection, nullptr);
-    node->setName(nameId(name));
+    node->setName(testing::nameId(name));
     node->setPosition(position);
     node->setVisible(false);
     node->release();
@@ -284,7 +282,7 @@ TEST_F(SpawnerNodeTest, PlacesEachCloneAndHandsItPropertiesAndALifeTime) {
 
 TEST_F(SpawnerNodeTest, GhostClonesAreNeitherSavedNorCopied) {
   SpawnerNode* spawner = makeSpawner("Spark");
-  spawner->setName(nameId("Fountain"));
+  spawner->setName(testing::nameId("Fountain"));
   spawner->spawn(3);
   ASSERT_EQ(spawner->getChildCount(), 3u);
 
@@ -329,8 +327,8 @@ TEST_F(SpawnerNodeTest, SpawnsNothingWithoutTemplatesOrRate) {
   SpawnerNode* mixed = makeSpawner(" Star ;Nothing;;Spark");
   EXPECT_EQ(mixed->getObjTemplate(), String("Star;Nothing;Spark"));
   ASSERT_EQ(mixed->getTemplateCount(), 2u);
-  EXPECT_EQ(mixed->getTemplate(0)->getName(), nameId("Star"));
-  EXPECT_EQ(mixed->getTemplate(1)->getName(), nameId("Spark"));
+  EXPECT_EQ(mixed->getTemplate(0)->getName(), testing::nameId("Star"));
+  EXPECT_EQ(mixed->getTemplate(1)->getName(), testing::nameId("Spark"));
 }
 
 TEST_F(SpawnerNodeTest, TemplatesResolveWhenTheSceneOrItsCollectionChanges) {
@@ -342,7 +340,7 @@ TEST_F(SpawnerNodeTest, TemplatesResolveWhenTheSceneOrItsCollectionChanges) {
   CEventNodeSceneActivated activated(nullptr);
   EXPECT_FALSE(spawner->onEvent(&activated));
   ASSERT_EQ(spawner->getTemplateCount(), 1u);
-  EXPECT_EQ(spawner->getTemplate(0), collection()->findTemplate(nameId("Spark")));
+  EXPECT_EQ(spawner->getTemplate(0), collection()->findTemplate(testing::nameId("Spark")));
 
   auto* other = new TemplateCollectionNode(NodeCreationContext(), nullptr, nullptr);
   addTemplate(other, "Spark", Vector3d());
@@ -350,11 +348,11 @@ TEST_F(SpawnerNodeTest, TemplatesResolveWhenTheSceneOrItsCollectionChanges) {
   CEventNodeTemplatesChanged changed(other);
   EXPECT_FALSE(spawner->onEvent(&changed));
   ASSERT_EQ(spawner->getTemplateCount(), 1u);
-  EXPECT_EQ(spawner->getTemplate(0), other->findTemplate(nameId("Spark")));
+  EXPECT_EQ(spawner->getTemplate(0), other->findTemplate(testing::nameId("Spark")));
   // The spawner's reference keeps the template alive beyond its collection.
   BaseNode* kept = spawner->getTemplate(0);
   other->release();
-  EXPECT_EQ(kept->getName(), nameId("Spark"));
+  EXPECT_EQ(kept->getName(), testing::nameId("Spark"));
   spawner->spawn(1);
   EXPECT_EQ(spawner->getChildCount(), 1u);
 
@@ -448,7 +446,7 @@ TEST_F(SpawnerNodeTest, ClonesCarryTheSettingsAndShareTheBag) {
   EXPECT_EQ(copy->getRotationDeltaRange(), Vector2d(3.0f, 3.0f));
   EXPECT_EQ(copy->getObjectsProperties(), extras.get());
   ASSERT_EQ(copy->getTemplateCount(), 1u);
-  EXPECT_EQ(copy->getTemplate(0)->getName(), nameId("Star"));
+  EXPECT_EQ(copy->getTemplate(0)->getName(), testing::nameId("Star"));
   // Spawned children that are not ghosts are copied as any child is.
   EXPECT_EQ(copy->getChildCount(), 2u);
 }
@@ -468,7 +466,7 @@ TEST_F(SpawnerNodeTest, SetsPropertiesByNameThroughTheFirstMatchingRow) {
 
   // A node without "LifeTime" spawns all the same.
   auto* plain = new BaseNode(NodeCreationContext(), collection(), nullptr);
-  plain->setName(nameId("Plain"));
+  plain->setName(testing::nameId("Plain"));
   plain->release();
   collection()->OnLoaded();
   SpawnerNode* spawner = makeSpawner("Plain");

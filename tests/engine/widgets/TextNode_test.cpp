@@ -27,7 +27,7 @@ using test::FakeDriverTexture;
 using test::RecordedCall;
 using test::RecordingVideoDriver;
 
-std::string narrow(const WString& text) {
+std::string textNarrow(const WString& text) {
   std::string result;
   for (uint32_t i = 0; i < text.size(); ++i) result += static_cast<char>(text[i]);
   return result;
@@ -35,9 +35,9 @@ std::string narrow(const WString& text) {
 
 // Letters and digits are 10 wide, the space 6, every glyph 12 high and 2 below the line top,
 // lines 16 high; all glyphs on one 256 x 64 texture.
-class TestFont : public CBitmapFont {
+class TextTestFont : public CBitmapFont {
  public:
-  explicit TestFont(IDriverTexture* page) : CBitmapFont(NodeCreationContext()) {
+  explicit TextTestFont(IDriverTexture* page) : CBitmapFont(NodeCreationContext()) {
     lineHeight_ = 16.0f;
     addGlyph(0, glyph(0.0f, 0.0f));
     for (char16_t c = u'a'; c <= u'z'; ++c) addGlyph(c, glyph(10.0f, 10.0f * (c - u'a')));
@@ -76,7 +76,7 @@ class TextNodeTest : public ::testing::Test {
  protected:
   TextNodeTest() {
     page = RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 256, 64));
-    font = RefPointer<TestFont>::adopt(new TestFont(page.get()));
+    font = RefPointer<TextTestFont>::adopt(new TextTestFont(page.get()));
     node = RefPointer<TextNode>::adopt(new TextNode(NodeCreationContext()));
     node->setBounds(Vector3d(200.0f, 100.0f, 0.0f));
   }
@@ -91,7 +91,7 @@ class TextNodeTest : public ::testing::Test {
 
   std::vector<std::string> lineTexts() const {
     std::vector<std::string> texts;
-    for (const TextLine& line : node->getLayout().getLines()) texts.push_back(narrow(line.text));
+    for (const TextLine& line : node->getLayout().getLines()) texts.push_back(textNarrow(line.text));
     return texts;
   }
   std::vector<float> quadLefts() const {
@@ -103,7 +103,7 @@ class TextNodeTest : public ::testing::Test {
   }
 
   RefPointer<FakeDriverTexture> page;
-  RefPointer<TestFont> font;
+  RefPointer<TextTestFont> font;
   RefPointer<TextNode> node;
 };
 

@@ -13,7 +13,7 @@ namespace {
 using testing::ProcessorsWorld;
 using testing::TextureMakingDriver;
 
-std::string pngText(int32_t width, int32_t height) {
+std::string texturePngText(int32_t width, int32_t height) {
   const auto bytes = testing_images::encoded(CPngImageWriter(),
                                              testing_images::gradientImage(width, height).get());
   return std::string(bytes.begin(), bytes.end());
@@ -22,8 +22,8 @@ std::string pngText(int32_t width, int32_t height) {
 class ImageTextureProcessorTest : public ::testing::Test {
  protected:
   ImageTextureProcessorTest() {
-    world.files->put("img/a.png", pngText(5, 3));
-    world.files->put("img/b.png", pngText(16, 16));
+    world.files->put("img/a.png", texturePngText(5, 3));
+    world.files->put("img/b.png", texturePngText(16, 16));
   }
 
   RefPointer<CImageTexture> texture(const char* path) {

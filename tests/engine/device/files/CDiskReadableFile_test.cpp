@@ -32,11 +32,11 @@ class CDiskReadableFileTest : public ::testing::Test {
 
 TEST_F(CDiskReadableFileTest, MissingEmptyAndFolderPathsGiveNull) {
   // Callers probe for optional files this way, so a miss is not worth a log line.
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(createDiskReadableFile(WString()), nullptr);
   EXPECT_EQ(createDiskReadableFile(WString(folder_.wide(u"missing.txt").c_str())), nullptr);
   EXPECT_EQ(createDiskReadableFile(WString(folder_.wide().c_str())), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(CDiskReadableFileTest, ReadsSeeksAndReportsTheSizeMeasuredAtOpen) {

@@ -59,11 +59,11 @@ TEST_F(CDiskWritableFileTest, SeekRewritesInPlace) {
 }
 
 TEST_F(CDiskWritableFileTest, UncreatablePathsGiveNull) {
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(createDiskWritableFile(WString(), false), nullptr);
   EXPECT_EQ(createDiskWritableFile(path(u"no/such/folder/file.txt"), false), nullptr);
   EXPECT_EQ(createDiskWritableFile(WString(folder_.wide().c_str()), true), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 
   CDiskWritableFile closed{WString(), false};
   EXPECT_EQ(closed.write("x", 1), 0);

@@ -19,7 +19,7 @@ using test::narrow;
 using test::readAll;
 using test::ZipBuilderEntry;
 
-RefPointer<CVirtualFilesReaderZip> reader(std::vector<uint8_t>& bytes,
+RefPointer<CVirtualFilesReaderZip> zipReader(std::vector<uint8_t>& bytes,
                                           const char* name = "packs\\test.zip") {
   RefPointer<IReadableFile> file = memoryFile(bytes, name);
   return RefPointer<CVirtualFilesReaderZip>::adopt(new CVirtualFilesReaderZip(file.get()));
@@ -39,7 +39,7 @@ std::string lines(int count) {
 
 TEST(CVirtualFilesReaderZip, ListsEntriesInKeyOrder) {
   std::vector<uint8_t> bytes = buildZip({{"b.txt", "B"}, {"a/c.txt", "C", true}, {"a.txt", "A"}});
-  RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+  RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
   EXPECT_EQ("zip", narrow(zip->getTypeName()));
   EXPECT_EQ("packs/test.zip", narrow(zip->getArchivePath()));
   ASSERT_EQ(3, zip->getFileCount());
@@ -65,7 +65,7 @@ TEST(CVirtualFilesReaderZip, StoredEntriesAreViewsAndDeflatedOnesExactMemoryFile
   const std::string text = lines(500);
   std::vector<uint8_t> bytes =
       buildZip({{"empty.bin", ""}, {"stored.txt", "stored bytes"}, {"text.txt", text, true}});
-  RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+  RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
 
   RefPointer<IReadableFile> empty =
       RefPointer<IReadableFile>::adopt(zip->openFile(WString("empty.bin")));
@@ -87,7 +87,7 @@ TEST(CVirtualFilesReaderZip, StoredEntriesAreViewsAndDeflatedOnesExactMemoryFile
 
   // An empty file deflated is a two-byte stream that inflates to nothing.
   std::vector<uint8_t> emptyDeflated = buildZip({{"none.txt", "", true}});
-  RefPointer<CVirtualFilesReaderZip> zip2 = reader(emptyDeflated);
+  RefPointer<CVirtualFilesReaderZip> zip2 = zipReader(emptyDeflated);
   RefPointer<IReadableFile> none =
       RefPointer<IReadableFile>::adopt(zip2->openFile(WString("none.txt")));
   ASSERT_TRUE(none);
@@ -96,7 +96,7 @@ TEST(CVirtualFilesReaderZip, StoredEntriesAreViewsAndDeflatedOnesExactMemoryFile
 
 TEST(CVirtualFilesReaderZip, LookupIsExact) {
   std::vector<uint8_t> bytes = buildZip({{"images/a.png", "png"}});
-  RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+  RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
   for (const char* name : {"images\\a.png", "IMAGES/a.png", "images/A.PNG", "/images/a.png",
                            "images/../images/a.png", "a.png", ""}) {
     EXPECT_EQ(-1, zip->findFile(WString(name))) << name;
@@ -108,7 +108,7 @@ TEST(CVirtualFilesReaderZip, LookupIsExact) {
 TEST(CVirtualFilesReaderZip, ArchiveWithoutEntries) {
   std::vector<std::vector<uint8_t>> inputs = {{}, {'P', 'K', 5, 6, 0, 0}, buildZip({})};
   for (std::vector<uint8_t>& bytes : inputs) {
-    RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+    RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
     EXPECT_EQ(0, zip->getFileCount());
     EXPECT_EQ(-1, zip->findFile(WString("a")));
     EXPECT_EQ(nullptr, zip->getFileEntry(0));
@@ -121,7 +121,7 @@ TEST(CVirtualFilesReaderZip, DataDescriptorsTakeTheirSizesFromTheCentralDirector
   std::vector<uint8_t> bytes = buildZip({{"first.txt", text, true, true},
                                          {"second.bin", "stored after a descriptor", false, true},
                                          {"third.txt", "plain", false, false}});
-  RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+  RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
   ASSERT_EQ(3, zip->getFileCount());
   EXPECT_EQ(text, openText(zip.get(), "first.txt"));
   EXPECT_EQ("stored after a descriptor", openText(zip.get(), "second.bin"));
@@ -132,7 +132,7 @@ TEST(CVirtualFilesReaderZip, DescriptorEntryWithoutCentralDirectoryEndsTheWalk) 
   std::vector<uint8_t> bytes =
       buildZip({{"kept.txt", "kept"}, {"lost.txt", "lost", true, true}, {"after.txt", "x"}}, false);
   LogCapture log;
-  RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+  RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
   EXPECT_EQ(1u, log.errors().size());
   ASSERT_EQ(1, zip->getFileCount());
   EXPECT_EQ("kept", openText(zip.get(), "kept.txt"));
@@ -177,7 +177,7 @@ TEST(CVirtualFilesReaderZip, BadDeflatedDataFailsToOpen) {
     cases.push_back({"declared size too small", b});
   }
   for (Case& c : cases) {
-    RefPointer<CVirtualFilesReaderZip> zip = reader(c.bytes);
+    RefPointer<CVirtualFilesReaderZip> zip = zipReader(c.bytes);
     ASSERT_EQ(1, zip->getFileCount()) << c.what;
     LogCapture log;
     EXPECT_EQ("<null>", openText(zip.get(), "t.txt")) << c.what;
@@ -194,7 +194,7 @@ TEST(CVirtualFilesReaderZip, DeclaredSizesAreCheckedAgainstTheArchive) {
     std::vector<uint8_t> b = good;
     test::putLittleEndian(b, test::kZipHeaderCompressedSize, 0xFFFFFFF0u, 4);
     LogCapture log;
-    RefPointer<CVirtualFilesReaderZip> zip = reader(b);
+    RefPointer<CVirtualFilesReaderZip> zip = zipReader(b);
     EXPECT_EQ(1u, log.errors().size());
     EXPECT_EQ(0, zip->getFileCount());
   }
@@ -202,7 +202,7 @@ TEST(CVirtualFilesReaderZip, DeclaredSizesAreCheckedAgainstTheArchive) {
     // A tiny deflated entry that claims 2 GiB is refused before anything is allocated.
     std::vector<uint8_t> b = buildZip({{"bomb.txt", "abc", true}});
     test::putLittleEndian(b, test::kZipHeaderUncompressedSize, 0x7FFFFFFFu, 4);
-    RefPointer<CVirtualFilesReaderZip> zip = reader(b);
+    RefPointer<CVirtualFilesReaderZip> zip = zipReader(b);
     ASSERT_EQ(1, zip->getFileCount());
     LogCapture log;
     EXPECT_EQ("<null>", openText(zip.get(), "bomb.txt"));
@@ -214,7 +214,7 @@ TEST(CVirtualFilesReaderZip, DeclaredSizesAreCheckedAgainstTheArchive) {
     // Highly compressible data within the deflate limit still opens.
     const std::string zeros(1 << 20, '\0');
     std::vector<uint8_t> b = buildZip({{"zeros.bin", zeros, true}});
-    RefPointer<CVirtualFilesReaderZip> zip = reader(b);
+    RefPointer<CVirtualFilesReaderZip> zip = zipReader(b);
     EXPECT_EQ(zeros, openText(zip.get(), "zeros.bin"));
   }
 }
@@ -222,7 +222,7 @@ TEST(CVirtualFilesReaderZip, DeclaredSizesAreCheckedAgainstTheArchive) {
 TEST(CVirtualFilesReaderZip, UnsupportedMethodIsLogged) {
   std::vector<uint8_t> bytes = buildZip({{"odd.bin", "data"}});
   test::putLittleEndian(bytes, test::kZipHeaderMethod, 12, 2);
-  RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+  RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
   LogCapture log;
   EXPECT_EQ("<null>", openText(zip.get(), "odd.bin"));
   const std::vector<std::string> errors = log.errors();
@@ -233,7 +233,7 @@ TEST(CVirtualFilesReaderZip, UnsupportedMethodIsLogged) {
 TEST(CVirtualFilesReaderZip, TruncatedArchiveKeepsTheEntriesBeforeTheCut) {
   std::vector<uint8_t> bytes = buildZip({{"a.txt", "alpha"}, {"b.txt", "beta"}}, false);
   bytes.resize(bytes.size() - 8);  // cut inside the second header's name
-  RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+  RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
   ASSERT_EQ(1, zip->getFileCount());
   EXPECT_EQ("alpha", openText(zip.get(), "a.txt"));
 }
@@ -243,7 +243,7 @@ TEST(CVirtualFilesReaderZip, OpenedEntriesOutliveTheArchive) {
   RefPointer<IReadableFile> stored;
   RefPointer<IReadableFile> deflated;
   {
-    RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+    RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
     stored = RefPointer<IReadableFile>::adopt(zip->openFile(WString("s.txt")));
     deflated = RefPointer<IReadableFile>::adopt(zip->openFile(WString("d.txt")));
   }
@@ -303,7 +303,7 @@ TEST(CVirtualFilesReaderZip, ReadsArchivesOfTheZipTool) {
     std::ifstream in(folder.path() / "out.zip", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+    RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
     const char* textName = kind.fromStdin ? "-" : "images/a.txt";
     ASSERT_EQ(kind.fromStdin ? 1 : 2, zip->getFileCount()) << kind.what;
     const int32_t index = zip->findFile(WString(textName));
@@ -334,7 +334,7 @@ TEST(CVirtualFilesReaderZip, EncryptedEntriesAreRefused) {
     std::ifstream in(folder.path() / "out.zip", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    RefPointer<CVirtualFilesReaderZip> zip = reader(bytes);
+    RefPointer<CVirtualFilesReaderZip> zip = zipReader(bytes);
     ASSERT_EQ(2, zip->getFileCount()) << level;
     EXPECT_GE(zip->findFile(WString("secret.txt")), 0) << level;
     LogCapture log;

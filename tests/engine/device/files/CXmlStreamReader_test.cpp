@@ -415,12 +415,12 @@ TEST(CXmlStreamReader, NothingToReadGivesFalseAtOnce) {
   EXPECT_TRUE(noFile.tagName().empty());
 
   // An empty file is no error worth a log line.
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   IReadableFile* empty = memoryFile("");
   CXmlStreamReader emptyReader(empty);
   empty->release();
   EXPECT_FALSE(emptyReader.readNext());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 // A file that claims more bytes than it can deliver.
@@ -466,9 +466,9 @@ TEST(CXmlStreamReader, NestingBeyondTheLimitEndsTheRead) {
   EXPECT_EQ(readAll(flat).size(), 6u * CXmlStreamReader::kMaxDepth);
 
   // One level more: the nodes up to the limit, then false for good, with one line naming the file.
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   std::vector<std::string> nodes = readAll(nested(CXmlStreamReader::kMaxDepth + 1));
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(nodes.size(), static_cast<size_t>(CXmlStreamReader::kMaxDepth));
   EXPECT_NE(log.find("ERR: XML document nested deeper than 256 elements: doc.xml"),
             std::string::npos)
@@ -492,10 +492,10 @@ TEST(CXmlStreamReader, TooManyAttributesEndTheRead) {
   IReadableFile* file = memoryFile(element(CXmlStreamReader::kMaxAttributes + 1));
   CXmlStreamReader reader(file);
   file->release();
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_FALSE(reader.readNext());
   EXPECT_FALSE(reader.readNext());
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(log.find("ERR: XML element with more than 1024 attributes: doc.xml"), std::string::npos)
       << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
