@@ -369,6 +369,8 @@ TEST_F(OpenALAudioDriver, ATonePlaysAtItsPitchForItsLengthAtItsLevel) {
     RenderedOutput output;
     ASSERT_TRUE(readOutput(output));
     ASSERT_EQ(output.channels.size(), 2u);
+    // Not the 0.7071 of a -3 dB pan law: OpenAL Soft's first-order stereo decoder gives a mono
+    // source at the listener 0.5957 (-4.5 dB) on each channel, as measured once.
     const double expectedRms = amplitude * kCentredMonoGain / std::sqrt(2.0);
     for (const std::vector<double>& channel : output.channels) {
       const ToneMeasure tone = measureTone(channel, output.rate, amplitude * kCentredMonoGain / 20);
