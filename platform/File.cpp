@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -117,7 +118,20 @@ bool File::flush() {
 }
 
 bool File::sync() {
-  return flush() && ::fsync(::fileno(m_stream)) == 0;
+  return flush() && syncAllowed(SyncTarget::File) && ::fsync(::fileno(m_stream)) == 0;
+}
+
+namespace {
+std::atomic<SyncHook> syncHook{nullptr};
+}
+
+void setSyncHook(SyncHook hook) {
+  syncHook = hook;
+}
+
+bool syncAllowed(SyncTarget target) {
+  const SyncHook hook = syncHook;
+  return hook == nullptr || hook(target);
 }
 
 }  // namespace platform

@@ -17,10 +17,22 @@ enum class FileMode {
 
 enum class SeekOrigin { Begin, Current, End };
 
+// What a flush to the disk is about to make lasting: a file's bytes, or a folder's names.
+enum class SyncTarget { File, Folder };
+
+// Asked before every flush to the disk (File::sync, syncFolder); a hook that answers false makes
+// that flush fail as a failing disk would. For tests; null (the start) flushes for real.
+using SyncHook = bool (*)(SyncTarget target);
+void setSyncHook(SyncHook hook);
+// False when the hook refuses the flush.
+bool syncAllowed(SyncTarget target);
+
 // One open disk file, reached by a 16-bit path with "/" or "\\" separators. A path that misses
 // is retried without regard to ASCII case per component; a file created by Write or Append
 // keeps the spelling of its missing components. The stream is buffered; `flush` hands the
-// buffer to the system and `sync` also waits until the data is on the disk.
+// buffer to the system and `sync` also waits until the data is on the disk, so that it
+// survives a power cut (a file that holds a player's data is synced before it is renamed into
+// place).
 // Failures are results: false, 0 or -1.
 class File {
  public:

@@ -1,12 +1,14 @@
 #include "platform/FileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/File.h"
 #include "platform/SystemPath.h"
 #include "platform/TextConversion.h"
 
@@ -33,6 +35,18 @@ bool makeFolder(const std::string& systemPath) {
   return errno == EEXIST && isFolderAt(systemPath);
 }
 
+bool syncSystemFolder(const std::string& systemPath) {
+  if (!syncAllowed(SyncTarget::Folder)) return false;
+  int fd;
+  do {
+    fd = ::open(systemPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
 }  // namespace
 
 bool exists(std::u16string_view path) {
@@ -53,7 +67,17 @@ bool renameFile(std::u16string_view from, std::u16string_view to) {
   const std::string source = existingPath(from);
   const std::string target = toSystemPath(to);
   if (source.empty() || target.empty()) return false;
-  return ::rename(source.c_str(), resolveSystemPath(target).c_str()) == 0;
+  const std::string resolved = resolveSystemPath(target);
+  if (::rename(source.c_str(), resolved.c_str()) != 0) return false;
+  const size_t slash = resolved.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string(".") : resolved.substr(0, slash == 0 ? 1 : slash);
+  return syncSystemFolder(folder);
+}
+
+bool syncFolder(std::u16string_view path) {
+  const std::string resolved = existingPath(path);
+  return !resolved.empty() && syncSystemFolder(resolved);
 }
 
 bool createFolder(std::u16string_view path) {

@@ -18,8 +18,14 @@ bool isFolder(std::u16string_view path);
 bool removeFile(std::u16string_view path);
 
 // Renames a file or folder. An existing file at the new path is replaced in one step, so a
-// reader sees either the old or the new content, never a missing file.
+// reader sees either the old or the new content, never a missing file. The folder of the new
+// path is then flushed to the disk, so the rename survives a power cut: a save writes a
+// temporary file, syncs it (File::sync) and renames it over the old one. False when the rename
+// fails, and also when that flush fails (the new name is then in place but may not last).
 bool renameFile(std::u16string_view from, std::u16string_view to);
+
+// Waits until the names in the folder (new, renamed, removed) are on the disk.
+bool syncFolder(std::u16string_view path);
 
 // Creates one folder; its parent must exist. True when the folder exists afterwards, whether
 // it was made now or was already there.

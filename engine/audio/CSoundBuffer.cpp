@@ -32,13 +32,22 @@ CDecodedSound::CDecodedSound(CSoundDecoder* decoder)
       channels_(decoder->getChannels()),
       sampleRate_(decoder->getSampleRate()),
       formatCode_(decoder->getFormatCode()) {
-  const int64_t bytesPerFrame = decoder->getBytesPerFrame();
+  const int32_t bytesPerFrame = decoder->getBytesPerFrame();
   const int32_t frames = decoder->getLength();
   if (bytesPerFrame <= 0 || frames <= 0) return;
-  data_.resize(static_cast<size_t>(bytesPerFrame * frames));
-  const int32_t read = decoder->readFrames(data_.data(), frames);
-  length_ = read > 0 ? (read < frames ? read : frames) : 0;
-  data_.resize(static_cast<size_t>(bytesPerFrame * length_));
+  // The length is the file's claim; memory follows what the decoder really delivers.
+  while (length_ < frames) {
+    const int32_t wanted = frames - length_ < kReadFrames ? frames - length_ : kReadFrames;
+    const size_t at = static_cast<size_t>(length_) * static_cast<size_t>(bytesPerFrame);
+    data_.resize(at + static_cast<size_t>(wanted) * static_cast<size_t>(bytesPerFrame));
+    int32_t read = decoder->readFrames(data_.data() + at, wanted);
+    if (read < 0) read = 0;
+    if (read > wanted) read = wanted;
+    length_ += read;
+    data_.resize(static_cast<size_t>(length_) * static_cast<size_t>(bytesPerFrame));
+    if (read < wanted) break;
+  }
+  data_.shrink_to_fit();
 }
 
 CSoundBuffer::CSoundBuffer(COpenALAudioDriver* driver, CDecodedSound* sound)

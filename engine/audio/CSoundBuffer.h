@@ -14,8 +14,8 @@ class CSoundDecoder;
 // A whole sound decoded into memory.
 class CDecodedSound : public RefCounted {
  public:
-  // Reads the decoder from its current position up to its length; holds no data when the
-  // decoder delivers none or has an unsupported format.
+  // Reads the decoder from its current position up to its length, or to where it stops
+  // delivering; holds no data when it delivers none or has an unsupported format.
   explicit CDecodedSound(CSoundDecoder* decoder);
 
   bool hasData() const { return !data_.empty(); }
@@ -27,6 +27,9 @@ class CDecodedSound : public RefCounted {
   const std::vector<uint8_t>& getData() const { return data_; }
 
  private:
+  // Frames asked of the decoder at a time.
+  static constexpr int32_t kReadFrames = 16384;
+
   String name_;
   int32_t channels_ = 0;
   int32_t sampleRate_ = 0;

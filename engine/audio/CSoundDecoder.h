@@ -45,6 +45,10 @@ class CSoundDecoder : public RefCounted {
   int32_t getBytesPerFrame() const { return bytesPerSample(formatCode_) * channels_; }
 
  protected:
+  // For a file that holds fewer frames than it claims: the length becomes what is really there,
+  // with one warning. A length already that short is left alone.
+  void cutLength(int32_t frames);
+
   String name_;
   int32_t channels_ = 0;
   int32_t sampleRate_ = 0;

@@ -90,7 +90,10 @@ CSoundDecoderOgg::~CSoundDecoderOgg() {
 }
 
 bool CSoundDecoderOgg::rewind() {
-  return open_ && ov_pcm_seek(&stream_->file, 0) == 0;
+  if (!open_) return false;
+  positionKnown_ = ov_pcm_seek(&stream_->file, 0) == 0;
+  position_ = 0;
+  return positionKnown_;
 }
 
 int32_t CSoundDecoderOgg::readFrames(void* destination, int32_t frames) {
@@ -101,13 +104,23 @@ int32_t CSoundDecoderOgg::readFrames(void* destination, int32_t frames) {
   if (wanted > most) wanted = most;
   char* out = static_cast<char*>(destination);
   int64_t got = 0;
+  bool ended = false;
   while (got < wanted) {
     int section = 0;
     const long n = ov_read(&stream_->file, out + got, int(wanted - got), 0, 2, 1, &section);
+    // A lost or damaged page leaves a hole; the stream goes on behind it, and stopping there
+    // would drop the rest of the sound.
+    if (n == OV_HOLE) continue;
+    ended = n == 0;
     if (n <= 0) break;
     got += n;
   }
-  return int32_t(got / bytesPerFrame);
+  const int32_t delivered = int32_t(got / bytesPerFrame);
+  position_ += delivered;
+  // The claimed length comes from the last page's granule position, which nothing checks:
+  // the real end is where decoding stops.
+  if (ended && positionKnown_ && position_ < length_) cutLength(int32_t(position_));
+  return delivered;
 }
 
 bool CSoundDecoderOgg::recognises(IReadableFile* file) {

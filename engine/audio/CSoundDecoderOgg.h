@@ -14,7 +14,8 @@ class CSoundDecoderOgg : public CSoundDecoder {
  public:
   // Takes a reference to the file and opens the stream from the file's start. Mono and stereo
   // streams with a known length stay open; anything else is closed again (isOpen false, length
-  // 0).
+  // 0). The length is the stream's claim; when decoding ends short of it, it is cut to the
+  // frames that came, with one warning.
   explicit CSoundDecoderOgg(IReadableFile* file);
   ~CSoundDecoderOgg() override;
 
@@ -33,6 +34,9 @@ class CSoundDecoderOgg : public CSoundDecoder {
   RefPointer<IReadableFile> file_;
   Stream* stream_;
   bool open_ = false;
+  // Frames delivered since the start, while known (a failed seek loses it).
+  int64_t position_ = 0;
+  bool positionKnown_ = true;
 };
 
 }  // namespace yvo

@@ -100,11 +100,22 @@ CSoundDecoderWav::CSoundDecoderWav(IReadableFile* file, const WavHeader& header)
   }
   if (formatCode_ == kFormatUnsupported || !file_) return;
 
-  const uint32_t frames = header.dataSize / uint32_t(getBytesPerFrame());
+  name_ = String(file_->getFileName().c_str());
+  // The "data" size is only a claim: a cut or crafted file may promise gigabytes it does not
+  // hold, and the whole-sound path would reserve all of it.
+  const uint32_t bytesPerFrame = uint32_t(getBytesPerFrame());
+  const uint32_t frames = header_.dataSize / bytesPerFrame;
   length_ = int32_t(frames > uint32_t(std::numeric_limits<int32_t>::max())
                         ? std::numeric_limits<int32_t>::max()
                         : frames);
-  name_ = String(file_->getFileName().c_str());
+  const int64_t present = int64_t(file_->getSize()) - int64_t(header.dataOffset);
+  if (int64_t(header_.dataSize) > present) {
+    header_.dataSize = present > 0 ? uint32_t(present) : 0;
+    const int32_t held = int32_t(header_.dataSize / bytesPerFrame);
+    // Without a single frame the file is refused, quietly like any other file with no sound.
+    if (held == 0) length_ = 0;
+    cutLength(held);
+  }
   rewind();
 }
 

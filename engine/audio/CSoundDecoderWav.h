@@ -45,7 +45,8 @@ class CSoundDecoderWav : public CSoundDecoder {
   // Takes a reference to the file and leaves it at the first frame. The format code stays 0
   // for layouts it cannot deliver: more than two channels, an extensible channel mask other
   // than front centre (mono) or front left and right (stereo), or samples neither 8 nor 16
-  // bits wide.
+  // bits wide. A "data" chunk that claims more bytes than the file holds is cut to those, with
+  // one warning.
   CSoundDecoderWav(IReadableFile* file, const WavHeader& header);
   ~CSoundDecoderWav() override;
 

@@ -1,6 +1,9 @@
 #include "engine/widgets/CMeshBuffer.h"
 
 #include <functional>
+#include <string>
+
+#include "engine/foundation/CLogWriter.h"
 
 namespace yvo {
 
@@ -31,6 +34,15 @@ void CMeshBuffer::append(const Vertex2D* vertices, uint32_t vertexCount, const u
   if (!indices) indexCount = 0;
 
   const uint32_t base = vertices_.size();
+  bool fits = vertexCount <= kMaxVertices - base;
+  for (uint32_t i = 0; fits && i < indexCount; ++i) fits = indices[i] + base < kMaxVertices;
+  if (!fits) {
+    const std::string line = "Refused to append " + std::to_string(vertexCount) +
+                             " vertices to a mesh buffer of " + std::to_string(base) +
+                             ": 16-bit indices reach " + std::to_string(kMaxVertices);
+    CLogWriter::getInstance()->log(line.c_str(), kLogError);
+    return;
+  }
   if (vertexCount > 0) {
     vertices_.reallocate(base + vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {

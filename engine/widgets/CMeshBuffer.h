@@ -12,6 +12,9 @@ namespace yvo {
 // keep up to date. Main thread only.
 class CMeshBuffer : public IMeshBuffer {
  public:
+  // 16-bit indices reach no further.
+  static constexpr uint32_t kMaxVertices = 65536;
+
   CMeshBuffer();
   ~CMeshBuffer() override;
 
@@ -26,7 +29,9 @@ class CMeshBuffer : public IMeshBuffer {
   void recalculateBoundingBox() override;
   int32_t getVertexType() const override { return kVertexStandard; }
   // Vertices taken from this buffer's own array are ignored (growing the array would free
-  // them mid-copy). A null array appends nothing of its kind.
+  // them mid-copy). A null array appends nothing of its kind. An append that would hold more
+  // than kMaxVertices vertices, or rebase an index past the last one a 16-bit index reaches, is
+  // refused whole with one log line: wrapped indices would draw other vertices.
   void append(const Vertex2D* vertices, uint32_t vertexCount, const uint16_t* indices,
               uint32_t indexCount) override;
 

@@ -1,6 +1,9 @@
 #include "engine/widgets/ParticleSystemNode.h"
 
+#include <string>
+
 #include "engine/device/content/CContentManager.h"
+#include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataResource.h"
@@ -110,6 +113,10 @@ const PropertyTable& ParticleSystemNode::propertyTable() {
   return *table;
 }
 
+uint32_t ParticleSystemNode::drawnParticleCount() const {
+  return particles_.size() < kMaxDrawnParticles ? particles_.size() : kMaxDrawnParticles;
+}
+
 IScheduler* ParticleSystemNode::getSceneScheduler() const {
   return getScene() ? getScene()->getScheduler() : nullptr;
 }
@@ -201,7 +208,7 @@ void ParticleSystemNode::setPregenTime(int32_t milliseconds) {
 
 void ParticleSystemNode::prepareMeshBuffer() {
   if (!particleTexture_) return;
-  const uint32_t count = particles_.size();
+  const uint32_t count = drawnParticleCount();
   meshBuffer_->primitiveCount = 2 * count;
   const uint32_t oldVertices = meshBuffer_->getVertexCount();
   const uint32_t oldIndices = meshBuffer_->getIndexCount();
@@ -256,6 +263,14 @@ bool ParticleSystemNode::OnUpdate(uint32_t elapsed) {
     ++i;
   }
 
+  if (particles_.size() > kMaxDrawnParticles && !overflowLogged_) {
+    overflowLogged_ = true;
+    const std::string line = "Particle system \"" + std::string(getEmitterName().c_str()) +
+                             "\" holds " + std::to_string(particles_.size()) +
+                             " particles; only the first " + std::to_string(kMaxDrawnParticles) +
+                             " are drawn";
+    CLogWriter::getInstance()->log(line.c_str(), kLogWarning);
+  }
   prepareMeshBuffer();
 
   // An atlas texture may lack a driver texture (a lost device): the quads then collapse
@@ -272,7 +287,8 @@ bool ParticleSystemNode::OnUpdate(uint32_t elapsed) {
   const float h = (uv.bottom - uv.top) * height;
   const Color tint = getAbsoluteColor();
   Vertex2D* vertices = meshBuffer_->getVertices();
-  for (uint32_t k = 0; k < particles_.size(); ++k) {
+  const uint32_t drawn = drawnParticleCount();
+  for (uint32_t k = 0; k < drawn; ++k) {
     const Particle& particle = particles_[k];
     const float hw = w * particle.scale * 0.5f;
     const float hh = h * particle.scale * 0.5f;

@@ -29,6 +29,8 @@ class ParticleSystemNode : public BaseNode, public ITimedCallback {
  public:
   static constexpr uint32_t kUpdatePeriod = 30;
   static constexpr uint32_t kMaxParticles = 500;
+  // One mesh buffer's 16-bit indices reach this many quads; particles past them are not drawn.
+  static constexpr uint32_t kMaxDrawnParticles = CMeshBuffer::kMaxVertices / 4;
   // Pre-generation runs in whole steps of this many milliseconds.
   static constexpr int32_t kPregenStep = 200;
 
@@ -73,7 +75,8 @@ class ParticleSystemNode : public BaseNode, public ITimedCallback {
   const CMaterial& getMaterial() const { return material_; }
   const CMeshBuffer& getMeshBuffer() const { return *meshBuffer_; }
 
-  // Sizes the mesh buffer for the living particles; it never shrinks.
+  // Sizes the mesh buffer for the living particles, at most kMaxDrawnParticles of them; it
+  // never shrinks.
   void prepareMeshBuffer();
 
   // Ages, moves and rebuilds the particles; false (leave the scheduler) while none lives or
@@ -95,6 +98,7 @@ class ParticleSystemNode : public BaseNode, public ITimedCallback {
 
  private:
   IScheduler* getSceneScheduler() const;
+  uint32_t drawnParticleCount() const;
   Vector2d getAbsolutePosition() const;
   void releaseEmitter();
   // Links a fresh emitter to this node's particles.
@@ -110,6 +114,8 @@ class ParticleSystemNode : public BaseNode, public ITimedCallback {
   Array<Particle> particles_;
   CMaterial material_;
   RefPointer<CMeshBuffer> meshBuffer_;
+  // Particles past what one buffer draws are reported once, not on every update.
+  bool overflowLogged_ = false;
 };
 
 }  // namespace yvo

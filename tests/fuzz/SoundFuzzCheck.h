@@ -1,17 +1,21 @@
 #pragma once
 
 // Shared by the sound fuzz targets: every decoder a loader makes must report a format it can
-// deliver and hand out no more than whole frames, twice over after a rewind.
+// deliver and hand out no more than whole frames, twice over after a rewind; decoded whole, it
+// takes memory for the frames that come, not for the length the file claims.
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "engine/audio/CSoundBuffer.h"
 #include "engine/audio/CSoundDecoder.h"
 
 namespace yvo {
 
-inline void checkDecoder(CSoundDecoder* decoder) {
+// exactLength: the decoder knows its true length up front (WAV), so a whole decode delivers
+// exactly that many frames.
+inline void checkDecoder(CSoundDecoder* decoder, bool exactLength = false) {
   if (!decoder) return;
   const int32_t bytesPerFrame = decoder->getBytesPerFrame();
   if (decoder->getLength() <= 0 || bytesPerFrame <= 0 || bytesPerFrame > 4) std::abort();
@@ -27,6 +31,19 @@ inline void checkDecoder(CSoundDecoder* decoder) {
       if (got == 0) break;
     }
     decoder->rewind();
+  }
+  if (decoder->rewind()) {
+    const int32_t claimed = decoder->getLength();
+    CDecodedSound* whole = new CDecodedSound(decoder);
+    const size_t bytes = size_t(whole->getLength()) * size_t(bytesPerFrame);
+    if (whole->getLength() > claimed || whole->getData().size() != bytes ||
+        whole->getData().capacity() > bytes + 65536) {
+      std::abort();
+    }
+    if (exactLength && (whole->getLength() != claimed || decoder->getLength() != claimed)) {
+      std::abort();
+    }
+    whole->release();
   }
   decoder->release();
 }

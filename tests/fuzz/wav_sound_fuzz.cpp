@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out->release();
     decoder->rewind();
   }
-  yvo::checkDecoder(decoder);
+  yvo::checkDecoder(decoder, true);
   file->release();
   return 0;
 }

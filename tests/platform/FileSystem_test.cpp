@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/File.h"
 #include "tests/platform/TempFolder.h"
 
 namespace yvo {
@@ -80,6 +82,94 @@ TEST_F(FileSystemTest, RenameReplacesTheTargetInOneStep) {
   EXPECT_FALSE(renameFile(m_temp.wide(u"Moved.dat"), u""));
   EXPECT_FALSE(renameFile(m_temp.wide(u"Moved.dat"), m_temp.wide(u"no/folder/x")));
   EXPECT_TRUE(fs::exists(m_temp.path() + "/Moved.dat"));
+}
+
+// What the hook saw, in order, and what it answers.
+std::vector<SyncTarget>& syncsSeen() {
+  static std::vector<SyncTarget> seen;
+  return seen;
+}
+bool refuseFolders = false;
+std::string seenAtFolderSync;
+std::string folderSyncWatch;
+
+bool recordSync(SyncTarget target) {
+  syncsSeen().push_back(target);
+  if (target == SyncTarget::Folder && !folderSyncWatch.empty()) {
+    seenAtFolderSync = readAll(folderSyncWatch);
+  }
+  return !(refuseFolders && target == SyncTarget::Folder);
+}
+
+class SyncHookTest : public FileSystemTest {
+ protected:
+  void SetUp() override {
+    FileSystemTest::SetUp();
+    syncsSeen().clear();
+    refuseFolders = false;
+    seenAtFolderSync.clear();
+    folderSyncWatch.clear();
+    setSyncHook(recordSync);
+  }
+  void TearDown() override { setSyncHook(nullptr); }
+};
+
+// The safe save: the file is synced before it is renamed and its folder after, so a power cut
+// at any moment leaves the old content or the new, never an empty file.
+TEST_F(SyncHookTest, ASaveSyncsTheFileThenRenamesThenSyncsTheFolder) {
+  writeAll(m_temp.path() + "/profile.dat", "old");
+  File file;
+  ASSERT_TRUE(file.open(m_temp.wide(u"profile.dat.tmp"), FileMode::Write));
+  ASSERT_EQ(file.write("new", 3), 3u);
+  EXPECT_TRUE(file.sync());
+  file.close();
+  folderSyncWatch = m_temp.path() + "/profile.dat";
+  EXPECT_TRUE(renameFile(m_temp.wide(u"profile.dat.tmp"), m_temp.wide(u"profile.dat")));
+  EXPECT_EQ(syncsSeen(), (std::vector<SyncTarget>{SyncTarget::File, SyncTarget::Folder}));
+  EXPECT_EQ(seenAtFolderSync, "new") << "the folder is flushed after the rename";
+}
+
+TEST_F(SyncHookTest, ARefusedFlushIsAFailure) {
+  struct Case {
+    const char* what;
+    bool refuseFolder;
+    bool fileSynced;
+    bool renamed;
+  } cases[] = {{"all flushes pass", false, true, true}, {"the folder's fails", true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    refuseFolders = c.refuseFolder;
+    writeAll(m_temp.path() + "/a.tmp", "new");
+    EXPECT_EQ(renameFile(m_temp.wide(u"a.tmp"), m_temp.wide(u"a.dat")), c.renamed);
+    // The rename itself has happened either way; only its lasting is in doubt.
+    EXPECT_EQ(readAll(m_temp.path() + "/a.dat"), "new");
+    EXPECT_EQ(syncFolder(m_temp.wide()), !c.refuseFolder);
+  }
+
+  // A hook that refuses everything fails the file's sync too, while the bytes stay written.
+  setSyncHook([](SyncTarget) { return false; });
+  File file;
+  ASSERT_TRUE(file.open(m_temp.wide(u"b.dat"), FileMode::Write));
+  ASSERT_EQ(file.write("abc", 3), 3u);
+  EXPECT_FALSE(file.sync());
+  EXPECT_TRUE(file.flush());
+  file.close();
+  EXPECT_EQ(readAll(m_temp.path() + "/b.dat"), "abc");
+  setSyncHook(nullptr);
+  ASSERT_TRUE(file.open(m_temp.wide(u"b.dat"), FileMode::Append));
+  EXPECT_TRUE(file.sync());
+}
+
+TEST_F(FileSystemTest, SyncsFoldersThatExistOnly) {
+  fs::create_directories(m_temp.path() + "/Saves");
+  writeAll(m_temp.path() + "/file.txt", "x");
+  EXPECT_TRUE(syncFolder(m_temp.wide(u"saves")));  // found under its other spelling
+  EXPECT_TRUE(syncFolder(m_temp.wide()));
+  EXPECT_FALSE(syncFolder(m_temp.wide(u"missing")));
+  EXPECT_FALSE(syncFolder(m_temp.wide(u"file.txt")));
+  EXPECT_FALSE(syncFolder(u""));
+  File closed;
+  EXPECT_FALSE(closed.sync());
 }
 
 TEST_F(FileSystemTest, CreatesFoldersOneLevelOrAll) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -41,38 +42,97 @@ const std::string& useWaveOutput() {
   return output;
 }
 
-double outputPeak() {
+bool readOutput(RenderedOutput& output) {
+  output = RenderedOutput();
   std::ifstream in(useWaveOutput(), std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
-  if (bytes.size() < 12) return -1;
+  if (bytes.size() < 12) return false;
   auto u16 = [&](size_t at) { return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8; };
   auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
   uint32_t bits = 0;
+  uint32_t channels = 0;
   for (size_t at = 12; at + 8 <= bytes.size();) {
     const std::string id(bytes.begin() + at, bytes.begin() + at + 4);
     const uint32_t size = u32(at + 4);
-    if (id == "fmt " && at + 8 + 16 <= bytes.size()) bits = u16(at + 8 + 14);
+    if (id == "fmt " && at + 8 + 16 <= bytes.size()) {
+      channels = u16(at + 8 + 2);
+      output.rate = int32_t(u32(at + 8 + 4));
+      bits = u16(at + 8 + 14);
+    }
     if (id == "data") {
-      double peak = 0;
-      for (size_t i = at + 8; i + bits / 8 <= bytes.size(); i += bits / 8) {
-        double value = 0;
-        if (bits == 16) {
-          value = std::fabs(int16_t(u16(i)) / 32768.0);
-        } else if (bits == 32) {
-          float sample;
-          std::memcpy(&sample, &bytes[i], 4);
-          value = std::fabs(sample);
-        } else {
-          return -1;
+      if ((bits != 16 && bits != 32) || channels == 0) return false;
+      const size_t frameBytes = bits / 8 * channels;
+      // A device closed mid-write leaves the size short; the bytes there are what counts.
+      const size_t end = std::min(bytes.size(), at + 8 + size_t(size));
+      output.channels.assign(channels, std::vector<double>());
+      for (size_t i = at + 8; i + frameBytes <= end; i += frameBytes) {
+        for (uint32_t c = 0; c < channels; ++c) {
+          const size_t p = i + c * (bits / 8);
+          double value;
+          if (bits == 16) {
+            value = int16_t(u16(p)) / 32768.0;
+          } else {
+            float sample;
+            std::memcpy(&sample, &bytes[p], 4);
+            value = sample;
+          }
+          output.channels[c].push_back(value);
         }
-        if (value > peak) peak = value;
       }
-      return peak;
+      return true;
     }
     at += 8 + size + (size & 1);
   }
-  return -1;
+  return false;
+}
+
+double outputPeak() {
+  RenderedOutput output;
+  if (!readOutput(output)) return -1;
+  double peak = 0;
+  for (const std::vector<double>& channel : output.channels) {
+    for (double value : channel) peak = std::max(peak, std::fabs(value));
+  }
+  return peak;
+}
+
+ToneMeasure measureTone(const std::vector<double>& samples, int32_t rate, double threshold) {
+  ToneMeasure measure;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (std::fabs(samples[i]) < threshold) continue;
+    if (measure.first < 0) measure.first = int64_t(i);
+    measure.last = int64_t(i);
+  }
+  if (measure.first < 0 || rate <= 0) return measure;
+  measure.seconds = double(measure.last - measure.first + 1) / rate;
+
+  // Upward crossings, placed between their two samples by straight-line interpolation.
+  double firstCrossing = -1;
+  double lastCrossing = -1;
+  int64_t crossings = 0;
+  for (int64_t i = measure.first; i < measure.last; ++i) {
+    const double a = samples[size_t(i)];
+    const double b = samples[size_t(i + 1)];
+    if (!(a < 0 && b >= 0)) continue;
+    const double at = double(i) + a / (a - b);
+    if (firstCrossing < 0) firstCrossing = at;
+    lastCrossing = at;
+    ++crossings;
+  }
+  if (crossings >= 2)
+    measure.frequency = double(crossings - 1) * rate / (lastCrossing - firstCrossing);
+
+  // The middle, a tenth in from each end, away from any start or end effect.
+  const int64_t margin = (measure.last - measure.first) / 10;
+  double sum = 0;
+  int64_t count = 0;
+  for (int64_t i = measure.first + margin; i <= measure.last - margin; ++i) {
+    sum += samples[size_t(i)] * samples[size_t(i)];
+    ++count;
+  }
+  if (count > 0) measure.rms = std::sqrt(sum / double(count));
+  return measure;
 }
 
 ScriptedDecoder::ScriptedDecoder(int32_t frames, int32_t rate, int32_t formatCode) {

@@ -19,9 +19,36 @@ namespace testing_openal {
 // OpenAL call of the process (every OpenAL test calls it in SetUp). Returns the output file.
 const std::string& useWaveOutput();
 
+// The rendered output, read back once the device that wrote it is closed: samples of -1 to 1,
+// one array per channel.
+struct RenderedOutput {
+  int32_t rate = 0;
+  std::vector<std::vector<double>> channels;
+};
+// False when the file holds no readable "fmt " and "data" chunk of 16-bit or float samples.
+bool readOutput(RenderedOutput& output);
+
 // The peak absolute sample of the rendered output (16-bit or float samples, 0 to 1), or -1 when
 // the file holds no readable "data" chunk.
 double outputPeak();
+
+// OpenAL Soft (1.19) renders a mono source to stereo through its first-order ambisonic stereo
+// decoder, not a constant-power pan law: a source at the listener counts as straight ahead,
+// and each channel gets the omnidirectional weight 0.5 plus the frontal weight 0.0552 times
+// sqrt(3), 0.5957 (-4.50 dB) in all, where a -3 dB pan law would give 0.7071. Measured once
+// with a 440 Hz tone at 22050 and 44100 Hz: 0.5956 on both channels.
+constexpr double kCentredMonoGain = 0.5957;
+
+// What a steady tone in one channel of the output measures.
+struct ToneMeasure {
+  int64_t first = -1;  // first and last sample louder than the threshold; -1 without any
+  int64_t last = -1;
+  double seconds = 0;    // from the first to the last of them
+  double frequency = 0;  // Hz, from the upward zero crossings between them
+  double rms = 0;        // of the middle, away from both ends
+};
+// threshold: the smallest absolute sample that counts as sound.
+ToneMeasure measureTone(const std::vector<double>& samples, int32_t rate, double threshold);
 
 // 16-bit mono frames whose value is the frame index (so wrapped reads can be recognised).
 class ScriptedDecoder : public CSoundDecoder {

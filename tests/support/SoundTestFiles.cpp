@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -77,6 +78,17 @@ Bytes rampSamples(uint32_t bytes, uint8_t first) {
   return out;
 }
 
+Bytes toneSamples(int32_t rate, double frequency, int32_t frames, double amplitude) {
+  Bytes out;
+  out.reserve(size_t(frames) * 2);
+  const double pi = 3.14159265358979323846;
+  for (int32_t i = 0; i < frames; ++i) {
+    const double value = amplitude * 32767.0 * std::sin(2.0 * pi * frequency * i / rate);
+    put16(out, uint16_t(int16_t(std::lround(value))));
+  }
+  return out;
+}
+
 Bytes simpleWav(uint16_t channels, uint32_t rate, uint16_t bits, const Bytes& samples) {
   return wavFile({{"fmt ", pcmFormat(channels, rate, bits)}, {"data", samples}});
 }
@@ -140,6 +152,26 @@ Bytes oggFile(int32_t channels, int32_t rate, int32_t frames) {
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
   return out;
+}
+
+Bytes withoutPage(const Bytes& ogg, size_t index) {
+  // Each page: "OggS", header fields, the segment table, then the body it sizes.
+  size_t page = 0;
+  for (size_t at = 0; at + 27 <= ogg.size(); ++page) {
+    if (std::memcmp(&ogg[at], "OggS", 4) != 0) return Bytes();
+    const size_t segments = ogg[at + 26];
+    if (at + 27 + segments > ogg.size()) return Bytes();
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += ogg[at + 27 + i];
+    const size_t next = at + 27 + segments + body;
+    if (page == index) {
+      Bytes out(ogg.begin(), ogg.begin() + long(at));
+      out.insert(out.end(), ogg.begin() + long(std::min(next, ogg.size())), ogg.end());
+      return out;
+    }
+    at = next;
+  }
+  return Bytes();
 }
 
 }  // namespace testing_sounds

@@ -26,6 +26,10 @@ bool CDiskWritableFile::seek(int32_t offset, bool relative) {
   return file_.seek(offset, relative ? platform::SeekOrigin::Current : platform::SeekOrigin::Begin);
 }
 
+bool CDiskWritableFile::flush() {
+  return file_.isOpen() && file_.sync();
+}
+
 int32_t CDiskWritableFile::getPosition() const {
   int64_t position = file_.tell();
   return position < 0 ? -1 : (position > INT32_MAX ? INT32_MAX : static_cast<int32_t>(position));

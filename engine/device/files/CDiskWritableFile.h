@@ -19,6 +19,7 @@ class CDiskWritableFile : public IWritableFile {
   bool seek(int32_t offset, bool relative = false) override;
   int32_t getPosition() const override;
   const WString& getFileName() const override { return name_; }
+  bool flush() override;
   bool isOpen() const { return file_.isOpen(); }
 
  private:

@@ -16,6 +16,9 @@ class IWritableFile : public virtual RefCounted {
   virtual bool seek(int32_t offset, bool relative = false) = 0;
   virtual int32_t getPosition() const = 0;
   virtual const WString& getFileName() const = 0;
+  // Puts everything written so far on the disk, so it survives a power cut; false when the disk
+  // refuses. A file with no disk beneath it has nothing to flush.
+  virtual bool flush() { return true; }
 };
 
 }  // namespace yvo

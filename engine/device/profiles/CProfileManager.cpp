@@ -138,8 +138,11 @@ bool CProfileManager::writeThroughKeyPass(IReadableFile* memoryFile, const WStri
   bool written = false;
   if (IWritableFile* disk = filesManager_->openWriteFile(temporary, false)) {
     written = applyKeyPass(memoryFile, disk);
-    // Released, the disk file is flushed and closed; reading its size back shows whether
-    // the buffered bytes really arrived.
+    // On the disk before the rename: renamed but unflushed, a power cut could leave an empty
+    // profile in place of the old one. The rename flushes the folder in turn.
+    if (written) written = disk->flush();
+    // Released, the disk file is closed; reading its size back shows whether the buffered
+    // bytes really arrived.
     disk->release();
     if (written) {
       IReadableFile* check = filesManager_->openReadFile(temporary);

@@ -3,9 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +16,15 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/CSoundPack.h"
 #include "engine/audio/CStaticSoundSource.h"
 #include "engine/audio/CStreamedSoundSource.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
 #include "engine/device/core/CEventSystem.h"
 #include "engine/device/files/CFilesManager.h"
-#include "engine/device/content/CSoundLoadersRegistry.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ContentProcessorTesting.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/OpenALTestOutput.h"
 #include "tests/support/SoundTestFiles.h"
 
@@ -311,6 +318,171 @@ TEST_F(OpenALAudioDriver, APlayingSoundReachesTheOutput) {
   const double peak = outputPeak();
   EXPECT_GE(peak, 0.0);
   EXPECT_LT(peak, 1.0 / 4096);
+}
+
+// How a tone reaches OpenAL in the output tests.
+enum class Feed { kWhole, kUpdateThread, kFrameUpdates };
+
+// What is heard, not only that something is: each channel of the rendered output carries the
+// tone at its pitch, for its length, at the level the stereo decoder gives a centred mono source.
+TEST_F(OpenALAudioDriver, ATonePlaysAtItsPitchForItsLengthAtItsLevel) {
+  struct Case {
+    const char* what;
+    Feed feed;
+    int32_t rate;
+    double frequency;
+    double seconds;
+  } cases[] = {
+      // Below the device's rate, so the mixer resamples.
+      {"decoded whole", Feed::kWhole, 22050, 440.0, 0.5},
+      // Longer than the four chunks queued at the start: the refills must follow seamlessly.
+      {"streamed by the update thread", Feed::kUpdateThread, 44100, 523.25, 2.5},
+      {"streamed by frame updates", Feed::kFrameUpdates, 44100, 330.0, 2.5},
+  };
+  const double amplitude = 0.5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      RefPointer<COpenALAudioDriver> driver = make(c.feed == Feed::kUpdateThread);
+      ASSERT_NE(driver.get(), nullptr);
+      driver->setStreamingThreshold(c.feed == Feed::kWhole ? 0xFFFFFFFFu : 0u);
+      const int32_t frames = int32_t(c.seconds * c.rate);
+      RefPointer<ISoundSource> sound = soundOf(
+          driver.get(),
+          simpleWav(1, uint32_t(c.rate), 16, toneSamples(c.rate, c.frequency, frames, amplitude)));
+      ASSERT_NE(sound.get(), nullptr);
+      ASSERT_EQ(dynamic_cast<CStreamedSoundSource*>(sound.get()) != nullptr,
+                c.feed != Feed::kWhole);
+      ASSERT_TRUE(sound->play());
+      CEventSystemFrameUpdate update(16);
+      // The test is the main loop: it runs frame updates while the mixer plays in real time.
+      EXPECT_TRUE(waitFor(
+          [&] {
+            if (c.feed == Feed::kFrameUpdates) driver->handle(kDispatchSelf, &update);
+            return sound->getState() == ISoundSource::kStopped;
+          },
+          int32_t(c.seconds * 1000) + 5000));
+      // The mixer writes the block that ended the sound right after mixing it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    RenderedOutput output;
+    ASSERT_TRUE(readOutput(output));
+    ASSERT_EQ(output.channels.size(), 2u);
+    // Not the 0.7071 of a -3 dB pan law: OpenAL Soft's first-order stereo decoder gives a mono
+    // source at the listener 0.5957 (-4.5 dB) on each channel, as measured once.
+    const double expectedRms = amplitude * kCentredMonoGain / std::sqrt(2.0);
+    for (const std::vector<double>& channel : output.channels) {
+      const ToneMeasure tone = measureTone(channel, output.rate, amplitude * kCentredMonoGain / 20);
+      ASSERT_GE(tone.first, 0) << "nothing was heard";
+      EXPECT_NEAR(tone.frequency, c.frequency, c.frequency * 0.01);
+      EXPECT_NEAR(tone.seconds, c.seconds, 0.020);
+      EXPECT_NEAR(20.0 * std::log10(tone.rms / expectedRms), 0.0, 1.0) << tone.rms;
+    }
+  }
+}
+
+// A WAV of 444 bytes whose "data" chunk claims 2 GB, in a sound pack that decodes its sounds
+// whole ("StreamingType" 2).
+class ClaimingWavPack {
+ public:
+  explicit ClaimingWavPack(COpenALAudioDriver* driver) : device_(driver), world_(driver) {
+    // 200 frames of a loud 2205 Hz tone: ten whole periods.
+    Bytes wav = simpleWav(1, 44100, 16, toneSamples(44100, 2205.0, 200, 0.5));
+    const uint32_t claimed = 0x80000000u;
+    for (int i = 0; i < 4; ++i) wav[40 + i] = uint8_t(claimed >> (8 * i));
+    samples_.assign(wav.begin() + 44, wav.end());
+    world_.files->put("sfx/huge.wav", std::string(wav.begin(), wav.end()));
+    world_.files->put("sfx/pack.xml",
+                      "<SoundPack><SoundCue Name=\"Huge\" StreamingType=\"2\">"
+                      "<Sound Filename=\"huge.wav\"/></SoundCue></SoundPack>");
+  }
+
+  RefPointer<CSoundPack> load() {
+    return world_.load<CSoundPack>(kContentTypeSoundPack, "sfx/pack.xml");
+  }
+  const Bytes& samples() const { return samples_; }
+
+ private:
+  testing::FakeDevice device_;
+  testing::ProcessorsWorld world_;
+  Bytes samples_;
+};
+
+int64_t peakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST_F(OpenALAudioDriver, AWavClaimingGigabytesCostsOnlyTheBytesItHolds) {
+  // In a child, so that the peak is this load's alone (under the sanitizers the growth counts,
+  // not the size).
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  const testing::ChildEnd end = testing::runInChild([&] {
+    close(channel[0]);
+    RefPointer<COpenALAudioDriver> driver = make();
+    int64_t growth = -1;
+    if (driver) {
+      ClaimingWavPack pack(driver.get());
+      const int64_t before = peakResidentKilobytes();
+      RefPointer<CSoundPack> loaded = pack.load();
+      if (loaded && loaded->getCueCount() == 1 && loaded->getCue(0)->getSoundCount() == 1) {
+        growth = peakResidentKilobytes() - before;
+      }
+    }
+    if (write(channel[1], &growth, sizeof growth) != sizeof growth) _exit(2);
+    _exit(0);
+  });
+  close(channel[1]);
+  int64_t growth = -1;
+  EXPECT_EQ(read(channel[0], &growth, sizeof growth), ssize_t(sizeof growth));
+  close(channel[0]);
+  ASSERT_TRUE(end.exited);
+  ASSERT_GE(growth, 0) << "the pack or its sound did not load";
+  EXPECT_LT(growth, 50 * 1024) << "kilobytes";
+}
+
+TEST_F(OpenALAudioDriver, AWavClaimingGigabytesPlaysTheSamplesItHolds) {
+  Bytes samples;
+  {
+    RefPointer<COpenALAudioDriver> driver = make();
+    ASSERT_NE(driver.get(), nullptr);
+    ClaimingWavPack pack(driver.get());
+    samples = pack.samples();
+    ::testing::internal::CaptureStdout();
+    RefPointer<CSoundPack> loaded = pack.load();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "WRN: The sound file \"sfx/huge.wav\" claims 1073741824 frames but holds 200; "
+              "only those are played\r\n");
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->getCueCount(), 1u);
+    ASSERT_EQ(loaded->getCue(0)->getSoundCount(), 1u);
+    ISoundSource* sound = loaded->getCue(0)->getSound(0);
+    ASSERT_NE(dynamic_cast<CStaticSoundSource*>(sound), nullptr) << "decoded whole";
+    ASSERT_TRUE(sound->play());
+    EXPECT_TRUE(waitFor([&] { return sound->getState() == ISoundSource::kStopped; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  // At the device's own rate nothing is resampled: the output is the file's 200 samples times
+  // the stereo gain, to the last bit or two, and nothing else.
+  RenderedOutput output;
+  ASSERT_TRUE(readOutput(output));
+  ASSERT_EQ(output.rate, 44100);
+  ASSERT_EQ(output.channels.size(), 2u);
+  for (const std::vector<double>& channel : output.channels) {
+    const ToneMeasure heard = measureTone(channel, output.rate, 0.01);
+    ASSERT_GE(heard.first, 0) << "nothing was heard";
+    // The first sample is 0: the sound starts one frame before the first loud one.
+    const int64_t start = heard.first - 1;
+    EXPECT_LE(heard.last - start + 1, 200);
+    for (size_t i = 0; i < 200; ++i) {
+      const double source = int16_t(uint16_t(samples[2 * i] | samples[2 * i + 1] << 8)) / 32768.0;
+      ASSERT_NEAR(channel[size_t(start) + i], source * kCentredMonoGain, 3.0 / 32768) << i;
+    }
+  }
 }
 
 }  // namespace

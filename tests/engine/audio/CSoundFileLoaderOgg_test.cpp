@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/audio/CSoundDecoderOgg.h"
@@ -59,6 +60,42 @@ TEST(CSoundFileLoaderOgg, MonoSoundOfOneAndAHalfSeconds) {
 
   ASSERT_TRUE(decoder->rewind());
   EXPECT_EQ(readAll(decoder.get(), 333), first);
+}
+
+// A lost page leaves a hole: the stream still claims its whole length from its last page, but
+// the frames of the lost page never decode. Decoding goes on past the hole to the real end, and
+// the length is cut to the frames that came.
+TEST(CSoundFileLoaderOgg, ALostPageCutsTheLengthToWhatDecodes) {
+  const Bytes honest = oggFile(1, 22050, 300000);
+  RefPointer<CSoundDecoder> reference = load(honest);
+  ASSERT_NE(reference.get(), nullptr);
+  const Bytes whole = readAll(reference.get(), 4000);
+  ASSERT_EQ(whole.size(), 300000u * 2);
+
+  // Page 3 holds audio from the middle of the stream.
+  const Bytes holed = withoutPage(honest, 3);
+  ASSERT_FALSE(holed.empty());
+  ASSERT_FALSE(withoutPage(holed, 4).empty()) << "the lost page had pages after it";
+  ::testing::internal::CaptureStdout();
+  RefPointer<CSoundDecoder> decoder = load(holed, "music.ogg");
+  ASSERT_NE(decoder.get(), nullptr);
+  EXPECT_EQ(decoder->getLength(), 300000);
+  const Bytes first = readAll(decoder.get(), 4000);
+  const int32_t delivered = int32_t(first.size() / 2);
+  EXPECT_LT(delivered, 300000);
+  EXPECT_GT(delivered, 150000);
+  // The end is the real end: the last frames are those of the whole stream.
+  ASSERT_GT(first.size(), 2000u);
+  EXPECT_EQ(Bytes(first.end() - 2000, first.end()), Bytes(whole.end() - 2000, whole.end()));
+  EXPECT_EQ(decoder->getLength(), delivered);
+
+  // Again after a rewind: the same frames, and no second warning.
+  ASSERT_TRUE(decoder->rewind());
+  EXPECT_EQ(readAll(decoder.get(), 333), first);
+  EXPECT_EQ(decoder->getLength(), delivered);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "WRN: The sound file \"music.ogg\" claims 300000 frames but holds " +
+                std::to_string(delivered) + "; only those are played\r\n");
 }
 
 TEST(CSoundFileLoaderOgg, StereoDeliversFourBytesPerFrame) {

@@ -188,13 +188,68 @@ TEST(CSoundFileLoaderWav, DeliversWholeFramesOfTheDataChunkAndRewinds) {
   EXPECT_EQ(decoder->readFrames(buffer, 0), 0);
 }
 
-TEST(CSoundFileLoaderWav, CutFileKeepsTheDeclaredLengthAndDeliversWhatIsThere) {
+// A WAV whose "data" chunk claims the given size while the file holds `held` bytes of it.
+Bytes claimingWav(uint16_t channels, uint16_t bits, uint32_t claimed, uint32_t held) {
+  Bytes file = simpleWav(channels, 8000, bits, rampSamples(held));
+  for (int i = 0; i < 4; ++i) file[40 + i] = uint8_t(claimed >> (8 * i));
+  return file;
+}
+
+TEST(CSoundFileLoaderWav, AClaimBeyondTheFileIsCutToTheFramesItHolds) {
+  struct Case {
+    const char* what;
+    Bytes file;
+    int32_t length;   // 0: refused
+    const char* log;  // the one warning, or nothing
+  };
+  const Case cases[] = {
+      {"a 444-byte file claiming 2 GB", claimingWav(1, 16, 0x80000000u, 400), 200,
+       "WRN: The sound file \"sound.wav\" claims 1073741824 frames but holds 200; only those "
+       "are played\r\n"},
+      {"the largest claim, stereo 8-bit", claimingWav(2, 8, 0xFFFFFFFFu, 100), 50,
+       "WRN: The sound file \"sound.wav\" claims 2147483647 frames but holds 50; only those "
+       "are played\r\n"},
+      {"a half frame at the end is not a frame", claimingWav(2, 16, 1000, 402), 100,
+       "WRN: The sound file \"sound.wav\" claims 250 frames but holds 100; only those are "
+       "played\r\n"},
+      {"a claim the file holds exactly", claimingWav(1, 16, 400, 400), 200, ""},
+      {"a claim the file holds with bytes to spare", claimingWav(1, 16, 300, 400), 150, ""},
+      // Refused quietly, as every file without a sound is.
+      {"no sample byte at all", claimingWav(1, 16, 0x10000, 0), 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::testing::internal::CaptureStdout();
+    RefPointer<CSoundDecoder> decoder = loadWav(c.file);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.log);
+    if (c.length == 0) {
+      EXPECT_EQ(decoder.get(), nullptr);
+      continue;
+    }
+    ASSERT_NE(decoder.get(), nullptr);
+    EXPECT_EQ(decoder->getLength(), c.length);
+    // Exactly the frames the length promises come out, from the file's own bytes.
+    const Bytes frames = readAllWav(decoder.get(), 64);
+    const size_t bytes = size_t(c.length) * size_t(decoder->getBytesPerFrame());
+    ASSERT_EQ(frames.size(), bytes);
+    EXPECT_EQ(frames, Bytes(c.file.begin() + 44, c.file.begin() + 44 + long(bytes)));
+  }
+}
+
+TEST(CSoundFileLoaderWav, CutFileDeliversWhatIsThereAndSaysSoOnce) {
   Bytes file = simpleWav(1, 8000, 16, rampSamples(400));
   file.resize(file.size() - 300);  // the data chunk now runs past the end
+  ::testing::internal::CaptureStdout();
   RefPointer<CSoundDecoder> decoder = loadWav(file);
   ASSERT_NE(decoder.get(), nullptr);
-  EXPECT_EQ(decoder->getLength(), 200);
+  EXPECT_EQ(decoder->getLength(), 50);
   EXPECT_EQ(readAllWav(decoder.get()).size(), 100u);
+  ASSERT_TRUE(decoder->rewind());
+  EXPECT_EQ(readAllWav(decoder.get()).size(), 100u);
+  const std::string log = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log,
+            "WRN: The sound file \"sound.wav\" claims 200 frames but holds 50; only those "
+            "are played\r\n");
 }
 
 TEST(CSoundFileLoaderWav, DecoderKeepsItsFileAlive) {

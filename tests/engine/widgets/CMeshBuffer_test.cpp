@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/RecordingVideoDriver.h"
@@ -169,6 +170,72 @@ TEST(CMeshBufferTest, TheDriverDrawsItsPrimitiveCountOfTriangles) {
   EXPECT_EQ(kVertexStandard, draws[0]->vertexType);
   const std::vector<uint32_t> drawn = {0, 1, 2, 0, 2, 3, 4, 5, 6};
   EXPECT_EQ(drawn, draws[0]->indices);
+}
+
+// The vertex count after every append in turn, and whether the last one was refused.
+TEST(CMeshBufferTest, AppendsNeverPassWhatSixteenBitIndicesReach) {
+  const std::vector<Vertex2D> many(65537, vertexAt(1.0f, 2.0f));
+  const std::vector<uint16_t> lastQuad = {65532, 65533, 65534, 65532, 65534, 65535};
+  const std::vector<uint16_t> beyond = {0, 1, 2, 0, 2, 3};
+  struct Step {
+    uint32_t vertices;
+    const std::vector<uint16_t>* indices;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    uint32_t vertexCount;  // after the last step
+    bool refused;
+  };
+  const Case cases[] = {
+      {"exactly 65536 at once", {{65536, &lastQuad}}, 65536, false},
+      {"65537 at once", {{65537, nullptr}}, 0, true},
+      {"filled up, then one more",
+       {{65532, nullptr}, {4, &kQuadIndices}, {1, nullptr}},
+       65536,
+       true},
+      {"a quad past the last index", {{65534, nullptr}, {4, &kQuadIndices}}, 65534, true},
+      // The vertices fit, but a rebased index would wrap to the start.
+      {"an index beyond the new vertices", {{65532, nullptr}, {2, &lastQuad}}, 65532, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto buffer = RefPointer<CMeshBuffer>::adopt(new CMeshBuffer());
+    ::testing::internal::CaptureStdout();
+    uint32_t indicesBefore = 0;
+    Box3d boxBefore;
+    for (const Step& step : c.steps) {
+      indicesBefore = buffer->getIndexCount();
+      boxBefore = buffer->getBoundingBox();
+      const uint16_t* indices = step.indices ? step.indices->data() : nullptr;
+      const uint32_t indexCount = step.indices ? uint32_t(step.indices->size()) : 0;
+      buffer->append(many.data(), step.vertices, indices, indexCount);
+    }
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(buffer->getVertexCount(), c.vertexCount);
+    if (c.refused) {
+      // Refused whole: nothing of the last append arrived.
+      EXPECT_EQ(buffer->getIndexCount(), indicesBefore);
+      EXPECT_EQ(buffer->getBoundingBox(), boxBefore);
+      EXPECT_EQ(log.rfind("ERR: Refused to append ", 0), 0u) << log;
+      EXPECT_NE(log.find("16-bit indices reach 65536"), std::string::npos) << log;
+      EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line";
+    } else {
+      EXPECT_EQ(log, "");
+      EXPECT_EQ(indicesOf(*buffer), lastQuad);
+    }
+  }
+}
+
+TEST(CMeshBufferTest, TheLastIndexReachesTheLastVertex) {
+  auto buffer = RefPointer<CMeshBuffer>::adopt(new CMeshBuffer());
+  const std::vector<Vertex2D> filler(65532, vertexAt(0.0f, 0.0f));
+  buffer->append(filler.data(), 65532, nullptr, 0);
+  const std::vector<Vertex2D> last = quads(1);
+  buffer->append(last.data(), 4, kQuadIndices.data(), 6);
+  ASSERT_EQ(buffer->getVertexCount(), 65536u);
+  EXPECT_EQ(indicesOf(*buffer), (std::vector<uint16_t>{65532, 65533, 65534, 65532, 65534, 65535}));
+  expectVertex(last[3], buffer->getVertices()[65535]);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/device/content/CContentManager.h"
@@ -785,6 +786,61 @@ TEST_F(ParticleSystemNodeTest, DestroyedNodeLeavesTheScheduler) {
   EXPECT_EQ(emitter->getParticleArray(), nullptr);
   EXPECT_EQ(emitter->getRefCount(), 1);
   scene.run(90);
+}
+
+// 16-bit indices reach 16384 quads: the particles past them are left out, never drawn with
+// wrapped indices over the first ones, and the node says so once.
+TEST_F(ParticleSystemNodeTest, DrawsTheFirstParticlesOneBufferHoldsAndSaysSoOnce) {
+  auto driver = RefPointer<RecordingVideoDriver>::adopt(RecordingVideoDriver::create());
+  auto node = makeShownNode();
+  const uint32_t limit = ParticleSystemNode::kMaxDrawnParticles;
+  ASSERT_EQ(limit, 16384u);
+  struct Case {
+    uint32_t count;
+    bool logged;
+  } cases[] = {{limit, false}, {limit + 1, true}, {limit + 700, false}, {limit - 2, false}};
+  ::testing::internal::CaptureStdout();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    Array<Particle>& particles = node->getParticles();
+    particles.clear();
+    // Each particle at its own place: particle k sits at (k mod 256, k / 256).
+    for (uint32_t k = 0; k < c.count; ++k) {
+      particles.append(particleAt(float(k % 256), float(k / 256)));
+    }
+    ASSERT_TRUE(node->OnUpdate(30));
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    if (c.logged) {
+      EXPECT_EQ(log,
+                "WRN: Particle system \"\" holds 16385 particles; only the first 16384 "
+                "are drawn\r\n");
+    } else {
+      EXPECT_EQ(log, "");
+    }
+    ::testing::internal::CaptureStdout();
+
+    driver->clearCalls();
+    node->draw(driver.get());
+    const auto draws = driver->callsOf(RecordedCall::kDrawPrimitives);
+    ASSERT_EQ(draws.size(), 1u);
+    const RecordedCall& drawn = *draws[0];
+    const uint32_t quads = c.count < limit ? c.count : limit;
+    EXPECT_EQ(drawn.primitiveCount, 2 * quads);
+    ASSERT_LE(drawn.vertices.size(), 65536u);
+    ASSERT_EQ(drawn.indices.size(), 6u * quads);
+    // Every drawn quad is its own particle's: its indices name its own four corners, whose
+    // middle is the particle's place.
+    for (uint32_t q = 0; q < quads; ++q) {
+      const uint32_t n = 4 * q;
+      const uint32_t want[6] = {n, n + 1, n + 2, n, n + 2, n + 3};
+      for (uint32_t j = 0; j < 6; ++j) ASSERT_EQ(drawn.indices[6 * q + j], want[j]) << q;
+      const Vertex2D& first = drawn.vertices[n];
+      const Vertex2D& opposite = drawn.vertices[n + 2];
+      ASSERT_EQ((first.x + opposite.x) * 0.5f, float(q % 256)) << q;
+      ASSERT_EQ((first.y + opposite.y) * 0.5f, float(q / 256)) << q;
+    }
+  }
+  ::testing::internal::GetCapturedStdout();
 }
 
 TEST_F(ParticleSystemNodeTest, ArrayAtCapacityTakesNoMore) {

@@ -11,6 +11,7 @@
 #include "engine/device/files/CFilesManager.h"
 #include "engine/device/files/CVirtualFile.h"
 #include "engine/foundation/CPropertyBag.h"
+#include "platform/File.h"
 #include "tests/engine/device/files/ArchiveTestSupport.h"
 
 namespace yvo {
@@ -387,6 +388,56 @@ TEST_F(ProfileManagerTest, AFailedSaveKeepsThePreviousFileAndReportsIt) {
   again->loadAll();
   ASSERT_NE(again->findProfile(u"Ann"), nullptr);
   EXPECT_EQ(again->findProfile(u"Ann")->getInt("LevelIndex"), 11);
+}
+
+// A power cut after the rename must not find an unflushed profile in place of the old one: a
+// save whose file cannot be flushed to the disk is a failed save.
+TEST_F(ProfileManagerTest, ASaveWhoseFlushFailsKeepsTheOldFile) {
+  manager->addProfile(u"Ann");
+  ASSERT_TRUE(manager->saveUserProfiles());
+  const std::string before = fileBytes(userFile());
+  manager->getProfile(0)->setInt("LevelIndex", 12);
+
+  struct Case {
+    const char* what;
+    platform::SyncHook hook;
+    bool replaced;  // the new file is in place, though the save failed
+  } cases[] = {
+      {"the file's flush fails",
+       [](platform::SyncTarget t) { return t != platform::SyncTarget::File; }, false},
+      {"the folder's flush fails",
+       [](platform::SyncTarget t) { return t != platform::SyncTarget::Folder; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::setSyncHook(c.hook);
+    LogCapture log;
+    EXPECT_FALSE(manager->saveUserProfiles());
+    platform::setSyncHook(nullptr);
+    const std::vector<std::string> errors = log.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Failed to save the profiles to " + (userDir() / "profile.dat").string());
+    EXPECT_EQ(fileBytes(userFile()) == before, !c.replaced);
+    EXPECT_FALSE(std::filesystem::exists(userDir() / "profile.dat.tmp"));
+    EXPECT_EQ(manager->getProfile(0)->getInt("LevelIndex"), 12);
+  }
+
+  // With the disk well again the save goes through, file and folder flushed.
+  static std::vector<platform::SyncTarget> seen;
+  seen.clear();
+  platform::setSyncHook([](platform::SyncTarget t) {
+    seen.push_back(t);
+    return true;
+  });
+  manager->getProfile(0)->setInt("LevelIndex", 13);
+  EXPECT_TRUE(manager->saveUserProfiles());
+  platform::setSyncHook(nullptr);
+  EXPECT_EQ(seen, (std::vector<platform::SyncTarget>{platform::SyncTarget::File,
+                                                     platform::SyncTarget::Folder}));
+  RefPointer<CProfileManager> again = newManager();
+  again->loadAll();
+  ASSERT_NE(again->findProfile(u"Ann"), nullptr);
+  EXPECT_EQ(again->findProfile(u"Ann")->getInt("LevelIndex"), 13);
 }
 
 TEST_F(ProfileManagerTest, ASaveWithoutItsFolderFailsWithOneLogLine) {
