@@ -25,3 +25,10 @@ YVO_BUILD_PACKAGES=(
   libogg-dev libvorbis-dev libopenal-dev libsdl2-dev libgl-dev
   xvfb xauth zip unzip
 )
+
+# The content generators run on Debian's /usr/bin/python3 with these packages only.
+YVO_ASSET_PACKAGES=(
+  python3 python3-pil python3-numpy python3-cairo
+  sox vorbis-tools espeak-ng
+  fonts-dejavu-core fonts-liberation2 fonts-comic-neue
+)

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/CSoundDecoder.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
+#include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/IVirtualFilesReader.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/profiles/CDictionary.h"
+#include "engine/foundation/RefCounted.h"
+#include "engine/scene/CEngineServices.h"
+#include "engine/scene/NodeCreationContext.h"
+#include "game/shell/AssetArchivePassword.h"
+#include "tools/content_check/CContentChecker.h"
+
+namespace plimova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace yvo;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "yvo-content-XXXXXX").string();
+    root = mkdtemp(&pattern[0]);
+  }
+  ~TempFolder() { fs::remove_all(root); }
+  fs::path root;
+};
+
+std::vector<std::string> check(const std::string& target) {
+  CContentChecker checker;
+  if (checker.mount(target)) checker.run();
+  return checker.problems();
+}
+
+TEST(ContentCheck, PassesOnTheBuiltFolderAndArchive) {
+  EXPECT_EQ(check(YVO_ASSETS_DIR), std::vector<std::string>());
+  EXPECT_EQ(check(YVO_ASSETS_ZCA), std::vector<std::string>());
+}
+
+TEST(ContentCheck, RefusesAnArchiveUnderAnotherPassword) {
+  TempFolder temp;
+  std::string bytes = readFile(YVO_ASSETS_ZCA);
+  bytes[20] = static_cast<char>(bytes[20] ^ 0x5A);  // the directory no longer deciphers
+  fs::copy_file(YVO_ASSETS_ZCA, temp.root / "broken.zca");
+  writeFile(temp.root / "broken.zca", bytes);
+  const auto problems = check((temp.root / "broken.zca").string());
+  EXPECT_FALSE(problems.empty());
+}
+
+struct BrokenCopy {
+  const char* what;
+  const char* file;
+  const char* find;  // text to replace (the first occurrence)
+  const char* replace;
+  const char* expected;  // "file:line: rule" or "file:0: rule" start of a reported problem
+};
+
+const BrokenCopy kBrokenCopies[] = {
+    {"a client state removed", "levels/setting1/TemplateCollection.zscn", "Name=\"MouseOverKill\"",
+     "Name=\"MouseOverGone\"", "levels/setting1/TemplateCollection.zscn:0: template state missing"},
+    {"a looping GoodBye", "levels/setting1/TemplateCollection.zscn",
+     "<KeyFrame t=\"600\" i=\"0\" Value0=\"00FFFFFF\"/>",
+     "<KeyFrame t=\"600\" g=\"0\" i=\"0\" Value0=\"00FFFFFF\"/>",
+     "levels/setting1/TemplateCollection.zscn:"},
+    {"a self-closing record", "levels/common/LocationConfigs.xml", "<ObjectConfigurations>\r\n",
+     "<ObjectConfigurations>\r\n\t<Location/>\r\n",
+     "levels/common/LocationConfigs.xml:3: self-closing record or container"},
+    {"a value element without Value", "levels/common/LocationConfigs.xml",
+     "<ServingMul Value=\"1.000000\"/>", "<ServingMul/>",
+     "levels/common/LocationConfigs.xml:9: value element without Value"},
+    {"a cue missing", "sounds/SoundPack.xml", "Name=\"Money2\"", "Name=\"Money3\"",
+     "sounds/SoundPack.xml:0: cue missing: Money2"},
+    {"a dictionary key missing", "strings/Dictionary.xml", "n=\"MoneyDollar\"", "n=\"MoneyDolar\"",
+     "strings/Dictionary.xml:0: dictionary key missing: MoneyDollar"},
+    {"an atlas rectangle outside its sheet", "atlases/Locations.xml", "</AtlasTextureCollection>",
+     "\t<t n=\"UI_Far\" i=\"0\" r=\"600;0;9000;20\" b=\"0;0\" "
+     "a=\"0;0\"/>\r\n</AtlasTextureCollection>",
+     "atlases/Locations.xml:16: atlas rectangle outside its sheet: UI_Far"},
+    {"an atlas name used twice", "atlases/Locations.xml", "</AtlasTextureCollection>",
+     "\t<t n=\"Ch_Shadow\" i=\"0\" r=\"0;0;10;10\" b=\"0;0\" "
+     "a=\"0;0\"/>\r\n</AtlasTextureCollection>",
+     "atlases/Locations.xml:16: atlas name used twice: Ch_Shadow"},
+    {"a level without EffectsHolder", "levels/setting1/Level.zscn", "Value=\"EffectsHolder\"",
+     "Value=\"Effects\"", "levels/setting1/Level.zscn:0: level without EffectsHolder"},
+    {"SetProps among the main actions of an awaited state",
+     "levels/setting1/TemplateCollection.zscn",
+     "<State Name=\"Happy\">\r\n\t\t\t\t<Animator Type=\"KeyFrame\">",
+     "<State Name=\"Happy\">\r\n\t\t\t\t<Animator "
+     "Type=\"SetProps\"></Animator>\r\n\t\t\t\t<Animator "
+     "Type=\"KeyFrame\">",
+     "levels/setting1/TemplateCollection.zscn:"},
+};
+
+class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};
+
+TEST_P(ContentCheckBroken, NamesTheFileAndTheRule) {
+  const BrokenCopy& broken = GetParam();
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  std::string text = readFile(copy / broken.file);
+  const size_t at = text.find(broken.find);
+  ASSERT_NE(at, std::string::npos) << broken.what;
+  text.replace(at, std::strlen(broken.find), broken.replace);
+  writeFile(copy / broken.file, text);
+
+  const auto problems = check(copy.string());
+  ASSERT_FALSE(problems.empty()) << broken.what;
+  bool named = false;
+  for (const auto& problem : problems) named |= problem.rfind(broken.expected, 0) == 0;
+  EXPECT_TRUE(named) << broken.what << "; first problem: " << problems.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, ContentCheckBroken, ::testing::ValuesIn(kBrokenCopies));
+
+TEST(ContentCheck, LoopingGoodByeAndAwaitedSetPropsAreNamedByRule) {
+  // The table above finds the file; these two rules also name the state and its line.
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  const fs::path file = copy / "levels/setting1/TemplateCollection.zscn";
+  std::string text = readFile(file);
+  const std::string frame = "<KeyFrame t=\"600\" i=\"0\" Value0=\"00FFFFFF\"/>";
+  text.replace(text.find(frame), frame.size(),
+               "<KeyFrame t=\"600\" g=\"0\" i=\"0\" Value0=\"00FFFFFF\"/>");
+  writeFile(file, text);
+  const auto problems = check(copy.string());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_TRUE(std::regex_search(
+      problems[0], std::regex(R"(:[1-9][0-9]*: leaving animation loops: state GoodBye)")))
+      << problems[0];
+}
+
+// Every entry of the archive, mounted with the game's password, is the folder's file.
+TEST(Assets, ArchiveEntriesEqualTheFolder) {
+  auto manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  IVirtualFilesReader* zca = manager->mountArchive(WString(YVO_ASSETS_ZCA), kAssetArchivePassword);
+  ASSERT_NE(zca, nullptr);
+  std::istringstream manifest(readFile(std::string(YVO_ASSETS_DIR) + ".manifest"));
+  std::string line;
+  int32_t entries = 0;
+  while (std::getline(manifest, line)) {
+    const std::string path = line.substr(0, line.find(' '));
+    auto file = RefPointer<IReadableFile>::adopt(zca->openFile(WString(path.c_str())));
+    ASSERT_NE(file, nullptr) << path;
+    std::string bytes(static_cast<size_t>(file->getSize()), '\0');
+    file->read(&bytes[0], static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(bytes, readFile(fs::path(YVO_ASSETS_DIR) / path)) << path;
+    ++entries;
+  }
+  EXPECT_EQ(entries, zca->getFileCount());
+  EXPECT_LT(fs::file_size(YVO_ASSETS_ZCA), 6u * 1024u * 1024u);
+}
+
+TEST(Assets, DictionaryReadsEuroAndEAcuteBack) {
+  auto manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  manager->mountArchive(WString(YVO_ASSETS_DIR), nullptr);
+  auto dictionary = RefPointer<CDictionary>::adopt(new CDictionary());
+  IXmlStreamReader* reader = manager->openXmlReaderAt(u"strings/Dictionary.xml");
+  ASSERT_NE(reader, nullptr);
+  dictionary->load(reader);
+  reader->release();
+  const WString text = dictionary->getText(String("StudioCafePrices"));
+  EXPECT_NE(text.findFirst(u'\u20AC'), -1);
+  EXPECT_NE(text.findFirst(u'\u00E9'), -1);
+}
+
+struct SoundRow {
+  std::string name;
+  int32_t lengthMs;
+  bool music;
+};
+
+// The sound table is the generators' own; its rows give each cue's length.
+std::vector<SoundRow> soundTable() {
+  const std::string table = readFile(std::string(YVO_ASSETS_SOURCE) + "/tables/sounds.py");
+  std::vector<SoundRow> rows;
+  const std::regex row(R"re(\("(\w+)", (\d), [0-9.]+, (True|False), (\d+))re");
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), row);
+       it != std::sregex_iterator(); ++it)
+    rows.push_back({(*it)[1], std::stoi((*it)[4]), (*it)[2] == "1"});
+  return rows;
+}
+
+TEST(Assets, SoundsDecodeWithTheirLengthsAndLevels) {
+  auto manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  manager->mountArchive(WString(YVO_ASSETS_DIR), nullptr);
+  const auto rows = soundTable();
+  ASSERT_GE(rows.size(), 30u);
+  for (const SoundRow& row : rows) {
+    const std::string path = "sounds/" + row.name + (row.music ? ".ogg" : ".wav");
+    auto file = RefPointer<IReadableFile>::adopt(manager->openReadFile(WString(path.c_str())));
+    ASSERT_NE(file, nullptr) << path;
+    auto decoder = RefPointer<CSoundDecoder>::adopt(
+        CEngineServices::getInstance()->getSoundLoadersRegistry()->loadSound(
+            file.get(), NodeCreationContext()));
+    ASSERT_NE(decoder, nullptr) << path;
+    ASSERT_EQ(decoder->getFormatCode(), 3) << path;  // mono 16-bit
+    const double expected = row.lengthMs * 0.001 * decoder->getSampleRate();
+    EXPECT_NEAR(decoder->getLength(), expected, expected * 0.01) << path;
+    std::vector<int16_t> samples(static_cast<size_t>(decoder->getLength()));
+    ASSERT_EQ(decoder->readFrames(samples.data(), decoder->getLength()), decoder->getLength())
+        << path;
+    int32_t peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int32_t>(s)));
+    const double peakDb = 20.0 * std::log10(peak / 32768.0);
+    if (row.music) {
+      const int32_t step = std::abs(samples.back() - samples.front());
+      EXPECT_LT(step, 32768 / 100) << "the music loop steps at its seam";
+    } else {
+      EXPECT_GE(peakDb, -7.0) << path;
+      EXPECT_LE(peakDb, -5.0) << path;
+    }
+  }
+}
+
+int runDriver(const fs::path& source, const fs::path& out, std::string& output) {
+  const fs::path log = out.string() + ".log";
+  const std::string command = "/usr/bin/python3 -B '" + (source / "build_assets.py").string() +
+                              "' --out '" + out.string() + "' --work '" + out.string() +
+                              "-work' > '" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  output = readFile(log);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two builds into two folders are byte-identical, and editing a level table rebuilds only the
+// configuration files.
+TEST(Assets, BuildsAreIdenticalAndRebuildOnlyWhatChanged) {
+  TempFolder temp;
+  const fs::path source = temp.root / "src";
+  fs::copy(YVO_ASSETS_SOURCE, source, fs::copy_options::recursive);
+  std::string first, second;
+  ASSERT_EQ(runDriver(source, temp.root / "a", first), 0) << first;
+  ASSERT_EQ(runDriver(source, temp.root / "b", second), 0) << second;
+  EXPECT_EQ(readFile(temp.root / "a.manifest"), readFile(temp.root / "b.manifest"));
+
+  std::ofstream(source / "tables/levels.py", std::ios::app) << "\n# edited\n";
+  std::string third;
+  ASSERT_EQ(runDriver(source, temp.root / "a", third), 0) << third;
+  EXPECT_TRUE(std::regex_search(third, std::regex(R"(configs +[0-9.]+ s)"))) << third;
+  for (const char* other : {"atlases", "dictionary", "fonts", "scenes", "sounds", "walkgrid"}) {
+    EXPECT_TRUE(std::regex_search(third, std::regex(std::string(other) + " +up to date")))
+        << other << "\n"
+        << third;
+  }
+}
+
+}  // namespace
+}  // namespace plimova

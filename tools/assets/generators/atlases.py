@@ -1,0 +1,397 @@
+"""Atlases Characters, Locations and Setting1 and the item icons, drawn by code with cairo at
+twice the size and brought down with Lanczos. No text is drawn into any image."""
+
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+import cairo
+
+from lib import image, out, xml
+from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
+from tables.art import ICON_SIZE, ICONS, PACKED_SHEETS, SHEETS
+from tables.palette import (HAIR, HERO_HAIR, HERO_TOP, OUTLINE, ROOFTOP, SKIN, TOP_GREY,
+                            UI_RAMP)
+
+P = ROOFTOP
+
+
+def ellipse(ctx, cx, cy, rx, ry):
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(rx, ry)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+
+
+def draw_shadow(ctx, w, h, a):
+    contact_shadow(ctx, w / 2, h / 2, w / 2 - 1, h / 2 - 1, 0.45)
+
+
+def draw_body(ctx, w, h, a):
+    skin = SKIN[a["skin"]]
+    s = a["build"]
+    # legs
+    for x in (w / 2 - 9 * s, w / 2 + 3 * s):
+        rounded_rect(ctx, x, 62, 7 * s, 44, 3)
+        fill_outlined(ctx, a["legs"], OUTLINE)
+    # shoes
+    for x in (w / 2 - 12 * s, w / 2 + 2 * s):
+        rounded_rect(ctx, x, 102, 11 * s, 7, 3)
+        fill_outlined(ctx, UI_RAMP[4], OUTLINE)
+    # arms
+    for x in (w / 2 - 20 * s, w / 2 + 14 * s):
+        rounded_rect(ctx, x, 34, 6 * s, 32, 3)
+        fill_outlined(ctx, skin, OUTLINE)
+
+
+def draw_top(ctx, w, h, a):
+    rounded_rect(ctx, w / 2 - 15, 30, 30, 38, 7)
+    fill_outlined(ctx, TOP_GREY, OUTLINE)
+    # a fold line keeps the shading visible under any tint
+    set_colour(ctx, "A8A8A8")
+    ctx.set_line_width(1.5)
+    ctx.move_to(w / 2 - 6, 40)
+    ctx.curve_to(w / 2 - 2, 50, w / 2 + 4, 54, w / 2 + 8, 64)
+    ctx.stroke()
+
+
+def draw_head(ctx, w, h, a):
+    ellipse(ctx, w / 2, 18, 12, 14)
+    fill_outlined(ctx, SKIN[a["skin"]], OUTLINE)
+    hair = HAIR[a["hair"]]
+    if a["style"] == "bob":
+        ctx.arc(w / 2, 15, 13, math.pi, 2 * math.pi)
+        ctx.line_to(w / 2 + 14, 24)
+        ctx.line_to(w / 2 + 8, 16)
+        ctx.line_to(w / 2 - 8, 16)
+        ctx.line_to(w / 2 - 14, 24)
+        ctx.close_path()
+    else:
+        ctx.arc(w / 2, 14, 12, math.pi, 2 * math.pi)
+        ctx.close_path()
+    fill_outlined(ctx, hair, OUTLINE)
+    if a["style"] == "band":
+        rounded_rect(ctx, w / 2 - 12, 11, 24, 4, 2)
+        fill_outlined(ctx, "E04848", None)
+    set_colour(ctx, OUTLINE)
+    for x in (w / 2 - 4, w / 2 + 4):
+        ellipse(ctx, x, 20, 1.3, 1.8)
+        ctx.fill()
+
+
+def draw_hero(ctx, w, h, a):
+    draw_body(ctx, w, h, {"skin": 0, "legs": "1F1B2C", "build": 0.95})
+    rounded_rect(ctx, w / 2 - 14, 30, 28, 36, 8)
+    fill_outlined(ctx, HERO_TOP, OUTLINE)
+    ellipse(ctx, w / 2, 18, 12, 14)
+    fill_outlined(ctx, SKIN[0], OUTLINE)
+    # a high ponytail tells Velna from her clients at a glance
+    ctx.arc(w / 2, 14, 13, math.pi * 1.05, math.pi * 1.95)
+    ctx.close_path()
+    fill_outlined(ctx, HERO_HAIR, OUTLINE)
+    ellipse(ctx, w / 2 + 14, 8, 6, 9)
+    fill_outlined(ctx, HERO_HAIR, OUTLINE)
+    set_colour(ctx, OUTLINE)
+    for x in (w / 2 - 4, w / 2 + 4):
+        ellipse(ctx, x, 20, 1.3, 1.8)
+        ctx.fill()
+
+
+def heart_path(ctx, w, h):
+    ctx.move_to(w / 2, h - 2)
+    ctx.curve_to(2, h * 0.55, 1, 2, w * 0.3, 2)
+    ctx.curve_to(w * 0.42, 2, w / 2, 5, w / 2, 7)
+    ctx.curve_to(w / 2, 5, w * 0.58, 2, w * 0.7, 2)
+    ctx.curve_to(w - 1, 2, w - 2, h * 0.55, w / 2, h - 2)
+    ctx.close_path()
+
+
+def draw_heart(ctx, w, h, a):
+    heart_path(ctx, w, h)
+    fill_outlined(ctx, UI_RAMP[3], OUTLINE, width=1.5, light=False)
+    if a["fill"] > 0:
+        ctx.save()
+        ctx.rectangle(0, 0, w * a["fill"], h)
+        ctx.clip()
+        heart_path(ctx, w, h)
+        fill_outlined(ctx, "E8354F", None)
+        ctx.restore()
+        heart_path(ctx, w, h)
+        set_colour(ctx, OUTLINE)
+        ctx.set_line_width(1.5)
+        ctx.stroke()
+
+
+def draw_bubble(ctx, w, h, a):
+    rounded_rect(ctx, 2, 2, w - 4, h - 12, 10)
+    ctx.move_to(w / 2 - 6, h - 10)
+    ctx.line_to(w / 2, h - 2)
+    ctx.line_to(w / 2 + 6, h - 10)
+    fill_outlined(ctx, UI_RAMP[4], OUTLINE, light=False)
+
+
+def draw_pad(ctx, w, h, a):
+    contact_shadow(ctx, w / 2 + 3, h / 2 + 5, w / 2 - 4, h / 2 - 6, 0.4)
+    ellipse(ctx, w / 2, h / 2, w / 2 - 8, h / 2 - 10)
+    fill_outlined(ctx, P["pad_base"], OUTLINE)
+    for i in range(4):
+        ang = math.pi / 4 + i * math.pi / 2
+        ellipse(ctx, w / 2 + math.cos(ang) * 30, h / 2 + math.sin(ang) * 16, 13, 8)
+        fill_outlined(ctx, P["pad_light"], OUTLINE, width=1.5)
+
+
+def draw_ring(ctx, w, h, a):
+    ellipse(ctx, w / 2, h / 2, w / 2 - 4, h / 2 - 4)
+    ctx.set_line_width(6)
+    set_colour(ctx, "FFFFFF")
+    ctx.stroke()
+
+
+def draw_waterbar(ctx, w, h, a):
+    contact_shadow(ctx, w / 2 + 3, h - 10, w / 2 - 4, 9, 0.4)
+    rounded_rect(ctx, 8, 44, w - 16, h - 56, 5)
+    fill_outlined(ctx, P["bar_wood"], OUTLINE)
+    rounded_rect(ctx, 4, 38, w - 8, 12, 4)
+    fill_outlined(ctx, P["bar_top"], OUTLINE)
+    for i, x in enumerate((22, 46, 70)):
+        rounded_rect(ctx, x, 8 + (i % 2) * 4, 14, 30 - (i % 2) * 4, 5)
+        fill_outlined(ctx, P["water"], OUTLINE, width=1.5)
+
+
+def draw_shelf(ctx, w, h, a):
+    contact_shadow(ctx, w / 2 + 3, h - 8, w / 2 - 4, 8, 0.4)
+    rounded_rect(ctx, 6, 6, w - 12, h - 16, 4)
+    fill_outlined(ctx, P["shelf"], OUTLINE)
+    for row in range(3):
+        y = 14 + row * 34
+        for col in range(3):
+            rounded_rect(ctx, 14 + col * 25, y, 22, 24, 4)
+            fill_outlined(ctx, P["towel"], OUTLINE, width=1.5)
+
+
+def draw_bin(ctx, w, h, a):
+    contact_shadow(ctx, w / 2 + 3, h - 7, w / 2 - 6, 7, 0.4)
+    ctx.move_to(10, 24)
+    ctx.line_to(w - 10, 24)
+    ctx.line_to(w - 16, h - 8)
+    ctx.line_to(16, h - 8)
+    ctx.close_path()
+    fill_outlined(ctx, P["bin"], OUTLINE)
+    rounded_rect(ctx, 6, 14, w - 12, 12, 4)
+    fill_outlined(ctx, P["bin_lid"], OUTLINE)
+    set_colour(ctx, UI_RAMP[4], 0.8)
+    ctx.set_line_width(3)
+    ctx.arc(w / 2, 54, 10, 0.3, 2 * math.pi - 0.6)
+    ctx.stroke()
+
+
+def draw_queuemark(ctx, w, h, a):
+    ellipse(ctx, w / 2, h / 2, w / 2 - 3, h / 2 - 3)
+    set_colour(ctx, UI_RAMP[4], 0.55)
+    ctx.fill_preserve()
+    ctx.set_dash([6, 4])
+    set_colour(ctx, UI_RAMP[1])
+    ctx.set_line_width(2)
+    ctx.stroke()
+    ctx.set_dash([])
+
+
+def draw_glow(ctx, w, h, a):
+    ctx.save()
+    ctx.translate(w / 2, h / 2)
+    ctx.scale(w / 2 - 2, h / 2 - 2)
+    grad = cairo.RadialGradient(0, 0, 0.55, 0, 0, 1)
+    grad.add_color_stop_rgba(0, 1, 0.95, 0.6, 0.8)
+    grad.add_color_stop_rgba(1, 1, 0.95, 0.6, 0)
+    ctx.set_source(grad)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.restore()
+
+
+def draw_bar(ctx, w, h, a):
+    rounded_rect(ctx, 1, 1, w - 2, h - 2, 4)
+    fill_outlined(ctx, "6CD06A" if a["fill"] else UI_RAMP[1], OUTLINE if not a["fill"] else None)
+
+
+def draw_dot(ctx, w, h, a):
+    ellipse(ctx, w / 2, h / 2, w / 2 - 2, h / 2 - 2)
+    fill_outlined(ctx, UI_RAMP[4], OUTLINE, width=1.5)
+
+
+def draw_coin(ctx, w, h, a):
+    ellipse(ctx, w / 2, h / 2, w / 2 - 2, h / 2 - 2)
+    fill_outlined(ctx, "F4C53A", OUTLINE)
+    ellipse(ctx, w / 2, h / 2, w / 2 - 7, h / 2 - 7)
+    set_colour(ctx, "C9931E")
+    ctx.set_line_width(2)
+    ctx.stroke()
+
+
+def draw_arrow(ctx, w, h, a):
+    ctx.move_to(w / 2, h - 2)
+    ctx.line_to(2, h / 2 - 2)
+    ctx.line_to(w / 2 - 5, h / 2 - 2)
+    ctx.line_to(w / 2 - 5, 2)
+    ctx.line_to(w / 2 + 5, 2)
+    ctx.line_to(w / 2 + 5, h / 2 - 2)
+    ctx.line_to(w - 2, h / 2 - 2)
+    ctx.close_path()
+    fill_outlined(ctx, "FFD23F", OUTLINE)
+
+
+def draw_studio(ctx, w, h, a):
+    wall_h = 230
+    set_colour(ctx, P["wall"])
+    ctx.rectangle(0, 0, w, wall_h)
+    ctx.fill()
+    # tall loft windows with an evening city glow
+    for i in range(4):
+        x = 90 + i * 230
+        grad = cairo.LinearGradient(0, 30, 0, 200)
+        grad.add_color_stop_rgb(0, *image.rgb(P["window"]))
+        grad.add_color_stop_rgb(1, *image.rgb(P["sky_glow"]))
+        rounded_rect(ctx, x, 30, 150, 170, 6)
+        ctx.set_source(grad)
+        ctx.fill_preserve()
+        set_colour(ctx, P["window_frame"])
+        ctx.set_line_width(6)
+        ctx.stroke()
+        ctx.move_to(x + 75, 30)
+        ctx.line_to(x + 75, 200)
+        ctx.move_to(x, 115)
+        ctx.line_to(x + 150, 115)
+        ctx.set_line_width(4)
+        ctx.stroke()
+    set_colour(ctx, P["wall_shade"])
+    ctx.rectangle(0, wall_h - 14, w, 14)
+    ctx.fill()
+    # floor planks, light from the upper left
+    grad = cairo.LinearGradient(0, wall_h, w, h)
+    grad.add_color_stop_rgb(0, *image.rgb(P["floor"]))
+    grad.add_color_stop_rgb(1, *image.rgb(P["floor_dark"]))
+    ctx.rectangle(0, wall_h, w, h - wall_h)
+    ctx.set_source(grad)
+    ctx.fill()
+    set_colour(ctx, P["floor_line"], 0.6)
+    ctx.set_line_width(1.5)
+    for y in range(wall_h + 28, h, 28):
+        ctx.move_to(0, y)
+        ctx.line_to(w, y)
+        ctx.stroke()
+        off = (y // 28) % 3 * 70
+        for x in range(off, w, 210):
+            ctx.move_to(x, y - 28)
+            ctx.line_to(x, y)
+            ctx.stroke()
+    # plants by the windows
+    for x in (40, 980):
+        contact_shadow(ctx, x + 4, 262, 26, 8, 0.35)
+        rounded_rect(ctx, x - 18, 222, 36, 40, 5)
+        fill_outlined(ctx, P["pot"], OUTLINE)
+        for k in range(5):
+            ellipse(ctx, x - 16 + k * 8, 200 - (k % 2) * 14, 10, 22)
+            fill_outlined(ctx, P["plant"], OUTLINE, width=1.5)
+
+
+def draw_icon_dance(ctx, w, h, a):
+    ctx.move_to(18, 36)
+    ctx.line_to(18, 10)
+    ctx.line_to(36, 6)
+    ctx.line_to(36, 30)
+    set_colour(ctx, OUTLINE)
+    ctx.set_line_width(4)
+    ctx.stroke()
+    for x, y in ((14, 36), (32, 31)):
+        ellipse(ctx, x, y, 7, 5.5)
+        fill_outlined(ctx, "B05CE0", OUTLINE)
+
+
+def draw_icon_water(ctx, w, h, a):
+    rounded_rect(ctx, 16, 12, 16, 32, 5)
+    fill_outlined(ctx, P["water"], OUTLINE)
+    rounded_rect(ctx, 19, 4, 10, 9, 2)
+    fill_outlined(ctx, UI_RAMP[2], OUTLINE)
+
+
+def draw_icon_towel(ctx, w, h, a):
+    rounded_rect(ctx, 8, 12, 32, 26, 5)
+    fill_outlined(ctx, P["towel"], OUTLINE)
+    set_colour(ctx, "FFFFFF", 0.8)
+    ctx.rectangle(10, 30, 28, 3)
+    ctx.fill()
+
+
+def draw_icon_garbage(ctx, w, h, a):
+    ctx.move_to(12, 42)
+    ctx.curve_to(6, 30, 10, 16, 20, 14)
+    ctx.line_to(28, 14)
+    ctx.curve_to(38, 16, 42, 30, 36, 42)
+    ctx.close_path()
+    fill_outlined(ctx, "55606E", OUTLINE)
+    rounded_rect(ctx, 20, 6, 8, 9, 2)
+    fill_outlined(ctx, "55606E", OUTLINE)
+
+
+def draw_icon_checkout(ctx, w, h, a):
+    for i in range(3):
+        ellipse(ctx, 24, 36 - i * 9, 15, 6)
+        fill_outlined(ctx, "F4C53A", OUTLINE)
+
+
+DRAWINGS = {name[5:]: fn for name, fn in list(globals().items()) if name.startswith("draw_")}
+
+
+def render(kind, w, h, params):
+    surface, ctx = image.canvas(w, h)
+    DRAWINGS[kind](ctx, w, h, params)
+    return image.to_image(surface, w, h)
+
+
+def write_packed(rel_png, sheet):
+    """Writes a large sheet as "zimg" (JPEG colour, PNG alpha) under the ".zimg" name, which
+    the engine tries when the ".png" it was asked for is missing."""
+    imgpack = os.environ.get("YVO_IMGPACK")
+    if not imgpack:
+        out.write(rel_png, image.png_bytes(sheet))
+        return
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "sheet.png")
+        with open(src, "wb") as f:
+            f.write(image.png_bytes(sheet))
+        rel = rel_png[:-4] + ".zimg"
+        result = subprocess.run([imgpack, "zimg", src, out.path(rel), "--color", "jpeg", "--alpha",
+                                 "png", "--quality", "88"], capture_output=True, text=True)
+        if result.returncode != 0:
+            out.fail("imgpack failed on %s: %s" % (rel, result.stderr))
+        out.record(rel)
+
+
+def main():
+    out.init(sys.argv[1])
+    for sheet_name in sorted(SHEETS):
+        width, entries = SHEETS[sheet_name]
+        images = [(name, render(kind, w, h, params)) for name, kind, w, h, params in entries]
+        sheet, rects = image.pack(images, width, padding=0 if sheet_name in PACKED_SHEETS else 2)
+        root = xml.Element("AtlasTextureCollection")
+        root.add("a", {"f": sheet_name + ".png"}, leaf=True)
+        for name, left, top, right, bottom, before, after in rects:
+            root.add("t", [("n", name), ("i", "0"), ("r", "%d;%d;%d;%d" % (left, top, right, bottom)),
+                           ("b", "%d;%d" % before), ("a", "%d;%d" % after)], leaf=True)
+        rel_png = "atlases/%s.png" % sheet_name
+        if sheet_name in PACKED_SHEETS:
+            write_packed(rel_png, sheet)
+        else:
+            out.write(rel_png, image.png_bytes(sheet))
+        out.write("atlases/%s.xml" % sheet_name, xml.document(root))
+    for icon_name, kind in ICONS:
+        icon = render(kind, ICON_SIZE, ICON_SIZE, {})
+        out.write("levels/common/Icons/%s.png" % icon_name, image.png_bytes(icon))
+    out.finish(sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,73 @@
+"""Fonts Ui20 and Digits28: glyph sheets rendered from Debian's free fonts, the ".zfnt" files
+(UTF-16LE with a mark) and the licence texts they ship under."""
+
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+from lib import image, out, xml
+from tables.fonts import FONTS, LICENCES
+
+KERN_PAIRS = "AVTWYLPFkrvwyo.,"
+
+
+def hex_rgba(value, alpha=255):
+    v = int(value, 16)
+    return ((v >> 16) & 255, (v >> 8) & 255, v & 255, alpha)
+
+
+def render_font(name, source, size, chars, stroke, fill, outline):
+    font = ImageFont.truetype(source, size)
+    ascent, descent = font.getmetrics()
+    line = ascent + descent + 2 * stroke
+    glyphs = []
+    for ch in chars:
+        advance = int(round(font.getlength(ch))) + stroke
+        cell = Image.new("RGBA", (advance + 4 * stroke + size, line + 2 * stroke), (0, 0, 0, 0))
+        draw = ImageDraw.Draw(cell)
+        draw.text((stroke, stroke), ch, font=font, fill=hex_rgba(fill), stroke_width=stroke,
+                  stroke_fill=hex_rgba(outline) if outline else None)
+        glyphs.append(("%05d" % ord(ch), ch, cell, advance))
+    sheet, rects = image.pack([(key, cell) for key, _, cell, _ in glyphs], 256, padding=2)
+    by_key = {r[0]: r for r in rects}
+    root = xml.Element("Font", {"Type": "Bitmap"})
+    props = root.add("Properties")
+    props.add("vector2d", [("Name", "GlobalKerning"), ("Value", xml.fmt_vec(0, 2 if stroke == 0 else 0))],
+              leaf=True)
+    root.add("Texture", {"Filename": name + ".png"}, leaf=True)
+    for key, ch, cell, advance in glyphs:
+        _, left, top, right, bottom, before, after = by_key[key]
+        width, height = right - left, bottom - top
+        bx, by = before
+        ax = advance - bx - width
+        ay = line - by - height
+        root.add("c", [("c", ch), ("i", "0"), ("r", "%d;%d;%d;%d" % (left, top, right, bottom)),
+                       ("b", "%d;%d" % (bx, by)), ("a", "%d;%d" % (ax, ay))], leaf=True)
+    present = [c for c in KERN_PAIRS if c in chars]
+    for first in present:
+        for second in present:
+            k = int(round(font.getlength(first + second) - font.getlength(first) - font.getlength(second)))
+            if k:
+                root.add("k", [("c", first + second), ("k", str(k))], leaf=True)
+    out.write("fonts/%s.png" % name, image.png_bytes(sheet))
+    out.write("fonts/%s.zfnt" % name, xml.document(root, encoding="utf-16"))
+
+
+def main():
+    out.init(sys.argv[1])
+    for spec in FONTS:
+        render_font(*spec)
+    notice = ["The fonts Ui20 and Digits28 are rendered from these free fonts, under their",
+              "licences, whose texts and copyright lines follow in this folder:", ""]
+    for package, target in LICENCES:
+        with open(os.path.join("/usr/share/doc", package, "copyright"), "rb") as f:
+            out.write("licences/" + target, f.read())
+        notice.append("  %s  (Debian package %s)" % (target, package))
+    notice += ["", "Ui20: Comic Neue Bold at 20 px.  Digits28: DejaVu Sans Bold at 28 px, outlined.", ""]
+    out.write("licences/README.txt", "\r\n".join(notice).encode("utf-8"))
+    out.finish(sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,369 @@
+"""Scene files of the level: "levels/setting1/Level.zscn", the setting's template collection
+(every template the level looks up there), "levels/common/TemplateCollection.zscn" and the
+common particle collection. Typed "SceneNode" elements always get an end tag."""
+
+import sys
+
+from lib import out, xml
+from lib.xml import Element
+from tables import templates as T
+from tables.club import HERO_PLACE, LOCATIONS, PAD_LAYOUTS, QUEUE_PLACES, SCENE_SIZE
+from tables.palette import UI_RAMP
+
+# Scene files stand two folders deep: these references resolve to the root of the assets.
+ROOT = "../../"
+UI20 = ROOT + "fonts/Ui20.zfnt"
+DIGITS28 = ROOT + "fonts/Digits28.zfnt"
+
+
+def vec3(x, y, z=0.0):
+    return xml.fmt_vec(x, y, z)
+
+
+class Node:
+    def __init__(self, kind, name=None, pos=None, bounds=None, visible=True, tint=None, hit=None):
+        self.kind = kind
+        self.props = []
+        if name:
+            self.prop("string", "Name", name)
+        if pos is not None:
+            self.prop("vector3d", "Position", vec3(*pos))
+        if bounds is not None:
+            self.prop("vector3d", "Bounds", vec3(*bounds))
+        if tint:
+            self.prop("color", "TintColor", tint)
+        if not visible:
+            self.prop("bool", "Visible", "false")
+        if hit is False:
+            self.prop("bool", "CanBeHit", "false")
+        self.states = []
+        self.children = []
+
+    def prop(self, kind, name, value):
+        self.props.append((kind, name, value))
+        return self
+
+    def sprite_texture(self, entry):
+        return self.prop("atlasTexture", "AtlasTexture", ROOT + entry)
+
+    def state(self, name, main=(), start=(), end=(), next_state=None):
+        self.states.append((name, list(main), list(start), list(end), next_state))
+        return self
+
+    def add(self, child):
+        self.children.append(child)
+        return child
+
+    def element(self):
+        el = Element("SceneNode", {"Type": self.kind})
+        if self.props:
+            bag = el.add("Properties")
+            for kind, name, value in self.props:
+                bag.add(kind, [("Name", name), ("Value", value)], leaf=True)
+        if self.states:
+            states = el.add("States")
+            for name, main, start, end, next_state in self.states:
+                attrs = [("Name", name)] + ([("NextState", next_state)] if next_state else [])
+                st = states.add("State", attrs)
+                for tag, actions in (("Animator", main), ("StartAnimator", start), ("EndAnimator", end)):
+                    for action in actions:
+                        st.append(action(tag))
+        for child in self.children:
+            el.append(child.element())
+        return el
+
+
+def keyframe(prop_kind, prop_name, frames, loops, name=None):
+    """A key-frame action; frames are (t, value, easing); loops jumps back at its last frame."""
+    def build(tag):
+        attrs = [("Type", "KeyFrame")] + ([("Name", name)] if name else [])
+        el = Element(tag, attrs)
+        el.add("Properties").add(prop_kind, [("Name", prop_name), ("Value", frames[0][1])], leaf=True)
+        for k, (t, value, easing) in enumerate(frames):
+            fa = [("t", str(t))]
+            if loops and k == len(frames) - 1:
+                fa.append(("g", "0"))
+            if easing != -1:
+                fa.append(("i", str(easing)))
+            fa.append(("Value0", value))
+            el.add("KeyFrame", fa, leaf=True)
+        return el
+    return build
+
+
+def set_props(*entries):
+    def build(tag):
+        el = Element(tag, [("Type", "SetProps")])
+        for kind, name, value in entries:
+            el.add(kind, [("Name", name), ("Value", value)], leaf=True)
+        return el
+    return build
+
+
+def set_states(*entries):
+    def build(tag):
+        el = Element(tag, [("Type", "SetStates")])
+        for state, children in entries:
+            el.add("State", [("Name", state), ("Children", ";".join(children))], leaf=True)
+        return el
+    return build
+
+
+KIND_OF = {"Scale": "vector3d", "Rotation": "vector3d", "Position": "vector3d", "TintColor": "color"}
+
+
+def anim(prop, frames, loops=False, name=None):
+    return keyframe(KIND_OF[prop], prop, frames, loops, name)
+
+
+def sprite(name, entry, pos, **kw):
+    return Node("SpriteNode", name, pos=pos, **kw).sprite_texture(entry)
+
+
+def text(name, font, pos, bounds, value="", tint=None):
+    node = Node("TextNode", name, pos=pos, bounds=bounds, tint=tint, hit=False)
+    node.prop("font", "Font", font)
+    if value:
+        node.prop("stringw", "Text", value)
+    return node
+
+
+def progress(name, pos, visible=True):
+    bar = Node("ProgressBarNode", name, pos=pos, bounds=(64, 12, 0), visible=visible, hit=False)
+    bar.add(sprite("Back", "Loc_BarBack", (0, 0)))
+    bar.add(sprite("Fill", "Loc_BarFill", (0, 0)))
+    return bar
+
+
+# ---- shared templates
+
+def heart_icons():
+    hearts = Node("BaseNode", "ClientHearts", pos=(0, -130, 0), hit=False)
+    for i in range(6):
+        h = sprite("Heart%d" % (i + 1), "Ch_Heart_Full", (-66 + i * 22, 0), hit=False)
+        for state, entry in (("Full", "Ch_Heart_Full"), ("Medium", "Ch_Heart_Medium"), ("Empty", "Ch_Heart_Empty")):
+            h.state(state, start=[set_props(("atlasTexture", "AtlasTexture", ROOT + entry))])
+        hearts.add(h)
+    return hearts
+
+
+def heart_effect():
+    fx = Node("BaseNode", "Heart051Effect", hit=False)
+    fx.add(sprite("Heart", "Ch_Heart_Full", (-11, -10), hit=False))
+    for state in ("Full", "Medium", "Empty"):
+        fx.state(state, main=[anim("Scale", [(0, "1;1;1", -1), (120, "1.3;1.3;1", 0)])])
+    fx.state("SelfDestruct", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (400, "00FFFFFF", 0)])])
+    return fx
+
+
+def wish_icons():
+    icons = Node("BaseNode", "Icons", pos=(0, -160, 50), hit=False)
+    icons.add(sprite("Bubble", "Ch_WishBubble", (-29, -50), hit=False))
+    icons.add(sprite("Icon", "Ch_Heart_Full", (-16, -46), hit=False))
+    icons.add(sprite("Icon2", "Ch_Heart_Full", (30, -40), visible=False, hit=False))
+    icons.add(sprite("Icon3", "Ch_Heart_Full", (60, -40), visible=False, hit=False))
+    icons.add(sprite("WantClick", "UI_Arrow", (-13, -78), visible=False, hit=False))
+    icons.add(progress("Progress", (-32, 2), visible=False))
+    return icons
+
+
+def capacity_icons():
+    caps = Node("BaseNode", "CapacityIcons", hit=False)
+    dots = ["Dot%d" % (i + 1) for i in range(T.CAPACITY_MAX)]
+    for i, dot in enumerate(dots):
+        d = sprite(dot, "Loc_CapacityDot", (-45 + i * 15, 0), hit=False)
+        d.state("On", start=[set_props(("bool", "Visible", "true"))])
+        d.state("Off", start=[set_props(("bool", "Visible", "false"))])
+        caps.add(d)
+    for n in range(T.CAPACITY_MAX + 1):
+        shown = [set_states(("On", dots[:n]), ("Off", dots[n:]))] if 0 < n < T.CAPACITY_MAX else \
+            [set_states(("On", dots))] if n == T.CAPACITY_MAX else [set_states(("Off", dots))]
+        caps.state("Capacity%d" % n, start=shown)
+        if n > 0:
+            caps.state("MaxCapacity%d" % n, start=list(shown))
+    return caps
+
+
+def money_effect(name, label_tint):
+    fx = Node("BaseNode", name, hit=False)
+    holder = fx.add(Node("BaseNode", "Holder", hit=False))
+    holder.add(text("Text", UI20, (-80, -40, 0), (160, 24, 0), tint=label_tint))
+    holder.add(text("Money", DIGITS28, (-80, -14, 0), (160, 34, 0)))
+    holder.state("SelfDestruct", main=[
+        anim("Position", [(0, "0;0;0", -1), (1200, "0;-60;0", 2)], name="Rise"),
+        anim("Rotation", [(0, "0;0;0", -1), (1200, "0;0;-6", 0)], name="Left"),
+        anim("Rotation", [(0, "0;0;0", -1), (1200, "0;0;6", 0)], name="Right"),
+    ])
+    fx.state("SelfDestruct", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (900, "FFFFFFFF", -1),
+                                                      (300, "00FFFFFF", 0)])])
+    return fx
+
+
+def client_name():
+    return text("ClientName", UI20, (-60, -190, 0), (120, 24, 0), tint="FF" + UI_RAMP[4])
+
+
+def shared_templates():
+    return [heart_icons(), heart_effect(), wish_icons(), capacity_icons(), client_name(),
+            money_effect("MoneyEffect", "FF" + UI_RAMP[4]), money_effect("ChainEffect", "FFFFD23F"),
+            money_effect("CMEffect", "FF9FE8FF"), queue_place_template()]
+
+
+# ---- setting templates
+
+def client_template(name, kind):
+    client = Node("GClientNode", name, bounds=(64, 112, 0))
+    client.add(sprite("Shadow", "Ch_Shadow", (-32, -11), hit=False))
+    client.add(sprite("Figure", "Ch_%s_Body" % kind, (-32, -112), hit=False))
+    # An additive copy of the figure: black adds nothing, a red tint marks a client in need.
+    body = sprite("Body", "Ch_%s_Body" % kind, (-32, -112), tint="FF000000", hit=False)
+    body.prop("int", "BlendType", "1")
+    client.add(body)
+    client.add(sprite("Color", "Ch_ClientTop", (-32, -112), hit=False))
+    client.add(sprite("Head", "Ch_%s_Head" % kind, (-32, -112), hit=False))
+    client.prop("string", "DefaultState", "Stand")
+    for state, prop, frames, loops in T.CLIENT_STATES:
+        client.state(state, main=[anim(prop, frames, loops)])
+    for walk in T.WALK_DIRECTIONS:
+        client.state(walk, main=[anim("Rotation", T.WALK_FRAMES, True)])
+    return client
+
+
+def hero_template():
+    hero = Node("GHeroNode", "Hero1", bounds=(64, 120, 0))
+    hero.add(sprite("Shadow", "Ch_Shadow", (-32, -11), hit=False))
+    hero.add(sprite("Figure", "Ch_Velna", (-32, -120), hit=False))
+    hands = hero.add(Node("BaseNode", "CarriedIcons", hit=False))
+    hands.add(sprite("Item1", "Ch_Heart_Full", (-44, -70), visible=False, hit=False))
+    hands.add(sprite("Item2", "Ch_Heart_Full", (20, -70), visible=False, hit=False))
+    prog = hero.add(Node("BaseNode", "ProgressIcon", pos=(0, -150, 0), visible=False, hit=False))
+    prog.add(sprite("Icon", "Ch_Heart_Full", (-24, -24), hit=False))
+    prog.add(progress("ActionProgress1", (-32, 26)))
+    hero.add(Node("SoundNode", "Sound", hit=False))
+    hero.prop("string", "DefaultState", "Stand")
+    for suffix in T.HERO_HAND_SUFFIXES:
+        hero.state("Stand" + suffix, main=[anim("Scale", [(0, "1;1;1", -1), (800, "1;1.02;1", 0),
+                                                          (800, "1;1;1", 0)], True)])
+        for walk in T.WALK_DIRECTIONS:
+            hero.state(walk + suffix, main=[anim("Rotation", T.WALK_FRAMES, True)])
+    for service in ("Dance", "Drink", "Wipe", "Pay", "Drop"):
+        hero.state(service, main=[anim("Scale", [(0, "1;1;1", -1), (250, "1.05;0.95;1", 0),
+                                                 (250, "1;1;1", 0)])])
+    return hero
+
+
+def location_template(name, base_entry, colour_entry, bounds, base_pos):
+    loc = Node("BaseNode", name, bounds=bounds)
+    loc.add(sprite("Glow", "Loc_Glow", (-80, -52), visible=False, hit=False))
+    loc.add(sprite("Base", base_entry, base_pos, hit=False))
+    if colour_entry:
+        ring = sprite("Color", colour_entry, (-78, -49), hit=False)
+        ring.state("Colored", start=[set_props(("bool", "Visible", "true"))])
+        ring.state("Neutral", start=[set_props(("bool", "Visible", "false"))])
+        ring.state("Blink", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (150, "FFFFFFFF", 0),
+                                                     (150, "FFFFFFFF", 0), (150, "FFFFFFFF", 0)])])
+        ring.state("Action", main=[anim("Scale", [(0, "1;1;1", -1), (200, "1.05;1.05;1", 0),
+                                                  (200, "1;1;1", 0)], True)])
+        ring.state("StopAction", main=[anim("Scale", [(0, "1;1;1", -1), (1, "1;1;1", 0)])])
+        loc.add(ring)
+    indicators = loc.add(Node("BaseNode", "Indicators", pos=(0, -bounds[1] - 10, 0), bounds=(30, 30, 0), hit=False))
+    match = indicators.add(Node("BaseNode", "ColorMatch", hit=False))
+    match.add(sprite("Color", "Loc_CapacityDot", (-7, -7), hit=False))
+    match.add(text("Text", UI20, (8, -12, 0), (40, 24, 0), "x2"))
+    for state in ("Appear", "Disappear", "Anim", "Anim2", "Anim3", "Anim4"):
+        match.state(state, main=[anim("Scale", [(0, "1;1;1", -1), (150, "1.2;1.2;1", 0), (150, "1;1;1", 0)])])
+    queue = loc.add(Node("BaseNode", "QueueIndex", pos=(40, -bounds[1], 0), bounds=(24, 24, 0), visible=False, hit=False))
+    queue.add(sprite("Img", "UI_Arrow", (0, 0), hit=False))
+    loc.add(progress("RechargeProgress", (-32, 14), visible=False))
+    loc.add(Node("BaseNode", "CapacityIcons", pos=(0, 24, 0), hit=False))
+    loc.add(Node("BaseNode", "Selector", hit=False))
+    loc.add(Node("BaseNode", "UpLevelIcons", visible=False, hit=False))
+    for state in T.LOCATION_STATES:
+        frames = [(0, "1;1;1", -1), (150, "1.03;1.03;1", 0), (150, "1;1;1", 0)]
+        loc.state(state, main=[anim("Scale", frames)])
+    for n in range(T.CAPACITY_MAX + 1):
+        loc.state("Capacity%d" % n, main=[anim("Scale", [(0, "1;1;1", -1), (1, "1;1;1", 0)])])
+    return loc
+
+
+def queue_place_template():
+    place = Node("BaseNode", "QueuePlace", bounds=(72, 30, 0))
+    place.add(sprite("Mark", "Loc_QueueMark", (-36, -15), hit=False))
+    return place
+
+
+def setting_templates():
+    return [client_template("ClientNewbie", "Newbie"), client_template("ClientJogger", "Jogger"),
+            hero_template(),
+            location_template("DancePad1", "Loc_DancePad", "Loc_DancePadRing", (150, 92, 0), (-75, -46)),
+            location_template("WaterBar1", "Loc_WaterBar", None, (112, 124, 0), (-56, -124)),
+            location_template("TowelShelf1", "Loc_TowelShelf", None, (100, 124, 0), (-50, -124)),
+            location_template("RecycleBin1", "Loc_RecycleBin", None, (72, 92, 0), (-36, -92))]
+
+
+def collection(templates):
+    root = Node("TemplateCollectionNode", "Templates")
+    for template in templates:
+        root.add(template)
+    return root
+
+
+def depth(x, y):
+    return y + 0.1 * x
+
+
+def level_scene():
+    w, h = SCENE_SIZE
+    level = Node("GGameLevelScene", "Level", bounds=(w, h, 0))
+    bg = level.add(Node("ControlNode", "Bg", bounds=(w, h, 0)))
+    bg.add(sprite("Studio", "S1_Studio", (0, 0), hit=False))
+    bg.add(Node("BaseNode", "Sandwich2", visible=False, hit=False))
+    for env in ("Plants", "Lights"):
+        decor = bg.add(Node("BaseNode", env, visible=False, hit=False))
+        decor.state("On", start=[set_props(("bool", "Visible", "true"))])
+        bg.state(env, start=[set_states(("On", [env]))])
+    bg.state("Opened", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (1, "FFFFFFFF", 0)])])
+    bg.state("Closed", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (800, "FF9088A8", 0)])])
+    appear = level.add(Node("ControlNode", "AppearLocations", bounds=(w, h, 0)))
+    for name, (x, y) in QUEUE_PLACES:
+        place = appear.add(Node("GLocationNode", name, pos=(x, y, depth(x, y)), bounds=(72, 30, 0)))
+        place.prop("string", "TemplateName", "QueuePlace")
+    hx, hy = HERO_PLACE
+    appear.add(Node("GLocationNode", "Hero", pos=(hx, hy, depth(hx, hy)), bounds=(40, 40, 0)))
+    locations = level.add(Node("ControlNode", "LocationsNode", bounds=(w, h, 0)))
+    for name, template, (x, y) in LOCATIONS:
+        loc = locations.add(Node("GLocationNode", name, pos=(x, y, depth(x, y)), bounds=(100, 90, 0)))
+        loc.prop("string", "TemplateName", template)
+    level.add(Node("ControlNode", "CharactersNode", bounds=(w, h, 0)))
+    for layout in sorted(PAD_LAYOUTS):
+        row = level.add(Node("BaseNode", layout, visible=False, hit=False))
+        for i, (x, y) in enumerate(PAD_LAYOUTS[layout]):
+            row.add(Node("BaseNode", "Pad%d" % (i + 1), pos=(x, y, depth(x, y)), hit=False))
+    env = level.add(Node("ControlNode", "EnvUpgradeButtons", visible=False))
+    env.prop("bool", "Enabled", "false")
+    level.add(Node("BaseNode", "EffectsHolder", bounds=(w, h, 0), hit=False))
+    return level
+
+
+def particles():
+    root = Element("ParticleCollection")
+    for name, colour in (("Sparkle", "FFFFE27A"), ("HeartPuff", "FFE8354F")):
+        em = root.add("ParticleEmitter", {"Type": "PointEmitter"})
+        bag = em.add("Properties")
+        bag.add("string", [("Name", "Name"), ("Value", name)], leaf=True)
+        bag.add("color", [("Name", "Color"), ("Value", colour)], leaf=True)
+    return root
+
+
+def main():
+    out.init(sys.argv[1])
+    out.write("levels/setting1/Level.zscn", xml.document(level_scene().element()))
+    out.write("levels/setting1/TemplateCollection.zscn",
+              xml.document(collection(setting_templates() + shared_templates()).element()))
+    out.write("levels/common/TemplateCollection.zscn", xml.document(collection(shared_templates()).element()))
+    out.write("levels/common/ParticleCollection.xml", xml.document(particles()))
+    out.finish(sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,136 @@
+"""The sound pack "sounds/SoundPack.xml": level effects and client voices as WAV, the music loop
+"GameMusicSetting1" as Ogg Vorbis."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+
+from lib import out, synth, xml
+from tables.sounds import (EFFECTS, MUSIC, MUSIC_BARS, MUSIC_BPM, MUSIC_PEAK_DB, PEAK_DB, RATE)
+
+
+def samples_for(ms):
+    return int(round(RATE * ms / 1000.0))
+
+
+def make_effect(name, recipe, n):
+    kind = recipe[0]
+    seed = out.seed("sounds/" + name)
+    x = np.zeros(n)
+    if kind == "chime":
+        notes, spacing = recipe[1], recipe[2]
+        for k, f in enumerate(notes):
+            start = samples_for(spacing * 1000.0 * k)
+            m = n - start
+            if m <= 0:
+                continue
+            body = synth.tone(f, m, RATE) + 0.35 * synth.tone(2.0 * f, m, RATE) + 0.12 * synth.tone(3.0 * f, m, RATE)
+            x[start:] += body * synth.decay(m, 3) * synth.attack(m, 40)
+    elif kind == "sweep":
+        f = recipe[1] + (recipe[2] - recipe[1]) * synth.ramp(n)
+        x = synth.sine_from_phase(synth.phase_of(f, RATE)) * synth.decay(n, 2) * synth.attack(n, 60)
+    elif kind == "noise":
+        x = synth.lowpass(synth.noise(n, seed), recipe[1]) * synth.decay(n, 2) * synth.attack(n, 200)
+    elif kind == "thud":
+        f = recipe[1] * (1.0 + synth.decay(n, 2))
+        x = synth.sine_from_phase(synth.phase_of(f, RATE)) * synth.decay(n, 4) * synth.attack(n, 20)
+        x = x + 0.2 * synth.noise(n, seed) * synth.decay(n, 8)
+    elif kind == "click":
+        x = synth.tone(recipe[1], n, RATE) * synth.decay(n, 6) * synth.attack(n, 8)
+    elif kind == "steps":
+        half = n // 2
+        for start in (0, half):
+            m = min(half, n - start)
+            x[start:start + m] += synth.lowpass(synth.noise(m, seed + start), 0.2) * synth.decay(m, 6) * synth.attack(m, 10)
+    elif kind == "beat":
+        beats = recipe[1]
+        step = n // beats
+        for b in range(beats):
+            m = n - b * step
+            f = 60.0 * (1.0 + 2.0 * synth.decay(m, 6))
+            hit = synth.sine_from_phase(synth.phase_of(f, RATE)) * synth.decay(m, 6) * synth.attack(m, 20)
+            x[b * step:] += hit
+    elif kind == "voice":
+        base, bend = recipe[1], recipe[2]
+        contour = base * (1.0 + (bend - 1.0) * synth.ramp(n))
+        phase = synth.phase_of(contour, RATE)
+        # a vowel-like colour: harmonics weighted towards a formant near 700 Hz
+        for h in range(1, 12):
+            weight = 1.0 / (1.0 + ((h * base - 700.0) / 400.0) ** 2) / h
+            x += weight * synth.sine_from_phase(phase * h)
+        x = x * synth.decay(n, 2) * synth.attack(n, 300)
+    else:
+        out.fail("unknown sound recipe " + kind)
+    x[-1] = 0.0
+    return synth.normalise(x, PEAK_DB)
+
+
+def make_music(n):
+    beat = samples_for(60000.0 / MUSIC_BPM)
+    bar = 4 * beat
+    x = np.zeros(n)
+    seed = out.seed("sounds/" + MUSIC[0])
+    for b, (root, chord) in enumerate(MUSIC_BARS):
+        start = b * bar
+        last_bar = b == len(MUSIC_BARS) - 1
+        for k in range(8):
+            # the last half beat of the loop rests, so its end meets its silent start
+            if last_bar and k == 7:
+                continue
+            s = start + k * beat // 2
+            m = beat // 2
+            f = root * (2.0 if k % 4 == 3 else 1.0)
+            x[s:s + m] += 0.5 * (synth.tone(f, m, RATE) + 0.3 * synth.tone(2 * f, m, RATE)) * synth.decay(m, 2) * synth.attack(m, 40)
+        m = bar - (beat // 2 if last_bar else 0)
+        pad = sum(synth.tone(f, m, RATE) for f in chord) * 0.12
+        x[start:start + m] += pad * synth.attack(m, 2000) * synth.decay(m, 1)
+        for k in range(4):
+            s = start + k * beat
+            if last_bar and k == 3:
+                m = beat // 2
+            else:
+                m = beat
+            f = 55.0 * (1.0 + 2.5 * synth.decay(m, 8))
+            x[s:s + m] += 0.6 * synth.sine_from_phase(synth.phase_of(f, RATE)) * synth.decay(m, 5) * synth.attack(m, 30)
+            h = beat // 4
+            hs = s + beat // 2
+            if hs + h <= n and not (last_bar and k == 3):
+                x[hs:hs + h] += 0.15 * synth.noise(h, seed + b * 8 + k) * synth.decay(h, 8) * synth.attack(h, 5)
+    x[0] = 0.0
+    x[-1] = 0.0
+    return synth.normalise(x, MUSIC_PEAK_DB)
+
+
+def main():
+    out.init(sys.argv[1])
+    root = xml.Element("SoundPack")
+    for name, group, vol, loop, ms, recipe in EFFECTS:
+        n = samples_for(ms)
+        out.write("sounds/%s.wav" % name, synth.wav_bytes(make_effect(name, recipe, n), RATE))
+        cue = root.add("SoundCue", [("Name", name), ("GroupID", str(group)), ("Vol", xml.fmt_float(vol)),
+                                    ("Loop", "true" if loop else "false")])
+        cue.add("Sound", {"Filename": "%s.wav" % name}, leaf=True)
+    name, group, vol, loop, ms = MUSIC
+    rel = "sounds/%s.ogg" % name
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, name + ".wav")
+        with open(wav, "wb") as f:
+            f.write(synth.wav_bytes(make_music(samples_for(ms)), RATE))
+        serial = out.seed(rel) & 0x7FFFFFFF
+        result = subprocess.run(["oggenc", "-Q", "-q", "2", "--serial", str(serial), "-o", out.path(rel), wav],
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            out.fail("oggenc failed: " + result.stderr)
+        out.record(rel)
+    cue = root.add("SoundCue", [("Name", name), ("GroupID", str(group)), ("Vol", xml.fmt_float(vol)),
+                                ("Loop", "true" if loop else "false")])
+    cue.add("Sound", {"Filename": name + ".ogg"}, leaf=True)
+    out.write("sounds/SoundPack.xml", xml.document(root))
+    out.finish(sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,30 @@
+"""The walk grid "levels/setting1/wgrid.bin": cell size, size, no reserved values and the
+footprint of every location template, little-endian, areas in name order."""
+
+import struct
+import sys
+
+from lib import out
+from tables import walkgrid
+from tables.club import LOCATIONS
+
+
+def main():
+    out.init(sys.argv[1])
+    data = struct.pack("<iiiI", walkgrid.CELL_SIZE, walkgrid.WIDTH, walkgrid.HEIGHT, 0)
+    templates = sorted({template for _, template, _ in LOCATIONS})
+    missing = [t for t in templates if t not in walkgrid.AREAS]
+    if missing:
+        out.fail("walk grid: no footprint for " + ", ".join(missing))
+    data += struct.pack("<I", len(templates))
+    for name in templates:
+        entries = walkgrid.AREAS[name]
+        data += struct.pack("<B", len(name)) + name.encode("ascii") + struct.pack("<I", len(entries))
+        for dx, dy, weight in entries:
+            data += struct.pack("<I", ((dx & 255) << 16) | ((dy & 255) << 8) | (weight & 255))
+    out.write("levels/setting1/wgrid.bin", data)
+    out.finish(sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()

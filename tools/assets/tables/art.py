@@ -1,0 +1,51 @@
+"""Atlas sheets and their entries: name -> (drawing, width, height, parameters).
+
+Entry names carry their owner's prefix: Ch_ characters, Loc_ locations, S1_ setting 1,
+UI_ interface pieces. Drawings are functions of generators/atlases.py.
+"""
+
+SHEETS = {
+    "Characters": (512, [
+        ("Ch_Shadow", "shadow", 64, 22, {}),
+        ("Ch_Newbie_Body", "body", 64, 112, {"skin": 0, "legs": "3D4A7A", "build": 1.0}),
+        ("Ch_Newbie_Head", "head", 64, 112, {"skin": 0, "hair": 2, "style": "bob"}),
+        ("Ch_Jogger_Body", "body", 64, 112, {"skin": 1, "legs": "2F2F38", "build": 0.9}),
+        ("Ch_Jogger_Head", "head", 64, 112, {"skin": 1, "hair": 0, "style": "band"}),
+        ("Ch_ClientTop", "top", 64, 112, {}),
+        ("Ch_Velna", "hero", 64, 120, {}),
+        ("Ch_Heart_Full", "heart", 22, 20, {"fill": 1.0}),
+        ("Ch_Heart_Medium", "heart", 22, 20, {"fill": 0.5}),
+        ("Ch_Heart_Empty", "heart", 22, 20, {"fill": 0.0}),
+        ("Ch_WishBubble", "bubble", 58, 50, {}),
+    ]),
+    "Locations": (512, [
+        ("Loc_DancePad", "pad", 150, 92, {}),
+        ("Loc_DancePadRing", "ring", 156, 98, {}),
+        ("Loc_WaterBar", "waterbar", 112, 124, {}),
+        ("Loc_TowelShelf", "shelf", 100, 124, {}),
+        ("Loc_RecycleBin", "bin", 72, 92, {}),
+        ("Loc_QueueMark", "queuemark", 72, 30, {}),
+        ("Loc_Glow", "glow", 160, 104, {}),
+        ("Loc_BarBack", "bar", 64, 12, {"fill": False}),
+        ("Loc_BarFill", "bar", 64, 12, {"fill": True}),
+        ("Loc_CapacityDot", "dot", 14, 14, {}),
+        ("UI_Coin", "coin", 28, 28, {}),
+        ("UI_Arrow", "arrow", 26, 26, {}),
+    ]),
+    "Setting1": (1024, [
+        ("S1_Studio", "studio", 1024, 768, {}),
+    ]),
+}
+
+# Sheets that go out as "zimg" (JPEG colour, PNG alpha) under their ".png" name.
+PACKED_SHEETS = {"Setting1"}
+
+ICONS = [
+    # IconName, drawing
+    ("Dance", "icon_dance"),
+    ("Water", "icon_water"),
+    ("Towel", "icon_towel"),
+    ("Garbage", "icon_garbage"),
+    ("CheckOut", "icon_checkout"),
+]
+ICON_SIZE = 48

@@ -1,0 +1,29 @@
+"""The club of setting 1: where each place stands in "Level.zscn" (level units, 1024 x 768;
+a position is where a thing touches the floor)."""
+
+SCENE_SIZE = (1024, 768)
+
+LOCATIONS = [
+    # node name, template (the bought variant of level 1), position
+    ("DancePad1", "DancePad1", (420.0, 480.0)),
+    ("DancePad2", "DancePad1", (600.0, 480.0)),
+    ("WaterBar", "WaterBar1", (880.0, 330.0)),
+    ("TowelShelf", "TowelShelf1", (150.0, 330.0)),
+    ("RecycleBin", "RecycleBin1", (930.0, 620.0)),
+]
+
+# Queue places in order: the first is the entrance where new waves appear.
+QUEUE_PLACES = [("Queue1", (70.0, 720.0)), ("Queue2", (140.0, 700.0)), ("Queue3", (210.0, 680.0)),
+                ("Queue4", (280.0, 660.0))]
+HERO_PLACE = (512.0, 640.0)
+
+# Dance-pad rows: the pads take the middle children of the row chosen by their number.
+PAD_LAYOUTS = {
+    "DancePadsLayout4": [(240.0, 480.0), (420.0, 480.0), (600.0, 480.0), (780.0, 480.0)],
+    "DancePadsLayout5": [(200.0, 480.0), (356.0, 480.0), (512.0, 480.0), (668.0, 480.0), (824.0, 480.0)],
+    "DancePadsLayout6": [(180.0, 470.0), (312.0, 500.0), (444.0, 470.0), (576.0, 500.0), (708.0, 470.0),
+                         (840.0, 500.0)],
+}
+
+# The colours of the five client tints, in index order 1..5 (ARGB), shown by the preview.
+TINTS = ["FF0068F5", "FFF50000", "FF22CD00", "FFC200EB", "FF00C4D0"]

@@ -1,0 +1,36 @@
+# -*- coding: utf-8 -*-
+"""Player-visible texts of the first setting by key. Written as UTF-8 with a byte-order mark."""
+
+ENTRIES = [
+    ("TitleName", "Plimova"),
+    ("MoneyDollar", "$#p"),
+    ("Setting1Name", "Rooftop Studio"),
+    ("Setting1Intro", "Velna opens her loft dance studio above the city. Keep the dancers happy!"),
+    ("Level1Name", "Opening Night"),
+    ("Level2Name", "Warm-up Crowd"),
+    ("Level3Name", "Full Floor"),
+    ("Level1Goal", "Earn #p before the studio closes."),
+    ("HeroVelna", "Velna"),
+    ("ClientNewbie", "Newbie"),
+    ("ClientNewbieInfo", "First time on a dance floor. Nervous, but keen."),
+    ("ClientJogger", "Jogger"),
+    ("ClientJoggerInfo", "Runs here, dances, runs home. Always thirsty."),
+    ("LocDancePad", "Dance Pad"),
+    ("LocWaterBar", "Water Bar"),
+    ("LocTowelShelf", "Towel Shelf"),
+    ("LocRecycleBin", "Recycle Bin"),
+    ("ResDance", "Dance"),
+    ("ResWater", "Water"),
+    ("ResTowel", "Towel"),
+    ("ResGarbage", "Garbage"),
+    ("ResCheckOut", "Pay"),
+    ("ChainDance", "Dance chain"),
+    ("ChainRefresh", "Refresh chain"),
+    ("ColorMatch", "Colour match"),
+    ("Swap", "Swap"),
+    ("Checkout", "Checkout"),
+    # The café counter's price note: the check reads "€" and "é" back through the engine.
+    ("StudioCafePrices", "Studio café: water 2 €, towels free"),
+    ("DayOver", "The studio is closed for today."),
+    ("TargetReached", "Target reached!"),
+]

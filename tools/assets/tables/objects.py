@@ -1,0 +1,71 @@
+"""Object configurations of the first setting: resources, locations, staff, clients and their
+wish lists. Each record is a list of (field, value) in file order; nested lists are the list
+elements of the configuration files."""
+
+RESOURCES = [
+    [("Name", "Dance"), ("WaveIndex", 1), ("IconName", "Dance"), ("ActionAnimationName", "Dance"),
+     ("ActionAnimationTime", 0), ("ActionCue", "PadBeat"), ("ItemType", 0), ("ChainType", "Dance"),
+     ("AdditionalItems", [("Towel", (6000, 9000), 1.0)])],
+    [("Name", "Water"), ("WaveIndex", 2), ("IconName", "Water"), ("ActionAnimationName", "Drink"),
+     ("ActionAnimationTime", 600), ("ActionCue", "WaterPour"), ("ItemType", 1), ("HeartsBoost", 1.0),
+     ("ChainType", "Refresh")],
+    [("Name", "Towel"), ("WaveIndex", 2), ("IconName", "Towel"), ("ActionAnimationName", "Wipe"),
+     ("ActionAnimationTime", 400), ("ActionCue", "TowelFlap"), ("ItemType", 1), ("HeartsBoost", 0.5),
+     ("ChainType", "Refresh")],
+    [("Name", "Garbage"), ("WaveIndex", 0), ("IconName", "Garbage"), ("ActionAnimationName", "Drop"),
+     ("ActionCue", "BinDrop"), ("ItemType", 2), ("RecycleMoneyPenalty", 5.0)],
+    [("Name", "CheckOut"), ("WaveIndex", 9), ("IconName", "CheckOut"), ("ActionAnimationName", "Pay"),
+     ("ActionCue", "Checkout"), ("ItemType", 6)],
+]
+
+# Provided resources: (name, initial amount or None, maximum amount).
+LOCATIONS = [
+    [("Name", "DancePad1"), ("ColorMatchBonus", 15.0), ("ColorMatchHeartsBonus", 0.5),
+     ("StaffRechargeTime", 0), ("SelfRechargeTime", 0), ("ServingMul", 1.0), ("HeartsDecMul", 0.8),
+     ("DirtyProbability", 0.0), ("MoneyMul", 1.0), ("MaxServingClients", 1),
+     ("HeroMountPoint", (60.0, 20.0)), ("StaffMountPoint", (60.0, 20.0)),
+     ("ProvidedResources", [("Dance", None, -1)]), ("ActionCue", "PadBeat"),
+     ("ClientMountPoint", (0.0, -6.0)), ("ActionClientMountPoint", (0.0, -8.0, 0.0)),
+     ("ClientMountPoint@Jogger", (2.0, -4.0))],
+    [("Name", "WaterBar1"), ("StaffRechargeTime", 1500), ("SelfRechargeTime", 2500),
+     ("HeroMountPoint", (0.0, 50.0)), ("StaffMountPoint", (0.0, 50.0)),
+     ("ItemMountPoint", [(-20.0, -40.0), (20.0, -40.0)]),
+     ("ProvidedResources", [("Water", None, 4)]), ("ActionCue", "ItemTaken"),
+     ("RechargingCue", "Refill"), ("RechargedCue", "Refilled")],
+    [("Name", "TowelShelf1"), ("StaffRechargeTime", 1500), ("SelfRechargeTime", 2000),
+     ("HeroMountPoint", (0.0, 50.0)), ("StaffMountPoint", (0.0, 50.0)),
+     ("ProvidedResources", [("Towel", None, 6)]), ("ActionCue", "ItemTaken"),
+     ("RechargingCue", "Refill"), ("RechargedCue", "Refilled")],
+    [("Name", "RecycleBin1"), ("StaffRechargeTime", 0), ("SelfRechargeTime", 0),
+     ("HeroMountPoint", (0.0, 40.0)), ("StaffMountPoint", (0.0, 40.0)),
+     ("ProvidedResources", [("Garbage", None, -1)]), ("ActionCue", "BinDrop")],
+]
+
+STAFF = [
+    [("Name", "Hero1"), ("Template", "Hero1"), ("Level", 1), ("Velocity", 260.0),
+     ("StandAnimationsCount", 1), ("ProvidedResources", [("CheckOut", -1, 1)])],
+]
+
+# Resource timings: (resource, served by staff ms, served by self ms).
+CLIENTS = [
+    [("Name", "Newbie"), ("TemplateName", "ClientNewbie"), ("InitialHearts", 5.0),
+     ("SecondsPerHeartQueue", 14.0), ("SecondsPerHeartScene", 18.0), ("SuperPadMinHearts", 4.0),
+     ("SuperPadClicks", 3), ("PatienceLevel", 1),
+     ("ResourceTimings", [("Dance", 1500, 5000), ("Water", 0, 1500), ("Towel", 0, 1200),
+                          ("CheckOut", 800, 0)]),
+     ("IsMan", 0)],
+    [("Name", "Jogger"), ("TemplateName", "ClientJogger"), ("InitialHearts", 5.0),
+     ("SecondsPerHeartQueue", 11.0), ("SecondsPerHeartScene", 15.0), ("SuperPadMinHearts", 4.0),
+     ("SuperPadClicks", 3), ("PatienceLevel", 2),
+     ("ResourceTimings", [("Dance", 1200, 4000), ("Water", 0, 1200), ("Towel", 0, 1000),
+                          ("CheckOut", 800, 0)]),
+     ("IsMan", 1)],
+]
+
+# Wish lists: name, filter, nested resources (name, filter, children).
+WISH_LISTS = [
+    ("NewbieDance", "Sequental", [("Dance", None, [])]),
+    ("NewbieDanceTowel", "Sequental", [("Dance", None, []), ("Towel", None, [])]),
+    ("JoggerDanceWater", "Sequental", [("Dance", None, []), ("Water", None, [])]),
+    ("JoggerRefresh", "Any", [("Water", None, []), ("Towel", None, [])]),
+]

@@ -1,0 +1,40 @@
+"""Animation tables of the level templates: state names with their key frames.
+
+A state is (name, kind, frames, loops): kind names the animated property; frames are
+(t ms, value text, easing); loops jumps back to the first frame at the end. States the game
+waits for never loop.
+"""
+
+# Client poses: a gentle breathing scale, reactions as hops and shakes.
+CLIENT_STATES = [
+    ("Stand", "Scale", [(0, "1;1;1", -1), (700, "1;1.03;1", 0), (700, "1;1;1", 0)], True),
+    ("Stand1", "Rotation", [(0, "0;0;0", -1), (250, "0;0;-4", 0), (500, "0;0;4", 0), (250, "0;0;0", 0)], False),
+    ("Less2Hearts", "Scale", [(0, "1;1;1", -1), (500, "1;0.97;1", 0), (500, "1;1;1", 0)], True),
+    ("Less2Hearts1", "Rotation", [(0, "0;0;0", -1), (150, "0;0;6", 0), (300, "0;0;-6", 0), (150, "0;0;0", 0)], False),
+    ("Less2HeartsTo", "Scale", [(0, "1;1;1", -1), (300, "1;0.95;1", 0), (300, "1;1;1", 0)], False),
+    ("Happy", "Scale", [(0, "1;1;1", -1), (150, "1.08;0.92;1", 0), (200, "0.95;1.1;1", 0), (200, "1;1;1", 0)], False),
+    ("Upset", "Rotation", [(0, "0;0;0", -1), (100, "0;0;-8", 0), (200, "0;0;8", 0), (100, "0;0;0", 0)], False),
+    ("HappyMusic", "Rotation", [(0, "0;0;0", -1), (300, "0;0;10", 0), (600, "0;0;-10", 0), (300, "0;0;0", 0)], False),
+    ("WantItem", "Scale", [(0, "1;1;1", -1), (200, "1.05;1.05;1", 0), (200, "1;1;1", 0)], False),
+    ("MouseOver", "Scale", [(0, "1;1;1", -1), (120, "1.06;1.06;1", 0)], False),
+    ("MouseOverKill", "Scale", [(0, "1.06;1.06;1", -1), (120, "1;1;1", 0)], False),
+    ("KillFocus", "Scale", [(0, "1;1;1", -1), (60, "1;1;1", 0)], False),
+    ("GoodBye", "TintColor", [(0, "FFFFFFFF", -1), (600, "00FFFFFF", 0)], False),
+    ("GoodByeSad", "TintColor", [(0, "FFFFFFFF", -1), (300, "FFB0B0FF", 0), (500, "00B0B0FF", 0)], False),
+    ("Dance", "Rotation", [(0, "0;0;0", -1), (250, "0;0;12", 0), (500, "0;0;-12", 0), (250, "0;0;0", 0)], True),
+    ("Drink", "Scale", [(0, "1;1;1", -1), (300, "1;1.04;1", 0), (300, "1;1;1", 0)], False),
+    ("Wipe", "Rotation", [(0, "0;0;0", -1), (200, "0;0;5", 0), (200, "0;0;0", 0)], False),
+    ("Pay", "Scale", [(0, "1;1;1", -1), (200, "1.04;1.04;1", 0), (200, "1;1;1", 0)], False),
+]
+
+WALK_DIRECTIONS = ["MoveUp", "MoveDown", "MoveLeft", "MoveRight", "MoveLeftUp", "MoveRightUp",
+                   "MoveLeftDown", "MoveRightDown"]
+WALK_FRAMES = [(0, "0;0;0", -1), (150, "0;0;3", 0), (300, "0;0;-3", 0), (150, "0;0;0", 0)]
+
+# The heroine carries up to two items: stand and walk states for empty hands, left, right, both.
+HERO_HAND_SUFFIXES = ["", "L", "R", "LR"]
+
+LOCATION_STATES = ["Normal", "Action", "StopAction", "Dirty", "WantRecharge", "Recharging",
+                   "RechargeEnded", "HLDraggingOn", "HLPlacedOn", "HLOff", "Show", "Hide",
+                   "ShopAppear", "ShopDisappear"]
+CAPACITY_MAX = 6

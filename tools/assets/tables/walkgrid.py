@@ -1,0 +1,19 @@
+"""The walk grid of setting 1: cell size, size in cells and the footprint of each location
+template, as (dx, dy, weight) cells around the location's own cell."""
+
+CELL_SIZE = 20
+WIDTH = 52
+HEIGHT = 39
+
+
+def block(x0, x1, y0, y1, weight):
+    return [(dx, dy, weight) for dy in range(y0, y1 + 1) for dx in range(x0, x1 + 1)]
+
+
+AREAS = {
+    # the pad's ellipse, heavy in the middle so walkers go round it
+    "DancePad1": block(-3, 3, -2, 1, 255),
+    "WaterBar1": block(-3, 2, -4, 0, 255),
+    "TowelShelf1": block(-3, 2, -5, 0, 255),
+    "RecycleBin1": block(-2, 1, -3, 0, 255),
+}

@@ -1,0 +1,504 @@
+#include "tools/content_check/CContentChecker.h"
+
+#include <cstring>
+
+#include "engine/audio/CNullAudioDriver.h"
+#include "engine/audio/CSoundCue.h"
+#include "engine/audio/CSoundDecoder.h"
+#include "engine/audio/CSoundPack.h"
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/content/CContentProcessorsManager.h"
+#include "engine/device/content/CImageTexture.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
+#include "engine/device/core/CDeviceParameters.h"
+#include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/CXmlStreamReader.h"
+#include "engine/device/profiles/CDictionary.h"
+#include "engine/foundation/NameRegistry.h"
+#include "engine/scene/BaseNode.h"
+#include "engine/scene/CEngineServices.h"
+#include "engine/scene/ControlNode.h"
+#include "engine/scene/NodeFactory.h"
+#include "engine/scene/NodeState.h"
+#include "engine/scene/SceneNode.h"
+#include "engine/scene/TemplateCollectionNode.h"
+#include "engine/video/CNullDriver.h"
+#include "engine/video/CSoftwareImage.h"
+#include "engine/widgets/CAtlasTexture.h"
+#include "engine/widgets/CAtlasTextureCollection.h"
+#include "engine/widgets/IFont.h"
+#include "engine/widgets/ParticleCollection.h"
+#include "game/content/GContentContract.h"
+#include "game/shell/AssetArchivePassword.h"
+
+namespace plimova {
+
+using namespace yvo;
+
+namespace {
+
+std::string narrow(const WString& text) {
+  return String(text.c_str()).c_str();
+}
+WString wide(const std::string& text) {
+  return WString(String(text.c_str()).c_str());
+}
+int32_t nameId(const char* text) {
+  return NameRegistry::intern(String(text));
+}
+
+// A texture that only knows its size: enough for the readers to place atlas rectangles.
+class SizeOnlyTexture : public IDriverTexture {
+ public:
+  explicit SizeOnlyTexture(Dimension2d size) : size_(size) {}
+  void* lock(bool) override { return nullptr; }
+  void unlock() override {}
+  Dimension2d getImageSize() const override { return size_; }
+  Dimension2d getSize() const override { return size_; }
+  int32_t getDriverType() const override { return 0; }
+  ColorFormat getColorFormat() const override { return A8R8G8B8; }
+  int32_t getPitch() const override { return 0; }
+  bool hasMipMaps() const override { return false; }
+  void regenerateMipMapLevels() override {}
+  bool isRenderTarget() const override { return false; }
+  CSoftwareImage* getSourceImage() const override { return nullptr; }
+  void releaseSourceImage() override {}
+  bool isFrameBufferObject() const override { return false; }
+  void bindRenderTarget() override {}
+  void unbindRenderTarget() override {}
+
+ private:
+  Dimension2d size_;
+};
+
+class CheckVideoDriver : public CNullDriver {
+ public:
+  CheckVideoDriver() : CNullDriver(CDeviceParameters(), nullptr) {}
+  IDriverTexture* createTextureFromImage(CSoftwareImage* image) override {
+    if (!image) return nullptr;
+    return new SizeOnlyTexture(Dimension2d(image->getWidth(), image->getHeight()));
+  }
+};
+
+// Decodes every sound the sound pack names and notes the ones that do not decode.
+class CheckAudioDriver : public CNullAudioDriver {
+ public:
+  CheckAudioDriver() : CNullAudioDriver(CDeviceParameters(), nullptr, nullptr) {}
+  ISoundSource* createSoundFromFile(IReadableFile* file,
+                                    const NodeCreationContext& context) override {
+    auto decoder = RefPointer<CSoundDecoder>::adopt(
+        CEngineServices::getInstance()->getSoundLoadersRegistry()->loadSound(file, context));
+    if (!decoder || decoder->getLength() <= 0) failed.push_back(narrow(file->getFileName()));
+    return nullptr;
+  }
+  std::vector<std::string> failed;
+};
+
+template <typename Node>
+BaseNode* makePlaceholder(const NodeCreationContext& context) {
+  return new Node(context, nullptr, nullptr);
+}
+
+// Game classes not built yet load as the engine node they derive from, so their files still
+// read whole.
+void registerPlaceholders() {
+  NodeFactory* factory = CEngineServices::getInstance()->getNodeFactory();
+  factory->registerNodeClass(u"GGameLevelScene", &makePlaceholder<SceneNode>);
+  for (const char16_t* name : {u"GLocationNode", u"GClientNode", u"GHeroNode", u"GStaffNode",
+                               u"GObjectNode", u"GCharacterNode"}) {
+    factory->registerNodeClass(name, &makePlaceholder<ControlNode>);
+  }
+}
+
+// Lines of the element starts of an XML text, in document order, for problem reports.
+std::vector<int32_t> elementLines(const std::vector<uint8_t>& bytes) {
+  std::u16string text;
+  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+      text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  } else {
+    for (uint8_t b : bytes) text.push_back(b);  // markup is ASCII; that is all we count
+  }
+  std::vector<int32_t> lines;
+  int32_t line = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n') ++line;
+    if (text[i] != u'<' || i + 1 >= text.size()) continue;
+    const char16_t next = text[i + 1];
+    if (next == u'!' && text.compare(i, 4, u"<!--") == 0) {
+      const size_t end = text.find(u"-->", i);
+      for (size_t k = i; k < end && k < text.size(); ++k)
+        if (text[k] == u'\n') ++line;
+      if (end == std::u16string::npos) break;
+      i = end;
+      continue;
+    }
+    if (next != u'/' && next != u'?' && next != u'!') lines.push_back(line);
+  }
+  return lines;
+}
+
+bool hasAttribute(const IXmlStreamReader& reader, const char16_t* name) {
+  for (int32_t i = 0; i < reader.countAttributes(); ++i) {
+    if (reader.attributeNameAt(i) == WString(name)) return true;
+  }
+  return false;
+}
+
+bool inList(const std::vector<const char*>& list, const std::string& name) {
+  for (const char* item : list)
+    if (name == item) return true;
+  return false;
+}
+
+bool isOneOf(const std::string& name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (name == n) return true;
+  return false;
+}
+
+}  // namespace
+
+struct CContentChecker::Impl {
+  RefPointer<CFilesManager> files = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  RefPointer<CheckVideoDriver> video = RefPointer<CheckVideoDriver>::adopt(new CheckVideoDriver());
+  RefPointer<CheckAudioDriver> audio = RefPointer<CheckAudioDriver>::adopt(new CheckAudioDriver());
+  RefPointer<CContentProcessorsManager> processors;
+  RefPointer<CContentManager> content;
+  std::vector<RefPointer<IContent>> kept;
+
+  Impl() {
+    processors = RefPointer<CContentProcessorsManager>::adopt(new CContentProcessorsManager(
+        video.get(), audio.get(), files.get(), CEngineServices::getInstance()->getNodeFactory()));
+    content = RefPointer<CContentManager>::adopt(
+        new CContentManager(video.get(), files.get(), processors.get()));
+  }
+
+  RefPointer<IContent> load(ContentTypeCode type, const std::string& path) {
+    return RefPointer<IContent>::adopt(content->load(type, wide(path), false));
+  }
+
+  bool readAll(const std::string& path, std::vector<uint8_t>& bytes) {
+    auto file = RefPointer<IReadableFile>::adopt(files->openReadFile(wide(path)));
+    if (!file) return false;
+    bytes.resize(static_cast<size_t>(file->getSize()));
+    return bytes.empty() || file->read(bytes.data(), static_cast<int32_t>(bytes.size())) ==
+                                static_cast<int32_t>(bytes.size());
+  }
+};
+
+CContentChecker::CContentChecker() : impl_(new Impl()) {
+  registerPlaceholders();
+}
+
+CContentChecker::~CContentChecker() = default;
+
+bool CContentChecker::mount(const std::string& path) {
+  const bool archive = path.size() > 4 && path.compare(path.size() - 4, 4, ".zca") == 0;
+  IVirtualFilesReader* reader =
+      impl_->files->mountArchive(wide(path), archive ? kAssetArchivePassword : nullptr);
+  if (!reader || (archive && reader->getFileCount() == 0)) {
+    fail(path, 0, "mount",
+         archive ? "the archive has no entries under the game's password" : "not a content folder");
+    return false;
+  }
+  return true;
+}
+
+void CContentChecker::fail(const std::string& file, int32_t line, const std::string& rule,
+                           const std::string& detail) {
+  problems_.push_back(file + ":" + std::to_string(line) + ": " + rule + ": " + detail);
+}
+
+bool CContentChecker::exists(const std::string& path) {
+  auto file = RefPointer<IReadableFile>::adopt(impl_->files->openReadFile(wide(path)));
+  return file != nullptr;
+}
+
+bool CContentChecker::run() {
+  using content::RowKind;
+  for (const auto& row : content::contractRows()) {
+    if (row.kind == RowKind::File && !exists(row.file)) fail(row.file, 0, "file missing", row.name);
+  }
+  for (const char* xml :
+       {"levels/common/ResourceConfigs.xml", "levels/common/LocationConfigs.xml",
+        "levels/common/StaffConfigs.xml", "levels/common/ClientConfigs.xml",
+        "levels/common/ClientWishListConfigs.xml", "levels/common/LevelConfigs.xml",
+        "levels/common/LevelConfigsEasy.xml", "levels/setting1/Upgrades.xml",
+        "levels/setting1/UpgradesEasy.xml", "atlases/Characters.xml", "atlases/Locations.xml",
+        "atlases/Setting1.xml", content::kLevelScenePath, content::kSettingTemplatesPath,
+        content::kCommonTemplatesPath}) {
+    if (exists(xml)) scanXml(xml);
+  }
+  checkAtlases();
+  checkFonts();
+  checkSounds();
+  checkDictionary();
+  checkScenes();
+  return problems_.empty();
+}
+
+// One pass of the XML reader over a file, with the rules the game's readers rely on.
+void CContentChecker::scanXml(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!impl_->readAll(path, bytes)) return fail(path, 0, "unreadable", "cannot be read");
+  const std::vector<int32_t> lines = elementLines(bytes);
+  auto file = RefPointer<IReadableFile>::adopt(impl_->files->openReadFile(wide(path)));
+  CXmlStreamReader reader(file.get());
+  std::vector<std::string> stack;
+  std::string root, state, actionType;
+  int32_t ordinal = -1, frame = 0;
+  while (reader.readNext()) {
+    if (reader.nodeKind() == XmlNodeKind::ElementEnd) {
+      if (!stack.empty()) stack.pop_back();
+      continue;
+    }
+    if (reader.nodeKind() != XmlNodeKind::Element) continue;
+    ++ordinal;
+    const int32_t line = ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0;
+    const std::string name = narrow(reader.tagName());
+    const std::string parent = stack.empty() ? "" : stack.back();
+    const size_t depth = stack.size();
+    if (depth == 0) root = name;
+    const bool closed = reader.isSelfClosing();
+
+    if (root == "ObjectConfigurations" || root == "LevelsConfiguration") {
+      const bool record =
+          root == "ObjectConfigurations"
+              ? depth == 1 && isOneOf(name, {"Location", "Resource", "Client", "Staff"})
+              : isOneOf(name, {"Level", "ClientsQueue", "Pair", "LocationTypes", "ChainBonuses",
+                               "NextClientPlaceBoosts"});
+      const bool container =
+          isOneOf(name, {"ProvidedResources", "AdditionalItems", "ResourceTimings", "TalkActions"});
+      if (closed && (record || container))
+        fail(path, line, "self-closing record or container",
+             "<" + name + "/> is read on to an end tag it does not have");
+      const bool valueElement =
+          depth == 2 && !container &&
+          !isOneOf(name, {"ClientsQueue", "LocationTypes", "Resource"}) &&
+          isOneOf(parent, {"Location", "Resource", "Client", "Staff", "Level"}) &&
+          root == (parent == "Level" ? "LevelsConfiguration" : "ObjectConfigurations");
+      if (valueElement && !hasAttribute(reader, u"Value"))
+        fail(path, line, "value element without Value", "<" + name + "> in <" + parent + ">");
+    } else if (root == "Upgrades") {
+      if (closed && isOneOf(name, {"Upgrades", "Level", "Locations", "Staff", "Env"}))
+        fail(path, line, "self-closing record or container", "<" + name + "/>");
+    } else if (root == "SceneNode") {
+      if (name == "SceneNode" && closed &&
+          (hasAttribute(reader, u"Type") || hasAttribute(reader, u"ClassOverride")))
+        fail(path, line, "self-closing record or container",
+             "a typed SceneNode without an end tag");
+      if (name == "State" && parent == "States") {
+        state = narrow(reader.attributeText(u"Name"));
+        frame = 0;
+      } else if (parent == "State" && isOneOf(name, {"Animator", "StartAnimator", "EndAnimator"})) {
+        actionType = narrow(reader.attributeText(u"Type"));
+        frame = 0;
+        if (name == "Animator" && inList(content::awaitedStates(), state) &&
+            isOneOf(actionType, {"SetProps", "SetStates"}))
+          fail(path, line, "awaited state never ends",
+               "state " + state + " has " + actionType + " among its main actions");
+      } else if (name == "KeyFrame" && parent == "Animator") {
+        if (inList(content::leavingStates(), state) && hasAttribute(reader, u"g") &&
+            reader.attributeInt(u"g", -1) >= 0 && reader.attributeInt(u"g", -1) <= frame)
+          fail(path, line, "leaving animation loops",
+               "state " + state + " jumps back, so the client never leaves");
+        ++frame;
+      }
+    } else if (root == "AtlasTextureCollection" && name == "t") {
+      const std::string entry = narrow(reader.attributeText(u"n"));
+      auto found = atlasNameLines_.find(entry);
+      if (found != atlasNameLines_.end()) {
+        fail(path, line, "atlas name used twice",
+             entry + " is already defined at " + found->second.first + ":" +
+                 std::to_string(found->second.second));
+      } else {
+        atlasNameLines_[entry] = {path, line};
+      }
+    }
+    if (!closed) stack.push_back(name);
+  }
+}
+
+void CContentChecker::checkAtlases() {
+  for (const char* path :
+       {"atlases/Characters.xml", "atlases/Locations.xml", "atlases/Setting1.xml"}) {
+    auto loaded = impl_->load(kContentTypeAtlasCollection, path);
+    auto* atlas = dynamic_cast<CAtlasTextureCollection*>(loaded.get());
+    if (!atlas) {
+      fail(path, 0, "atlas unreadable", "the atlas reader made nothing");
+      continue;
+    }
+    impl_->kept.push_back(loaded);
+    for (uint32_t i = 0; i < atlas->getAtlasTextureCount(); ++i) {
+      CAtlasTexture* texture = atlas->getAtlasTexture(i);
+      if (!texture) continue;
+      const std::string name = narrow(texture->getName());
+      atlasNames_.insert(name);
+      const FloatRect& uv = texture->getUVRect();
+      if (uv.left < 0.0f || uv.top < 0.0f || uv.right > 1.0f || uv.bottom > 1.0f) {
+        const auto at = atlasNameLines_.find(name);
+        fail(path, at == atlasNameLines_.end() ? 0 : at->second.second,
+             "atlas rectangle outside its sheet", name);
+      }
+      if (!texture->getImageTexture() || !texture->getImageTexture()->getDriverTexture())
+        fail(path, 0, "atlas image missing", name);
+    }
+  }
+  for (const auto& row : content::contractRows()) {
+    if (row.kind == content::RowKind::AtlasFrame && !atlasNames_.count(row.name))
+      fail("atlases", 0, "atlas frame missing", row.name);
+  }
+}
+
+void CContentChecker::checkFonts() {
+  for (const char* path : {"fonts/Ui20.zfnt", "fonts/Digits28.zfnt"}) {
+    auto loaded = impl_->load(IFont::kContentType, path);
+    auto* font = dynamic_cast<IFont*>(loaded.get());
+    if (!font || font->getGlyphCount() == 0) {
+      fail(path, 0, "font unreadable", "the font reader found no glyphs");
+      continue;
+    }
+    for (uint32_t i = 0; i < font->getTextureCount(); ++i) {
+      if (!font->getTexture(static_cast<int32_t>(i)))
+        fail(path, 0, "font texture missing", std::to_string(i));
+    }
+  }
+}
+
+void CContentChecker::checkSounds() {
+  auto loaded = impl_->load(CSoundPack::kContentType, content::kSoundPackPath);
+  auto* pack = dynamic_cast<CSoundPack*>(loaded.get());
+  if (!pack) return fail(content::kSoundPackPath, 0, "sound pack unreadable", "no pack");
+  for (uint32_t i = 0; i < pack->getCueCount(); ++i) {
+    if (pack->getCue(i)) cues_.insert(NameRegistry::getName(pack->getCue(i)->getName()).c_str());
+  }
+  for (const std::string& bad : impl_->audio->failed)
+    fail(bad, 0, "sound does not decode", "the engine's loaders refuse it");
+  for (const auto& row : content::contractRows()) {
+    if (row.kind == content::RowKind::Cue && !cues_.count(row.name))
+      fail(content::kSoundPackPath, 0, "cue missing", row.name);
+  }
+}
+
+void CContentChecker::checkDictionary() {
+  auto dictionary = RefPointer<CDictionary>::adopt(new CDictionary());
+  auto* reader = impl_->files->openXmlReaderAt(wide(content::kDictionaryPath));
+  if (!reader) return fail(content::kDictionaryPath, 0, "file missing", "dictionary");
+  dictionary->load(reader);
+  reader->release();
+  for (const auto& row : content::contractRows()) {
+    if (row.kind != content::RowKind::DictionaryKey) continue;
+    const WString missing = wide(std::string("%") + row.name + "%");
+    if (dictionary->getText(String(row.name)) == missing)
+      fail(content::kDictionaryPath, 0, "dictionary key missing", row.name);
+  }
+}
+
+void CContentChecker::checkResourceReferences(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!impl_->readAll(path, bytes)) return;
+  const std::vector<int32_t> lines = elementLines(bytes);
+  auto file = RefPointer<IReadableFile>::adopt(impl_->files->openReadFile(wide(path)));
+  CXmlStreamReader reader(file.get());
+  int32_t ordinal = -1;
+  impl_->content->pushBasePath(wide(path));
+  while (reader.readNext()) {
+    if (reader.nodeKind() != XmlNodeKind::Element) continue;
+    ++ordinal;
+    const std::string kind = narrow(reader.tagName());
+    ContentTypeCode type = 0;
+    if (kind == "atlasTexture") type = kContentTypeAtlasTexture;
+    if (kind == "font") type = kContentTypeFont;
+    if (!type) continue;
+    const WString value = reader.attributeText(u"Value");
+    auto found = RefPointer<IContent>::adopt(impl_->content->load(type, value, true));
+    if (!found)
+      fail(path, ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0,
+           kind == "font" ? "font missing" : "atlas frame missing", narrow(value));
+  }
+  impl_->content->popBasePath();
+}
+
+void CContentChecker::checkScenes() {
+  for (const char* path :
+       {content::kLevelScenePath, content::kSettingTemplatesPath, content::kCommonTemplatesPath})
+    checkResourceReferences(path);
+  auto level = impl_->load(kContentTypeSceneNode, content::kLevelScenePath);
+  auto setting = impl_->load(kContentTypeSceneNode, content::kSettingTemplatesPath);
+  auto common = impl_->load(kContentTypeSceneNode, content::kCommonTemplatesPath);
+  auto particles = impl_->load(ParticleCollection::kContentType, content::kCommonParticlesPath);
+  if (!particles) fail(content::kCommonParticlesPath, 0, "particle collection unreadable", "");
+  checkContract(dynamic_cast<BaseNode*>(level.get()), dynamic_cast<BaseNode*>(setting.get()),
+                dynamic_cast<BaseNode*>(common.get()));
+}
+
+void CContentChecker::checkContract(BaseNode* level, BaseNode* setting, BaseNode* common) {
+  using content::RowKind;
+  auto* settingCollection = kind_cast<TemplateCollectionNode>(setting);
+  auto* commonCollection = kind_cast<TemplateCollectionNode>(common);
+  if (!level) fail(content::kLevelScenePath, 0, "scene unreadable", "no node");
+  if (!settingCollection) fail(content::kSettingTemplatesPath, 0, "not a template collection", "");
+  if (!commonCollection) fail(content::kCommonTemplatesPath, 0, "not a template collection", "");
+  // "a/b" among direct children, one level at a time.
+  auto findPath = [](BaseNode* from, const std::string& path) -> BaseNode* {
+    size_t at = 0;
+    while (from && at <= path.size()) {
+      const size_t slash = path.find('/', at);
+      const std::string part =
+          path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+      from = from->findChildByName(nameId(part.c_str()), 1);
+      if (slash == std::string::npos) break;
+      at = slash + 1;
+    }
+    return from;
+  };
+  for (const auto& row : content::contractRows()) {
+    switch (row.kind) {
+      case RowKind::SceneNode:
+        if (level && !level->findChildByName(nameId(row.name), 1))
+          fail(row.file, 0,
+               row.name == std::string(content::kEffectsHolder)
+                   ? "level without EffectsHolder (earned money would be lost)"
+                   : "level node missing",
+               row.name);
+        break;
+      case RowKind::Template: {
+        auto* collection = std::string(row.file) == content::kCommonTemplatesPath
+                               ? commonCollection
+                               : settingCollection;
+        if (collection && !collection->findTemplate(nameId(row.name)))
+          fail(row.file, 0, "template missing", row.name);
+        break;
+      }
+      case RowKind::TemplateChild:
+      case RowKind::TemplateState: {
+        BaseNode* owner =
+            settingCollection ? settingCollection->findTemplate(nameId(row.owner)) : nullptr;
+        if (!owner) {
+          if (settingCollection) fail(row.file, 0, "template missing", row.owner);
+          break;
+        }
+        if (row.kind == RowKind::TemplateChild) {
+          if (!findPath(owner, row.name))
+            fail(row.file, 0, "template child missing", std::string(row.owner) + "/" + row.name);
+          break;
+        }
+        std::string name = row.name;
+        const size_t colon = name.find(':');
+        BaseNode* node = owner;
+        if (colon != std::string::npos) {
+          node = findPath(owner, name.substr(0, colon));
+          name = name.substr(colon + 1);
+        }
+        if (!node || !node->getState(nameId(name.c_str())))
+          fail(row.file, 0, "template state missing", std::string(row.owner) + ":" + row.name);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace plimova

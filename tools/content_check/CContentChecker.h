@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/RefCounted.h"
+
+namespace yvo {
+class BaseNode;
+class CContentManager;
+class CContentProcessorsManager;
+class CFilesManager;
+class IReadableFile;
+}  // namespace yvo
+
+namespace plimova {
+
+// Checks a content folder or archive against the game's contract table, reading it only
+// through the engine's own readers, and collects one line per problem:
+// "file:line: rule: detail" (line 0 when the reader gives none).
+class CContentChecker {
+ public:
+  CContentChecker();
+  ~CContentChecker();
+
+  // Mounts a folder, or a ".zca" archive with the game's password. False when it cannot.
+  bool mount(const std::string& path);
+  // Runs every check; true when no problem was found.
+  bool run();
+
+  const std::vector<std::string>& problems() const { return problems_; }
+
+ private:
+  struct Impl;
+
+  void fail(const std::string& file, int32_t line, const std::string& rule,
+            const std::string& detail);
+  bool exists(const std::string& path);
+  void scanXml(const std::string& path);
+  void checkAtlases();
+  void checkFonts();
+  void checkSounds();
+  void checkDictionary();
+  void checkScenes();
+  void checkResourceReferences(const std::string& path);
+  void checkContract(yvo::BaseNode* level, yvo::BaseNode* setting, yvo::BaseNode* common);
+
+  std::unique_ptr<Impl> impl_;
+  std::vector<std::string> problems_;
+  std::set<std::string> atlasNames_;
+  std::map<std::string, std::pair<std::string, int32_t>> atlasNameLines_;
+  std::set<std::string> cues_;
+};
+
+}  // namespace plimova
