@@ -1044,6 +1044,14 @@ TEST_F(COpenGLDriverGoneDisplayTest, FontSpriteAndTargetReleasedAfterTheDriverTo
       driver->createRenderTargetTexture(Dimension2d(32, 32), A8R8G8B8));
   ASSERT_NE(freshTarget.get(), nullptr);
 
+  // The gone driver's texture names mean other textures here: the new driver refuses them.
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(driver->setActiveTexture(0, ballTexture));
+  EXPECT_FALSE(driver->setRenderTarget(target.get(), false, false, Color(0)));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "ERR: Fatal Error: Tried to set a texture not owned by this driver.\r\n"
+            "ERR: Fatal Error: Tried to set a texture not owned by this driver.\r\n");
+
   // Now the rest of the old driver's objects go.
   renderer = nullptr;
   target = nullptr;
