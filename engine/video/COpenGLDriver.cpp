@@ -92,7 +92,10 @@ std::u16string COpenGLDriver::makeName(const char* versionText) {
 
 COpenGLDriver::COpenGLDriver(const CDeviceParameters& parameters, IFilesManager* filesManager,
                              platform::WindowId window)
-    : CNullDriver(parameters, filesManager), antiAlias_(parameters.antiAlias), window_(window) {}
+    : CNullDriver(parameters, filesManager),
+      antiAlias_(parameters.antiAlias),
+      window_(window),
+      link_(RefPointer<COpenGLDriverLink>::adopt(new COpenGLDriverLink(this))) {}
 
 COpenGLDriver* COpenGLDriver::create(const CDeviceParameters& parameters,
                                      IFilesManager* filesManager, platform::WindowId window) {
@@ -165,7 +168,9 @@ void COpenGLDriver::genericDriverInit(const Dimension2d& screenSize, bool stenci
     logLine("GLSL not available.", 1);
   }
 
-  glReadBuffer(GL_FRONT);
+  // Screenshots and plain render targets read what was drawn, not the front buffer, which
+  // software rasterisers do not keep.
+  glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glViewport(0, 0, screenSize.width, screenSize.height);
   const GLfloat ambient[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -200,8 +205,12 @@ void COpenGLDriver::genericDriverInit(const Dimension2d& screenSize, bool stenci
 }
 
 COpenGLDriver::~COpenGLDriver() {
+  // First, so that nothing released from here on (the material renderers with the rest of the
+  // driver) or later (textures still held elsewhere) reaches for this driver or its context.
+  link_->detach();
   if (context_ != 0) {
     deleteAllDynamicLights();
+    if (presentedFrame_ != 0) glDeleteTextures(1, &presentedFrame_);
     platform::WindowSystem& ws = platform::windowSystem();
     if (!ws.makeGLContextCurrent(window_, 0)) logLine("Release of dc and rc failed.", 2);
     ws.deleteGLContext(context_);
@@ -222,7 +231,7 @@ bool COpenGLDriver::setActiveTexture(int32_t unit, IDriverTexture* texture) {
     glDisable(GL_TEXTURE_2D);
     return true;
   }
-  if (texture->getDriverType() != 3) {
+  if (!ownsTexture(texture)) {
     currentTexture_[unit] = nullptr;
     glDisable(GL_TEXTURE_2D);
     logLine(kForeignTexture, 3);
@@ -231,6 +240,12 @@ bool COpenGLDriver::setActiveTexture(int32_t unit, IDriverTexture* texture) {
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, static_cast<COpenGLTexture*>(texture)->getOpenGLTextureName());
   return true;
+}
+
+bool COpenGLDriver::ownsTexture(const IDriverTexture* texture) const {
+  // Another OpenGL driver's texture names mean nothing (or another texture) in this context.
+  return texture->getDriverType() == 3 &&
+         static_cast<const COpenGLTexture*>(texture)->getDriver() == this;
 }
 
 void COpenGLDriver::disableTextures(int32_t fromUnit) {
@@ -400,6 +415,7 @@ bool COpenGLDriver::beginScene(bool clearBackBuffer, bool clearZBuffer, Color co
 
 bool COpenGLDriver::endScene() {
   CNullDriver::endScene();
+  keepPresentedFrame();
   glFlush();
   return platform::windowSystem().swapBuffers(window_);
 }
@@ -471,7 +487,7 @@ Dimension2d COpenGLDriver::getRenderTargetSize() const {
 
 bool COpenGLDriver::setRenderTarget(IDriverTexture* texture, bool clearBackBuffer,
                                     bool clearZBuffer, Color color) {
-  if (texture != nullptr && texture->getDriverType() != 3) {
+  if (texture != nullptr && !ownsTexture(texture)) {
     logLine(kForeignTexture, 3);
     return false;
   }

@@ -6,6 +6,7 @@
 
 #include "engine/video/CMaterial.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/COpenGLDriverLink.h"
 #include "engine/video/COpenGLExtensionHandler.h"
 #include "engine/video/IMaterialRendererServices.h"
 #include "platform/GLContext.h"
@@ -110,6 +111,8 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   // Binds a texture (or none) on a unit; false for a unit past the hardware's or a texture
   // of another driver.
   bool setActiveTexture(int32_t unit, IDriverTexture* texture);
+  // True for a texture made by this driver (and not by another one, even of the same type).
+  bool ownsTexture(const IDriverTexture* texture) const;
   // Unbinds every unit from the given one on.
   void disableTextures(int32_t fromUnit);
   // A texture going away must not stay recorded as bound: a later texture at the same
@@ -119,6 +122,8 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   void selectTextureUnit(int32_t unit);
   void clearBuffers(bool backBuffer, bool zBuffer, bool stencilBuffer, Color color);
 
+  // Held by everything the driver hands out, so that it can tell whether the driver is alive.
+  COpenGLDriverLink* getLink() const { return link_.get(); }
   const COpenGLExtensionHandler& getExtensions() const { return extensions_; }
   int32_t getAntiAliasSamples() const { return antiAlias_; }
   int32_t getRenderMode() const { return renderMode_; }
@@ -139,6 +144,9 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   void loadModelView();
   void loadPixelProjection();
   void selectClientUnit(int32_t unit);
+  // Copies the back buffer, about to be presented, into the kept frame that screenshots read:
+  // the front buffer cannot be read back everywhere (software rasterisers keep none).
+  void keepPresentedFrame();
   // 2D image states, then the texture alone on unit 0 with nearest filtering and repeat
   // wrapping; false when the texture cannot be bound.
   bool bindImageTexture(IDriverTexture* texture, bool alpha, bool useAlphaChannel);
@@ -173,6 +181,11 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   platform::GLContextId context_ = 0;
   platform::GLFormat format_;
   COpenGLExtensionHandler extensions_;
+  RefPointer<COpenGLDriverLink> link_;
+  // The last presented frame (GL texture, 0 before the first) and the screen size it holds.
+  GLuint presentedFrame_ = 0;
+  Dimension2d presentedFrameSize_;
+  Dimension2d presentedTextureSize_;
   // Vertex colours as R, G, B, A bytes; only grows.
   std::vector<uint8_t> colorBuffer_;
 };

@@ -1,5 +1,8 @@
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "engine/foundation/CLogWriter.h"
 #include "engine/scene/NodeCreationContext.h"
 #include "engine/video/COpenGLDriver.h"
 #include "engine/video/CSoftwareImage.h"
@@ -55,9 +58,41 @@ GLsizei drawnVertexCount(int32_t type, uint32_t p) {
   }
 }
 
+// Whether the caller's arrays hold what the primitives need, logging one line when not: GL
+// reads as many vertices (or indices) as the primitive count asks for, whatever was given.
+bool arraysCoverPrimitives(uint32_t vertexCount, const void* indices, int32_t indexType,
+                           uint32_t drawnCount) {
+  char line[160];
+  if (indices == nullptr) {
+    if (drawnCount <= vertexCount) return true;
+    std::snprintf(line, sizeof line,
+                  "Could not draw primitives, they need %u vertices but %u were given.", drawnCount,
+                  vertexCount);
+    CLogWriter::getInstance()->log(line, 3);
+    return false;
+  }
+  for (uint32_t i = 0; i < drawnCount; ++i) {
+    const uint32_t index = indexType == kIndex32Bit ? static_cast<const uint32_t*>(indices)[i]
+                                                    : static_cast<const uint16_t*>(indices)[i];
+    if (index < vertexCount) continue;
+    std::snprintf(line, sizeof line,
+                  "Could not draw primitives, index %u names a vertex past the %u given.", index,
+                  vertexCount);
+    CLogWriter::getInstance()->log(line, 3);
+    return false;
+  }
+  return true;
+}
+
 void glColor(Color color) {
   glColor4ub(GLubyte(color.getRed()), GLubyte(color.getGreen()), GLubyte(color.getBlue()),
              GLubyte(color.getAlpha()));
+}
+
+int32_t nextPowerOfTwo(int32_t value) {
+  int32_t power = 1;
+  while (power < value) power <<= 1;
+  return power;
 }
 
 bool isValidRect(const Rect& r) {
@@ -128,6 +163,8 @@ void COpenGLDriver::drawPrimitives(const void* vertices, uint32_t vertexCount, c
   if (!checkPrimitiveCount(primitiveCount)) return;
   const uint32_t stride = getVertexStride(vertexType);
   if (stride == 0) return;
+  const GLsizei count = drawnVertexCount(primitiveType, primitiveCount);
+  if (!arraysCoverPrimitives(vertexCount, indices, indexType, uint32_t(count))) return;
   CNullDriver::drawPrimitives(vertices, vertexCount, indices, primitiveCount, vertexType, indexType,
                               primitiveType);
 
@@ -207,7 +244,6 @@ void COpenGLDriver::drawPrimitives(const void* vertices, uint32_t vertexCount, c
   }
 
   const GLenum mode = primitiveMode(primitiveType);
-  const GLsizei count = drawnVertexCount(primitiveType, primitiveCount);
   if (indices != nullptr)
     glDrawElements(mode, count, indexType == kIndex32Bit ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    indices);
@@ -548,6 +584,34 @@ void COpenGLDriver::drawStencilShadow(bool clearStencil, Color leftTop, Color ri
   glPopAttrib();
 }
 
+void COpenGLDriver::keepPresentedFrame() {
+  const Dimension2d size = screenSize_;
+  if (size.width <= 0 || size.height <= 0) return;
+  // The frame is in the window's back buffer, also while a framebuffer target is bound.
+  const bool frameBufferTarget =
+      renderTargetTexture_ != nullptr && renderTargetTexture_->isFrameBufferObject();
+  if (frameBufferTarget) renderTargetTexture_->unbindRenderTarget();
+  selectTextureUnit(0);
+  GLint saved = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved);
+  if (presentedFrame_ == 0) glGenTextures(1, &presentedFrame_);
+  glBindTexture(GL_TEXTURE_2D, presentedFrame_);
+  if (!(presentedFrameSize_ == size)) {
+    const bool anySize =
+        extensions_.version >= 200 || extensions_.hasExtension("GL_ARB_texture_non_power_of_two");
+    presentedTextureSize_ =
+        anySize ? size : Dimension2d(nextPowerOfTwo(size.width), nextPowerOfTwo(size.height));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, presentedTextureSize_.width,
+                 presentedTextureSize_.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    presentedFrameSize_ = size;
+  }
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size.width, size.height);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(saved));
+  if (frameBufferTarget) renderTargetTexture_->bindRenderTarget();
+}
+
 CSoftwareImage* COpenGLDriver::takeScreenshot() {
   const Dimension2d size = screenSize_;
   CSoftwareImage* image =
@@ -557,22 +621,30 @@ CSoftwareImage* COpenGLDriver::takeScreenshot() {
     image->release();
     return nullptr;
   }
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (extensions_.hasExtension("GL_MESA_pack_invert")) {
-    glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-    glReadPixels(0, 0, size.width, size.height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-    glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
-    return image;
-  }
-  glReadPixels(0, 0, size.width, size.height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
   const int32_t pitch = image->getPitch();
-  std::vector<uint8_t> row(static_cast<size_t>(pitch));
-  for (int32_t top = 0, bottom = size.height - 1; top < bottom; ++top, --bottom) {
-    uint8_t* a = pixels + size_t(top) * pitch;
-    uint8_t* b = pixels + size_t(bottom) * pitch;
-    std::memcpy(row.data(), a, size_t(pitch));
-    std::memcpy(a, b, size_t(pitch));
-    std::memcpy(b, row.data(), size_t(pitch));
+  // Before the first frame is presented the player has seen nothing: black.
+  std::memset(pixels, 0, size_t(pitch) * size_t(size.height));
+  if (presentedFrame_ == 0) return image;
+
+  // The kept frame holds its rows bottom first, as GL does; the image's first row is the top.
+  const Dimension2d stored = presentedTextureSize_;
+  std::vector<uint8_t> frame(size_t(stored.width) * 3 * size_t(stored.height));
+  selectTextureUnit(0);
+  GLint saved = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved);
+  glBindTexture(GL_TEXTURE_2D, presentedFrame_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(saved));
+  // A screen resized since that frame keeps the part both sizes share.
+  const int32_t width =
+      size.width < presentedFrameSize_.width ? size.width : presentedFrameSize_.width;
+  const int32_t height =
+      size.height < presentedFrameSize_.height ? size.height : presentedFrameSize_.height;
+  for (int32_t row = 0; row < height; ++row) {
+    const uint8_t* from =
+        frame.data() + size_t(presentedFrameSize_.height - 1 - row) * size_t(stored.width) * 3;
+    std::memcpy(pixels + size_t(row) * size_t(pitch), from, size_t(width) * 3);
   }
   return image;
 }

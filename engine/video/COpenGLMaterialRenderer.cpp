@@ -101,7 +101,7 @@ void COpenGLMaterialRenderer::registerAll(COpenGLDriver* driver) {
 }
 
 COpenGLMaterialRenderer::COpenGLMaterialRenderer(COpenGLDriver* driver, int32_t materialType)
-    : driver_(driver), type_(materialType) {}
+    : link_(RefPointer<COpenGLDriverLink>::retain(driver->getLink())), type_(materialType) {}
 
 COpenGLMaterialRenderer::BlendParameters COpenGLMaterialRenderer::unpackBlend(float materialParam) {
   const uint32_t packed = materialParam > 0.0f ? static_cast<uint32_t>(materialParam) : 0u;
@@ -135,23 +135,23 @@ void COpenGLMaterialRenderer::bindTextures(const CMaterial& material) {
     case kDetailMap:
     case kReflection2Layer:
     case kTransReflection2Layer:
-      driver_->disableTextures(2);
-      driver_->setActiveTexture(1, material.layers[1].texture);
-      driver_->setActiveTexture(0, material.layers[0].texture);
+      driver()->disableTextures(2);
+      driver()->setActiveTexture(1, material.layers[1].texture);
+      driver()->setActiveTexture(0, material.layers[0].texture);
       break;
     default:
-      driver_->disableTextures(1);
-      driver_->setActiveTexture(0, material.layers[0].texture);
+      driver()->disableTextures(1);
+      driver()->setActiveTexture(0, material.layers[0].texture);
       break;
   }
 }
 
 void COpenGLMaterialRenderer::setReflectionEnvironment() {
-  if (driver_->getExtensions().multiTexture) {
-    driver_->selectTextureUnit(0);
+  if (driver()->getExtensions().multiTexture) {
+    driver()->selectTextureUnit(0);
     combine();
     combineColor(GL_MODULATE, GL_TEXTURE, GL_PRIMARY_COLOR_ARB);
-    driver_->selectTextureUnit(1);
+    driver()->selectTextureUnit(1);
     combine();
     combineColor(GL_MODULATE, GL_PREVIOUS_ARB, GL_TEXTURE);
   }
@@ -162,28 +162,28 @@ void COpenGLMaterialRenderer::setReflectionEnvironment() {
 }
 
 void COpenGLMaterialRenderer::setEnvironment(const CMaterial& material) {
-  const bool multiTexture = driver_->getExtensions().multiTexture;
+  const bool multiTexture = driver()->getExtensions().multiTexture;
   switch (type_) {
     case kSolid:
       modulate();
       break;
     case kSolid2Layer:
       if (multiTexture) {
-        driver_->selectTextureUnit(1);
+        driver()->selectTextureUnit(1);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        driver_->selectTextureUnit(0);
+        driver()->selectTextureUnit(0);
       }
       modulate();
       break;
     case kDetailMap:
-      driver_->selectTextureUnit(0);
+      driver()->selectTextureUnit(0);
       combine();
       combineColor(GL_MODULATE, GL_TEXTURE, GL_PRIMARY_COLOR_ARB);
       if (multiTexture) {
-        driver_->selectTextureUnit(1);
+        driver()->selectTextureUnit(1);
         combine();
         combineColor(GL_ADD_SIGNED_ARB, GL_PREVIOUS_ARB, GL_TEXTURE);
-        driver_->selectTextureUnit(0);
+        driver()->selectTextureUnit(0);
       }
       break;
     case kSphereMap:
@@ -264,6 +264,7 @@ void COpenGLMaterialRenderer::OnSetMaterial(const CMaterial& material,
                                             const CMaterial& lastMaterial,
                                             bool resetAllRenderStates,
                                             IMaterialRendererServices* services) {
+  if (driver() == nullptr) return;
   bindTextures(material);
   if (services != nullptr)
     services->setBasicRenderStates(material, lastMaterial, resetAllRenderStates);
@@ -272,7 +273,7 @@ void COpenGLMaterialRenderer::OnSetMaterial(const CMaterial& material,
     // Sphere mapping needs the texture matrix flipped every time, not only on a type change.
     Matrix4 flipped = material.layers[0].getTextureMatrix();
     flipped[5] = -flipped[5];
-    driver_->setTransformMatrix(kTransformTexture0, flipped);
+    driver()->setTransformMatrix(kTransformTexture0, flipped);
   }
   if (changed ||
       (type_ == kTransAlphaChannel && material.materialParam != lastMaterial.materialParam))
@@ -285,11 +286,12 @@ void COpenGLMaterialRenderer::OnSetMaterial(const CMaterial& material,
 void COpenGLMaterialRenderer::restoreDepthWrite() {
   // OnSetMaterial forced depth writing off behind the basic states' back; the next material's
   // basic states only apply what differs from the last material, so GL must match it again.
-  glDepthMask(driver_->getLastMaterial().zWriteEnable ? GL_TRUE : GL_FALSE);
+  glDepthMask(driver()->getLastMaterial().zWriteEnable ? GL_TRUE : GL_FALSE);
 }
 
 void COpenGLMaterialRenderer::OnUnsetMaterial() {
-  const bool multiTexture = driver_->getExtensions().multiTexture;
+  if (driver() == nullptr) return;
+  const bool multiTexture = driver()->getExtensions().multiTexture;
   switch (type_) {
     case kSphereMap:
       glDisable(GL_TEXTURE_GEN_S);
@@ -298,13 +300,13 @@ void COpenGLMaterialRenderer::OnUnsetMaterial() {
     case kReflection2Layer:
     case kTransReflection2Layer:
       if (multiTexture) {
-        driver_->selectTextureUnit(1);
+        driver()->selectTextureUnit(1);
         modulate();
       }
       glDisable(GL_TEXTURE_GEN_S);
       glDisable(GL_TEXTURE_GEN_T);
       if (multiTexture) {
-        driver_->selectTextureUnit(0);
+        driver()->selectTextureUnit(0);
         modulate();
       }
       if (type_ == kTransReflection2Layer) glDisable(GL_BLEND);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/RefCounted.h"
+#include "engine/video/COpenGLDriverLink.h"
 #include "engine/video/IMaterialRenderer.h"
 
 namespace yvo {
@@ -45,7 +47,10 @@ class COpenGLMaterialRenderer : public IMaterialRenderer {
   void setReflectionEnvironment();
   void restoreDepthWrite();
 
-  COpenGLDriver* driver_;
+  // Null once the driver is gone: there is no context left to set states in.
+  COpenGLDriver* driver() const { return link_->getDriver(); }
+
+  RefPointer<COpenGLDriverLink> link_;
   int32_t type_;
 };
 

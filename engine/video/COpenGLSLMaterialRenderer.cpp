@@ -23,23 +23,23 @@ COpenGLSLMaterialRenderer::COpenGLSLMaterialRenderer(COpenGLDriver* driver,
                                                      int32_t, IShaderConstantCallback* callback,
                                                      IMaterialRenderer* baseRenderer,
                                                      int32_t userData)
-    : driver_(driver),
+    : link_(RefPointer<COpenGLDriverLink>::retain(driver->getLink())),
       callback_(RefPointer<IShaderConstantCallback>::retain(callback)),
       baseRenderer_(RefPointer<IMaterialRenderer>::retain(baseRenderer)),
       userData_(userData) {
-  if (!driver_->queryFeature(kFeatureGlsl)) return;
+  if (!driver->queryFeature(kFeatureGlsl)) return;
   if (build(vertexProgram, pixelProgram))
-    materialType_ =
-        driver_->addMaterialRenderer(driver_->getMaterialRendererCount(), this, nullptr);
+    materialType_ = driver->addMaterialRenderer(driver->getMaterialRendererCount(), this, nullptr);
 }
 
 COpenGLSLMaterialRenderer::~COpenGLSLMaterialRenderer() {
-  const COpenGLExtensionHandler& gl = driver_->getExtensions();
+  if (driver() == nullptr) return;
+  const COpenGLExtensionHandler& gl = driver()->getExtensions();
   if (program_ != 0 && gl.pGlDeleteObjectARB != nullptr) gl.pGlDeleteObjectARB(program_);
 }
 
 void COpenGLSLMaterialRenderer::logInfo(GLhandleARB object) {
-  const COpenGLExtensionHandler& gl = driver_->getExtensions();
+  const COpenGLExtensionHandler& gl = driver()->getExtensions();
   GLint length = 0;
   gl.pGlGetObjectParameterivARB(object, GL_OBJECT_INFO_LOG_LENGTH_ARB, &length);
   if (length <= 0) return;
@@ -49,7 +49,7 @@ void COpenGLSLMaterialRenderer::logInfo(GLhandleARB object) {
 }
 
 bool COpenGLSLMaterialRenderer::compile(GLenum type, const char* text) {
-  const COpenGLExtensionHandler& gl = driver_->getExtensions();
+  const COpenGLExtensionHandler& gl = driver()->getExtensions();
   GLhandleARB shader = gl.pGlCreateShaderObjectARB(type);
   gl.pGlShaderSourceARB(shader, 1, &text, nullptr);
   gl.pGlCompileShaderARB(shader);
@@ -68,7 +68,7 @@ bool COpenGLSLMaterialRenderer::compile(GLenum type, const char* text) {
 }
 
 bool COpenGLSLMaterialRenderer::build(const char* vertexProgram, const char* pixelProgram) {
-  const COpenGLExtensionHandler& gl = driver_->getExtensions();
+  const COpenGLExtensionHandler& gl = driver()->getExtensions();
   if (gl.pGlCreateProgramObjectARB == nullptr || gl.pGlCreateShaderObjectARB == nullptr ||
       gl.pGlShaderSourceARB == nullptr || gl.pGlCompileShaderARB == nullptr ||
       gl.pGlGetObjectParameterivARB == nullptr || gl.pGlAttachObjectARB == nullptr ||
@@ -114,7 +114,8 @@ void COpenGLSLMaterialRenderer::OnSetMaterial(const CMaterial& material,
                                               const CMaterial& lastMaterial,
                                               bool resetAllRenderStates,
                                               IMaterialRendererServices*) {
-  const COpenGLExtensionHandler& gl = driver_->getExtensions();
+  if (driver() == nullptr) return;
+  const COpenGLExtensionHandler& gl = driver()->getExtensions();
   if (material.materialType != lastMaterial.materialType || resetAllRenderStates) {
     if (program_ != 0 && gl.pGlUseProgramObjectARB != nullptr) gl.pGlUseProgramObjectARB(program_);
     if (baseRenderer_) baseRenderer_->OnSetMaterial(material, material, true, this);
@@ -122,17 +123,18 @@ void COpenGLSLMaterialRenderer::OnSetMaterial(const CMaterial& material,
   if (callback_) callback_->OnSetMaterial(material);
   const int32_t used = material.getUsedLayers();
   for (int32_t unit = 0; unit < CMaterial::kMaxLayers; ++unit)
-    driver_->setActiveTexture(unit, unit < used ? material.layers[unit].texture : nullptr);
-  driver_->setBasicRenderStates(material, lastMaterial, resetAllRenderStates);
+    driver()->setActiveTexture(unit, unit < used ? material.layers[unit].texture : nullptr);
+  driver()->setBasicRenderStates(material, lastMaterial, resetAllRenderStates);
 }
 
 bool COpenGLSLMaterialRenderer::OnRender(IMaterialRendererServices*, int32_t) {
-  if (callback_ && program_ != 0) callback_->OnSetConstants(this, userData_);
+  if (callback_ && program_ != 0 && driver() != nullptr) callback_->OnSetConstants(this, userData_);
   return true;
 }
 
 void COpenGLSLMaterialRenderer::OnUnsetMaterial() {
-  const COpenGLExtensionHandler& gl = driver_->getExtensions();
+  if (driver() == nullptr) return;
+  const COpenGLExtensionHandler& gl = driver()->getExtensions();
   if (gl.pGlUseProgramObjectARB != nullptr) gl.pGlUseProgramObjectARB(0);
   if (baseRenderer_) baseRenderer_->OnUnsetMaterial();
 }
@@ -144,7 +146,8 @@ bool COpenGLSLMaterialRenderer::isTransparent() const {
 void COpenGLSLMaterialRenderer::setBasicRenderStates(const CMaterial& material,
                                                      const CMaterial& lastMaterial,
                                                      bool resetAllRenderStates) {
-  driver_->setBasicRenderStates(material, lastMaterial, resetAllRenderStates);
+  if (driver() != nullptr)
+    driver()->setBasicRenderStates(material, lastMaterial, resetAllRenderStates);
 }
 
 void COpenGLSLMaterialRenderer::setVertexShaderConstant(const float*, int32_t, int32_t) {
@@ -166,11 +169,11 @@ bool COpenGLSLMaterialRenderer::setPixelShaderConstant(const char* name, const f
 }
 
 IVideoDriver* COpenGLSLMaterialRenderer::getVideoDriver() {
-  return driver_;
+  return driver();
 }
 
 bool COpenGLSLMaterialRenderer::setUniform(const char* name, const float* floats, int32_t count) {
-  if (name == nullptr || floats == nullptr || count < 0) return false;
+  if (name == nullptr || floats == nullptr || count < 0 || driver() == nullptr) return false;
   const Uniform* found = nullptr;
   for (uint32_t i = 0; i < uniforms_.size(); ++i) {
     if (uniforms_[i].name == String(name)) {
@@ -179,7 +182,7 @@ bool COpenGLSLMaterialRenderer::setUniform(const char* name, const float* floats
     }
   }
   if (found == nullptr) return false;
-  const COpenGLExtensionHandler& gl = driver_->getExtensions();
+  const COpenGLExtensionHandler& gl = driver()->getExtensions();
   if (gl.pGlGetUniformLocationARB == nullptr) return false;
   const GLint location = gl.pGlGetUniformLocationARB(program_, name);
   switch (found->type) {

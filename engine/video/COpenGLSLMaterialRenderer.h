@@ -8,6 +8,7 @@
 #include "engine/foundation/Array.h"
 #include "engine/foundation/RefCounted.h"
 #include "engine/foundation/String.h"
+#include "engine/video/COpenGLDriverLink.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IMaterialRendererServices.h"
 #include "engine/video/IShaderConstantCallback.h"
@@ -61,7 +62,10 @@ class COpenGLSLMaterialRenderer : public IMaterialRenderer, public IMaterialRend
   void logInfo(GLhandleARB object);
   bool setUniform(const char* name, const float* floats, int32_t count);
 
-  COpenGLDriver* driver_;
+  // Null once the driver is gone: its context took the programs with it.
+  COpenGLDriver* driver() const { return link_->getDriver(); }
+
+  RefPointer<COpenGLDriverLink> link_;
   RefPointer<IShaderConstantCallback> callback_;
   RefPointer<IMaterialRenderer> baseRenderer_;
   GLhandleARB program_ = 0;

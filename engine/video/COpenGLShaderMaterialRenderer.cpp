@@ -15,7 +15,7 @@ namespace yvo {
 COpenGLShaderMaterialRenderer::COpenGLShaderMaterialRenderer(
     COpenGLDriver* driver, const char* vertexProgram, const char* pixelProgram,
     IShaderConstantCallback* callback, IMaterialRenderer* baseRenderer, int32_t userData)
-    : driver_(driver),
+    : link_(RefPointer<COpenGLDriverLink>::retain(driver->getLink())),
       callback_(RefPointer<IShaderConstantCallback>::retain(callback)),
       baseRenderer_(RefPointer<IMaterialRenderer>::retain(baseRenderer)),
       userData_(userData) {
@@ -27,11 +27,12 @@ COpenGLShaderMaterialRenderer::COpenGLShaderMaterialRenderer(
       !loadProgram(GL_FRAGMENT_PROGRAM_ARB, pixelProgram, pixelProgram_,
                    "Pixel shader compilation failed at position %d:\n%s"))
     return;
-  materialType_ = driver_->addMaterialRenderer(driver_->getMaterialRendererCount(), this, nullptr);
+  materialType_ = driver->addMaterialRenderer(driver->getMaterialRendererCount(), this, nullptr);
 }
 
 COpenGLShaderMaterialRenderer::~COpenGLShaderMaterialRenderer() {
-  const COpenGLExtensionHandler& gl = driver_->getExtensions();
+  if (driver() == nullptr) return;
+  const COpenGLExtensionHandler& gl = driver()->getExtensions();
   if (gl.pGlDeleteProgramsARB == nullptr) return;
   if (vertexProgram_ != 0) gl.pGlDeleteProgramsARB(1, &vertexProgram_);
   if (pixelProgram_ != 0) gl.pGlDeleteProgramsARB(1, &pixelProgram_);
@@ -39,7 +40,7 @@ COpenGLShaderMaterialRenderer::~COpenGLShaderMaterialRenderer() {
 
 bool COpenGLShaderMaterialRenderer::loadProgram(GLenum target, const char* text, GLuint& name,
                                                 const char* failure) {
-  const COpenGLExtensionHandler& gl = driver_->getExtensions();
+  const COpenGLExtensionHandler& gl = driver()->getExtensions();
   if (gl.pGlGenProgramsARB == nullptr || gl.pGlBindProgramARB == nullptr ||
       gl.pGlProgramStringARB == nullptr)
     return false;
@@ -66,7 +67,8 @@ void COpenGLShaderMaterialRenderer::OnSetMaterial(const CMaterial& material,
                                                   const CMaterial& lastMaterial,
                                                   bool resetAllRenderStates,
                                                   IMaterialRendererServices* services) {
-  const COpenGLExtensionHandler& gl = driver_->getExtensions();
+  if (driver() == nullptr) return;
+  const COpenGLExtensionHandler& gl = driver()->getExtensions();
   if (material.materialType != lastMaterial.materialType || resetAllRenderStates) {
     if (vertexProgram_ != 0 && gl.pGlBindProgramARB != nullptr) {
       glEnable(GL_VERTEX_PROGRAM_ARB);
@@ -81,17 +83,18 @@ void COpenGLShaderMaterialRenderer::OnSetMaterial(const CMaterial& material,
   if (callback_) callback_->OnSetMaterial(material);
   const int32_t used = material.getUsedLayers();
   for (int32_t unit = 0; unit < CMaterial::kMaxLayers; ++unit)
-    driver_->setActiveTexture(unit, unit < used ? material.layers[unit].texture : nullptr);
-  driver_->setBasicRenderStates(material, lastMaterial, resetAllRenderStates);
+    driver()->setActiveTexture(unit, unit < used ? material.layers[unit].texture : nullptr);
+  driver()->setBasicRenderStates(material, lastMaterial, resetAllRenderStates);
 }
 
 bool COpenGLShaderMaterialRenderer::OnRender(IMaterialRendererServices* services, int32_t) {
-  if (callback_ && (vertexProgram_ != 0 || pixelProgram_ != 0))
+  if (callback_ && (vertexProgram_ != 0 || pixelProgram_ != 0) && driver() != nullptr)
     callback_->OnSetConstants(services, userData_);
   return true;
 }
 
 void COpenGLShaderMaterialRenderer::OnUnsetMaterial() {
+  if (driver() == nullptr) return;
   if (vertexProgram_ != 0) glDisable(GL_VERTEX_PROGRAM_ARB);
   if (pixelProgram_ != 0) glDisable(GL_FRAGMENT_PROGRAM_ARB);
   if (baseRenderer_) baseRenderer_->OnUnsetMaterial();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/foundation/RefCounted.h"
+#include "engine/video/COpenGLDriverLink.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IShaderConstantCallback.h"
 
@@ -36,7 +37,10 @@ class COpenGLShaderMaterialRenderer : public IMaterialRenderer {
  private:
   bool loadProgram(GLenum target, const char* text, GLuint& name, const char* failure);
 
-  COpenGLDriver* driver_;
+  // Null once the driver is gone: its context took the programs with it.
+  COpenGLDriver* driver() const { return link_->getDriver(); }
+
+  RefPointer<COpenGLDriverLink> link_;
   RefPointer<IShaderConstantCallback> callback_;
   RefPointer<IMaterialRenderer> baseRenderer_;
   GLuint vertexProgram_ = 0;

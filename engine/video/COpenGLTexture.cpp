@@ -25,27 +25,28 @@ int32_t nextPowerOfTwo(int32_t value) {
 
 }  // namespace
 
-COpenGLTexture::COpenGLTexture(CSoftwareImage* image, COpenGLDriver* driver) : driver_(driver) {
+COpenGLTexture::COpenGLTexture(CSoftwareImage* image, COpenGLDriver* driver)
+    : link_(RefPointer<COpenGLDriverLink>::retain(driver->getLink())) {
   image_ = image;
   if (image_ != nullptr) image_->addRef();
-  hasMipMaps_ = driver_->getTextureCreationFlag(kTextureCreateMipMaps);
+  hasMipMaps_ = driver->getTextureCreationFlag(kTextureCreateMipMaps);
   glGenTextures(1, &textureName_);
   if (image_ == nullptr || image_->getWidth() == 0 || image_->getHeight() == 0) {
     logLine("Invalid size of image for OpenGL Texture.", 3);
     return;
   }
   imageSize_ = Dimension2d(image_->getWidth(), image_->getHeight());
-  if (driver_->queryFeature(kFeatureNonPowerOfTwoTextures)) {
+  if (driver->queryFeature(kFeatureNonPowerOfTwoTextures)) {
     textureSize_ = imageSize_;
   } else {
     textureSize_ = Dimension2d(nextPowerOfTwo(imageSize_.width), nextPowerOfTwo(imageSize_.height));
   }
-  if (!driver_->queryFeature(kFeatureNonSquareTextures)) {
+  if (!driver->queryFeature(kFeatureNonSquareTextures)) {
     const int32_t side =
         textureSize_.width > textureSize_.height ? textureSize_.width : textureSize_.height;
     textureSize_ = Dimension2d(side, side);
   }
-  colorFormat_ = driver_->getBestTextureFormat(image_->getColorFormat());
+  colorFormat_ = driver->getBestTextureFormat(image_->getColorFormat());
 
   CSoftwareImage* upload = nullptr;
   if (textureSize_ == imageSize_ && colorFormat_ == image_->getColorFormat()) {
@@ -90,7 +91,7 @@ COpenGLTexture::COpenGLTexture(CSoftwareImage* image, COpenGLDriver* driver) : d
       internalFormat_ = GL_RGBA;
       pixelFormat_ = GL_BGRA;
       pixelType_ =
-          driver_->getExtensions().version > 101 ? GL_UNSIGNED_INT_8_8_8_8_REV : GL_UNSIGNED_BYTE;
+          driver->getExtensions().version > 101 ? GL_UNSIGNED_INT_8_8_8_8_REV : GL_UNSIGNED_BYTE;
       break;
     default: {
       const std::string line = "Unsupported texture format: " + std::to_string(colorFormat_);
@@ -99,8 +100,8 @@ COpenGLTexture::COpenGLTexture(CSoftwareImage* image, COpenGLDriver* driver) : d
     }
   }
 
-  bindOnUnitZero();
-  if (hasMipMaps_ && driver_->queryFeature(kFeatureAutomaticMipMaps)) {
+  bindOnUnitZero(driver);
+  if (hasMipMaps_ && driver->queryFeature(kFeatureAutomaticMipMaps)) {
     glHint(GL_GENERATE_MIPMAP_HINT_SGIS, GL_NICEST);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
     automaticMipMaps_ = true;
@@ -113,25 +114,32 @@ COpenGLTexture::COpenGLTexture(CSoftwareImage* image, COpenGLDriver* driver) : d
   uploadTexture(upload);
   upload->release();
 
-  if (driver_->getTextureCreationFlag(kTextureReleaseSourceImage)) releaseSourceImage();
+  if (driver->getTextureCreationFlag(kTextureReleaseSourceImage)) releaseSourceImage();
 }
 
 COpenGLTexture::COpenGLTexture(const Dimension2d& size, ColorFormat format, COpenGLDriver* driver)
-    : imageSize_(size), textureSize_(size), colorFormat_(format), driver_(driver) {
+    : imageSize_(size),
+      textureSize_(size),
+      colorFormat_(format),
+      link_(RefPointer<COpenGLDriverLink>::retain(driver->getLink())) {
   isRenderTarget_ = true;
 }
 
 COpenGLTexture::~COpenGLTexture() {
-  driver_->forgetTexture(this);
-  if (textureName_ != 0) glDeleteTextures(1, &textureName_);
+  // Without the driver the name died with its context; deleting it now could hit a texture of
+  // a later context that reuses the number.
+  if (COpenGLDriver* driver = getDriver()) {
+    driver->forgetTexture(this);
+    if (textureName_ != 0) glDeleteTextures(1, &textureName_);
+  }
   if (image_ != nullptr) image_->release();
   if (lockImage_ != nullptr) lockImage_->release();
 }
 
-void COpenGLTexture::bindOnUnitZero() {
+void COpenGLTexture::bindOnUnitZero(COpenGLDriver* driver) {
   // Through the driver, so its record of unit 0 stays true.
-  driver_->setActiveTexture(0, nullptr);
-  driver_->setActiveTexture(0, this);
+  driver->setActiveTexture(0, nullptr);
+  driver->setActiveTexture(0, this);
 }
 
 void COpenGLTexture::uploadTexture(CSoftwareImage* upload) {
@@ -143,7 +151,7 @@ void COpenGLTexture::uploadTexture(CSoftwareImage* upload) {
 }
 
 void COpenGLTexture::regenerateMipMapLevels() {
-  if (automaticMipMaps_ || !hasMipMaps_ || image_ == nullptr) return;
+  if (automaticMipMaps_ || !hasMipMaps_ || image_ == nullptr || getDriver() == nullptr) return;
   if (textureSize_.width == 1 && textureSize_.height == 1) return;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   int32_t width = textureSize_.width;
@@ -171,6 +179,8 @@ int32_t COpenGLTexture::getPitch() const {
 }
 
 void* COpenGLTexture::lock(bool readOnly) {
+  COpenGLDriver* driver = getDriver();
+  if (driver == nullptr) return nullptr;
   readOnlyLock_ = readOnlyLock_ || readOnly;
   if (lockImage_ != nullptr && !isRenderTarget_) return lockImage_->getPixels();
   if (lockImage_ == nullptr) {
@@ -191,7 +201,7 @@ void* COpenGLTexture::lock(bool readOnly) {
   // Only render targets hold their rows bottom first (as the frame buffer does); image
   // textures keep the image's order, so a lock and unlock never turns them upside down.
   const bool invert =
-      isRenderTarget_ && driver_->getExtensions().hasExtension("GL_MESA_pack_invert");
+      isRenderTarget_ && driver->getExtensions().hasExtension("GL_MESA_pack_invert");
   if (invert) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
   if (invert)
@@ -214,7 +224,7 @@ void COpenGLTexture::flipLockImage() {
 }
 
 void COpenGLTexture::unlock() {
-  if (lockImage_ != nullptr && !readOnlyLock_) {
+  if (lockImage_ != nullptr && !readOnlyLock_ && getDriver() != nullptr) {
     GLint saved = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &saved);
     glBindTexture(GL_TEXTURE_2D, textureName_);
@@ -230,11 +240,14 @@ void COpenGLTexture::unlock() {
 }
 
 void COpenGLTexture::bindRenderTarget() {
+  if (getDriver() == nullptr) return;
   glViewport(0, 0, textureSize_.width, textureSize_.height);
 }
 
 void COpenGLTexture::unbindRenderTarget() {
-  driver_->setActiveTexture(0, this);
+  COpenGLDriver* driver = getDriver();
+  if (driver == nullptr) return;
+  driver->setActiveTexture(0, this);
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, textureSize_.width, textureSize_.height);
 }
 
@@ -275,12 +288,12 @@ COpenGLFBOTexture::COpenGLFBOTexture(const Dimension2d& size, ColorFormat format
       internalFormat_ = GL_RGBA8;
       break;
   }
-  const COpenGLExtensionHandler& ext = driver_->getExtensions();
+  const COpenGLExtensionHandler& ext = driver->getExtensions();
   if (ext.pGlGenFramebuffersEXT != nullptr) ext.pGlGenFramebuffersEXT(1, &frameBuffer_);
   if (ext.pGlBindFramebufferEXT != nullptr)
     ext.pGlBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer_);
   glGenTextures(1, &textureName_);
-  bindOnUnitZero();
+  bindOnUnitZero(driver);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -294,7 +307,9 @@ COpenGLFBOTexture::COpenGLFBOTexture(const Dimension2d& size, ColorFormat format
 
 COpenGLFBOTexture::~COpenGLFBOTexture() {
   if (depthTexture_ != nullptr) depthTexture_->release();
-  const COpenGLExtensionHandler& ext = driver_->getExtensions();
+  COpenGLDriver* driver = getDriver();
+  if (driver == nullptr) return;
+  const COpenGLExtensionHandler& ext = driver->getExtensions();
   if (frameBuffer_ != 0 && ext.pGlDeleteFramebuffersEXT != nullptr)
     ext.pGlDeleteFramebuffersEXT(1, &frameBuffer_);
 }
@@ -306,20 +321,24 @@ void COpenGLFBOTexture::setDepthTexture(COpenGLTexture* depth) {
 }
 
 void COpenGLFBOTexture::bindRenderTarget() {
-  const COpenGLExtensionHandler& ext = driver_->getExtensions();
+  COpenGLDriver* driver = getDriver();
+  if (driver == nullptr) return;
+  const COpenGLExtensionHandler& ext = driver->getExtensions();
   if (ext.pGlBindFramebufferEXT != nullptr)
     ext.pGlBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer_);
 }
 
 void COpenGLFBOTexture::unbindRenderTarget() {
-  const COpenGLExtensionHandler& ext = driver_->getExtensions();
+  COpenGLDriver* driver = getDriver();
+  if (driver == nullptr) return;
+  const COpenGLExtensionHandler& ext = driver->getExtensions();
   if (ext.pGlBindFramebufferEXT != nullptr) ext.pGlBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 
 COpenGLFBODepthTexture::COpenGLFBODepthTexture(const Dimension2d& size, COpenGLDriver* driver,
                                                bool useStencil)
     : COpenGLFBOTexture(size, A8R8G8B8, driver), useStencil_(useStencil) {
-  const COpenGLExtensionHandler& ext = driver_->getExtensions();
+  const COpenGLExtensionHandler& ext = driver->getExtensions();
   if (useStencil_) {
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
@@ -336,7 +355,7 @@ COpenGLFBODepthTexture::COpenGLFBODepthTexture(const Dimension2d& size, COpenGLD
                    GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     }
     // The binding was changed behind the unit records.
-    driver_->forgetTexture(this);
+    driver->forgetTexture(this);
     glBindTexture(GL_TEXTURE_2D, 0);
   } else if (ext.pGlGenRenderbuffersEXT != nullptr && ext.pGlBindRenderbufferEXT != nullptr &&
              ext.pGlRenderbufferStorageEXT != nullptr) {
@@ -347,7 +366,9 @@ COpenGLFBODepthTexture::COpenGLFBODepthTexture(const Dimension2d& size, COpenGLD
 }
 
 COpenGLFBODepthTexture::~COpenGLFBODepthTexture() {
-  const COpenGLExtensionHandler& ext = driver_->getExtensions();
+  COpenGLDriver* driver = getDriver();
+  if (driver == nullptr) return;
+  const COpenGLExtensionHandler& ext = driver->getExtensions();
   if (useStencil_) {
     if (depth_ != 0) glDeleteTextures(1, &depth_);
     if (stencil_ != 0 && stencil_ != depth_) glDeleteTextures(1, &stencil_);
@@ -357,8 +378,9 @@ COpenGLFBODepthTexture::~COpenGLFBODepthTexture() {
 }
 
 bool COpenGLFBODepthTexture::attach(COpenGLFBOTexture* colourTarget) {
-  if (colourTarget == nullptr) return false;
-  const COpenGLExtensionHandler& ext = driver_->getExtensions();
+  COpenGLDriver* driver = getDriver();
+  if (colourTarget == nullptr || driver == nullptr) return false;
+  const COpenGLExtensionHandler& ext = driver->getExtensions();
   if (ext.pGlBindFramebufferEXT == nullptr) return false;
   ext.pGlBindFramebufferEXT(GL_FRAMEBUFFER_EXT, colourTarget->getFrameBufferName());
   if (useStencil_) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/RefCounted.h"
+#include "engine/video/COpenGLDriverLink.h"
 #include "engine/video/IDriverTexture.h"
 
 namespace yvo {
@@ -36,6 +38,9 @@ class COpenGLTexture : public IDriverTexture {
   // Copies the frame buffer's lower-left part into the texture.
   void unbindRenderTarget() override;
 
+  // The driver that made the texture, or null once that driver is gone: the texture then
+  // frees only its own memory and touches no GL object.
+  COpenGLDriver* getDriver() const { return link_->getDriver(); }
   GLuint getOpenGLTextureName() const { return textureName_; }
   GLenum getInternalFormat() const { return internalFormat_; }
   GLenum getPixelFormat() const { return pixelFormat_; }
@@ -46,14 +51,14 @@ class COpenGLTexture : public IDriverTexture {
   // For render targets, which set up their own texture.
   COpenGLTexture(const Dimension2d& size, ColorFormat format, COpenGLDriver* driver);
   void uploadTexture(CSoftwareImage* upload);
-  void bindOnUnitZero();
+  void bindOnUnitZero(COpenGLDriver* driver);
   // Swaps the lock image top for bottom.
   void flipLockImage();
 
   Dimension2d imageSize_;
   Dimension2d textureSize_;
   ColorFormat colorFormat_ = A8R8G8B8;
-  COpenGLDriver* driver_;
+  RefPointer<COpenGLDriverLink> link_;
   CSoftwareImage* image_ = nullptr;
   CSoftwareImage* lockImage_ = nullptr;
   GLuint textureName_ = 0;

@@ -35,9 +35,9 @@ class OpenGLWindowTest : public ::testing::Test {
     const uint32_t style = platform::kStylePopup | platform::kStyleVisible;
     window = ws.createWindow("GLDriver", u"GL driver", style, 0, 0, 800, 600);
     ASSERT_NE(window, 0u);
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     driver = RefPointer<COpenGLDriver>::adopt(COpenGLDriver::create(parameters, nullptr, window));
-    startLog = testing::internal::GetCapturedStdout();
+    startLog = ::testing::internal::GetCapturedStdout();
     ASSERT_NE(driver.get(), nullptr) << startLog;
     glReadBuffer(GL_BACK);
   }

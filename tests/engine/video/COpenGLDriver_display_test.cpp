@@ -1,7 +1,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,8 +17,11 @@
 #include "engine/video/COpenGLTexture.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/CSoftwareImage.h"
+#include "engine/widgets/CBitmapFont.h"
+#include "engine/widgets/SpriteNode.h"
 #include "platform/WindowSystem.h"
 #include "tests/support/FakeDriverTexture.h"
+#include "tests/support/OpenGLContentTest.h"
 #include "tests/support/OpenGLWindowTest.h"
 
 namespace yvo {
@@ -452,6 +458,159 @@ TEST_F(COpenGLDrawingDisplayTest, TooManyPrimitivesAreRefusedWithOneLineAndTheMa
   EXPECT_EQ(driver->getPrimitiveCount(0), 65535u);
 }
 
+// Bytes whose end touches an unreadable page: reading one byte past them faults.
+class GuardedBytes {
+ public:
+  explicit GuardedBytes(size_t size) {
+    page_ = size_t(sysconf(_SC_PAGESIZE));
+    length_ = ((size + page_ - 1) / page_ + 1) * page_;
+    void* mapped =
+        mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) std::abort();
+    base_ = static_cast<uint8_t*>(mapped);
+    if (mprotect(base_ + length_ - page_, page_, PROT_NONE) != 0) std::abort();
+    data_ = base_ + length_ - page_ - size;
+  }
+  ~GuardedBytes() { munmap(base_, length_); }
+  GuardedBytes(const GuardedBytes&) = delete;
+  GuardedBytes& operator=(const GuardedBytes&) = delete;
+
+  template <typename T>
+  T* as() const {
+    return reinterpret_cast<T*>(data_);
+  }
+
+ private:
+  size_t page_ = 0;
+  size_t length_ = 0;
+  uint8_t* base_ = nullptr;
+  uint8_t* data_ = nullptr;
+};
+
+// Vertices around the square (10, 10) to (90, 90), so every kind of primitive shows something
+// inside it when it is drawn.
+void squareVertices(Vertex2D* vertices, uint32_t count) {
+  const float corners[4][2] = {{10.5f, 10.5f}, {89.5f, 10.5f}, {89.5f, 89.5f}, {10.5f, 89.5f}};
+  for (uint32_t i = 0; i < count; ++i) {
+    vertices[i] = Vertex2D();
+    vertices[i].x = corners[i % 4][0];
+    vertices[i].y = corners[i % 4][1];
+    vertices[i].color = Color(0xFFFFFFFFu);
+  }
+}
+
+// Whether any pixel of the square (0, 0) to (100, 100) is not black.
+bool squareTouched() {
+  std::vector<uint8_t> rgb(100 * 100 * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 600 - 100, 100, 100, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  for (uint8_t value : rgb) {
+    if (value != 0) return true;
+  }
+  return false;
+}
+
+struct PrimitiveNeed {
+  int32_t type;
+  uint32_t primitives;
+  uint32_t vertices;  // what that many primitives of the type read
+};
+
+const PrimitiveNeed kNeeds[] = {
+    {kPrimitivePoints, 2, 2},    {kPrimitiveLineStrip, 2, 3},     {kPrimitiveLineLoop, 3, 3},
+    {kPrimitiveLines, 2, 4},     {kPrimitiveTriangleStrip, 2, 4}, {kPrimitiveTriangleFan, 2, 4},
+    {kPrimitiveTriangles, 2, 6}, {kPrimitiveQuadStrip, 1, 4},     {kPrimitiveQuads, 2, 8},
+    {kPrimitivePolygon, 4, 4},   {kPrimitivePointSprites, 2, 2},
+};
+
+TEST_F(COpenGLDrawingDisplayTest, TooFewVerticesForThePrimitiveCountDrawNothingAndSayWhy) {
+  for (const PrimitiveNeed& need : kNeeds) {
+    SCOPED_TRACE(need.type);
+    start();
+    driver->enter2DMode();
+    // One vertex short, ending right at the unreadable page.
+    const uint32_t given = need.vertices - 1;
+    GuardedBytes bytes(sizeof(Vertex2D) * given);
+    squareVertices(bytes.as<Vertex2D>(), given);
+    ::testing::internal::CaptureStdout();
+    driver->drawPrimitives(bytes.as<Vertex2D>(), given, nullptr, need.primitives, kVertexStandard,
+                           kIndex16Bit, need.type);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ERR: Could not draw primitives, they need " + std::to_string(need.vertices) +
+                  " vertices but " + std::to_string(given) + " were given.\r\n");
+    EXPECT_FALSE(squareTouched());
+    driver->endScene();
+    EXPECT_EQ(driver->getPrimitiveCount(0), 0u);
+  }
+}
+
+TEST_F(COpenGLDrawingDisplayTest, ExactlyTheVerticesThePrimitivesNeedStillDraw) {
+  for (const PrimitiveNeed& need : kNeeds) {
+    SCOPED_TRACE(need.type);
+    start();
+    driver->enter2DMode();
+    GuardedBytes bytes(sizeof(Vertex2D) * need.vertices);
+    squareVertices(bytes.as<Vertex2D>(), need.vertices);
+    ::testing::internal::CaptureStdout();
+    driver->drawPrimitives(bytes.as<Vertex2D>(), need.vertices, nullptr, need.primitives,
+                           kVertexStandard, kIndex16Bit, need.type);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(squareTouched());
+    driver->endScene();
+    EXPECT_EQ(driver->getPrimitiveCount(0), need.primitives);
+  }
+}
+
+TEST_F(COpenGLDrawingDisplayTest, IndicesPastTheGivenVerticesDrawNothingAndSayWhich) {
+  const uint16_t short16[6] = {0, 1, 2, 0, 2, 4};
+  const uint32_t wide32[6] = {0, 1, 2, 0, 2, 70000};
+  struct Case {
+    const void* indices;
+    int32_t indexType;
+    uint32_t bad;
+  };
+  const Case cases[] = {{short16, kIndex16Bit, 4}, {wide32, kIndex32Bit, 70000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bad);
+    start();
+    driver->enter2DMode();
+    GuardedBytes bytes(sizeof(Vertex2D) * 4);
+    squareVertices(bytes.as<Vertex2D>(), 4);
+    ::testing::internal::CaptureStdout();
+    driver->drawPrimitives(bytes.as<Vertex2D>(), 4, c.indices, 2, kVertexStandard, c.indexType,
+                           kPrimitiveTriangles);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ERR: Could not draw primitives, index " + std::to_string(c.bad) +
+                  " names a vertex past the 4 given.\r\n");
+    EXPECT_FALSE(squareTouched());
+    driver->endScene();
+    EXPECT_EQ(driver->getPrimitiveCount(0), 0u);
+  }
+  // The last vertex given is a valid index, right at the unreadable page.
+  start();
+  driver->enter2DMode();
+  GuardedBytes bytes(sizeof(Vertex2D) * 4);
+  squareVertices(bytes.as<Vertex2D>(), 4);
+  const uint16_t good[6] = {0, 1, 2, 0, 2, 3};
+  driver->drawPrimitives(bytes.as<Vertex2D>(), 4, good, 2, kVertexStandard, kIndex16Bit,
+                         kPrimitiveTriangles);
+  EXPECT_EQ(pixelAt(50, 50), 0xFFFFFFu);
+}
+
+TEST_F(COpenGLDrawingDisplayTest, ZeroCountsDrawNothingAndLogNothing) {
+  start();
+  driver->enter2DMode();
+  Vertex2D v[4];
+  squareVertices(v, 4);
+  const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+  ::testing::internal::CaptureStdout();
+  driver->drawPrimitives(v, 4, nullptr, 0, kVertexStandard, kIndex16Bit, kPrimitiveTriangles);
+  driver->drawPrimitives(v, 0, indices, 2, kVertexStandard, kIndex16Bit, kPrimitiveTriangles);
+  driver->drawPrimitives(v, 0, nullptr, 2, kVertexStandard, kIndex16Bit, kPrimitiveQuads);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_FALSE(squareTouched());
+}
+
 TEST_F(COpenGLDrawingDisplayTest, RectanglesFillExactPixelsAndAreCutToTheClip) {
   start();
   driver->drawRectangle(Color(255, 255, 0, 0), Rect(10, 20, 30, 40), nullptr);
@@ -665,8 +824,7 @@ TEST_F(COpenGLDrawingDisplayTest, ScreenshotRowsStartAtTheTopOfTheScreen) {
   driver->drawRectangle(Color(255, 255, 0, 0), Rect(0, 0, 800, 300), nullptr);
   driver->drawRectangle(Color(255, 0, 0, 255), Rect(0, 300, 800, 600), nullptr);
   driver->drawRectangle(Color(255, 0, 255, 0), Rect(0, 0, 1, 1), nullptr);
-  // Read before presenting: the fixture reads the back buffer (a front buffer under Xvfb is not
-  // reliably readable).
+  ASSERT_TRUE(driver->endScene());
   CSoftwareImage* shot = driver->takeScreenshot();
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->getColorFormat(), R8G8B8);
@@ -725,6 +883,223 @@ TEST_F(COpenGLStencilDisplayTest, ShadowVolumeMarksTheStencilAndTheOverlayColour
   glReadPixels(400, 300, 1, 1, GL_STENCIL_INDEX, GL_INT, &stencil);
   EXPECT_EQ(stencil, 0);  // cleared as asked
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+// ---- Screenshots ----
+
+// The renderer the context runs on; a separate test entry runs this suite again on Mesa's other
+// software rasteriser (GALLIUM_DRIVER=softpipe).
+class COpenGLScreenshotDisplayTest : public test::OpenGLWindowTest {
+ protected:
+  void SetUp() override {
+    test::OpenGLWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    const char* asked = std::getenv("GALLIUM_DRIVER");
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (asked != nullptr) ASSERT_NE(renderer.find(asked), std::string::npos) << renderer;
+    plainMaterial(driver.get());
+  }
+
+  // Top half red, bottom half blue, a green top-left pixel and a white bottom-right one.
+  void presentPattern() {
+    ASSERT_TRUE(driver->beginScene(true, true, Color(255, 0, 0, 0)));
+    driver->drawRectangle(Color(255, 255, 0, 0), Rect(0, 0, 800, 300), nullptr);
+    driver->drawRectangle(Color(255, 0, 0, 255), Rect(0, 300, 800, 600), nullptr);
+    driver->drawRectangle(Color(255, 0, 255, 0), Rect(0, 0, 1, 1), nullptr);
+    driver->drawRectangle(Color(255, 255, 255, 255), Rect(799, 599, 800, 600), nullptr);
+    ASSERT_TRUE(driver->endScene());
+  }
+
+  static void expectPattern(const CSoftwareImage* shot) {
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->getWidth(), 800);
+    ASSERT_EQ(shot->getHeight(), 600);
+    EXPECT_EQ(shot->getPixel(0, 0).color, 0xFF00FF00u);
+    EXPECT_EQ(shot->getPixel(1, 0).color, 0xFFFF0000u);
+    EXPECT_EQ(shot->getPixel(400, 150).color, 0xFFFF0000u);
+    EXPECT_EQ(shot->getPixel(799, 299).color, 0xFFFF0000u);
+    EXPECT_EQ(shot->getPixel(0, 300).color, 0xFF0000FFu);
+    EXPECT_EQ(shot->getPixel(798, 599).color, 0xFF0000FFu);
+    EXPECT_EQ(shot->getPixel(799, 599).color, 0xFFFFFFFFu);
+  }
+};
+
+TEST_F(COpenGLScreenshotDisplayTest, IsThePresentedFrame) {
+  presentPattern();
+  auto shot = RefPointer<CSoftwareImage>::adopt(driver->takeScreenshot());
+  expectPattern(shot.get());
+}
+
+TEST_F(COpenGLScreenshotDisplayTest, IsThePresentedFrameWhileTheNextOneIsBeingDrawn) {
+  presentPattern();
+  // The key that asks for a screenshot is handled while the next frame is under way.
+  ASSERT_TRUE(driver->beginScene(true, true, Color(255, 255, 255, 0)));
+  driver->drawRectangle(Color(255, 0, 255, 255), Rect(0, 0, 400, 600), nullptr);
+  auto shot = RefPointer<CSoftwareImage>::adopt(driver->takeScreenshot());
+  expectPattern(shot.get());
+  // Taking it disturbs neither the frame being drawn nor the texture bound for it.
+  EXPECT_EQ(pixelAt(10, 10), 0x00FFFFu);
+  EXPECT_EQ(pixelAt(600, 10), 0xFFFF00u);
+}
+
+TEST_F(COpenGLScreenshotDisplayTest, FollowsEachPresentedFrame) {
+  presentPattern();
+  ASSERT_TRUE(driver->beginScene(true, true, Color(255, 10, 20, 30)));
+  ASSERT_TRUE(driver->endScene());
+  auto shot = RefPointer<CSoftwareImage>::adopt(driver->takeScreenshot());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->getPixel(0, 0).color, 0xFF0A141Eu);
+  EXPECT_EQ(shot->getPixel(799, 599).color, 0xFF0A141Eu);
+}
+
+TEST_F(COpenGLScreenshotDisplayTest, IsBlackBeforeAnyFrameWasPresented) {
+  ASSERT_TRUE(driver->beginScene(true, true, Color(255, 255, 0, 0)));
+  auto shot = RefPointer<CSoftwareImage>::adopt(driver->takeScreenshot());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->getWidth(), 800);
+  EXPECT_EQ(shot->getPixel(0, 0).color, 0xFF000000u);
+  EXPECT_EQ(shot->getPixel(799, 599).color, 0xFF000000u);
+}
+
+TEST_F(COpenGLScreenshotDisplayTest, IsTheWindowsFrameWhenARenderTargetWasLeftBound) {
+  auto target = RefPointer<IDriverTexture>::adopt(
+      driver->createRenderTargetTexture(Dimension2d(64, 64), A8R8G8B8));
+  ASSERT_NE(target.get(), nullptr);
+  ASSERT_TRUE(driver->beginScene(true, true, Color(255, 0, 0, 255)));
+  ASSERT_TRUE(driver->setRenderTarget(target.get(), true, true, Color(255, 255, 0, 0)));
+  ASSERT_TRUE(driver->endScene());
+  auto shot = RefPointer<CSoftwareImage>::adopt(driver->takeScreenshot());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->getPixel(10, 10).color, 0xFF0000FFu);
+  // The target is still the one drawn into.
+  driver->drawRectangle(Color(255, 0, 255, 0), Rect(0, 0, 64, 64), nullptr);
+  const auto* texels = static_cast<const uint32_t*>(target->lock(true));
+  ASSERT_NE(texels, nullptr);
+  EXPECT_EQ(texels[0] & 0xFFFFFFu, 0x00FF00u);
+  target->unlock();
+  driver->setRenderTarget(nullptr, false, false, Color(0));
+}
+
+// ---- A driver released before what it made ----
+
+// Fonts, sprites and cached content are often released after the driver (at exit, or when a
+// scene is dropped). What they hold must then free only its own memory: nothing of the gone
+// driver is touched, and no GL call reaches the context current by then.
+class COpenGLDriverGoneDisplayTest : public test::OpenGLContentTest {
+ protected:
+  static GLuint nameOf(IDriverTexture* texture) {
+    return static_cast<COpenGLTexture*>(texture)->getOpenGLTextureName();
+  }
+};
+
+TEST_F(COpenGLDriverGoneDisplayTest, FontSpriteAndTargetReleasedAfterTheDriverTouchNothingOfIt) {
+  putImage("fonts/Small.png", 16, 8, [](int32_t, int32_t) { return 0xFFFFFFFFu; });
+  files->put("fonts/Small.zfnt",
+             "<?xml version=\"1.0\"?>\n<Font Type=\"Bitmap\">"
+             "<Texture Filename=\"Small.png\"/><c c=\"A\" r=\"0;0;8;8\"/>"
+             "<c c=\"B\" r=\"8;0;16;8\"/></Font>");
+  putImage("sprites/Ball.png", 8, 8, [](int32_t, int32_t) { return 0xFFFF0000u; });
+  RefPointer<IFont> font = loadFont("fonts/Small.zfnt");
+  ASSERT_NE(font.get(), nullptr);
+  ASSERT_NE(font->getTexture(0), nullptr);
+  auto sprite = RefPointer<SpriteNode>::adopt(new SpriteNode(NodeCreationContext()));
+  {
+    RefPointer<CAtlasTexture> ball = loadAtlas("sprites/Ball.png");
+    ASSERT_NE(ball.get(), nullptr);
+    sprite->setAtlasTexture(ball.get());
+  }
+  auto target = RefPointer<IDriverTexture>::adopt(
+      driver->createRenderTargetTexture(Dimension2d(32, 32), A8R8G8B8));
+  ASSERT_NE(target.get(), nullptr);
+  auto renderer = RefPointer<IMaterialRenderer>::retain(driver->getMaterialRenderer(24));
+  ASSERT_NE(renderer.get(), nullptr);
+  IDriverTexture* glyphs = font->getTexture(0)->getImageTexture()->getDriverTexture();
+  IDriverTexture* ballTexture = sprite->getAtlasTexture()->getImageTexture()->getDriverTexture();
+  const GLuint oldNames[3] = {nameOf(glyphs), nameOf(ballTexture), nameOf(target.get())};
+  // The texture is bound when the driver goes: the driver's records of it must not matter.
+  driver->setActiveTexture(0, ballTexture);
+
+  auto link = RefPointer<COpenGLDriverLink>::retain(driver->getLink());
+  content = nullptr;
+  processors = nullptr;
+  driver = nullptr;
+  EXPECT_EQ(link->getDriver(), nullptr);
+  EXPECT_EQ(static_cast<COpenGLTexture*>(glyphs)->getDriver(), nullptr);
+  EXPECT_EQ(static_cast<COpenGLTexture*>(target.get())->getDriver(), nullptr);
+  EXPECT_EQ(target->lock(true), nullptr);
+
+  // A new driver on the same window hands out the same GL names again in its own context.
+  driver = RefPointer<COpenGLDriver>::adopt(COpenGLDriver::create(parameters, nullptr, window));
+  ASSERT_NE(driver.get(), nullptr);
+  GLuint highest = 0;
+  for (GLuint name : oldNames) highest = name > highest ? name : highest;
+  std::vector<RefPointer<IDriverTexture>> fresh;
+  auto image =
+      RefPointer<CSoftwareImage>::adopt(new CSoftwareImage(NodeCreationContext(), A8R8G8B8, 4, 4));
+  image->fill(Color(0xFF00FF00u));
+  while (fresh.empty() || nameOf(fresh.back().get()) < highest)
+    fresh.push_back(RefPointer<IDriverTexture>::adopt(driver->createTextureFromImage(image.get())));
+  for (GLuint name : oldNames) EXPECT_TRUE(glIsTexture(name)) << name;
+  auto freshTarget = RefPointer<IDriverTexture>::adopt(
+      driver->createRenderTargetTexture(Dimension2d(32, 32), A8R8G8B8));
+  ASSERT_NE(freshTarget.get(), nullptr);
+
+  // The gone driver's texture names mean other textures here: the new driver refuses them.
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(driver->setActiveTexture(0, ballTexture));
+  EXPECT_FALSE(driver->setRenderTarget(target.get(), false, false, Color(0)));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "ERR: Fatal Error: Tried to set a texture not owned by this driver.\r\n"
+            "ERR: Fatal Error: Tried to set a texture not owned by this driver.\r\n");
+
+  // Now the rest of the old driver's objects go.
+  renderer = nullptr;
+  target = nullptr;
+  sprite = nullptr;
+  font = nullptr;
+  EXPECT_EQ(link->getRefCount(), 1);
+
+  for (GLuint name : oldNames) EXPECT_TRUE(glIsTexture(name)) << name;
+  // The new driver's textures and target still work.
+  plainMaterial(driver.get());
+  ASSERT_TRUE(driver->beginScene(true, true, Color(255, 0, 0, 0)));
+  driver->drawImage(fresh.front().get(), Position2d(10, 10), Rect(0, 0, 4, 4), nullptr,
+                    Color(0xFFFFFFFFu), false);
+  EXPECT_EQ(pixelAt(11, 11), 0x00FF00u);
+  ASSERT_TRUE(driver->setRenderTarget(freshTarget.get(), true, true, Color(255, 0, 0, 255)));
+  const auto* texels = static_cast<const uint32_t*>(freshTarget->lock(true));
+  ASSERT_NE(texels, nullptr);
+  EXPECT_EQ(texels[0] & 0xFFFFFFu, 0x0000FFu);
+  freshTarget->unlock();
+  driver->setRenderTarget(nullptr, false, false, Color(0));
+}
+
+TEST_F(COpenGLDriverGoneDisplayTest, ShaderMaterialsOutlivingTheDriverFreeOnlyTheirMemory) {
+  ASSERT_TRUE(driver->queryFeature(kFeatureGlsl));
+  const char* vertex = "void main() { gl_Position = ftransform(); }";
+  const char* pixel = "uniform vec4 tint; void main() { gl_FragColor = tint; }";
+  const int32_t glsl = driver->getShaderServices()->addHighLevelShaderMaterial(
+      vertex, "main", 0, pixel, "main", 0, nullptr, 0, 0);
+  ASSERT_GE(glsl, 0);
+  const char* program = "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n";
+  const int32_t arb =
+      driver->getShaderServices()->addShaderMaterial(nullptr, program, nullptr, 0, 0);
+  ASSERT_GE(arb, 0);
+  auto kept = RefPointer<IMaterialRenderer>::retain(driver->getMaterialRenderer(glsl));
+  auto keptArb = RefPointer<IMaterialRenderer>::retain(driver->getMaterialRenderer(arb));
+  auto link = RefPointer<COpenGLDriverLink>::retain(driver->getLink());
+  content = nullptr;
+  processors = nullptr;
+  driver = nullptr;
+  EXPECT_EQ(link->getDriver(), nullptr);
+  auto* services = dynamic_cast<IMaterialRendererServices*>(kept.get());
+  ASSERT_NE(services, nullptr);
+  EXPECT_EQ(services->getVideoDriver(), nullptr);
+  const float tint[4] = {1, 0, 0, 1};
+  EXPECT_FALSE(services->setPixelShaderConstant("tint", tint, 4));
+  kept = nullptr;
+  keptArb = nullptr;
+  EXPECT_EQ(link->getRefCount(), 1);
 }
 
 }  // namespace
