@@ -42,6 +42,13 @@ void WalkGrid::clearWeights() {
   std::fill(weights_.begin(), weights_.end(), 0);
 }
 
+void WalkGrid::stamp(const WalkArea& area, int32_t cellX, int32_t cellY) {
+  for (uint32_t entry : area.entries) {
+    setWeight(cellX + WalkArea::entryDx(entry), cellY + WalkArea::entryDy(entry),
+              WalkArea::entryWeight(entry));
+  }
+}
+
 // The heap.
 
 void WalkGrid::placeInHeap(int32_t position, int32_t node) {

@@ -59,6 +59,9 @@ class WalkGrid {
   void setWeight(int32_t x, int32_t y, uint32_t weight);
   // Every weight back to 0, the size kept.
   void clearWeights();
+  // Writes each entry's weight into the cell at its offset from the given cell; entries that
+  // fall outside the grid are ignored.
+  void stamp(const WalkArea& area, int32_t cellX, int32_t cellY);
 
   // The cost of entering a cell of the weight: weight + 1, times the diagonal factor for a
   // diagonal step (kDiagonalFactor when diagonal walking is allowed, else kStaircaseFactor).

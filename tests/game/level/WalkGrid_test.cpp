@@ -76,6 +76,40 @@ TEST(WalkGridTest, WeightsKeepTheLowByteAndIgnoreCellsOutside) {
   EXPECT_EQ(grid.getWeight(2, 3), 0u);
 }
 
+TEST(WalkGridTest, StampingWritesEachEntryAtItsOffsetInsideTheGrid) {
+  WalkGrid grid;
+  grid.resize(52, 39);
+  WalkArea area;
+  area.entries.append(WalkArea::makeEntry(-1, 2, 200));
+  area.entries.append(0xFF000000u | WalkArea::makeEntry(1, -1, 30));  // top byte ignored
+  area.entries.append(WalkArea::makeEntry(-11, 0, 99));               // left of the grid
+  area.entries.append(WalkArea::makeEntry(42, 0, 99));                // right of the grid
+  area.entries.append(WalkArea::makeEntry(0, 29, 99));                // below the grid
+  grid.stamp(area, 10, 10);
+  EXPECT_EQ(grid.getWeight(9, 12), 200u);
+  EXPECT_EQ(grid.getWeight(11, 9), 30u);
+  uint32_t stamped = 0;
+  for (int32_t x = 0; x < 52; ++x) {
+    for (int32_t y = 0; y < 39; ++y) stamped += grid.getWeight(x, y) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(stamped, 2u);
+  // A later footprint overwrites an earlier one where they overlap.
+  WalkArea later;
+  later.entries.append(WalkArea::makeEntry(0, 0, 5));
+  grid.stamp(later, 9, 12);
+  EXPECT_EQ(grid.getWeight(9, 12), 5u);
+}
+
+TEST(WalkGridTest, AreaEntriesPackSignedOffsets) {
+  const uint32_t entry = WalkArea::makeEntry(-1, 2, 200);
+  EXPECT_EQ(entry, 0x00FF02C8u);
+  EXPECT_EQ(WalkArea::entryDx(entry), -1);
+  EXPECT_EQ(WalkArea::entryDy(entry), 2);
+  EXPECT_EQ(WalkArea::entryWeight(entry), 200u);
+  EXPECT_EQ(WalkArea::entryDx(WalkArea::makeEntry(-128, 127, 0)), -128);
+  EXPECT_EQ(WalkArea::entryDy(WalkArea::makeEntry(-128, 127, 0)), 127);
+}
+
 TEST(WalkGridTest, StepCostIsWeightPlusOneTimesTheDiagonalFactor) {
   struct Case {
     uint32_t weight;
