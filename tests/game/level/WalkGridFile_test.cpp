@@ -10,29 +10,12 @@
 #include "engine/device/files/CVirtualFile.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/RefCounted.h"
+#include "tests/game/level/WalkGridBytes.h"
 
 namespace plimova {
 namespace {
 
-// Little-endian file bytes, built field by field.
-class Bytes {
- public:
-  Bytes& i32(int64_t value) {
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) text.push_back(static_cast<char>(bits >> shift));
-    return *this;
-  }
-  Bytes& name(const std::string& name) {
-    text.push_back(static_cast<char>(name.size()));
-    text += name;
-    return *this;
-  }
-  Bytes& header(int32_t cellSize, int32_t width, int32_t height) {
-    return i32(cellSize).i32(width).i32(height);
-  }
-
-  std::string text;
-};
+using Bytes = testing::WalkGridBytes;
 
 WalkGridFile::ReadResult readInto(WalkGridFile& file, const std::string& bytes) {
   auto* block = new uint8_t[bytes.size() + 1];
@@ -162,7 +145,7 @@ TEST(WalkGridFileTest, MissingFieldsKeepTheirValues) {
 TEST(WalkGridFileTest, SizesOutsideTheStampingRangeRefuseTheFile) {
   const int64_t sizes[][2] = {{128, 10}, {10, 128}, {-1, 10}, {10, -5}, {0x7FFFFFFF, 1}};
   for (const auto& size : sizes) {
-    SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+    SCOPED_TRACE(::testing::Message() << size[0] << " x " << size[1]);
     WalkGridFile file;
     file.reset(20, 52, 39);
     const std::string bytes = Bytes().i32(8).i32(size[0]).i32(size[1]).i32(1).i32(5).i32(0).text;
