@@ -76,6 +76,11 @@ inline bool sendKeyDown(BaseNode* node, int32_t virtualKey) {
       RefPointer<CEventInputKeyDown>::adopt(new CEventInputKeyDown(0, virtualKey, false, false));
   return node->onEvent(event.get());
 }
+inline bool sendKeyUp(BaseNode* node, int32_t virtualKey) {
+  auto event =
+      RefPointer<CEventInputKeyUp>::adopt(new CEventInputKeyUp(0, virtualKey, false, false));
+  return node->onEvent(event.get());
+}
 
 // A device, a manager on its own scheduler and scenes whose one child ("Body") plays every
 // state it is asked for in a set time; a scene made with length 0 has a body without

@@ -1,0 +1,29 @@
+#include "game/level/LevelNodeClasses.h"
+
+#include "engine/scene/NodeFactory.h"
+#include "game/level/GCharacterNode.h"
+#include "game/level/GGameLevelScene.h"
+#include "game/level/GLocationNode.h"
+#include "game/level/GObjectNode.h"
+
+namespace plimova {
+
+namespace {
+
+template <typename Node>
+yvo::BaseNode* createNode(const yvo::NodeCreationContext& context) {
+  return new Node(context);
+}
+
+}  // namespace
+
+bool registerLevelNodeClasses(yvo::NodeFactory& factory) {
+  bool all = true;
+  all &= factory.registerNodeClass(u"GGameLevelScene", &createNode<GGameLevelScene>);
+  all &= factory.registerNodeClass(u"GObjectNode", &createNode<GObjectNode>);
+  all &= factory.registerNodeClass(u"GCharacterNode", &createNode<GCharacterNode>);
+  all &= factory.registerNodeClass(u"GLocationNode", &createNode<GLocationNode>);
+  return all;
+}
+
+}  // namespace plimova
