@@ -8,6 +8,7 @@
 #include "engine/foundation/NameRegistry.h"
 #include "game/level/GameNames.h"
 #include "tests/support/FakeContentManager.h"
+#include "tests/support/SceneTesting.h"
 
 namespace plimova {
 namespace {
@@ -15,9 +16,6 @@ namespace {
 using yvo::testing::readerOnFirstElement;
 using yvo::testing::writtenText;
 
-int32_t id(const char* name) {
-  return yvo::NameRegistry::intern(name);
-}
 
 yvo::RefPointer<ClientWishList> readTree(const std::string& text) {
   auto tree = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
@@ -64,15 +62,15 @@ const char kTree[] = R"(<ClientWishList Name="Evening" Filter="Any2">
 TEST(ClientWishListTest, ReadsTheTree) {
   yvo::RefPointer<ClientWishList> tree = readTree(kTree);
   EXPECT_EQ(tree->parent, nullptr);
-  EXPECT_EQ(tree->name, id("Evening"));
+  EXPECT_EQ(tree->name, yvo::testing::nameId("Evening"));
   EXPECT_EQ(tree->filter, kWishListFilterAny2);
   EXPECT_EQ(tree->serviceProgress, 0.0f);
   ASSERT_EQ(tree->children.size(), 3u);
   const ClientWishList& dance = *tree->children[0];
-  EXPECT_EQ(dance.name, id("Dance"));
+  EXPECT_EQ(dance.name, yvo::testing::nameId("Dance"));
   EXPECT_EQ(dance.filter, kWishListFilterSequental);
   ASSERT_EQ(dance.additionalItems.size(), 2u);
-  EXPECT_EQ(dance.additionalItems[0].resource, id("Towel"));
+  EXPECT_EQ(dance.additionalItems[0].resource, yvo::testing::nameId("Towel"));
   EXPECT_EQ(dance.additionalItems[0].modifications.size(), 2u);
   EXPECT_EQ(dance.additionalItems[0].timeRangeMin, 1000);
   EXPECT_EQ(dance.additionalItems[0].timeRangeMax, 2000);
@@ -86,7 +84,7 @@ TEST(ClientWishListTest, ReadsTheTree) {
   EXPECT_EQ(group.children[0]->filter, kWishListFilterSequental);
   EXPECT_EQ(group.children[1]->filter, kWishListFilterAny3);
   // An unknown element is passed over; its children still count.
-  EXPECT_EQ(tree->children[2]->name, id("Juice"));
+  EXPECT_EQ(tree->children[2]->name, yvo::testing::nameId("Juice"));
   ASSERT_EQ(tree->additionalItems.size(), 1u);
   EXPECT_EQ(tree->additionalItems[0].timeRangeMin, 5);
   EXPECT_EQ(tree->additionalItems[0].timeRangeMax, 0);
@@ -99,7 +97,7 @@ TEST(ClientWishListTest, SelfClosingNodesHaveNothingAndSwallowNothing) {
   ASSERT_TRUE(reader->readNext());
   auto tree = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
   tree->read(*reader);
-  EXPECT_EQ(tree->name, id("Empty"));
+  EXPECT_EQ(tree->name, yvo::testing::nameId("Empty"));
   EXPECT_EQ(tree->children.size(), 0u);
   EXPECT_EQ(tree->additionalItems.size(), 0u);
   ASSERT_TRUE(reader->readNext());
@@ -129,10 +127,10 @@ TEST(ClientWishListTest, WriterLeavesOutDefaultsAndClosesEmptyNodesAtOnce) {
             "<ClientWishList />\r\n");
 
   auto child = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
-  child->name = id("Dance");
+  child->name = yvo::testing::nameId("Dance");
   child->filter = kWishListFilterAny1;
   root->addChild(child);
-  root->name = id("Morning");
+  root->name = yvo::testing::nameId("Morning");
   EXPECT_EQ(child->parent, root.get());
   const std::string text = writtenText([&](yvo::IXmlStreamWriter& w) { root->write(w); });
   EXPECT_NE(text.find("<ClientWishList Name=\"Morning\">"), std::string::npos) << text;

@@ -9,15 +9,13 @@
 #include "engine/foundation/NameRegistry.h"
 #include "game/level/ObjectConfigurations.h"
 #include "tests/support/FakeContentManager.h"
+#include "tests/support/SceneTesting.h"
 
 namespace plimova {
 namespace {
 
 using yvo::testing::readerOnFirstElement;
 
-int32_t id(const char* name) {
-  return yvo::NameRegistry::intern(name);
-}
 
 std::vector<int32_t> list(const yvo::Array<int32_t>& values) {
   std::vector<int32_t> out;
@@ -129,12 +127,12 @@ TEST_F(LevelsConfigurationTest, LevelElementsGiveTheirFields) {
          EXPECT_EQ(l.levelTime, 240);
          EXPECT_EQ(l.targetHearts, 12);
          EXPECT_EQ(l.targetExpertHearts, 20);
-         EXPECT_EQ(l.heroType, id("Hero2"));
-         EXPECT_EQ(l.masseurType, id("Masseur1"));
-         EXPECT_EQ(l.fitnessType, id("Fit1"));
-         EXPECT_EQ(l.newClientName, id("Rocker"));
+         EXPECT_EQ(l.heroType, yvo::testing::nameId("Hero2"));
+         EXPECT_EQ(l.masseurType, yvo::testing::nameId("Masseur1"));
+         EXPECT_EQ(l.fitnessType, yvo::testing::nameId("Fit1"));
+         EXPECT_EQ(l.newClientName, yvo::testing::nameId("Rocker"));
          EXPECT_EQ(l.clientHappinessDecreaseMul, 0.5f);
-         EXPECT_EQ(list(l.upgrades), (std::vector<int32_t>{id("Pad1"), id("Pad2")}));
+         EXPECT_EQ(list(l.upgrades), (std::vector<int32_t>{yvo::testing::nameId("Pad1"), yvo::testing::nameId("Pad2")}));
        }},
       {"a later element of the same name wins",
        R"(<Level><LevelTime Value="60"/><LevelTime Value="90"/></Level>)",
@@ -148,7 +146,7 @@ TEST_F(LevelsConfigurationTest, LevelElementsGiveTheirFields) {
        [](const LevelConfig& l) {
          ASSERT_EQ(l.clientsQueue.size(), 1u);
          const ClientsQueueEntry& e = l.clientsQueue[0];
-         EXPECT_EQ(e.client, id("Girl"));
+         EXPECT_EQ(e.client, yvo::testing::nameId("Girl"));
          ASSERT_EQ(e.members.size(), 3u);
          EXPECT_EQ(e.members[0].color, 2);
          EXPECT_EQ(e.members[1].color, 4);
@@ -186,8 +184,8 @@ TEST_F(LevelsConfigurationTest, LevelElementsGiveTheirFields) {
          EXPECT_EQ(list(e.referenceClients), (std::vector<int32_t>{1, 3}));
          EXPECT_EQ(e.referenceClientInPair, 2);
          EXPECT_EQ(list(e.referenceStartActions),
-                   (std::vector<int32_t>{id("Dance"), id("Massage")}));
-         EXPECT_EQ(list(e.referenceEndActions), (std::vector<int32_t>{id("Sauna")}));
+                   (std::vector<int32_t>{yvo::testing::nameId("Dance"), yvo::testing::nameId("Massage")}));
+         EXPECT_EQ(list(e.referenceEndActions), (std::vector<int32_t>{yvo::testing::nameId("Sauna")}));
        }},
       {"client entry without attributes",
        R"(<Level><ClientsQueue><Client/></ClientsQueue></Level>)",
@@ -207,12 +205,12 @@ TEST_F(LevelsConfigurationTest, LevelElementsGiveTheirFields) {
           </Pair></ClientsQueue></Level>)",
        [](const LevelConfig& l) {
          const ClientsQueueEntry& e = l.clientsQueue[0];
-         EXPECT_EQ(e.client, id("Couple"));
+         EXPECT_EQ(e.client, yvo::testing::nameId("Couple"));
          EXPECT_EQ(e.time, 800);
          EXPECT_EQ(list(e.referenceClients), (std::vector<int32_t>{2}));
          EXPECT_EQ(e.referenceClientInPair, 2);
-         EXPECT_EQ(list(e.referenceStartActions), (std::vector<int32_t>{id("Dance")}));
-         EXPECT_EQ(list(e.referenceEndActions), (std::vector<int32_t>{id("Massage")}));
+         EXPECT_EQ(list(e.referenceStartActions), (std::vector<int32_t>{yvo::testing::nameId("Dance")}));
+         EXPECT_EQ(list(e.referenceEndActions), (std::vector<int32_t>{yvo::testing::nameId("Massage")}));
          ASSERT_EQ(e.members.size(), 2u);
          EXPECT_EQ(e.members[0].color, 3);
          EXPECT_TRUE(e.members[0].minHeartsFromConfig);
@@ -237,10 +235,10 @@ TEST_F(LevelsConfigurationTest, LevelElementsGiveTheirFields) {
        [](const LevelConfig& l) {
          const ClientOrderList& orders = *l.clientsQueue[0].members[0].orders;
          ASSERT_EQ(orders.orders.size(), 2u);
-         EXPECT_EQ(orders.orders[0].resource, id("Dance"));
+         EXPECT_EQ(orders.orders[0].resource, yvo::testing::nameId("Dance"));
          ASSERT_EQ(orders.orders[0].items.size(), 2u);
          const ClientOrderItem& towel = orders.orders[0].items[0];
-         EXPECT_EQ(towel.resource, id("Towel"));
+         EXPECT_EQ(towel.resource, yvo::testing::nameId("Towel"));
          EXPECT_EQ(list(towel.modifications), (std::vector<int32_t>{1, 2}));
          EXPECT_TRUE(towel.active);
          EXPECT_EQ(towel.timeRangeMin, 100);
@@ -251,7 +249,7 @@ TEST_F(LevelsConfigurationTest, LevelElementsGiveTheirFields) {
          EXPECT_FALSE(water.defaultTimeRange);
          EXPECT_EQ(water.timeRangeMin, 0);
          EXPECT_EQ(water.timeRangeMax, 0);
-         EXPECT_EQ(orders.orders[1].resource, id("Massage"));
+         EXPECT_EQ(orders.orders[1].resource, yvo::testing::nameId("Massage"));
          EXPECT_EQ(orders.orders[1].items.size(), 0u);
        }},
       {"location types",
@@ -259,8 +257,8 @@ TEST_F(LevelsConfigurationTest, LevelElementsGiveTheirFields) {
           <Location Place="Pad2"/></LocationTypes></Level>)",
        [](const LevelConfig& l) {
          ASSERT_EQ(l.locationTypes.size(), 2u);
-         EXPECT_EQ(l.locationTypes[0].place, id("Pad1"));
-         EXPECT_EQ(l.locationTypes[0].templateName, id("PadBlue"));
+         EXPECT_EQ(l.locationTypes[0].place, yvo::testing::nameId("Pad1"));
+         EXPECT_EQ(l.locationTypes[0].templateName, yvo::testing::nameId("PadBlue"));
          EXPECT_EQ(l.locationTypes[0].color, 1);
          EXPECT_EQ(l.locationTypes[1].templateName, -1);
          EXPECT_EQ(l.locationTypes[1].color, 0);
@@ -272,9 +270,9 @@ TEST_F(LevelsConfigurationTest, LevelElementsGiveTheirFields) {
           <LocationTypes><Location Place="Pad2"/></LocationTypes></Level>)",
        [](const LevelConfig& l) {
          ASSERT_EQ(l.clientsQueue.size(), 1u);
-         EXPECT_EQ(l.clientsQueue[0].client, id("C"));
+         EXPECT_EQ(l.clientsQueue[0].client, yvo::testing::nameId("C"));
          ASSERT_EQ(l.locationTypes.size(), 1u);
-         EXPECT_EQ(l.locationTypes[0].place, id("Pad2"));
+         EXPECT_EQ(l.locationTypes[0].place, yvo::testing::nameId("Pad2"));
        }},
       {"the root's swap bonus reaches the level", R"(<Level></Level>)",
        [](const LevelConfig& l) {
@@ -296,19 +294,19 @@ TEST_F(LevelsConfigurationTest, ClientEntryOrdersComeFromTheWishListTree) {
   // Depth first in document order; the root's own name and the unnamed node do not count.
   const ClientOrderList& orders = *e.members[0].orders;
   ASSERT_EQ(orders.orders.size(), 3u);
-  EXPECT_EQ(orders.orders[0].resource, id("Dance"));
-  EXPECT_EQ(orders.orders[1].resource, id("Massage"));
-  EXPECT_EQ(orders.orders[2].resource, id("Sauna"));
+  EXPECT_EQ(orders.orders[0].resource, yvo::testing::nameId("Dance"));
+  EXPECT_EQ(orders.orders[1].resource, yvo::testing::nameId("Massage"));
+  EXPECT_EQ(orders.orders[2].resource, yvo::testing::nameId("Sauna"));
   // A known resource's additional items become active items with the default time range.
   ASSERT_EQ(orders.orders[0].items.size(), 2u);
   const ClientOrderItem& towel = orders.orders[0].items[0];
-  EXPECT_EQ(towel.resource, id("Towel"));
+  EXPECT_EQ(towel.resource, yvo::testing::nameId("Towel"));
   EXPECT_TRUE(towel.active);
   EXPECT_TRUE(towel.defaultTimeRange);
   EXPECT_EQ(towel.timeRangeMin, 3000);
   EXPECT_EQ(towel.timeRangeMax, 6000);
   EXPECT_EQ(towel.modifications.size(), 0u);
-  EXPECT_EQ(orders.orders[0].items[1].resource, id("Water"));
+  EXPECT_EQ(orders.orders[0].items[1].resource, yvo::testing::nameId("Water"));
   // A resource without a record gives an order without items.
   EXPECT_EQ(orders.orders[1].items.size(), 0u);
   EXPECT_EQ(orders.orders[2].items.size(), 0u);
@@ -354,7 +352,7 @@ TEST_F(LevelsConfigurationTest, SelfClosingContainersAreEmpty) {
   EXPECT_EQ(third.levelTime, 30);
   ASSERT_EQ(third.clientsQueue.size(), 2u);
   EXPECT_EQ(third.clientsQueue[0].members.size(), 0u);
-  EXPECT_EQ(third.clientsQueue[1].client, id("One"));
+  EXPECT_EQ(third.clientsQueue[1].client, yvo::testing::nameId("One"));
   EXPECT_EQ(levels->chainBonuses->entries.size(), 1u);
   EXPECT_EQ(levels->nextClientPlaceBoosts->entries.size(), 1u);
 }
@@ -388,18 +386,18 @@ TEST_F(LevelsConfigurationTest, FileHoldsLevelsChainsAndBoosts) {
   }
   const auto& chains = levels->chainBonuses->entries;
   ASSERT_EQ(chains.size(), 3u);
-  auto dance = chains.find(id("Dance"));
+  auto dance = chains.find(yvo::testing::nameId("Dance"));
   ASSERT_FALSE(dance.atEnd());
   EXPECT_EQ(dance->value.text, yvo::String("CHAIN_DANCE2"));
   EXPECT_EQ(dance->value.money, 7.0f);
-  EXPECT_EQ(chains.find(id("Fit"))->value.money, 2.5f);
-  EXPECT_EQ(chains.find(id("NoMoney"))->value.money, 0.0f);
-  EXPECT_EQ(chains.find(id("NoMoney"))->value.text, yvo::String());
+  EXPECT_EQ(chains.find(yvo::testing::nameId("Fit"))->value.money, 2.5f);
+  EXPECT_EQ(chains.find(yvo::testing::nameId("NoMoney"))->value.money, 0.0f);
+  EXPECT_EQ(chains.find(yvo::testing::nameId("NoMoney"))->value.text, yvo::String());
 
   const auto& boosts = levels->nextClientPlaceBoosts->entries;
   ASSERT_EQ(boosts.size(), 2u);
-  EXPECT_EQ(boosts[0].name1, id("Rocker"));
-  EXPECT_EQ(list(boosts[0].name2), (std::vector<int32_t>{id("Girl"), id("Boy")}));
+  EXPECT_EQ(boosts[0].name1, yvo::testing::nameId("Rocker"));
+  EXPECT_EQ(list(boosts[0].name2), (std::vector<int32_t>{yvo::testing::nameId("Girl"), yvo::testing::nameId("Boy")}));
   EXPECT_EQ(boosts[0].hearts1, 1.0f);
   EXPECT_EQ(boosts[0].hearts2, 0.5f);
   EXPECT_EQ(boosts[0].probability, 0.25f);
@@ -418,13 +416,13 @@ TEST_F(LevelsConfigurationTest, BoostLookupTakesTheFirstMatchInEitherOrder) {
   load(kFile);
   const LevelConfig& l = *levels->levels[0];
   const auto& boosts = levels->nextClientPlaceBoosts->entries;
-  EXPECT_EQ(l.findNextClientPlaceBoost(id("Rocker"), id("Boy")), &boosts[0]);
-  EXPECT_EQ(l.findNextClientPlaceBoost(id("Boy"), id("Rocker")), &boosts[0]);
-  EXPECT_EQ(l.findNextClientPlaceBoost(id("Girl"), id("Rocker")), &boosts[0]);
-  EXPECT_EQ(l.findNextClientPlaceBoost(id("Girl"), id("Boy")), nullptr);
-  EXPECT_EQ(l.findNextClientPlaceBoost(id("Rocker"), id("Rocker")), nullptr);
+  EXPECT_EQ(l.findNextClientPlaceBoost(yvo::testing::nameId("Rocker"), yvo::testing::nameId("Boy")), &boosts[0]);
+  EXPECT_EQ(l.findNextClientPlaceBoost(yvo::testing::nameId("Boy"), yvo::testing::nameId("Rocker")), &boosts[0]);
+  EXPECT_EQ(l.findNextClientPlaceBoost(yvo::testing::nameId("Girl"), yvo::testing::nameId("Rocker")), &boosts[0]);
+  EXPECT_EQ(l.findNextClientPlaceBoost(yvo::testing::nameId("Girl"), yvo::testing::nameId("Boy")), nullptr);
+  EXPECT_EQ(l.findNextClientPlaceBoost(yvo::testing::nameId("Rocker"), yvo::testing::nameId("Rocker")), nullptr);
   LevelConfig alone;
-  EXPECT_EQ(alone.findNextClientPlaceBoost(id("Rocker"), id("Boy")), nullptr);
+  EXPECT_EQ(alone.findNextClientPlaceBoost(yvo::testing::nameId("Rocker"), yvo::testing::nameId("Boy")), nullptr);
 }
 
 std::string describe(const LevelConfig& l) {
@@ -462,7 +460,7 @@ TEST_F(LevelsConfigurationTest, ReloadAfterClearGivesTheSameLevelsAndOneBoostPer
   EXPECT_EQ(levels->nextClientPlaceBoosts->entries.size(), 2u);
   EXPECT_EQ(levels->chainBonuses->entries.size(), 3u);
   const LevelConfig& l = *levels->levels[0];
-  EXPECT_EQ(l.findNextClientPlaceBoost(id("Boy"), id("Rocker")),
+  EXPECT_EQ(l.findNextClientPlaceBoost(yvo::testing::nameId("Boy"), yvo::testing::nameId("Rocker")),
             &levels->nextClientPlaceBoosts->entries[0]);
 }
 
@@ -473,7 +471,7 @@ TEST_F(LevelsConfigurationTest, ReloadOfAnotherFileKeepsNoChainsOfTheFirst) {
           <Level/></LevelsConfiguration>)");
   const auto& chains = levels->chainBonuses->entries;
   EXPECT_EQ(chains.size(), 1u);
-  EXPECT_TRUE(chains.find(id("Dance")).atEnd());
+  EXPECT_TRUE(chains.find(yvo::testing::nameId("Dance")).atEnd());
   EXPECT_EQ(levels->nextClientPlaceBoosts->entries.size(), 0u);
   EXPECT_EQ(levels->swapBonus, 10.0f);
 }

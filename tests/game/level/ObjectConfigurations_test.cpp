@@ -9,6 +9,7 @@
 #include "engine/foundation/NameRegistry.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/ImageTestFiles.h"
+#include "tests/support/SceneTesting.h"
 
 namespace plimova {
 namespace {
@@ -16,11 +17,8 @@ namespace {
 using yvo::testing::readerOnFirstElement;
 using yvo::testing_images::quietly;
 
-int32_t id(const char* name) {
-  return yvo::NameRegistry::intern(name);
-}
 
-std::vector<int32_t> list(const yvo::Array<int32_t>& values) {
+std::vector<int32_t> objectIdList(const yvo::Array<int32_t>& values) {
   std::vector<int32_t> out;
   for (uint32_t i = 0; i < values.size(); ++i) out.push_back(values[i]);
   return out;
@@ -57,7 +55,7 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
   const RecordCase cases[] = {
       {"location initial values", R"(<Location><Name Value="Pad"/></Location>)",
        [](const ObjectConfigurations& o) {
-         const LocationConfig* l = o.findLocation(id("Pad"));
+         const LocationConfig* l = o.findLocation(yvo::testing::nameId("Pad"));
          ASSERT_NE(l, nullptr);
          EXPECT_EQ(l->servingMul, 1.0f);
          EXPECT_EQ(l->heartsDecMul, 1.0f);
@@ -74,7 +72,7 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
           <StaffRechargeTime/><SelfRechargeTime/><MaxServingClients/><ItemMountPoint/>
           <AutoActivation/></Location>)",
        [](const ObjectConfigurations& o) {
-         const LocationConfig* l = o.findLocation(id("Pad"));
+         const LocationConfig* l = o.findLocation(yvo::testing::nameId("Pad"));
          EXPECT_EQ(l->servingMul, 0.0f);
          EXPECT_EQ(l->heartsDecMul, 0.0f);
          EXPECT_EQ(l->moneyMul, 0.0f);
@@ -94,9 +92,9 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
           <ActionCue Value="Whoosh"/><RechargingCue Value="Fill"/><RechargedCue Value="Full"/>
           <ActionClientMountPoint Value="7;8;90"/></Location>)",
        [](const ObjectConfigurations& o) {
-         const LocationConfig* l = o.findLocation(id("Pad"));
-         EXPECT_EQ(l->nextLevelTemplate, id("Pad2"));
-         EXPECT_EQ(l->prevLevelTemplate, id("Pad0"));
+         const LocationConfig* l = o.findLocation(yvo::testing::nameId("Pad"));
+         EXPECT_EQ(l->nextLevelTemplate, yvo::testing::nameId("Pad2"));
+         EXPECT_EQ(l->prevLevelTemplate, yvo::testing::nameId("Pad0"));
          EXPECT_EQ(l->colorMatchBonus, 4.0f);
          EXPECT_EQ(l->colorMatchHeartsBonus, 0.5f);
          EXPECT_EQ(l->dirtyProbability, 0.1f);
@@ -106,16 +104,16 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
          EXPECT_EQ(l->staffMountPoint, yvo::Vector2d(3, 4));
          ASSERT_EQ(l->itemMountPoints.size(), 2u);
          EXPECT_EQ(l->itemMountPoints[1], yvo::Vector2d(5, 6));
-         EXPECT_EQ(l->actionCue, id("Whoosh"));
-         EXPECT_EQ(l->rechargingCue, id("Fill"));
-         EXPECT_EQ(l->rechargedCue, id("Full"));
-         EXPECT_EQ(l->getActionClientMountPoint(id("Anyone")), yvo::Vector2d(7, 8));
-         EXPECT_EQ(l->getActionClientRotation(id("Anyone")), 90.0f);
+         EXPECT_EQ(l->actionCue, yvo::testing::nameId("Whoosh"));
+         EXPECT_EQ(l->rechargingCue, yvo::testing::nameId("Fill"));
+         EXPECT_EQ(l->rechargedCue, yvo::testing::nameId("Full"));
+         EXPECT_EQ(l->getActionClientMountPoint(yvo::testing::nameId("Anyone")), yvo::Vector2d(7, 8));
+         EXPECT_EQ(l->getActionClientRotation(yvo::testing::nameId("Anyone")), 90.0f);
        }},
       {"auto activation needs exactly \"true\"",
        R"(<Location><Name Value="Pad"/><AutoActivation Value="True"/></Location>)",
        [](const ObjectConfigurations& o) {
-         EXPECT_FALSE(o.findLocation(id("Pad"))->autoActivation);
+         EXPECT_FALSE(o.findLocation(yvo::testing::nameId("Pad"))->autoActivation);
        }},
       {"location provided resources",
        R"(<Location><Name Value="Pad"/><ProvidedResources>
@@ -124,9 +122,9 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
             <Resource Name="Juice" MaxAmount="4" InitialAmount="0"/>
           </ProvidedResources></Location>)",
        [](const ObjectConfigurations& o) {
-         const auto& p = o.findLocation(id("Pad"))->providedResources;
+         const auto& p = o.findLocation(yvo::testing::nameId("Pad"))->providedResources;
          ASSERT_EQ(p.size(), 3u);
-         EXPECT_EQ(p[0].resource, id("Dance"));
+         EXPECT_EQ(p[0].resource, yvo::testing::nameId("Dance"));
          EXPECT_EQ(p[0].maxAmount, -1);
          EXPECT_EQ(p[0].initialAmount, -1);
          // Without an initial amount a location starts full.
@@ -142,10 +140,10 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
           <ProvidedResources><Resource Name="Massage"/><Resource Name="Oil" InitialAmount="2" MaxAmount="4"/>
           </ProvidedResources></Staff>)",
        [](const ObjectConfigurations& o) {
-         const StaffConfig* s = o.findStaff(id("Masseur1"));
+         const StaffConfig* s = o.findStaff(yvo::testing::nameId("Masseur1"));
          ASSERT_NE(s, nullptr);
-         EXPECT_EQ(s->templateName, id("MasseurT"));
-         EXPECT_EQ(s->nextLevelName, id("Masseur2"));
+         EXPECT_EQ(s->templateName, yvo::testing::nameId("MasseurT"));
+         EXPECT_EQ(s->nextLevelName, yvo::testing::nameId("Masseur2"));
          EXPECT_EQ(s->level, 2);
          EXPECT_EQ(s->velocity, 300.0f);
          EXPECT_EQ(s->standAnimationsCount, 3);
@@ -160,8 +158,8 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
       {"worker velocity",
        R"(<Staff><Name Value="A"/></Staff><Staff><Name Value="B"/><Velocity/></Staff>)",
        [](const ObjectConfigurations& o) {
-         EXPECT_EQ(o.findStaff(id("A"))->velocity, 250.0f);
-         EXPECT_EQ(o.findStaff(id("B"))->velocity, 0.0f);
+         EXPECT_EQ(o.findStaff(yvo::testing::nameId("A"))->velocity, 250.0f);
+         EXPECT_EQ(o.findStaff(yvo::testing::nameId("B"))->velocity, 0.0f);
        }},
       {"resource values",
        R"(<Resource><Name Value="Dance"/><WaveIndex Value="2"/><IconName Value="icon_dance"/>
@@ -173,35 +171,35 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
           <ServingSpeedBoost Value="1.5"/><RecycleMoneyPenalty Value="4"/><ConvertsFrom Value="Raw"/>
           <ChainType Value="Moves"/><UnmodifiedResource Value="Base"/></Resource>)",
        [](const ObjectConfigurations& o) {
-         const ResourceConfig* r = o.findResource(id("Dance"));
+         const ResourceConfig* r = o.findResource(yvo::testing::nameId("Dance"));
          ASSERT_NE(r, nullptr);
          EXPECT_EQ(r->waveIndex, 2);
          EXPECT_EQ(r->iconName, yvo::WString(u"icon_dance"));
-         EXPECT_EQ(r->actionAnimationName, id("Dancing"));
-         EXPECT_EQ(r->waitAnimationName, id("Dancing"));
+         EXPECT_EQ(r->actionAnimationName, yvo::testing::nameId("Dancing"));
+         EXPECT_EQ(r->waitAnimationName, yvo::testing::nameId("Dancing"));
          EXPECT_EQ(r->actionAnimationTime, 3000);
-         EXPECT_EQ(r->actionCue, id("Music"));
+         EXPECT_EQ(r->actionCue, yvo::testing::nameId("Music"));
          EXPECT_EQ(r->itemType, 1);
          EXPECT_EQ(r->clientBoostType, 2);
          EXPECT_EQ(r->miniGameProbability, 0.5f);
          EXPECT_EQ(r->miniGameHeartsBoost, 1.0f);
          EXPECT_EQ(r->miniGameHeartsBoostFail, -1.0f);
          EXPECT_EQ(r->miniGameServedByStaffTime, 700);
-         EXPECT_EQ(list(r->specificResources), (std::vector<int32_t>{id("DanceA"), id("DanceB")}));
+         EXPECT_EQ(objectIdList(r->specificResources), (std::vector<int32_t>{yvo::testing::nameId("DanceA"), yvo::testing::nameId("DanceB")}));
          EXPECT_EQ(r->moneyBoost, 3.0f);
          EXPECT_EQ(r->heartsBoost, 2.0f);
          EXPECT_EQ(r->servingSpeedBoost, 1.5f);
          EXPECT_EQ(r->recycleMoneyPenalty, 4.0f);
-         EXPECT_EQ(r->convertsFrom, id("Raw"));
-         EXPECT_EQ(r->chainType, id("Moves"));
-         EXPECT_EQ(r->unmodifiedResource, id("Base"));
+         EXPECT_EQ(r->convertsFrom, yvo::testing::nameId("Raw"));
+         EXPECT_EQ(r->chainType, yvo::testing::nameId("Moves"));
+         EXPECT_EQ(r->unmodifiedResource, yvo::testing::nameId("Base"));
        }},
       {"resource initial values and a wait animation of its own",
        R"(<Resource><Name Value="Water"/><WaitAnimationName Value="Waiting"/>
           <ActionAnimationName Value="Drinking"/><ServingSpeedBoost/></Resource>)",
        [](const ObjectConfigurations& o) {
-         const ResourceConfig* r = o.findResource(id("Water"));
-         EXPECT_EQ(r->waitAnimationName, id("Waiting"));
+         const ResourceConfig* r = o.findResource(yvo::testing::nameId("Water"));
+         EXPECT_EQ(r->waitAnimationName, yvo::testing::nameId("Waiting"));
          EXPECT_EQ(r->servingSpeedBoost, 1.0f);
          EXPECT_EQ(r->chainType, -1);
          EXPECT_EQ(r->convertsFrom, -1);
@@ -213,9 +211,9 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
             <Item Name="Towel" TimeRange="2000;x5000" Probability="0.25"/><Item Name="Water"/>
           </AdditionalItems></Resource>)",
        [](const ObjectConfigurations& o) {
-         const auto& items = o.findResource(id("Dance"))->additionalItems;
+         const auto& items = o.findResource(yvo::testing::nameId("Dance"))->additionalItems;
          ASSERT_EQ(items.size(), 2u);
-         EXPECT_EQ(items[0].resource, id("Towel"));
+         EXPECT_EQ(items[0].resource, yvo::testing::nameId("Towel"));
          EXPECT_EQ(items[0].timeRangeMin, 2000);
          EXPECT_EQ(items[0].timeRangeMax, 5000);
          EXPECT_EQ(items[0].probability, 0.25f);
@@ -227,12 +225,12 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
        R"(<Resource><Name Value="X"/><ModificationsCount Value="1;3"/></Resource>
           <Resource><Name Value="Y"/><ModificationsCount Value="0;-4;2.9;1"/></Resource>)",
        [](const ObjectConfigurations& o) {
-         EXPECT_EQ(list(o.findResource(id("X"))->modificationsCount), (std::vector<int32_t>{3}));
-         EXPECT_EQ(list(o.findResource(id("Y"))->modificationsCount), (std::vector<int32_t>{2}));
+         EXPECT_EQ(objectIdList(o.findResource(yvo::testing::nameId("X"))->modificationsCount), (std::vector<int32_t>{3}));
+         EXPECT_EQ(objectIdList(o.findResource(yvo::testing::nameId("Y"))->modificationsCount), (std::vector<int32_t>{2}));
        }},
       {"client initial values", R"(<Client><Name Value="Girl"/></Client>)",
        [](const ObjectConfigurations& o) {
-         const ClientConfig* c = o.findClient(id("Girl"));
+         const ClientConfig* c = o.findClient(yvo::testing::nameId("Girl"));
          ASSERT_NE(c, nullptr);
          EXPECT_EQ(c->initialHearts, 5.0f);
          EXPECT_EQ(c->secondsPerHeartQueue, 15.0f);
@@ -249,7 +247,7 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
        R"(<Client><Name Value="Girl"/><InitialHearts/><SuperPadClicks/><IsMan/>
           <AdditionalItemsRotationTime/><NeigbhoursServMul/></Client>)",
        [](const ObjectConfigurations& o) {
-         const ClientConfig* c = o.findClient(id("Girl"));
+         const ClientConfig* c = o.findClient(yvo::testing::nameId("Girl"));
          EXPECT_EQ(c->initialHearts, 0.0f);
          EXPECT_EQ(c->superPadClicks, 0);
          EXPECT_FALSE(c->isMan);
@@ -260,10 +258,10 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
        R"(<Client><Name Value="A"/><IsMan Value="2"/><CanDiscardNeigbhoursAbilities Value="1"/></Client>
           <Client><Name Value="B"/><IsMan Value="1"/><CanDiscardNeigbhoursAbilities Value="2"/></Client>)",
        [](const ObjectConfigurations& o) {
-         EXPECT_FALSE(o.findClient(id("A"))->isMan);
-         EXPECT_TRUE(o.findClient(id("A"))->canDiscardNeigbhoursAbilities);
-         EXPECT_TRUE(o.findClient(id("B"))->isMan);
-         EXPECT_FALSE(o.findClient(id("B"))->canDiscardNeigbhoursAbilities);
+         EXPECT_FALSE(o.findClient(yvo::testing::nameId("A"))->isMan);
+         EXPECT_TRUE(o.findClient(yvo::testing::nameId("A"))->canDiscardNeigbhoursAbilities);
+         EXPECT_TRUE(o.findClient(yvo::testing::nameId("B"))->isMan);
+         EXPECT_FALSE(o.findClient(yvo::testing::nameId("B"))->canDiscardNeigbhoursAbilities);
        }},
       {"client timings and talks",
        R"(<Client><Name Value="Girl"/><TemplateName Value="GirlT"/><PatienceLevel Value="2"/>
@@ -276,17 +274,17 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
             <Client Client="Boy" SecondsPerHeart="2.5" Stop="1"/><Client Client="Rocker"/>
           </TalkActions><SecondsPerHeartQueue Value="9"/></Client>)",
        [](const ObjectConfigurations& o) {
-         const ClientConfig* c = o.findClient(id("Girl"));
-         EXPECT_EQ(c->templateName, id("GirlT"));
+         const ClientConfig* c = o.findClient(yvo::testing::nameId("Girl"));
+         EXPECT_EQ(c->templateName, yvo::testing::nameId("GirlT"));
          EXPECT_EQ(c->patienceLevel, 2);
          ASSERT_EQ(c->resourceTimings.size(), 2u);
-         const ResourceTiming& dance = c->resourceTimings.find(id("Dance"))->value;
+         const ResourceTiming& dance = c->resourceTimings.find(yvo::testing::nameId("Dance"))->value;
          EXPECT_EQ(dance.servedByStaffTime, 300);
          EXPECT_EQ(dance.servedBySelfTime, 0);
-         EXPECT_EQ(c->resourceTimings.find(id("Water"))->value.servedBySelfTime, 50);
+         EXPECT_EQ(c->resourceTimings.find(yvo::testing::nameId("Water"))->value.servedBySelfTime, 50);
          EXPECT_EQ(c->talksWaitTime, 4000);
          ASSERT_EQ(c->talkActions.size(), 2u);
-         EXPECT_EQ(c->talkActions[0].client, id("Boy"));
+         EXPECT_EQ(c->talkActions[0].client, yvo::testing::nameId("Boy"));
          EXPECT_EQ(c->talkActions[0].secondsPerHeart, 2.5f);
          EXPECT_TRUE(c->talkActions[0].stop);
          EXPECT_EQ(c->talkActions[1].secondsPerHeart, 0.0f);
@@ -297,7 +295,7 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
       {"talk actions without a wait time",
        R"(<Client><Name Value="Girl"/><TalkActions></TalkActions></Client>)",
        [](const ObjectConfigurations& o) {
-         EXPECT_EQ(o.findClient(id("Girl"))->talksWaitTime, 0);
+         EXPECT_EQ(o.findClient(yvo::testing::nameId("Girl"))->talksWaitTime, 0);
        }},
       {"two records of one name: the first stays",
        R"(<Location><Name Value="Pad"/><MoneyMul Value="2"/></Location>
@@ -306,8 +304,8 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
           <Resource><Name Value="Dance"/><WaveIndex Value="2"/></Resource>)",
        [](const ObjectConfigurations& o) {
          EXPECT_EQ(o.getLocations().size(), 1u);
-         EXPECT_EQ(o.findLocation(id("Pad"))->moneyMul, 2.0f);
-         EXPECT_EQ(o.findResource(id("Dance"))->waveIndex, 1);
+         EXPECT_EQ(o.findLocation(yvo::testing::nameId("Pad"))->moneyMul, 2.0f);
+         EXPECT_EQ(o.findResource(yvo::testing::nameId("Dance"))->waveIndex, 1);
        }},
       {"records without a name are kept once under -1",
        R"(<Staff><Level Value="1"/></Staff><Staff><Level Value="2"/></Staff>)",
@@ -328,17 +326,17 @@ TEST_F(ObjectConfigurationsTest, RecordElementsGiveTheirFields) {
          EXPECT_NE(o.findResource(-1), nullptr);
          EXPECT_NE(o.findClient(-1), nullptr);
          EXPECT_NE(o.findStaff(-1), nullptr);
-         ASSERT_NE(o.findLocation(id("Pad")), nullptr);
-         EXPECT_EQ(o.findLocation(id("Pad"))->moneyMul, 2.0f);
-         EXPECT_EQ(o.findLocation(id("Pad"))->providedResources.size(), 0u);
-         EXPECT_EQ(o.findResource(id("Dance"))->waveIndex, 3);
-         EXPECT_EQ(o.findClient(id("Girl"))->initialHearts, 6.0f);
-         EXPECT_EQ(o.findClient(id("Girl"))->talksWaitTime, 5);
-         EXPECT_EQ(o.findStaff(id("Hero"))->level, 4);
+         ASSERT_NE(o.findLocation(yvo::testing::nameId("Pad")), nullptr);
+         EXPECT_EQ(o.findLocation(yvo::testing::nameId("Pad"))->moneyMul, 2.0f);
+         EXPECT_EQ(o.findLocation(yvo::testing::nameId("Pad"))->providedResources.size(), 0u);
+         EXPECT_EQ(o.findResource(yvo::testing::nameId("Dance"))->waveIndex, 3);
+         EXPECT_EQ(o.findClient(yvo::testing::nameId("Girl"))->initialHearts, 6.0f);
+         EXPECT_EQ(o.findClient(yvo::testing::nameId("Girl"))->talksWaitTime, 5);
+         EXPECT_EQ(o.findStaff(yvo::testing::nameId("Hero"))->level, 4);
        }},
       {"unknown elements are passed over, their children examined",
        R"(<Group><Location><Name Value="Pad"/><Unknown Value="1"/></Location></Group>)",
-       [](const ObjectConfigurations& o) { EXPECT_NE(o.findLocation(id("Pad")), nullptr); }},
+       [](const ObjectConfigurations& o) { EXPECT_NE(o.findLocation(yvo::testing::nameId("Pad")), nullptr); }},
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -354,21 +352,21 @@ TEST_F(ObjectConfigurationsTest, LoadTellsWhetherTheRootWasClosed) {
       load("<ObjectConfigurations><Staff><Name Value=\"A\"/></Staff></ObjectConfigurations>"));
   EXPECT_FALSE(load("<ObjectConfigurations><Staff><Name Value=\"B\"/></Staff>"));
   // What was read before the end of the document stays.
-  EXPECT_NE(objects->findStaff(id("B")), nullptr);
-  EXPECT_NE(objects->findStaff(id("A")), nullptr);
+  EXPECT_NE(objects->findStaff(yvo::testing::nameId("B")), nullptr);
+  EXPECT_NE(objects->findStaff(yvo::testing::nameId("A")), nullptr);
   objects->clear();
-  EXPECT_EQ(objects->findStaff(id("A")), nullptr);
+  EXPECT_EQ(objects->findStaff(yvo::testing::nameId("A")), nullptr);
   EXPECT_EQ(objects->getStaff().size(), 0u);
 }
 
 TEST_F(ObjectConfigurationsTest, ClearLetsGoOfRecordsHeldElsewhere) {
   load("<ObjectConfigurations><Client><Name Value=\"Girl\"/></Client></ObjectConfigurations>");
   yvo::RefPointer<ClientConfig> held =
-      yvo::RefPointer<ClientConfig>::retain(objects->findClient(id("Girl")));
+      yvo::RefPointer<ClientConfig>::retain(objects->findClient(yvo::testing::nameId("Girl")));
   EXPECT_EQ(held->getRefCount(), 2);
   objects->clear();
   EXPECT_EQ(held->getRefCount(), 1);
-  EXPECT_EQ(held->name, id("Girl"));
+  EXPECT_EQ(held->name, yvo::testing::nameId("Girl"));
 }
 
 TEST_F(ObjectConfigurationsTest, ClientMountPointsHaveABaseAndOffsetsPerKind) {
@@ -380,15 +378,15 @@ TEST_F(ObjectConfigurationsTest, ClientMountPointsHaveABaseAndOffsetsPerKind) {
       <ActionClientMountPoint Value="2;3;10"/>
       <ActionClientMountPoint Client="Dancer" Value="1;-1;-30"/>
     </Location></ObjectConfigurations>)");
-  const LocationConfig* pad = objects->findLocation(id("Pad"));
+  const LocationConfig* pad = objects->findLocation(yvo::testing::nameId("Pad"));
   ASSERT_NE(pad, nullptr);
-  EXPECT_EQ(pad->getClientMountPoint(id("Dancer")), yvo::Vector2d(5, 15));
-  EXPECT_EQ(pad->getClientMountPoint(id("Rocker")), yvo::Vector2d(0, 10));
+  EXPECT_EQ(pad->getClientMountPoint(yvo::testing::nameId("Dancer")), yvo::Vector2d(5, 15));
+  EXPECT_EQ(pad->getClientMountPoint(yvo::testing::nameId("Rocker")), yvo::Vector2d(0, 10));
   EXPECT_EQ(pad->getClientMountPoint(-1), yvo::Vector2d(0, 10));
-  EXPECT_EQ(pad->getActionClientMountPoint(id("Dancer")), yvo::Vector2d(3, 2));
-  EXPECT_EQ(pad->getActionClientRotation(id("Dancer")), -20.0f);
-  EXPECT_EQ(pad->getActionClientMountPoint(id("Rocker")), yvo::Vector2d(2, 3));
-  EXPECT_EQ(pad->getActionClientRotation(id("Rocker")), 10.0f);
+  EXPECT_EQ(pad->getActionClientMountPoint(yvo::testing::nameId("Dancer")), yvo::Vector2d(3, 2));
+  EXPECT_EQ(pad->getActionClientRotation(yvo::testing::nameId("Dancer")), -20.0f);
+  EXPECT_EQ(pad->getActionClientMountPoint(yvo::testing::nameId("Rocker")), yvo::Vector2d(2, 3));
+  EXPECT_EQ(pad->getActionClientRotation(yvo::testing::nameId("Rocker")), 10.0f);
 }
 
 const char kResources[] = R"(<ObjectConfigurations>
@@ -403,23 +401,23 @@ const char kResources[] = R"(<ObjectConfigurations>
 TEST_F(ObjectConfigurationsTest, VariantsOfOneCountAreNumberedFromOne) {
   load(kResources);
   objects->createResourceVariants();
-  const ResourceConfig* base = objects->findResource(id("Shake"));
+  const ResourceConfig* base = objects->findResource(yvo::testing::nameId("Shake"));
   for (int32_t j = 1; j <= 3; ++j) {
     const std::string suffix = std::to_string(j);
     SCOPED_TRACE(suffix);
-    const ResourceConfig* v = objects->findResource(id(("Shake" + suffix).c_str()));
+    const ResourceConfig* v = objects->findResource(yvo::testing::nameId(("Shake" + suffix).c_str()));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->iconName, yvo::WString(("shake" + suffix).c_str()));
-    EXPECT_EQ(v->convertsFrom, id(("Fruit" + suffix).c_str()));
-    EXPECT_EQ(v->unmodifiedResource, id("Shake"));
+    EXPECT_EQ(v->convertsFrom, yvo::testing::nameId(("Fruit" + suffix).c_str()));
+    EXPECT_EQ(v->unmodifiedResource, yvo::testing::nameId("Shake"));
     EXPECT_EQ(v->modificationsCount.size(), 0u);
     EXPECT_EQ(v->moneyBoost, 2.0f);
     EXPECT_NE(v, base);
   }
-  EXPECT_EQ(objects->findResource(id("Shake4")), nullptr);
-  EXPECT_EQ(objects->findResource(id("Shake0")), nullptr);
+  EXPECT_EQ(objects->findResource(yvo::testing::nameId("Shake4")), nullptr);
+  EXPECT_EQ(objects->findResource(yvo::testing::nameId("Shake0")), nullptr);
   // The base keeps its counts and has no base of its own.
-  EXPECT_EQ(list(base->modificationsCount), (std::vector<int32_t>{3}));
+  EXPECT_EQ(objectIdList(base->modificationsCount), (std::vector<int32_t>{3}));
   EXPECT_EQ(base->unmodifiedResource, -1);
 }
 
@@ -428,30 +426,30 @@ TEST_F(ObjectConfigurationsTest, VariantsOfTwoCountsFormAGrid) {
   objects->createResourceVariants();
   for (const char* suffix : {"11", "13", "21", "22", "23"}) {
     SCOPED_TRACE(suffix);
-    const ResourceConfig* v = objects->findResource(id((std::string("Sandwich") + suffix).c_str()));
+    const ResourceConfig* v = objects->findResource(yvo::testing::nameId((std::string("Sandwich") + suffix).c_str()));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->iconName, yvo::WString((std::string("sw") + suffix).c_str()));
     // Only single counts number the converted item.
-    EXPECT_EQ(v->convertsFrom, id("Bread"));
-    EXPECT_EQ(v->unmodifiedResource, id("Sandwich"));
+    EXPECT_EQ(v->convertsFrom, yvo::testing::nameId("Bread"));
+    EXPECT_EQ(v->unmodifiedResource, yvo::testing::nameId("Sandwich"));
   }
   // A record of a variant's name read from the file stays as it was.
-  const ResourceConfig* taken = objects->findResource(id("Sandwich12"));
+  const ResourceConfig* taken = objects->findResource(yvo::testing::nameId("Sandwich12"));
   EXPECT_EQ(taken->waveIndex, 9);
   EXPECT_EQ(taken->unmodifiedResource, -1);
-  EXPECT_EQ(objects->findResource(id("Sandwich31")), nullptr);
-  EXPECT_EQ(objects->findResource(id("Sandwich14")), nullptr);
+  EXPECT_EQ(objects->findResource(yvo::testing::nameId("Sandwich31")), nullptr);
+  EXPECT_EQ(objects->findResource(yvo::testing::nameId("Sandwich14")), nullptr);
   EXPECT_EQ(objects->getResources().size(), 4u + 3u + 5u);
 }
 
 TEST_F(ObjectConfigurationsTest, CloneCopiesAllButTheVariantFields) {
   load(kResources);
-  const ResourceConfig* base = objects->findResource(id("Shake"));
+  const ResourceConfig* base = objects->findResource(yvo::testing::nameId("Shake"));
   yvo::RefPointer<ResourceConfig> copy = yvo::RefPointer<ResourceConfig>::adopt(base->clone());
   EXPECT_EQ(copy->getRefCount(), 1);
-  EXPECT_EQ(copy->name, id("Shake"));
+  EXPECT_EQ(copy->name, yvo::testing::nameId("Shake"));
   EXPECT_EQ(copy->iconName, base->iconName);
-  EXPECT_EQ(copy->convertsFrom, id("Fruit"));
+  EXPECT_EQ(copy->convertsFrom, yvo::testing::nameId("Fruit"));
   EXPECT_EQ(copy->moneyBoost, 2.0f);
   EXPECT_EQ(copy->modificationsCount.size(), 0u);
 }
@@ -479,7 +477,7 @@ TEST_F(ObjectConfigurationsTest, CountsMakingMoreThanAThousandVariantsAreRefused
         "ObjectConfigurations: ModificationsCount of Big makes too many variants";
     EXPECT_EQ(logged.find(line) != std::string::npos, c.variants == 0) << logged;
     quietly([&] { objects->expandLocationResources(); });
-    EXPECT_EQ(objects->findLocation(id("Pad"))->providedResources.size(), 1u + c.variants);
+    EXPECT_EQ(objects->findLocation(yvo::testing::nameId("Pad"))->providedResources.size(), 1u + c.variants);
   }
 }
 
@@ -502,15 +500,15 @@ TEST_F(ObjectConfigurationsTest, LocationsListTheVariantsOfWhatTheyProvide) {
   load(kLocations);
   objects->expandLocationResources();
 
-  const auto& bar = objects->findLocation(id("Bar"))->providedResources;
+  const auto& bar = objects->findLocation(yvo::testing::nameId("Bar"))->providedResources;
   EXPECT_EQ(resourceNames(bar), (std::vector<std::string>{"Shake", "Shake1", "Shake2", "Shake3"}));
   for (uint32_t i = 0; i < bar.size(); ++i) {
     EXPECT_EQ(bar[i].maxAmount, 3);
     EXPECT_EQ(bar[i].initialAmount, 3);
   }
 
-  // Unknown resources go; the variants follow the whole list with the base entry's amounts.
-  const auto& kitchen = objects->findLocation(id("Kitchen"))->providedResources;
+  // Unknown resources go; the variants follow the whole objectIdList with the base entry's amounts.
+  const auto& kitchen = objects->findLocation(yvo::testing::nameId("Kitchen"))->providedResources;
   EXPECT_EQ(resourceNames(kitchen),
             (std::vector<std::string>{"Sandwich", "Towel", "Sandwich11", "Sandwich12", "Sandwich13",
                                       "Sandwich21", "Sandwich22", "Sandwich23"}));
@@ -520,8 +518,8 @@ TEST_F(ObjectConfigurationsTest, LocationsListTheVariantsOfWhatTheyProvide) {
     EXPECT_EQ(kitchen[i].currentAmount, 2.0f);
   }
 
-  // A worker's list stays as read.
-  const auto& cook = objects->findStaff(id("Cook"))->providedResources;
+  // A worker's objectIdList stays as read.
+  const auto& cook = objects->findStaff(yvo::testing::nameId("Cook"))->providedResources;
   EXPECT_EQ(resourceNames(cook), (std::vector<std::string>{"Ghost", "Sandwich"}));
 }
 
@@ -530,7 +528,7 @@ TEST_F(ObjectConfigurationsTest, VariantEntriesWithoutRecordsAreDropped) {
   load(kResources);
   load(kLocations);
   objects->expandLocationResources();
-  EXPECT_EQ(resourceNames(objects->findLocation(id("Kitchen"))->providedResources),
+  EXPECT_EQ(resourceNames(objects->findLocation(yvo::testing::nameId("Kitchen"))->providedResources),
             (std::vector<std::string>{"Sandwich", "Towel", "Sandwich12"}));
 }
 

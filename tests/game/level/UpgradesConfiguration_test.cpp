@@ -10,15 +10,13 @@
 #include "engine/foundation/NameRegistry.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/FakeFilesManager.h"
+#include "tests/support/SceneTesting.h"
 
 namespace plimova {
 namespace {
 
 using yvo::testing::readerOnFirstElement;
 
-int32_t id(const char* name) {
-  return yvo::NameRegistry::intern(name);
-}
 
 // A device whose profile manager holds one active player; global while it lives.
 class ProfileDevice : public yvo::CYVODevice {
@@ -53,7 +51,7 @@ class UpgradesConfigurationTest : public ::testing::Test {
   std::pair<int32_t, int32_t> current(const char* line) {
     UpgradeStep* step = nullptr;
     UpgradeStep* next = nullptr;
-    if (!upgrades->getSteps(id(line), step, next)) return {-1, -1};
+    if (!upgrades->getSteps(yvo::testing::nameId(line), step, next)) return {-1, -1};
     return {step->stepNumber, step->levelIndex};
   }
 
@@ -62,7 +60,7 @@ class UpgradesConfigurationTest : public ::testing::Test {
       yvo::RefPointer<UpgradesConfiguration>::adopt(new UpgradesConfiguration());
 };
 
-const char kFile[] = R"(<?xml version="1.0"?>
+const char kUpgradesFile[] = R"(<?xml version="1.0"?>
 <Upgrades>
   <Level Index="1">
     <Locations>
@@ -87,7 +85,7 @@ const char kFile[] = R"(<?xml version="1.0"?>
 </Upgrades>)";
 
 TEST_F(UpgradesConfigurationTest, ReadsLevelsAndSteps) {
-  load(kFile);
+  load(kUpgradesFile);
   const auto& levels = upgrades->getLevels();
   ASSERT_EQ(levels.size(), 3u);
   EXPECT_EQ(levels[0].index, 1);
@@ -96,8 +94,8 @@ TEST_F(UpgradesConfigurationTest, ReadsLevelsAndSteps) {
   ASSERT_EQ(levels[0].env.size(), 1u);
   const UpgradeStep& hero = *levels[0].staff[0];
   EXPECT_EQ(hero.levelIndex, 1);
-  EXPECT_EQ(hero.name, id("Hero"));
-  EXPECT_EQ(hero.type, id("Hero1"));
+  EXPECT_EQ(hero.name, yvo::testing::nameId("Hero"));
+  EXPECT_EQ(hero.type, yvo::testing::nameId("Hero1"));
   EXPECT_TRUE(hero.required);
   EXPECT_EQ(hero.recommendedLevel, 2);
   const UpgradeStep& bar = *levels[0].locations[1];
@@ -112,11 +110,11 @@ TEST_F(UpgradesConfigurationTest, ReadsLevelsAndSteps) {
 }
 
 TEST_F(UpgradesConfigurationTest, LinesAddUpPricesAndNumberTheirSteps) {
-  load(kFile);
+  load(kUpgradesFile);
   upgrades->loadOwned(1, "Level1");
   const auto& lines = upgrades->getLines();
   ASSERT_EQ(lines.size(), 4u);
-  const UpgradeLine& pad = lines.find(id("DancePad1"))->value;
+  const UpgradeLine& pad = lines.find(yvo::testing::nameId("DancePad1"))->value;
   ASSERT_EQ(pad.steps.size(), 3u);
   const int32_t totals[] = {0, 100, 350};
   for (uint32_t i = 0; i < 3; ++i) {
@@ -125,15 +123,15 @@ TEST_F(UpgradesConfigurationTest, LinesAddUpPricesAndNumberTheirSteps) {
     EXPECT_EQ(pad.steps[i]->stepNumber, static_cast<int32_t>(i) + 1) << i;
   }
   // The first step of the bar has none: counted from 0.
-  const UpgradeLine& bar = lines.find(id("Bar"))->value;
+  const UpgradeLine& bar = lines.find(yvo::testing::nameId("Bar"))->value;
   EXPECT_EQ(bar.steps[0]->stepNumber, 0);
   EXPECT_EQ(bar.steps[1]->stepNumber, 1);
   // Locations, staff and environment steps of a level are all added in file order.
-  EXPECT_EQ(lines.find(id("Lights"))->value.steps.size(), 3u);
+  EXPECT_EQ(lines.find(yvo::testing::nameId("Lights"))->value.steps.size(), 3u);
 }
 
 TEST_F(UpgradesConfigurationTest, FreeUnlockedStepsAreTakenWithoutPurchases) {
-  load(kFile);
+  load(kUpgradesFile);
   upgrades->loadOwned(3, "Level3");
   // The third light is unlocked at level 3 but costs money.
   EXPECT_EQ(current("Lights"), std::make_pair(1, 2));
@@ -145,7 +143,7 @@ TEST_F(UpgradesConfigurationTest, FreeUnlockedStepsAreTakenWithoutPurchases) {
 }
 
 TEST_F(UpgradesConfigurationTest, OwnedPairsOfTheProfileBecomeCurrent) {
-  load(kFile);
+  load(kUpgradesFile);
   device.own("Level1Locations", "DancePad1;DancePad1Pro;Hero");
   device.own("Level1Env", " Lights ; Laser ;");
   device.own("Level2Locations", "DancePad1;DancePad1Gold");
@@ -158,7 +156,7 @@ TEST_F(UpgradesConfigurationTest, OwnedPairsOfTheProfileBecomeCurrent) {
 }
 
 TEST_F(UpgradesConfigurationTest, NoActivePlayerOwnsNothing) {
-  load(kFile);
+  load(kUpgradesFile);
   device.own("Level1Locations", "DancePad1;DancePad1Pro");
   device.getProfileManager()->removeProfile(0);
   upgrades->loadOwned(1, "Level1");
@@ -166,73 +164,73 @@ TEST_F(UpgradesConfigurationTest, NoActivePlayerOwnsNothing) {
 }
 
 TEST_F(UpgradesConfigurationTest, StepsOfALine) {
-  load(kFile);
+  load(kUpgradesFile);
   upgrades->loadOwned(1, "Level1");
   UpgradeStep* step = nullptr;
   UpgradeStep* next = nullptr;
-  ASSERT_TRUE(upgrades->getSteps(id("DancePad1"), step, next));
-  EXPECT_EQ(step->type, id("DancePad1"));
+  ASSERT_TRUE(upgrades->getSteps(yvo::testing::nameId("DancePad1"), step, next));
+  EXPECT_EQ(step->type, yvo::testing::nameId("DancePad1"));
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(next->type, id("DancePad1Pro"));
+  EXPECT_EQ(next->type, yvo::testing::nameId("DancePad1Pro"));
 
-  upgrades->setCurrentStep(id("DancePad1"), id("DancePad1Gold"));
-  ASSERT_TRUE(upgrades->getSteps(id("DancePad1"), step, next));
-  EXPECT_EQ(step->type, id("DancePad1Gold"));
+  upgrades->setCurrentStep(yvo::testing::nameId("DancePad1"), yvo::testing::nameId("DancePad1Gold"));
+  ASSERT_TRUE(upgrades->getSteps(yvo::testing::nameId("DancePad1"), step, next));
+  EXPECT_EQ(step->type, yvo::testing::nameId("DancePad1Gold"));
   EXPECT_EQ(next, nullptr);
 
-  EXPECT_FALSE(upgrades->getSteps(id("Jacuzzi"), step, next));
+  EXPECT_FALSE(upgrades->getSteps(yvo::testing::nameId("Jacuzzi"), step, next));
   EXPECT_EQ(step, nullptr);
   EXPECT_EQ(next, nullptr);
 }
 
 TEST_F(UpgradesConfigurationTest, SetCurrentStepByType) {
-  load(kFile);
+  load(kUpgradesFile);
   upgrades->loadOwned(3, "Level3");
   // "None" names the step without a Type.
-  upgrades->setCurrentStep(id("Lights"), id("None"));
+  upgrades->setCurrentStep(yvo::testing::nameId("Lights"), yvo::testing::nameId("None"));
   EXPECT_EQ(current("Lights"), std::make_pair(0, 1));
-  upgrades->setCurrentStep(id("Lights"), id("Laser"));
+  upgrades->setCurrentStep(yvo::testing::nameId("Lights"), yvo::testing::nameId("Laser"));
   EXPECT_EQ(current("Lights"), std::make_pair(2, 3));
   // A Type no step has changes nothing.
-  upgrades->setCurrentStep(id("Lights"), id("Candles"));
+  upgrades->setCurrentStep(yvo::testing::nameId("Lights"), yvo::testing::nameId("Candles"));
   EXPECT_EQ(current("Lights"), std::make_pair(2, 3));
   // A missing line is created empty and stays without steps.
-  upgrades->setCurrentStep(id("Pool"), id("Pool1"));
+  upgrades->setCurrentStep(yvo::testing::nameId("Pool"), yvo::testing::nameId("Pool1"));
   EXPECT_EQ(upgrades->getLines().size(), 5u);
   UpgradeStep* step = nullptr;
   UpgradeStep* next = nullptr;
-  EXPECT_FALSE(upgrades->getSteps(id("Pool"), step, next));
+  EXPECT_FALSE(upgrades->getSteps(yvo::testing::nameId("Pool"), step, next));
   // The pad still on its free first step, the laser bought.
   EXPECT_EQ(upgrades->sumCurrentSteps(), 50);
 }
 
 TEST_F(UpgradesConfigurationTest, NewStepAvailableFromItsLevel) {
-  load(kFile);
+  load(kUpgradesFile);
   upgrades->loadOwned(1, "Level1");
   // At level 1 every line sits on its last step of level 1.
   EXPECT_FALSE(upgrades->hasNewStepAvailable(1));
   EXPECT_TRUE(upgrades->hasNewStepAvailable(2));
   upgrades->loadOwned(3, "Level3");
-  upgrades->setCurrentStep(id("DancePad1"), id("DancePad1Gold"));
+  upgrades->setCurrentStep(yvo::testing::nameId("DancePad1"), yvo::testing::nameId("DancePad1Gold"));
   // Only the laser (level 3) is still ahead.
   EXPECT_FALSE(upgrades->hasNewStepAvailable(2));
   EXPECT_TRUE(upgrades->hasNewStepAvailable(3));
 }
 
 TEST_F(UpgradesConfigurationTest, ReloadKeepsLinesUsableUntilTheyAreRebuilt) {
-  load(kFile);
+  load(kUpgradesFile);
   upgrades->loadOwned(1, "Level1");
   load("<Upgrades><Level Index=\"1\"><Env><U Name=\"Pool\"/></Env></Level></Upgrades>");
   EXPECT_EQ(upgrades->getLevels().size(), 1u);
   // The old lines refer to steps the level list no longer holds.
   UpgradeStep* step = nullptr;
   UpgradeStep* next = nullptr;
-  ASSERT_TRUE(upgrades->getSteps(id("DancePad1"), step, next));
-  EXPECT_EQ(step->type, id("DancePad1"));
+  ASSERT_TRUE(upgrades->getSteps(yvo::testing::nameId("DancePad1"), step, next));
+  EXPECT_EQ(step->type, yvo::testing::nameId("DancePad1"));
   EXPECT_EQ(upgrades->sumCurrentSteps(), 0);
   upgrades->loadOwned(1, "Level1");
-  EXPECT_FALSE(upgrades->getSteps(id("DancePad1"), step, next));
-  EXPECT_TRUE(upgrades->getSteps(id("Pool"), step, next));
+  EXPECT_FALSE(upgrades->getSteps(yvo::testing::nameId("DancePad1"), step, next));
+  EXPECT_TRUE(upgrades->getSteps(yvo::testing::nameId("Pool"), step, next));
 }
 
 TEST_F(UpgradesConfigurationTest, LaterGroupReplacesAndSelfClosingElementsAreEmpty) {
@@ -251,14 +249,14 @@ TEST_F(UpgradesConfigurationTest, LaterGroupReplacesAndSelfClosingElementsAreEmp
   const auto& levels = upgrades->getLevels();
   ASSERT_EQ(levels.size(), 4u);
   ASSERT_EQ(levels[0].locations.size(), 1u);
-  EXPECT_EQ(levels[0].locations[0]->name, id("C"));
+  EXPECT_EQ(levels[0].locations[0]->name, yvo::testing::nameId("C"));
   EXPECT_EQ(levels[0].staff.size(), 1u);
   EXPECT_EQ(levels[0].env.size(), 0u);
   EXPECT_EQ(levels[1].index, 0);
   EXPECT_EQ(levels[2].index, 6);
   upgrades->loadOwned(7, "Level7");
   // Totals from the file stop at the int range instead of wrapping.
-  const UpgradeLine& e = upgrades->getLines().find(id("E"))->value;
+  const UpgradeLine& e = upgrades->getLines().find(yvo::testing::nameId("E"))->value;
   EXPECT_EQ(e.steps[1]->totalPrice, 2147483647);
 }
 

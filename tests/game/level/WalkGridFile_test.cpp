@@ -11,6 +11,7 @@
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/RefCounted.h"
 #include "tests/game/level/WalkGridBytes.h"
+#include "tests/support/SceneTesting.h"
 
 namespace plimova {
 namespace {
@@ -34,12 +35,9 @@ std::string written(const WalkGridFile& file) {
   return bytes;
 }
 
-int32_t nameId(const char* name) {
-  return yvo::NameRegistry::intern(yvo::String(name));
-}
 
 std::vector<uint32_t> entriesOf(const WalkGridFile& file, const char* name) {
-  const WalkArea* area = file.findArea(nameId(name));
+  const WalkArea* area = file.findArea(yvo::testing::nameId(name));
   if (!area) return {};
   return std::vector<uint32_t>(area->entries.begin(), area->entries.end());
 }
@@ -58,8 +56,8 @@ TEST(WalkGridFileTest, AnEmptyListFileGivesItsSizesAndNothingElse) {
 
 TEST(WalkGridFileTest, WritingWhatWasReadGivesTheSameBytes) {
   // Areas in ascending order of their interned ids, as a written file has them.
-  const int32_t first = nameId("WalkGridFileTest_DancePad");
-  const int32_t second = nameId("WalkGridFileTest_Bar");
+  const int32_t first = yvo::testing::nameId("WalkGridFileTest_DancePad");
+  const int32_t second = yvo::testing::nameId("WalkGridFileTest_Bar");
   ASSERT_LT(uint32_t(first), uint32_t(second));
   const std::string bytes = Bytes()
                                 .header(24, 40, 30)
@@ -210,8 +208,8 @@ TEST(WalkGridFileTest, CountsBeyondTheBytesLeftAreATruncatedFile) {
 TEST(WalkGridFileTest, AreasMadeEmptyAreWrittenWithNoEntries) {
   WalkGridFile file;
   file.reset(20, 4, 4);
-  file.findOrCreateArea(nameId("WalkGridFileTest_E1"));
-  file.findOrCreateArea(nameId("WalkGridFileTest_E2"));
+  file.findOrCreateArea(yvo::testing::nameId("WalkGridFileTest_E1"));
+  file.findOrCreateArea(yvo::testing::nameId("WalkGridFileTest_E2"));
   const std::string bytes = written(file);
   WalkGridFile back;
   ASSERT_EQ(readInto(back, bytes), WalkGridFile::kReadWhole);
@@ -225,7 +223,7 @@ TEST(WalkGridFileTest, ANameTooLongForItsLengthByteIsCut) {
   const std::string longName(300, 'n');
   WalkGridFile file;
   file.reset(20, 4, 4);
-  file.findOrCreateArea(nameId(longName.c_str())).entries.append(0x42);
+  file.findOrCreateArea(yvo::testing::nameId(longName.c_str())).entries.append(0x42);
   WalkGridFile back;
   ASSERT_EQ(readInto(back, written(file)), WalkGridFile::kReadWhole);
   EXPECT_EQ(entriesOf(back, std::string(255, 'n').c_str()), (std::vector<uint32_t>{0x42}));
