@@ -216,7 +216,9 @@ void GBurstGravityNode::getProperties(yvo::CPropertyBag& bag) const {
   writeVector2dUnlessZero(bag, "Accel1Range", accel1Range_);
   writeVector2dUnlessZero(bag, "Accel2XRange", accel2XRange_);
   writeVector2dUnlessZero(bag, "Accel2YRange", accel2YRange_);
-  if (disappearTime_ != 0) bag.addInt("DisappearTime", disappearTime_);
+  // "DisappearTime" is written at its default too, and at 0, which would otherwise read back as
+  // the default.
+  bag.addInt("DisappearTime", disappearTime_);
   if (lifeTime_ != 0) bag.addInt("LifeTime", lifeTime_);
 }
 

@@ -202,9 +202,10 @@ void GQueueBoxEffectNode::getProperties(yvo::CPropertyBag& bag) const {
   writeVector2dUnlessZero(bag, "EllipseYVelRange", ellipseYVelRange_);
   writeVector2dUnlessZero(bag, "AngularVelocityRange", angularVelocityRange_);
   writeVector2dUnlessZero(bag, "AngularAccelRange", angularAccelRange_);
-  // Written at their defaults too: a file without them reads them as they stand.
-  if (disappearTime_ != 0) bag.addInt("DisappearTime", disappearTime_);
-  if (lifeTime_ != 0) bag.addInt("LifeTime", lifeTime_);
+  // Both are written at their defaults too, and at 0, which would otherwise read back as the
+  // default.
+  bag.addInt("DisappearTime", disappearTime_);
+  bag.addInt("LifeTime", lifeTime_);
 }
 
 void GQueueBoxEffectNode::setProperties(const yvo::CPropertyBag& bag) {
