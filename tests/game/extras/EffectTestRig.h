@@ -34,6 +34,12 @@ inline yvo::CRandom& random() {
   return *yvo::CEngineServices::getInstance()->getRandom();
 }
 
+// A copy of the shared generator in its current state: replaying the draws an effect is to
+// make on it gives the values the effect must get.
+inline yvo::CRandom twinOfRandom() {
+  return yvo::CRandom(random());
+}
+
 // A scene root in a fake scene whose scheduler runs on a fake clock: every tick steps the
 // clock by one period and hands the time the clock moved to the scheduler.
 class EffectRig {
