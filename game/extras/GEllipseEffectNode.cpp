@@ -73,7 +73,6 @@ bool GEllipseEffectNode::OnTemplatesChanged(yvo::CEventNodeTemplatesChanged* eve
 
 bool GEllipseEffectNode::OnUpdate(uint32_t elapsed) {
   if (!isVisible()) {
-    RefPointer<BaseNode> self = RefPointer<BaseNode>::retain(this);
     removeObjects();
     return false;
   }
