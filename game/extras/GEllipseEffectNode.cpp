@@ -7,6 +7,8 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/extras/EffectNodeSupport.h"
+#include "game/extras/GBoomboxHeartsEffectNode.h"
+#include "game/extras/GHipHopHeartsNode.h"
 
 namespace plimova {
 
@@ -54,9 +56,21 @@ void GEllipseEffectNode::collectRenderables(yvo::RenderList& list) {
   BaseNode::collectRenderables(list);
   // A hidden effect would spawn a set only for its next tick to take it away again.
   if (!isVisible() || getScheduler() || !template_) return;
+  if (isInsideItsOwnObjects()) return;
   removeObjects();
   spawn(drawObjectCount(getObjectsCountRange()), false, 0.0f);
   attach(sceneSchedulerOf(*this));
+}
+
+bool GEllipseEffectNode::isInsideItsOwnObjects() const {
+  for (const BaseNode* up = getParent(); up; up = up->getParent()) {
+    if (!up->isKindOf(GBoomboxHeartsEffectNode::kTypeId) &&
+        !up->isKindOf(GHipHopHeartsNode::kTypeId)) {
+      continue;
+    }
+    if (static_cast<const GEllipseEffectNode*>(up)->templateName_ == templateName_) return true;
+  }
+  return false;
 }
 
 bool GEllipseEffectNode::OnSceneActivated(yvo::CEventNodeSceneActivated*) {

@@ -42,6 +42,11 @@ class GEllipseEffectNode : public yvo::BaseNode, public yvo::ITimedCallback {
   void spawnObjects(int32_t count, float startAngle);
   virtual uint32_t getObjectCount() const = 0;
 
+  // True when an effect above this one clones the same template: this one is then part of
+  // that effect's objects, and starting it would clone effects into effects one level deeper at
+  // every drawing, without end. Such an effect stays stopped.
+  bool isInsideItsOwnObjects() const;
+
   // The count of a new set: "ObjectsCountRange" cut to integers, both ends included. A range
   // whose maximum is below its minimum gives the minimum rather than any 32-bit count.
   static int32_t drawObjectCount(const yvo::Vector2d& range);

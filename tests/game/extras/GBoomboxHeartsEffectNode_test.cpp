@@ -364,6 +364,51 @@ TEST_F(BoomboxTest, TableSettersChangeValuesOnlyAndTheTemplateRowResolves) {
   EXPECT_EQ(effect_->getObjectsCountRange(), Vector2d(0.0f, 0.0f));
 }
 
+int32_t countNodes(const BaseNode* node) {
+  int32_t count = 1;
+  for (uint32_t i = 0; i < node->getChildCount(); ++i) count += countNodes(node->getChild(i));
+  return count;
+}
+
+TEST_F(BoomboxTest, AnEffectInsideObjectsOfItsOwnTemplateStaysStopped) {
+  // "Nest" holds an effect of "Nest"; "Ping" holds one of "Pong", which holds one of "Ping".
+  struct Link {
+    const char* name;
+    const char* holds;
+  };
+  const Link links[] = {{"Nest", "Nest"}, {"Ping", "Pong"}, {"Pong", "Ping"}};
+  for (const Link& link : links) {
+    BaseNode* holder = rig_.addTemplate(link.name);
+    auto* inner = new GBoomboxHeartsEffectNode(yvo::NodeCreationContext(), holder, nullptr);
+    inner->setObjectsCountRange(Vector2d(3.0f, 3.0f));
+    inner->release();
+  }
+  for (const Link& link : links) {
+    BaseNode* holder = rig_.templates->findTemplate(nameId(link.name));
+    static_cast<GBoomboxHeartsEffectNode*>(holder->getChild(1))
+        ->setObjTemplateID(nameId(link.holds));
+  }
+  struct Case {
+    const char* outer;
+    int32_t nodes;  // every node under the effect once it has settled
+  };
+  // A heart: its node, its part and its inner effect; the "Ping" hearts hold "Pong" hearts.
+  const Case cases[] = {{"Nest", 1 + 3 * 3}, {"Ping", 1 + 3 * (3 + 3 * 3)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outer);
+    auto* outer = rig_.make<GBoomboxHeartsEffectNode>();
+    outer->setObjTemplateID(nameId(c.outer));
+    outer->setObjectsCountRange(Vector2d(3.0f, 3.0f));
+    for (int frame = 0; frame < 8; ++frame) {
+      rig_.draw();
+      rig_.tick();
+    }
+    EXPECT_TRUE(outer->isRunning());
+    EXPECT_EQ(countNodes(outer), c.nodes);
+    rig_.root->removeChild(outer);
+  }
+}
+
 TEST_F(BoomboxTest, DestroyingARunningEffectLeavesTheSchedulerClean) {
   configure(3.0f, 3.0f);
   rig_.draw();
