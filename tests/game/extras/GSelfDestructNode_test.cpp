@@ -49,6 +49,19 @@ TEST(SelfDestructNodeTest, AWrapperLeavesWhenAllItsChildrenHaveFinished) {
   }
 }
 
+TEST(SelfDestructNodeTest, AWrapperHeldOnlyByItsParentLeavesSafely) {
+  const std::vector<std::vector<uint32_t>> contents = {{}, {0}, {30}};
+  for (const std::vector<uint32_t>& content : contents) {
+    EffectRig rig;
+    BaseNode* shop = rig.make<BaseNode>();
+    auto* wrapper = rig.make<GSelfDestructNode>(shop);
+    for (uint32_t length : content) addContent(wrapper, length);
+    wrapper->setState(nameId("SelfDestruct"));
+    rig.tick(2);
+    EXPECT_EQ(shop->getChildCount(), 0u);
+  }
+}
+
 TEST(SelfDestructNodeTest, OtherStatesLeaveItAndItNeverTicks) {
   EffectRig rig;
   auto* wrapper = rig.make<GSelfDestructNode>();
