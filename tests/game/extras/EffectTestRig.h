@@ -26,6 +26,9 @@
 namespace plimova {
 namespace testing {
 
+// Degrees to radians as the effect nodes convert them.
+constexpr float kRadians = 0.017453292f;
+
 inline int32_t nameId(const char* name) {
   return yvo::NameRegistry::intern(yvo::String(name));
 }

@@ -16,12 +16,12 @@ namespace plimova {
 namespace {
 
 using testing::EffectRig;
+using testing::kRadians;
 using testing::nameId;
 using testing::random;
 using yvo::BaseNode;
 using yvo::Vector2d;
 
-constexpr float kRadians = 0.017453292f;
 
 class BoomboxTest : public ::testing::Test {
  protected:

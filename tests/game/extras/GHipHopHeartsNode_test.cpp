@@ -13,11 +13,11 @@ namespace plimova {
 namespace {
 
 using testing::EffectRig;
+using testing::kRadians;
 using testing::nameId;
 using yvo::BaseNode;
 using yvo::Vector2d;
 
-constexpr float kRadians = 0.017453292f;
 
 class HipHopTest : public ::testing::Test {
  protected:

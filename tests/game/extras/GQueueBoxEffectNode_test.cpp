@@ -16,6 +16,7 @@ namespace plimova {
 namespace {
 
 using testing::EffectRig;
+using testing::kRadians;
 using testing::nameId;
 using yvo::BaseNode;
 using yvo::CAtlasTexture;
@@ -23,7 +24,6 @@ using yvo::RefPointer;
 using yvo::SpriteNode;
 using yvo::Vector2d;
 
-constexpr float kRadians = 0.017453292f;
 const char kFolder[] = "levels/common/Locations/QueueBox/MusicParticles/";
 
 std::string imagePath(bool blue, uint32_t digit) {
