@@ -241,6 +241,8 @@ def hero_template():
     prog.add(progress("ActionProgress1", (-32, 26)))
     hero.add(Node("SoundNode", "Sound", hit=False))
     hero.prop("string", "DefaultState", "Stand")
+    start = next(st for st in T.CLIENT_STATES if st[0] == "Start")
+    hero.state("Start", main=[anim(start[1], start[2], start[3])])
     for suffix in T.HERO_HAND_SUFFIXES:
         hero.state("Stand" + suffix, main=[anim("Scale", [(0, "1;1;1", -1), (800, "1;1.02;1", 0),
                                                           (800, "1;1;1", 0)], True)])
@@ -254,7 +256,15 @@ def hero_template():
 
 def location_template(name, base_entry, colour_entry, bounds, base_pos):
     loc = Node("BaseNode", name, bounds=bounds)
-    loc.add(sprite("Glow", "Loc_Glow", (-80, -52), visible=False, hit=False))
+    glow = loc.add(sprite("Glow", "Loc_Glow", (-80, -52), visible=False, hit=False))
+    glow.state("ShopAppear", main=[anim("TintColor", [(0, "00FFFFFF", -1), (400, "FFFFFFFF", 0),
+                                                      (600, "90FFFFFF", 0), (600, "FFFFFFFF", 0)])])
+    glow.state("ShopDisappear", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (250, "00FFFFFF", 0)])])
+    # Tutorial pointers aim at the location from above; the shop's arrow marks an upgrade.
+    pointers = loc.add(Node("BaseNode", "Pointers", pos=(0, -bounds[1] - 40, 0), visible=False, hit=False))
+    pointers.add(sprite("Arrow", "UI_Arrow", (-12, -12), hit=False))
+    loc.add(sprite("UpLevelArrow", "UI_Arrow", (bounds[0] // 2 - 24, -bounds[1] - 24), visible=False,
+                   hit=False))
     loc.add(sprite("Base", base_entry, base_pos, hit=False))
     if colour_entry:
         ring = sprite("Color", colour_entry, (-78, -49), hit=False)
