@@ -277,7 +277,8 @@ def location_template(name, base_entry, colour_entry, bounds, base_pos):
         ring.state("StopAction", main=[anim("Scale", [(0, "1;1;1", -1), (1, "1;1;1", 0)])])
         loc.add(ring)
     indicators = loc.add(Node("BaseNode", "Indicators", pos=(0, -bounds[1] - 10, 0), bounds=(30, 30, 0), hit=False))
-    match = indicators.add(Node("BaseNode", "ColorMatch", hit=False))
+    # Shown by the location only while a colour chain runs.
+    match = indicators.add(Node("BaseNode", "ColorMatch", visible=False, hit=False))
     match.add(sprite("Color", "Loc_CapacityDot", (-7, -7), hit=False))
     match.add(text("Text", UI20, (8, -12, 0), (40, 24, 0), "x2"))
     for state in ("Appear", "Disappear", "Anim", "Anim2", "Anim3", "Anim4"):
@@ -318,6 +319,10 @@ def collection(templates):
     return root
 
 
+# Depth grows down the floor (y + x / 10); effects stand above every floor depth.
+EFFECTS_DEPTH = 10000.0
+
+
 def depth(x, y):
     return y + 0.1 * x
 
@@ -351,7 +356,8 @@ def level_scene():
             row.add(Node("BaseNode", "Pad%d" % (i + 1), pos=(x, y, depth(x, y)), hit=False))
     env = level.add(Node("ControlNode", "EnvUpgradeButtons", visible=False))
     env.prop("bool", "Enabled", "false")
-    level.add(Node("BaseNode", "EffectsHolder", bounds=(w, h, 0), hit=False))
+    # Deeper than anything on the floor, so earned money shows over every character.
+    level.add(Node("BaseNode", "EffectsHolder", pos=(0, 0, EFFECTS_DEPTH), bounds=(w, h, 0), hit=False))
     return level
 
 
