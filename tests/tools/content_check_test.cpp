@@ -23,6 +23,7 @@
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/NodeCreationContext.h"
+#include "game/content/GContentContract.h"
 #include "game/shell/AssetArchivePassword.h"
 #include "tools/content_check/CContentChecker.h"
 
@@ -132,6 +133,9 @@ const BrokenCopy kBrokenCopies[] = {
      "<NewClientName Value=\"Jogger\"/>", "<NewClientName Value=\"Runner\"/>",
      "levels/common/LevelConfigs.xml:0: configuration record missing: Client Runner "
      "(NewClientName of level 2)"},
+    {"a wish-list filter the game does not know", "levels/common/ClientWishListConfigs.xml",
+     "Filter=\"Any\"", "Filter=\"Either\"",
+     "levels/common/ClientWishListConfigs.xml:14: unknown wish-list filter: Either"},
     {"a location's cue missing", "sounds/SoundPack.xml", "Name=\"Refilled\"", "Name=\"Refilled2\"",
      "sounds/SoundPack.xml:0: cue missing: Refilled (RechargedCue"},
 };
@@ -211,6 +215,13 @@ TEST(ContentCheck, HeroPlaceInsideAFootprintIsNamed) {
   EXPECT_EQ(problems[0],
             "levels/setting1/wgrid.bin:0: route through a location footprint: Hero stands in a "
             "footprint at cell (30, 23)");
+}
+
+// The level finds its walk grid in its setting's folder under the file name the code knows.
+TEST(ContentContract, WalkGridPathIsTheSettingFolderAndTheGridFile) {
+  EXPECT_EQ(std::string(content::kSettingFolderPrefix) + "1/" + content::kWalkGridFileName,
+            content::kWalkGridPath);
+  EXPECT_EQ(std::string(content::kSettingFolderPrefix) + "1/Level.zscn", content::kLevelScenePath);
 }
 
 // Every entry of the archive, mounted with the game's password, is the folder's file.

@@ -34,6 +34,7 @@
 #include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
+#include "game/level/GameNames.h"
 #include "game/level/LevelNodeClasses.h"
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
@@ -313,6 +314,12 @@ void CContentChecker::scanXml(const std::string& path) {
           root == (parent == "Level" ? "LevelsConfiguration" : "ObjectConfigurations");
       if (valueElement && !hasAttribute(reader, u"Value"))
         fail(path, line, "value element without Value", "<" + name + "> in <" + parent + ">");
+      // The reader takes a filter it does not know for the sequential one, silently.
+      if (isOneOf(name, {"ClientWishList", "Resource"}) && hasAttribute(reader, u"Filter")) {
+        const WString filter = reader.attributeText(u"Filter");
+        if (wishListFilterName(wishListFilterFromName(filter)) != filter)
+          fail(path, line, "unknown wish-list filter", narrow(filter));
+      }
     } else if (root == "Upgrades") {
       if (closed && isOneOf(name, {"Upgrades", "Level", "Locations", "Staff", "Env"}))
         fail(path, line, "self-closing record or container", "<" + name + "/>");
