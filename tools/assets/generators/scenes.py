@@ -120,9 +120,14 @@ def sprite(name, entry, pos, **kw):
     return Node("SpriteNode", name, pos=pos, **kw).sprite_texture(entry)
 
 
-def text(name, font, pos, bounds, value="", tint=None):
+TEXT_ALIGN_CENTER = 2
+
+
+def text(name, font, pos, bounds, value="", tint=None, align=None):
     node = Node("TextNode", name, pos=pos, bounds=bounds, tint=tint, hit=False)
     node.prop("font", "Font", font)
+    if align is not None:
+        node.prop("int", "TextHAlign", str(align))
     if value:
         node.prop("stringw", "Text", value)
     return node
@@ -187,8 +192,9 @@ def capacity_icons():
 def money_effect(name, label_tint):
     fx = Node("BaseNode", name, hit=False)
     holder = fx.add(Node("BaseNode", "Holder", hit=False))
-    holder.add(text("Text", UI20, (-80, -40, 0), (160, 24, 0), tint=label_tint))
-    holder.add(text("Money", DIGITS28, (-80, -14, 0), (160, 34, 0)))
+    # Centred over the place the money was earned.
+    holder.add(text("Text", UI20, (-80, -40, 0), (160, 24, 0), tint=label_tint, align=TEXT_ALIGN_CENTER))
+    holder.add(text("Money", DIGITS28, (-80, -14, 0), (160, 34, 0), align=TEXT_ALIGN_CENTER))
     holder.state("SelfDestruct", main=[
         anim("Position", [(0, "0;0;0", -1), (1200, "0;-60;0", 2)], name="Rise"),
         anim("Rotation", [(0, "0;0;0", -1), (1200, "0;0;-6", 0)], name="Left"),
