@@ -1,5 +1,8 @@
 #include "game/content/GContentContract.h"
 
+#include <deque>
+#include <string>
+
 namespace plimova {
 namespace content {
 
@@ -9,21 +12,21 @@ constexpr const char* kAtlasFiles[] = {"atlases/Characters.xml", "atlases/Locati
                                        "atlases/Setting1.xml"};
 constexpr const char* kFiles[] = {"fonts/Ui20.zfnt",
                                   "fonts/Digits28.zfnt",
-                                  "levels/common/LevelConfigs.xml",
-                                  "levels/common/LevelConfigsEasy.xml",
-                                  "levels/common/ResourceConfigs.xml",
-                                  "levels/common/LocationConfigs.xml",
-                                  "levels/common/StaffConfigs.xml",
-                                  "levels/common/ClientConfigs.xml",
-                                  "levels/common/ClientWishListConfigs.xml",
-                                  "levels/setting1/Upgrades.xml",
-                                  "levels/setting1/UpgradesEasy.xml",
-                                  "levels/setting1/wgrid.bin",
+                                  kLevelConfigsPath,
+                                  kLevelConfigsEasyPath,
+                                  kObjectConfigurationFiles[0],
+                                  kObjectConfigurationFiles[1],
+                                  kObjectConfigurationFiles[2],
+                                  kObjectConfigurationFiles[3],
+                                  kObjectConfigurationFiles[4],
+                                  kUpgradesPath,
+                                  kUpgradesEasyPath,
+                                  kWalkGridPath,
                                   "levels/minigames/balls/MiniGameConfiguration.xml",
                                   "levels/minigames/dance/MiniGameConfiguration.xml",
                                   "levels/minigames/roul/MiniGameConfiguration.xml"};
 constexpr const char* kLevelNodes[] = {
-    "Bg",           "AppearLocations",  "CharactersNode",   "LocationsNode",   "EnvUpgradeButtons",
+    "Bg",           kAppearLocations,   kCharactersNode,    kLocationsNode,    "EnvUpgradeButtons",
     kEffectsHolder, "DancePadsLayout4", "DancePadsLayout5", "DancePadsLayout6"};
 // Every template the level looks up in the world manager's collection, which the loading
 // replaces with the setting's own.
@@ -37,23 +40,29 @@ constexpr const char* kCommonTemplates[] = {"ClientHearts",  "Heart051Effect", "
 constexpr const char* kClients[] = {"ClientNewbie", "ClientJogger"};
 constexpr const char* kClientChildren[] = {"Color", "Body"};
 constexpr const char* kClientStates[] = {
-    "Stand",       "Stand1",       "Less2Hearts",  "Less2Hearts1", "Less2HeartsTo", "Happy",
-    "Upset",       "HappyMusic",   "WantItem",     "MouseOver",    "MouseOverKill", kGoodBye,
-    kGoodByeSad,   "MoveUp",       "MoveDown",     "MoveLeft",     "MoveRight",     "MoveLeftUp",
-    "MoveRightUp", "MoveLeftDown", "MoveRightDown"};
+    kStateStart,     kStateStand,     kStateStand1, "Less2Hearts", "Less2Hearts1",
+    "Less2HeartsTo", "Happy",         "Upset",      "HappyMusic",  "WantItem",
+    "MouseOver",     "MouseOverKill", kGoodBye,     kGoodByeSad};
+// Walking characters turn to one of these as they walk.
+constexpr const char* kMoveStates[] = {kStateMoveRight,  kStateMoveRightUp,  kStateMoveUp,
+                                       kStateMoveLeftUp, kStateMoveLeft,     kStateMoveLeftDown,
+                                       kStateMoveDown,   kStateMoveRightDown};
 constexpr const char* kLocations[] = {"DancePad1", "WaterBar1", "TowelShelf1", "RecycleBin1"};
 constexpr const char* kLocationStates[] = {
-    "Normal",     "Action",        "StopAction",   "Dirty",        "WantRecharge",
-    "Recharging", "RechargeEnded", "HLDraggingOn", "HLPlacedOn",   "HLOff",
-    "Show",       "Hide",          "ShopAppear",   "ShopDisappear"};
+    "Normal",         "Action",           "StopAction", "Dirty", "WantRecharge", "Recharging",
+    "RechargeEnded",  "HLDraggingOn",     "HLPlacedOn", "HLOff", kStateShow,     kStateHide,
+    kStateShopAppear, kStateShopDisappear};
 constexpr const char* kLocationChildren[] = {"Indicators",       "Indicators/ColorMatch",
                                              "QueueIndex",       "QueueIndex/Img",
-                                             "RechargeProgress", "Glow"};
+                                             "RechargeProgress", kPointers,
+                                             kSelector,          kUpLevelIcons,
+                                             kUpLevelArrow,      kGlow};
+// The shop overlay switches "Glow" between these.
+constexpr const char* kGlowStates[] = {kStateShopAppear, kStateShopDisappear};
 constexpr const char* kHeroChildren[] = {"CarriedIcons", "ProgressIcon", "ProgressIcon/Icon",
                                          "ProgressIcon/ActionProgress1", "Sound"};
-constexpr const char* kHeroStates[] = {"Stand",   "StandL",        "StandR",   "StandLR",
-                                       "MoveUp",  "MoveDown",      "MoveLeft", "MoveRight",
-                                       "MoveUpL", "MoveLeftDownLR"};
+constexpr const char* kHeroStates[] = {kStateStart, kStateStand, "StandL",        "StandR",
+                                       "StandLR",   "MoveUpL",   "MoveLeftDownLR"};
 constexpr const char* kEffects[] = {kMoneyEffect, kChainEffect, kColorMatchEffect};
 constexpr const char* kCues[] = {"DayStarted",
                                  "DayOver",
@@ -90,10 +99,57 @@ constexpr const char* kFrames[] = {"Ch_ClientTop",   "Ch_Heart_Full", "Ch_Heart_
                                    "Ch_Heart_Empty", "Loc_DancePad",  "Loc_DancePadRing",
                                    "S1_Studio"};
 
+// Configuration records the code names, and fields every record of a kind needs.
+constexpr const char* kLevelFiles[] = {kLevelConfigsPath, kLevelConfigsEasyPath};
+constexpr const char* kLevelNumbers[] = {"1", "2", "3"};
+constexpr const char* kResourceConfigsPath = kObjectConfigurationFiles[0];
+constexpr const char* kLocationConfigsPath = kObjectConfigurationFiles[1];
+constexpr const char* kStaffConfigsPath = kObjectConfigurationFiles[2];
+constexpr const char* kClientConfigsPath = kObjectConfigurationFiles[3];
+const ContractRow kConfigRows[] = {
+    {RowKind::ConfigRecord, kResourceConfigsPath, "Resource", kCheckOutResource},
+    {RowKind::ConfigField, kResourceConfigsPath, "Resource", "ActionAnimationName"},
+    {RowKind::ConfigField, kLocationConfigsPath, "Location", "ProvidedResources"},
+    {RowKind::ConfigField, kStaffConfigsPath, "Staff", "Template"},
+    {RowKind::ConfigField, kClientConfigsPath, "Client", "TemplateName"},
+    {RowKind::ConfigField, kClientConfigsPath, "Client", "ResourceTimings"},
+    {RowKind::ConfigField, kLevelConfigsPath, "Level", "SettingIndex"},
+    {RowKind::ConfigField, kLevelConfigsPath, "Level", "LevelTime"},
+    {RowKind::ConfigField, kLevelConfigsPath, "Level", "HeroType"},
+    {RowKind::ConfigField, kLevelConfigsPath, "Level", "ClientsQueue"},
+    {RowKind::ConfigField, kLevelConfigsEasyPath, "Level", "LevelTime"},
+    {RowKind::ConfigField, kLevelConfigsEasyPath, "Level", "HeroType"},
+    {RowKind::ConfigField, kLevelConfigsEasyPath, "Level", "ClientsQueue"},
+    // The level's client and hero templates, the location templates of the level scene and
+    // the copy the new-client card stands on (the template of the level's NewClientName).
+    {RowKind::ConfigTemplate, kSettingTemplatesPath, "Client", "TemplateName"},
+    {RowKind::ConfigTemplate, kSettingTemplatesPath, "Staff", "Template"},
+    {RowKind::ConfigTemplate, kSettingTemplatesPath, "Level", "HeroType"},
+    {RowKind::ConfigTemplate, kSettingTemplatesPath, "Level", "NewClientName"},
+    {RowKind::ConfigTemplate, kSettingTemplatesPath, kLocationsNode, "TemplateName"},
+    {RowKind::ServiceAnimation, kClientConfigsPath, "Client", "ResourceTimings"},
+    {RowKind::ServiceAnimation, kStaffConfigsPath, "Staff", "ProvidedResources"},
+    {RowKind::ConfigCue, kResourceConfigsPath, "Resource", "ActionCue"},
+    {RowKind::ConfigCue, kLocationConfigsPath, "Location", "ActionCue"},
+    {RowKind::ConfigCue, kLocationConfigsPath, "Location", "RechargingCue"},
+    {RowKind::ConfigCue, kLocationConfigsPath, "Location", "RechargedCue"},
+    {RowKind::WalkRoute, kWalkGridPath, kAppearLocations, kHeroPlace},
+};
+
+// "child:state" for a state row of a template's child; the text lives as long as the table.
+const char* childState(const char* child, const char* state) {
+  static std::deque<std::string>* texts = new std::deque<std::string>();
+  texts->push_back(std::string(child) + ":" + state);
+  return texts->back().c_str();
+}
+
 std::vector<ContractRow> buildRows() {
   std::vector<ContractRow> rows;
   for (const char* f : kAtlasFiles) rows.push_back({RowKind::File, f, "", f});
   for (const char* f : kFiles) rows.push_back({RowKind::File, f, "", f});
+  for (const char* f : kLevelFiles)
+    for (const char* n : kLevelNumbers) rows.push_back({RowKind::ConfigRecord, f, "Level", n});
+  for (const ContractRow& row : kConfigRows) rows.push_back(row);
   for (const char* n : kLevelNodes) rows.push_back({RowKind::SceneNode, kLevelScenePath, "", n});
   for (const char* t : kSettingTemplates)
     rows.push_back({RowKind::Template, kSettingTemplatesPath, "", t});
@@ -104,16 +160,22 @@ std::vector<ContractRow> buildRows() {
       rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, c, child});
     for (const char* s : kClientStates)
       rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, c, s});
+    for (const char* s : kMoveStates)
+      rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, c, s});
   }
   for (const char* l : kLocations) {
     for (const char* child : kLocationChildren)
       rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, l, child});
     for (const char* s : kLocationStates)
       rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, l, s});
+    for (const char* s : kGlowStates)
+      rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, l, childState(kGlow, s)});
   }
   for (const char* child : kHeroChildren)
     rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, "Hero1", child});
   for (const char* s : kHeroStates)
+    rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, "Hero1", s});
+  for (const char* s : kMoveStates)
     rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, "Hero1", s});
   for (const char* e : kEffects) {
     rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, e, "Holder/Text"});

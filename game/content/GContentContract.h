@@ -17,7 +17,62 @@ inline constexpr char kCommonTemplatesPath[] = "levels/common/TemplateCollection
 inline constexpr char kCommonParticlesPath[] = "levels/common/ParticleCollection.xml";
 inline constexpr char kItemIconsFolder[] = "levels/common/Icons/";
 
+inline constexpr const char* kObjectConfigurationFiles[] = {
+    "levels/common/ResourceConfigs.xml", "levels/common/LocationConfigs.xml",
+    "levels/common/StaffConfigs.xml", "levels/common/ClientConfigs.xml",
+    "levels/common/ClientWishListConfigs.xml"};
+inline constexpr char kLevelConfigsPath[] = "levels/common/LevelConfigs.xml";
+inline constexpr char kLevelConfigsEasyPath[] = "levels/common/LevelConfigsEasy.xml";
+inline constexpr char kUpgradesPath[] = "levels/setting1/Upgrades.xml";
+inline constexpr char kUpgradesEasyPath[] = "levels/setting1/UpgradesEasy.xml";
+// A setting's folder is this prefix, its number and a slash; the walk grid lies in it.
+inline constexpr char kSettingFolderPrefix[] = "levels/setting";
+inline constexpr char kWalkGridFileName[] = "wgrid.bin";
+inline constexpr char kWalkGridPath[] = "levels/setting1/wgrid.bin";
+
+// Nodes of the level scene.
+inline constexpr char kCharactersNode[] = "CharactersNode";
+inline constexpr char kLocationsNode[] = "LocationsNode";
+inline constexpr char kAppearLocations[] = "AppearLocations";
+inline constexpr char kHeroPlace[] = "Hero";
 inline constexpr char kEffectsHolder[] = "EffectsHolder";
+
+// Parts of a game object's template: the shop overlay and its pointers.
+inline constexpr char kPointers[] = "Pointers";
+inline constexpr char kSelector[] = "Selector";
+inline constexpr char kShopUpPrice[] = "Shop_UpPrice";
+inline constexpr char kUpLevelIcons[] = "UpLevelIcons";
+inline constexpr char kUpLevelArrow[] = "UpLevelArrow";
+inline constexpr char kGlow[] = "Glow";
+// Added by the shop while its overlay is on, never by the content.
+inline constexpr char kUpButton[] = "UpButton";
+inline constexpr char kShopUpRequired[] = "Shop_UpRequired";
+inline constexpr char kShopUpRecommended[] = "Shop_UpRecommended";
+
+// States every game object and walking character plays.
+inline constexpr char kStateShow[] = "Show";
+inline constexpr char kStateHide[] = "Hide";
+inline constexpr char kStateShopAppear[] = "ShopAppear";
+inline constexpr char kStateShopDisappear[] = "ShopDisappear";
+inline constexpr char kStateStart[] = "Start";
+inline constexpr char kStateStand[] = "Stand";
+inline constexpr char kStateStand1[] = "Stand1";
+inline constexpr char kStateMoveRight[] = "MoveRight";
+inline constexpr char kStateMoveRightUp[] = "MoveRightUp";
+inline constexpr char kStateMoveUp[] = "MoveUp";
+inline constexpr char kStateMoveLeftUp[] = "MoveLeftUp";
+inline constexpr char kStateMoveLeft[] = "MoveLeft";
+inline constexpr char kStateMoveLeftDown[] = "MoveLeftDown";
+inline constexpr char kStateMoveDown[] = "MoveDown";
+inline constexpr char kStateMoveRightDown[] = "MoveRightDown";
+
+// Names of the configuration data the code itself knows.
+inline constexpr char kCheckOutResource[] = "CheckOut";
+inline constexpr char kNoUpgradeType[] = "None";
+// A resource whose service animation is this plays one of the numbered dances instead.
+inline constexpr char kDanceAnimation[] = "Dance";
+inline constexpr int32_t kDanceAnimationCount = 3;
+
 inline constexpr char kMoneyEffect[] = "MoneyEffect";
 inline constexpr char kChainEffect[] = "ChainEffect";
 inline constexpr char kColorMatchEffect[] = "CMEffect";
@@ -33,6 +88,19 @@ enum class RowKind : int32_t {
   AtlasFrame,     // an atlas entry registered by the atlas collections: name
   Cue,            // a cue of the sound pack: name
   DictionaryKey,  // a dictionary entry: name
+  ConfigRecord,   // a configuration record the code names: file, record element, name
+  ConfigField,    // a field every record of a kind must have: file, record element, field
+  // Patterns, expanded from the configuration data:
+  // the template every record's field names is in the collection: file, record element, field
+  ConfigTemplate,
+  // every client kind's template has the service animation of each resource it can be served
+  // and the cue of that resource exists: file, "Client", "ResourceTimings"
+  ServiceAnimation,
+  // the cue every record's field names is in the sound pack: file, record element, field
+  ConfigCue,
+  // a walk-grid route from the level's place owner/name to the hero mount point of every
+  // location under LocationsNode exists and crosses no location footprint: file is the grid
+  WalkRoute,
 };
 
 struct ContractRow {

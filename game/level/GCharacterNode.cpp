@@ -9,6 +9,7 @@
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/ISceneNode.h"
+#include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
 
 namespace plimova {
@@ -63,12 +64,12 @@ const yvo::WString& GCharacterNode::getTypeName() const {
 }
 
 int32_t GCharacterNode::stateStart() {
-  static const int32_t id = intern("Start");
+  static const int32_t id = intern(content::kStateStart);
   return id;
 }
 
 int32_t GCharacterNode::stateStand() {
-  static const int32_t id = intern("Stand");
+  static const int32_t id = intern(content::kStateStand);
   return id;
 }
 
@@ -132,9 +133,11 @@ int32_t GCharacterNode::moveStateFor(const yvo::Vector2d& direction) {
   static const float kBounds[] = {22.5f,  67.5f,  112.5f, 157.5f, 202.5f,
                                   247.5f, 292.5f, 337.5f, 360.0f};
   static const int32_t kStates[] = {
-      intern("MoveRight"),  intern("MoveRightUp"),   intern("MoveUp"),
-      intern("MoveLeftUp"), intern("MoveLeft"),      intern("MoveLeftDown"),
-      intern("MoveDown"),   intern("MoveRightDown"), intern("MoveRight"),
+      intern(content::kStateMoveRight), intern(content::kStateMoveRightUp),
+      intern(content::kStateMoveUp),    intern(content::kStateMoveLeftUp),
+      intern(content::kStateMoveLeft),  intern(content::kStateMoveLeftDown),
+      intern(content::kStateMoveDown),  intern(content::kStateMoveRightDown),
+      intern(content::kStateMoveRight),
   };
   float angle = std::atan2(-direction.y, direction.x);
   if (angle < 0.0f) angle += kTwoPi;

@@ -4,6 +4,7 @@
 #include "engine/scene/MessageMap.h"
 #include "engine/scene/NodeState.h"
 #include "engine/widgets/TextNode.h"
+#include "game/content/GContentContract.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/ObjectConfigurations.h"
@@ -18,33 +19,33 @@ int32_t intern(const char* name) {
 }
 
 int32_t partPointers() {
-  static const int32_t id = intern("Pointers");
+  static const int32_t id = intern(content::kPointers);
   return id;
 }
 int32_t partSelector() {
-  static const int32_t id = intern("Selector");
+  static const int32_t id = intern(content::kSelector);
   return id;
 }
 int32_t partPrice() {
-  static const int32_t id = intern("Shop_UpPrice");
+  static const int32_t id = intern(content::kShopUpPrice);
   return id;
 }
 int32_t partLevelIcons() {
-  static const int32_t id = intern("UpLevelIcons");
+  static const int32_t id = intern(content::kUpLevelIcons);
   return id;
 }
 int32_t partLevelArrow() {
-  static const int32_t id = intern("UpLevelArrow");
+  static const int32_t id = intern(content::kUpLevelArrow);
   return id;
 }
 int32_t partGlow() {
-  static const int32_t id = intern("Glow");
+  static const int32_t id = intern(content::kGlow);
   return id;
 }
 
 // The parts the game-play scene adds while the shop overlay is on.
-const char* const kShopParts[] = {"UpButton", "Shop_UpPrice", "Shop_UpRequired",
-                                  "Shop_UpRecommended"};
+const char* const kShopParts[] = {content::kUpButton, content::kShopUpPrice,
+                                  content::kShopUpRequired, content::kShopUpRecommended};
 
 void setPartVisible(yvo::BaseNode* part, bool visible) {
   if (part) part->setVisible(visible);
@@ -74,22 +75,22 @@ const yvo::WString& GObjectNode::getTypeName() const {
 }
 
 int32_t GObjectNode::stateShow() {
-  static const int32_t id = intern("Show");
+  static const int32_t id = intern(content::kStateShow);
   return id;
 }
 
 int32_t GObjectNode::stateHide() {
-  static const int32_t id = intern("Hide");
+  static const int32_t id = intern(content::kStateHide);
   return id;
 }
 
 int32_t GObjectNode::stateShopAppear() {
-  static const int32_t id = intern("ShopAppear");
+  static const int32_t id = intern(content::kStateShopAppear);
   return id;
 }
 
 int32_t GObjectNode::stateShopDisappear() {
-  static const int32_t id = intern("ShopDisappear");
+  static const int32_t id = intern(content::kStateShopDisappear);
   return id;
 }
 

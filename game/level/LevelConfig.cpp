@@ -1,7 +1,9 @@
 #include "game/level/LevelConfig.h"
 
 #include "engine/device/files/IXmlStreamReader.h"
+#include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/NumberText.h"
+#include "game/content/GContentContract.h"
 #include "game/level/ConfigValues.h"
 #include "game/level/ObjectConfigurations.h"
 
@@ -87,7 +89,7 @@ void readOrder(yvo::IXmlStreamReader& reader, ClientOrderList& list) {
   while (items.next()) {
     if (isConfigElement(reader, u"Item")) order.items.append(readOrderItem(reader));
   }
-  static const int32_t kCheckOut = configName(u"CheckOut");
+  static const int32_t kCheckOut = yvo::NameRegistry::intern(content::kCheckOutResource);
   if (order.resource != kCheckOut) list.orders.append(order);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/TextUtils.h"
+#include "game/content/GContentContract.h"
 #include "game/level/ConfigValues.h"
 
 namespace plimova {
@@ -133,7 +134,7 @@ bool UpgradesConfiguration::getSteps(int32_t lineName, UpgradeStep*& current,
 }
 
 void UpgradesConfiguration::setCurrentStep(int32_t lineName, int32_t typeName) {
-  static const int32_t kNone = yvo::NameRegistry::intern("None");
+  static const int32_t kNone = yvo::NameRegistry::intern(content::kNoUpgradeType);
   const int32_t type = typeName == kNone ? -1 : typeName;
   UpgradeLine& line = lines_.findOrInsert(lineName, UpgradeLine()).node->value;
   for (uint32_t i = 0; i < line.steps.size(); ++i) {

@@ -23,6 +23,7 @@
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/NodeCreationContext.h"
+#include "game/content/GContentContract.h"
 #include "game/shell/AssetArchivePassword.h"
 #include "tools/content_check/CContentChecker.h"
 
@@ -114,6 +115,29 @@ const BrokenCopy kBrokenCopies[] = {
      "Type=\"SetProps\"></Animator>\r\n\t\t\t\t<Animator "
      "Type=\"KeyFrame\">",
      "levels/setting1/TemplateCollection.zscn:"},
+    {"a walk-grid route from the hero place through a location footprint",
+     "levels/common/LocationConfigs.xml", "<HeroMountPoint Value=\"0.000000;60.000000\"/>",
+     "<HeroMountPoint Value=\"60.000000;20.000000\"/>",
+     "levels/setting1/wgrid.bin:0: route through a location footprint: Hero to DancePad2"},
+    {"a configuration record the code names missing", "levels/common/ResourceConfigs.xml",
+     "<Name Value=\"CheckOut\"/>", "<Name Value=\"Checkout\"/>",
+     "levels/common/ResourceConfigs.xml:0: configuration record missing: Resource CheckOut"},
+    {"a configuration field missing", "levels/common/ClientConfigs.xml",
+     "<TemplateName Value=\"ClientJogger\"/>", "",
+     "levels/common/ClientConfigs.xml:0: configuration field missing: Client Jogger has no "
+     "TemplateName"},
+    {"a service animation missing", "levels/setting1/TemplateCollection.zscn", "Name=\"Dance2\"",
+     "Name=\"Dance4\"",
+     "levels/setting1/TemplateCollection.zscn:0: template state missing: ClientNewbie:Dance2"},
+    {"the new client of a level unknown", "levels/common/LevelConfigs.xml",
+     "<NewClientName Value=\"Jogger\"/>", "<NewClientName Value=\"Runner\"/>",
+     "levels/common/LevelConfigs.xml:0: configuration record missing: Client Runner "
+     "(NewClientName of level 2)"},
+    {"a wish-list filter the game does not know", "levels/common/ClientWishListConfigs.xml",
+     "Filter=\"Any\"", "Filter=\"Either\"",
+     "levels/common/ClientWishListConfigs.xml:14: unknown wish-list filter: Either"},
+    {"a location's cue missing", "sounds/SoundPack.xml", "Name=\"Refilled\"", "Name=\"Refilled2\"",
+     "sounds/SoundPack.xml:0: cue missing: Refilled (RechargedCue"},
 };
 
 class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};
@@ -154,6 +178,50 @@ TEST(ContentCheck, LoopingGoodByeAndAwaitedSetPropsAreNamedByRule) {
   EXPECT_TRUE(std::regex_search(
       problems[0], std::regex(R"(:[1-9][0-9]*: leaving animation loops: state GoodBye)")))
       << problems[0];
+}
+
+// The card of a level's new client stands a copy of that client's template and plays its
+// standing animations: the copy must come from the setting's collection.
+TEST(ContentCheck, NewClientCopyNeedsItsTemplateInTheSettingCollection) {
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  const fs::path file = copy / "levels/common/ClientConfigs.xml";
+  std::string text = readFile(file);
+  const std::string name = "<TemplateName Value=\"ClientNewbie\"/>";
+  text.replace(text.find(name), name.size(), "<TemplateName Value=\"CMEffect\"/>");
+  writeFile(file, text);
+  const auto problems = check(copy.string());
+  const std::string expected =
+      "levels/setting1/TemplateCollection.zscn:0: template state missing: CMEffect:Stand1 (the "
+      "new-client copy of NewClientName of level 1)";
+  EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end())
+      << ::testing::PrintToString(problems);
+}
+
+// A heroine standing in a footprint at the start is reported, not only routes that cross one.
+TEST(ContentCheck, HeroPlaceInsideAFootprintIsNamed) {
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  const fs::path file = copy / "levels/setting1/Level.zscn";
+  std::string text = readFile(file);
+  const std::string place = "Value=\"512.000000;640.000000;";
+  ASSERT_NE(text.find(place), std::string::npos);
+  text.replace(text.find(place), place.size(), "Value=\"600.000000;470.000000;");
+  writeFile(file, text);
+  const auto problems = check(copy.string());
+  ASSERT_FALSE(problems.empty());
+  EXPECT_EQ(problems[0],
+            "levels/setting1/wgrid.bin:0: route through a location footprint: Hero stands in a "
+            "footprint at cell (30, 23)");
+}
+
+// The level finds its walk grid in its setting's folder under the file name the code knows.
+TEST(ContentContract, WalkGridPathIsTheSettingFolderAndTheGridFile) {
+  EXPECT_EQ(std::string(content::kSettingFolderPrefix) + "1/" + content::kWalkGridFileName,
+            content::kWalkGridPath);
+  EXPECT_EQ(std::string(content::kSettingFolderPrefix) + "1/Level.zscn", content::kLevelScenePath);
 }
 
 // Every entry of the archive, mounted with the game's password, is the folder's file.

@@ -19,6 +19,13 @@ class IReadableFile;
 
 namespace plimova {
 
+class GGameLevelScene;
+class LevelsConfiguration;
+class ObjectConfigurations;
+namespace content {
+struct ContractRow;
+}
+
 // Checks a content folder or archive against the game's contract table, reading it only
 // through the engine's own readers, and collects one line per problem:
 // "file:line: rule: detail" (line 0 when the reader gives none).
@@ -48,12 +55,25 @@ class CContentChecker {
   void checkScenes();
   void checkResourceReferences(const std::string& path);
   void checkContract(yvo::BaseNode* level, yvo::BaseNode* setting, yvo::BaseNode* common);
+  // Reads the object, levels and upgrades files through the game's readers.
+  void checkConfigurations();
+  void checkConfigRow(const content::ContractRow& row);
+  void checkConfigTemplates(const content::ContractRow& row, yvo::BaseNode* level,
+                            yvo::BaseNode* setting);
+  void checkServiceAnimations(const content::ContractRow& row, yvo::BaseNode* setting);
+  void checkWalkRoutes(const content::ContractRow& row, yvo::BaseNode* level);
+  // The template and its state, reported as missing against the row's file otherwise.
+  void requireTemplateState(const std::string& file, yvo::BaseNode* setting, int32_t templateName,
+                            const std::string& state, const std::string& why);
+  LevelsConfiguration* levelsOf(const std::string& path) const;
 
   std::unique_ptr<Impl> impl_;
   std::vector<std::string> problems_;
   std::set<std::string> atlasNames_;
   std::map<std::string, std::pair<std::string, int32_t>> atlasNameLines_;
   std::set<std::string> cues_;
+  yvo::RefPointer<ObjectConfigurations> objects_;
+  std::map<std::string, yvo::RefPointer<LevelsConfiguration>> levels_;
 };
 
 }  // namespace plimova

@@ -120,9 +120,14 @@ def sprite(name, entry, pos, **kw):
     return Node("SpriteNode", name, pos=pos, **kw).sprite_texture(entry)
 
 
-def text(name, font, pos, bounds, value="", tint=None):
+TEXT_ALIGN_CENTER = 2
+
+
+def text(name, font, pos, bounds, value="", tint=None, align=None):
     node = Node("TextNode", name, pos=pos, bounds=bounds, tint=tint, hit=False)
     node.prop("font", "Font", font)
+    if align is not None:
+        node.prop("int", "TextHAlign", str(align))
     if value:
         node.prop("stringw", "Text", value)
     return node
@@ -187,8 +192,9 @@ def capacity_icons():
 def money_effect(name, label_tint):
     fx = Node("BaseNode", name, hit=False)
     holder = fx.add(Node("BaseNode", "Holder", hit=False))
-    holder.add(text("Text", UI20, (-80, -40, 0), (160, 24, 0), tint=label_tint))
-    holder.add(text("Money", DIGITS28, (-80, -14, 0), (160, 34, 0)))
+    # Centred over the place the money was earned.
+    holder.add(text("Text", UI20, (-80, -40, 0), (160, 24, 0), tint=label_tint, align=TEXT_ALIGN_CENTER))
+    holder.add(text("Money", DIGITS28, (-80, -14, 0), (160, 34, 0), align=TEXT_ALIGN_CENTER))
     holder.state("SelfDestruct", main=[
         anim("Position", [(0, "0;0;0", -1), (1200, "0;-60;0", 2)], name="Rise"),
         anim("Rotation", [(0, "0;0;0", -1), (1200, "0;0;-6", 0)], name="Left"),
@@ -241,6 +247,8 @@ def hero_template():
     prog.add(progress("ActionProgress1", (-32, 26)))
     hero.add(Node("SoundNode", "Sound", hit=False))
     hero.prop("string", "DefaultState", "Stand")
+    start = next(st for st in T.CLIENT_STATES if st[0] == "Start")
+    hero.state("Start", main=[anim(start[1], start[2], start[3])])
     for suffix in T.HERO_HAND_SUFFIXES:
         hero.state("Stand" + suffix, main=[anim("Scale", [(0, "1;1;1", -1), (800, "1;1.02;1", 0),
                                                           (800, "1;1;1", 0)], True)])
@@ -254,7 +262,15 @@ def hero_template():
 
 def location_template(name, base_entry, colour_entry, bounds, base_pos):
     loc = Node("BaseNode", name, bounds=bounds)
-    loc.add(sprite("Glow", "Loc_Glow", (-80, -52), visible=False, hit=False))
+    glow = loc.add(sprite("Glow", "Loc_Glow", (-80, -52), visible=False, hit=False))
+    glow.state("ShopAppear", main=[anim("TintColor", [(0, "00FFFFFF", -1), (400, "FFFFFFFF", 0),
+                                                      (600, "90FFFFFF", 0), (600, "FFFFFFFF", 0)])])
+    glow.state("ShopDisappear", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (250, "00FFFFFF", 0)])])
+    # Tutorial pointers aim at the location from above; the shop's arrow marks an upgrade.
+    pointers = loc.add(Node("BaseNode", "Pointers", pos=(0, -bounds[1] - 40, 0), visible=False, hit=False))
+    pointers.add(sprite("Arrow", "UI_Arrow", (-12, -12), hit=False))
+    loc.add(sprite("UpLevelArrow", "UI_Arrow", (bounds[0] // 2 - 24, -bounds[1] - 24), visible=False,
+                   hit=False))
     loc.add(sprite("Base", base_entry, base_pos, hit=False))
     if colour_entry:
         ring = sprite("Color", colour_entry, (-78, -49), hit=False)
@@ -267,7 +283,8 @@ def location_template(name, base_entry, colour_entry, bounds, base_pos):
         ring.state("StopAction", main=[anim("Scale", [(0, "1;1;1", -1), (1, "1;1;1", 0)])])
         loc.add(ring)
     indicators = loc.add(Node("BaseNode", "Indicators", pos=(0, -bounds[1] - 10, 0), bounds=(30, 30, 0), hit=False))
-    match = indicators.add(Node("BaseNode", "ColorMatch", hit=False))
+    # Shown by the location only while a colour chain runs.
+    match = indicators.add(Node("BaseNode", "ColorMatch", visible=False, hit=False))
     match.add(sprite("Color", "Loc_CapacityDot", (-7, -7), hit=False))
     match.add(text("Text", UI20, (8, -12, 0), (40, 24, 0), "x2"))
     for state in ("Appear", "Disappear", "Anim", "Anim2", "Anim3", "Anim4"):
@@ -308,6 +325,10 @@ def collection(templates):
     return root
 
 
+# Depth grows down the floor (y + x / 10); effects stand above every floor depth.
+EFFECTS_DEPTH = 10000.0
+
+
 def depth(x, y):
     return y + 0.1 * x
 
@@ -341,7 +362,8 @@ def level_scene():
             row.add(Node("BaseNode", "Pad%d" % (i + 1), pos=(x, y, depth(x, y)), hit=False))
     env = level.add(Node("ControlNode", "EnvUpgradeButtons", visible=False))
     env.prop("bool", "Enabled", "false")
-    level.add(Node("BaseNode", "EffectsHolder", bounds=(w, h, 0), hit=False))
+    # Deeper than anything on the floor, so earned money shows over every character.
+    level.add(Node("BaseNode", "EffectsHolder", pos=(0, 0, EFFECTS_DEPTH), bounds=(w, h, 0), hit=False))
     return level
 
 

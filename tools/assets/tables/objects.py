@@ -23,7 +23,7 @@ LOCATIONS = [
     [("Name", "DancePad1"), ("ColorMatchBonus", 15.0), ("ColorMatchHeartsBonus", 0.5),
      ("StaffRechargeTime", 0), ("SelfRechargeTime", 0), ("ServingMul", 1.0), ("HeartsDecMul", 0.8),
      ("DirtyProbability", 0.0), ("MoneyMul", 1.0), ("MaxServingClients", 1),
-     ("HeroMountPoint", (60.0, 20.0)), ("StaffMountPoint", (60.0, 20.0)),
+     ("HeroMountPoint", (0.0, 60.0)), ("StaffMountPoint", (0.0, 60.0)),
      ("ProvidedResources", [("Dance", None, -1)]), ("ActionCue", "PadBeat"),
      ("ClientMountPoint", (0.0, -6.0)), ("ActionClientMountPoint", (0.0, -8.0, 0.0)),
      ("ClientMountPoint@Jogger", (2.0, -4.0))],

@@ -7,6 +7,8 @@ waits for never loop.
 
 # Client poses: a gentle breathing scale, reactions as hops and shakes.
 CLIENT_STATES = [
+    # A walk starts with a small lean before the directional animation takes over.
+    ("Start", "Rotation", [(0, "0;0;0", -1), (100, "0;0;-3", 0), (100, "0;0;0", 0)], False),
     ("Stand", "Scale", [(0, "1;1;1", -1), (700, "1;1.03;1", 0), (700, "1;1;1", 0)], True),
     ("Stand1", "Rotation", [(0, "0;0;0", -1), (250, "0;0;-4", 0), (500, "0;0;4", 0), (250, "0;0;0", 0)], False),
     ("Less2Hearts", "Scale", [(0, "1;1;1", -1), (500, "1;0.97;1", 0), (500, "1;1;1", 0)], True),
@@ -21,7 +23,10 @@ CLIENT_STATES = [
     ("KillFocus", "Scale", [(0, "1;1;1", -1), (60, "1;1;1", 0)], False),
     ("GoodBye", "TintColor", [(0, "FFFFFFFF", -1), (600, "00FFFFFF", 0)], False),
     ("GoodByeSad", "TintColor", [(0, "FFFFFFFF", -1), (300, "FFB0B0FF", 0), (500, "00B0B0FF", 0)], False),
-    ("Dance", "Rotation", [(0, "0;0;0", -1), (250, "0;0;12", 0), (500, "0;0;-12", 0), (250, "0;0;0", 0)], True),
+    # Three dances: a sway, a bounce and a spin-step; the game picks one per service.
+    ("Dance1", "Rotation", [(0, "0;0;0", -1), (250, "0;0;12", 0), (500, "0;0;-12", 0), (250, "0;0;0", 0)], True),
+    ("Dance2", "Scale", [(0, "1;1;1", -1), (180, "1.06;0.92;1", 0), (180, "0.96;1.08;1", 0), (180, "1;1;1", 0)], True),
+    ("Dance3", "Rotation", [(0, "0;0;0", -1), (300, "0;0;-15", 0), (150, "0;0;0", 0), (300, "0;0;15", 0), (150, "0;0;0", 0)], True),
     ("Drink", "Scale", [(0, "1;1;1", -1), (300, "1;1.04;1", 0), (300, "1;1;1", 0)], False),
     ("Wipe", "Rotation", [(0, "0;0;0", -1), (200, "0;0;5", 0), (200, "0;0;0", 0)], False),
     ("Pay", "Scale", [(0, "1;1;1", -1), (200, "1.04;1.04;1", 0), (200, "1;1;1", 0)], False),
