@@ -1,7 +1,10 @@
 #include "game/level/GGameLevelScene.h"
 
+#include "engine/audio/CSoundCue.h"
 #include "engine/device/core/CEventInput.h"
+#include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
+#include "game/level/GClientNode.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
