@@ -26,6 +26,7 @@ class CEventNodeSceneTransitionBegin;
 class CEventNodeSceneTransitionEnd;
 class CRandom;
 class CSoundCue;
+class CSoundCuePlayer;
 class TemplateCollectionNode;
 }  // namespace yvo
 
@@ -261,6 +262,14 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   GLocationNode* findLocationOfferingItem(const ResourceConfig* resource) const;
   GLocationNode* findLocationWithResource(const ResourceConfig* resource) const;
 
+  // The cue player the level plays through; the device's when none is set (not owned).
+  void setCuePlayer(yvo::CSoundCuePlayer* player) { cuePlayer_ = player; }
+  yvo::CSoundCuePlayer* getCuePlayer() const;
+
+  // The player's "DragViaClick" choice: click mode when set, drag mode otherwise.
+  void setDragViaClick(bool clickMode) { dragViaClick_ = clickMode; }
+  bool isDragViaClick() const { return dragViaClick_; }
+
   // The level's own generator.
   yvo::CRandom* getRandom() const { return random_.get(); }
   bool isDayOver() const { return dayOver_; }
@@ -351,7 +360,7 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   bool isTopScene() const;
   void placeLocation(GLocationNode* location, int32_t color);
   void sendAward(int32_t award);
-  void playCue(const char* name, bool onlyIfNotPlaying);
+  yvo::CSoundCue* playCue(const char* name, bool onlyIfNotPlaying);
   // Grid cells are only meaningful with a positive cell size.
   bool hasCells() const { return walkFile_.cellSize > 0; }
   int32_t toCell(float coordinate) const;
@@ -402,6 +411,8 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   yvo::Array<ClientWave> waves_;
   yvo::Array<int32_t> upgradesToIntroduce_;
   yvo::RefPointer<yvo::CSoundCue> boostCue_;
+  yvo::CSoundCuePlayer* cuePlayer_ = nullptr;
+  bool dragViaClick_ = false;
 
   yvo::ControlNode* charactersNode_ = nullptr;
   yvo::ControlNode* locationsNode_ = nullptr;
