@@ -10,7 +10,13 @@
 
 namespace yvo {
 class BaseProgressBarNode;
+class CEvent;
+class CEventNodeClickFinishedNotify;
 class CEventNodeStateBegin;
+class CEventNodeStateComplete;
+class CPropertyBag;
+class IXmlStreamReader;
+class IXmlStreamWriter;
 class TemplateCollectionNode;
 }  // namespace yvo
 
@@ -22,6 +28,7 @@ class GLocationNode;
 class GStaffNode;
 class ResourceConfig;
 struct ClientsQueueMember;
+class GClientNode;
 
 // Where a client is in its visit to the club.
 enum ClientState : int32_t {
@@ -42,7 +49,13 @@ enum ClientState : int32_t {
 // An extra item a client asks for during an order.
 struct ClientItemRequest {
   int32_t resource = -1;  // name id
-  int32_t time = 0;       // ms
+  int32_t time = 0;       // ms; -1 immediate
+};
+
+// A neighbour's pull on a client: a talker's seconds per heart or a dancer's speed.
+struct ClientInfluence {
+  GClientNode* source = nullptr;
+  float value = 0.0f;
 };
 
 // One visitor of the club: waits in the queue, is carried onto locations, is served there,
@@ -64,6 +77,26 @@ class GClientNode : public GCharacterNode {
   using GCharacterNode::clone;
   const yvo::WString& getClassName() const override;
   const yvo::WString& getTypeName() const override;
+  const yvo::PropertyTable& getPropertyTable() const override;
+  static const yvo::PropertyTable& propertyTable();
+  // "StandAnimationsCount" only when it is not 0.
+  void getProperties(yvo::CPropertyBag& bag) const override;
+  void setProperties(const yvo::CPropertyBag& bag) override;
+  void copyFrom(const yvo::BaseNode& source, yvo::ISceneManager* sceneManager) override;
+  static const yvo::MessageMap& getMessageMap();
+  bool onEvent(yvo::CEvent* event) override;
+
+  // Binds to the level and, with a configuration, takes the first wish.
+  void setLevelScene(GGameLevelScene* scene) override;
+  // Tints the "Color" child with the colour.
+  void setColor(int32_t color) override;
+  // The "Client" element of the level save data.
+  void saveState(yvo::IXmlStreamWriter& writer) override;
+  void loadState(yvo::IXmlStreamReader& reader) override;
+  virtual void loadAdditionalItemRequests(yvo::IXmlStreamReader& reader);
+  bool OnUpdate(uint32_t elapsed) override;
+  bool OnStateComplete(yvo::CEventNodeStateComplete* event) override;
+  void OnHoveredChanged() override;
 
   // Binds the ability children and makes the name label, hearts and wish icons.
   virtual void OnPostSceneNodeInit(yvo::TemplateCollectionNode* templates);
@@ -79,7 +112,16 @@ class GClientNode : public GCharacterNode {
   virtual void startService(bool force, float animationSpeed);
   virtual void checkOut();
   virtual void completeOrder(int32_t resource, int32_t item);
-  virtual void receiveItem(GStaffNode* giver, int32_t item);
+  // True when the client took the item.
+  virtual bool receiveItem(GStaffNode* giver, int32_t item);
+  // Sets up the order of the chosen item; button is the clicked panel button (-1 none).
+  virtual void startOrder(int32_t resource, int32_t button);
+  // Makes the first request due by the time current; false when none is.
+  virtual bool checkRequestDue(int32_t time, int32_t itemResource);
+  virtual void updateRequestRotation(uint32_t elapsed);
+  virtual void showActionPanel(bool show);
+  virtual bool OnActionPanelClicked(yvo::CEventNodeClickFinishedNotify* event);
+  virtual void updateWishIcons(bool keepImages);
   // Drops the wishes the level cannot serve; false when none is left.
   virtual bool prepareWishes(const yvo::Array<int32_t>& levelResources);
   virtual ResourceConfig* getWantedResource() const;
@@ -122,7 +164,8 @@ class GClientNode : public GCharacterNode {
   virtual void placeOnDancePad(GLocationNode* location);
 
   // Links of a group moving together. Null unlinks the chain behind this client.
-  virtual void linkNext(GClientNode* next);
+  // False, with one warning, for a link that would close a loop.
+  virtual bool linkNext(GClientNode* next);
   bool hasFollower(const GClientNode* client) const;
   virtual void setPreviewLocation(GLocationNode* location);
   virtual void moveToMountPoint();
@@ -148,6 +191,31 @@ class GClientNode : public GCharacterNode {
   void setOrderHeartsBonus(float bonus) { orderHeartsBonus_ = bonus; }
   bool isActionPanelNeeded() const { return actionPanelNeeded_; }
   float getPurse() const { return purse_; }
+  int32_t getVisitedCount() const { return visitedCount_; }
+  int32_t getStaffServiceTime() const { return staffServiceTime_; }
+  int32_t getSelfServiceTime() const { return selfServiceTime_; }
+  ClientWishList* getCurrentWish() const { return currentWish_; }
+  int32_t getChosenItem() const { return chosenItem_; }
+  // The chosen item's service progress (ms), 0 without one.
+  float getOrderProgress() const;
+  const yvo::Array<ClientItemRequest>& getItemRequests() const { return itemRequests_; }
+  int32_t getCurrentRequest() const { return currentRequest_; }
+  bool isBoosted() const { return boosted_; }
+  float getSpeedMultiplier() const { return speedMultiplier_; }
+  float getServingSpeed() const { return servingSpeed_; }
+  float getTalkRate() const { return talkRate_; }
+  bool isTalking() const { return talking_; }
+  int32_t getTotalTime() const { return totalTime_; }
+  int32_t getStartedState() const { return startedState_; }
+  int32_t getHeldReaction() const { return heldReaction_; }
+  int32_t getRightButton() const { return rightButton_; }
+  int32_t getStandAnimationsCount() const { return standAnimationsCount_; }
+  yvo::BaseNode* getIconsNode() const { return iconsNode_; }
+  yvo::BaseNode* getHeartsNode() const { return heartsNode_; }
+  yvo::BaseNode* getActionPanel() const { return actionPanel_; }
+  yvo::BaseNode* getTalkCloud() const { return talkCloud_; }
+  const yvo::Array<GClientNode*>& getTalkers() const { return talkers_; }
+  const yvo::Array<GClientNode*>& getBlockers() const { return blockers_; }
 
  protected:
   int32_t state_ = kClientInactive;
@@ -205,14 +273,57 @@ class GClientNode : public GCharacterNode {
   int32_t startedState_ = -1;
   bool talking_ = false;
   yvo::Array<GClientNode*> talkers_;
-  yvo::Array<GClientNode*> talkInfluences_;
-  yvo::Array<GClientNode*> speedInfluences_;
+  yvo::Array<ClientInfluence> talkInfluences_;
+  yvo::Array<ClientInfluence> speedInfluences_;
   yvo::Array<GClientNode*> blockers_;
   yvo::Array<GClientNode*> hipHopLinks_;
   yvo::Array<GClientNode*> tecktonikLinks_;
   float talkRate_ = 0.0f;
   float servingSpeed_ = 1.0f;
   bool animationGuard_ = false;
+  int32_t rightButton_ = -1;
+  bool goodbyeDone_ = false;
+
+ private:
+  GGameLevelScene* levelScene() const { return getLevelScene(); }
+  void postToParents(yvo::CEvent* event);
+  void drawIdleCountdown();
+  // Stops the children's states under the guard, then starts the animation.
+  void playAnimation(int32_t animation);
+  void playGoodbye();
+  bool hasStateAnywhere(int32_t stateId) const;
+  void finishGoodbye();
+  void runIdleCountdown(uint32_t elapsed);
+  void chooseFollowUpAnimation(int32_t completed);
+  bool isIdlePose(int32_t state) const;
+  bool isGroupHovered() const;
+  bool isLocationHovered() const;
+  void refreshBodyTintFromHero();
+  void advanceService(uint32_t elapsed);
+  void startServiceAnimation(ResourceConfig* resource, float speed);
+  void releaseWorker();
+  ResourceConfig* findResource(int32_t name) const;
+  ClientWishList* chosenItemNode() const;
+  void drawItemRequests(ResourceConfig* resource, ClientWishList* item);
+  void dropWishTree();
+  void testTalkStart();
+  void applyTalkActions(bool start);
+  void endTalk();
+  void addTalkInfluence(GClientNode* talker, float secondsPerHeart);
+  void removeTalkInfluence(GClientNode* talker);
+  void addSpeedInfluence(GClientNode* dancer, float multiplier);
+  void removeSpeedInfluence(GClientNode* dancer);
+  bool addBlocker(GClientNode* blocker);
+  void removeBlocker(GClientNode* blocker);
+  void applyNeighbourAbilities(bool placing);
+  void showBlockerMark();
+  void sendTalkCloud(GClientNode* talker);
+  bool isKind(const char* kind) const;
+  bool isAtConfiguredLocation() const;
+  bool isAtDancePad() const;
+  float superPadMinHearts() const;
+  // The key frames of the running states below the client run at the speed.
+  void setChildStateSpeed(float speed);
 };
 
 }  // namespace plimova
