@@ -1,0 +1,188 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/foundation/CRandom.h"
+#include "engine/foundation/NameRegistry.h"
+#include "engine/foundation/RefCounted.h"
+#include "engine/scene/CEngineServices.h"
+#include "engine/scene/ControlNode.h"
+#include "engine/scene/IEventTarget.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/NodeCreationContext.h"
+#include "game/level/GClientNode.h"
+#include "game/level/GEvent.h"
+#include "game/level/GGameLevelScene.h"
+#include "game/level/GHeroNode.h"
+#include "game/level/GLocationNode.h"
+#include "game/level/GShellServices.h"
+#include "game/level/LevelConfig.h"
+#include "game/level/ObjectConfigurations.h"
+
+namespace plimova {
+namespace testing {
+
+inline int32_t levelName(const char* name) {
+  return yvo::NameRegistry::intern(yvo::String(name));
+}
+
+// Shell services that record awards, music ducking and answer unlocks as told.
+class RecordingShell : public GShellServices {
+ public:
+  RecordingShell() { install(this); }
+  ~RecordingShell() override { install(nullptr); }
+  bool updateAchievement(int32_t index, int32_t value) override {
+    awards.push_back({index, value});
+    return unlockAll;
+  }
+  void duckMusic(bool restore) override { ducks.push_back(restore); }
+
+  struct Award {
+    int32_t index;
+    int32_t value;
+  };
+  std::vector<Award> awards;
+  std::vector<bool> ducks;
+  bool unlockAll = false;
+};
+
+// Records what the level queues for its parent's next tick.
+class RecordingManager : public yvo::ISceneManager {
+ public:
+  bool isDepthSorting() const override { return false; }
+  void postEvent(yvo::IEventTarget*, int32_t, yvo::CEvent* event) override {
+    posted.push_back(yvo::RefPointer<yvo::CEvent>::retain(event));
+  }
+  int32_t count(int32_t typeId) const {
+    int32_t n = 0;
+    for (const auto& event : posted) n += event->getTypeId() == typeId ? 1 : 0;
+    return n;
+  }
+  std::vector<yvo::RefPointer<yvo::CEvent>> posted;
+};
+
+// The parent of the level: records what is sent up at once, and, like the game-play scene,
+// credits money texts with no delay.
+class RecordingParent : public yvo::IEventTarget {
+ public:
+  bool onEvent(yvo::CEvent* event) override {
+    sent.push_back(yvo::RefPointer<yvo::CEvent>::retain(event));
+    return false;
+  }
+  int32_t count(int32_t typeId) const {
+    int32_t n = 0;
+    for (const auto& event : sent) n += event->getTypeId() == typeId ? 1 : 0;
+    return n;
+  }
+  std::vector<yvo::RefPointer<yvo::CEvent>> sent;
+};
+
+// A client whose wishes the test decides.
+class StandInClient : public GClientNode {
+ public:
+  using GClientNode::GClientNode;
+  bool prepareWishes(const yvo::Array<int32_t>&) override { return keepsWish; }
+  bool wantsServiceAt(GLocationNode* location) const override {
+    for (GLocationNode* wanted : wantedPlaces) {
+      if (wanted == location) return true;
+    }
+    return false;
+  }
+  ResourceConfig* getOrderResource() const override { return order; }
+  ResourceConfig* getRequestedResource() const override { return request; }
+  void setClientState(int32_t state) override { state_ = state; }
+  void setHearts(float hearts) { hearts_ = hearts; }
+  void playHappyMusic() override { ++happy; }
+
+  bool keepsWish = true;
+  std::vector<GLocationNode*> wantedPlaces;
+  ResourceConfig* order = nullptr;
+  ResourceConfig* request = nullptr;
+  int32_t happy = 0;
+};
+
+// A place that is ready for clients, with stock as the test gives it.
+class StandInLocation : public GLocationNode {
+ public:
+  using GLocationNode::GLocationNode;
+  void makeReady() { state_ = kLocationReady; }
+};
+
+// The heroine's stand-in: records the visits queued.
+class StandInHero : public GHeroNode {
+ public:
+  using GHeroNode::GHeroNode;
+};
+
+// A level scene under a recording parent, with its groups, a level configuration, object
+// configurations and seeded generators.
+class LevelSceneRig {
+ public:
+  LevelSceneRig() {
+    yvo::CEngineServices::getInstance()->getRandom()->seed(1234);
+    parentNode =
+        yvo::RefPointer<yvo::ControlNode>::adopt(new yvo::ControlNode(context, nullptr, &manager));
+    parentNode->addPreHandler(&parent);
+    level = new GGameLevelScene(context, parentNode.get(), &manager);
+    level->release();
+    level->setBounds(yvo::Vector3d(1040.0f, 780.0f, 0.0f));
+    config = yvo::RefPointer<LevelConfig>::adopt(new LevelConfig());
+    objects = yvo::RefPointer<ObjectConfigurations>::adopt(new ObjectConfigurations());
+    level->setLevelConfig(config.get());
+    level->setObjectConfigurations(objects.get());
+  }
+
+  template <typename Node = yvo::ControlNode>
+  Node* add(yvo::BaseNode* parentOf, const char* name) {
+    auto* node = new Node(context, parentOf, &manager);
+    node->setName(levelName(name));
+    node->release();
+    return node;
+  }
+
+  // The usual groups; call bind() after adding places.
+  void addGroups() {
+    characters = add(level, "CharactersNode");
+    locations = add(level, "LocationsNode");
+    appear = add(level, "AppearLocations");
+  }
+  StandInLocation* addQueuePlace(const char* name = "Queue") {
+    auto* place = add<StandInLocation>(appear, name);
+    place->makeReady();
+    return place;
+  }
+  StandInLocation* addLocation(const char* name, float x, float y) {
+    auto* location = add<StandInLocation>(locations, name);
+    location->setPosition(yvo::Vector3d(x, y, 0.0f));
+    location->makeReady();
+    return location;
+  }
+  void bind() { level->bindChildren(); }
+
+  StandInClient* addClient(const char* name, GLocationNode* at, float hearts = 3.0f) {
+    auto* client = add<StandInClient>(characters, name);
+    client->setHearts(hearts);
+    if (at) client->enterLocation(at);
+    return client;
+  }
+
+  void tick(int32_t count = 1, uint32_t elapsed = 20) {
+    for (int32_t i = 0; i < count; ++i) level->OnUpdate(elapsed);
+  }
+
+  yvo::NodeCreationContext context;
+  RecordingShell shell;
+  RecordingManager manager;
+  RecordingParent parent;
+  yvo::RefPointer<yvo::ControlNode> parentNode;
+  GGameLevelScene* level = nullptr;
+  yvo::RefPointer<LevelConfig> config;
+  yvo::RefPointer<ObjectConfigurations> objects;
+  yvo::ControlNode* characters = nullptr;
+  yvo::ControlNode* locations = nullptr;
+  yvo::ControlNode* appear = nullptr;
+};
+
+}  // namespace testing
+}  // namespace plimova
