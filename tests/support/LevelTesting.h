@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/audio/CSoundCuePlayer.h"
+#include "engine/device/core/CEventSystem.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/RefCounted.h"
@@ -19,6 +22,7 @@
 #include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/ObjectConfigurations.h"
+#include "tests/support/RecordingSound.h"
 
 namespace plimova {
 namespace testing {
@@ -26,6 +30,57 @@ namespace testing {
 inline int32_t levelName(const char* name) {
   return yvo::NameRegistry::intern(yvo::String(name));
 }
+
+// The level's cue player over recording sounds: every cue the level plays has a sound of its
+// own, whose id is the cue's position in kCues.
+class LevelSounds {
+ public:
+  static constexpr const char* kCues[] = {"DayStarted",  "DayOver",        "NewClient",
+                                          "Money2",      "QueueBoxAction", "BoomboxAction",
+                                          "ClientClick", "LocationClick"};
+  static constexpr int32_t kCueCount = sizeof(kCues) / sizeof(kCues[0]);
+
+  LevelSounds() : player(new yvo::CSoundCuePlayer(nullptr)) {
+    for (int32_t id = 0; id < kCueCount; ++id) {
+      const std::string path = std::string(kCues[id]) + ".wav";
+      content.addSound(path.c_str(), id);
+      yvo::CSoundCue* cue = yvo::testing::readCue(
+          "<SoundCue GroupID='0'><Sound Filename='" + path + "'/></SoundCue>", kCues[id], &content);
+      player->addCue(cue);
+      cue->release();
+    }
+  }
+  ~LevelSounds() { player->release(); }
+  LevelSounds(const LevelSounds&) = delete;
+  LevelSounds& operator=(const LevelSounds&) = delete;
+
+  static int32_t idOf(const char* cue) {
+    for (int32_t id = 0; id < kCueCount; ++id) {
+      if (std::string(kCues[id]) == cue) return id;
+    }
+    return -1;
+  }
+  // How many times a sound of the cue started.
+  int32_t starts(const char* cue) const {
+    int32_t n = 0;
+    for (int32_t id : content.board->starts) n += id == idOf(cue) ? 1 : 0;
+    return n;
+  }
+  // Every sounding instance of the cue reaches its end.
+  void finish(const char* cue) {
+    for (yvo::testing::RecordingSound* sound : content.board->live) {
+      if (sound->getId() == idOf(cue)) sound->finish();
+    }
+  }
+  // One frame of the player: ended instances are dropped.
+  void update(uint32_t elapsed = 20) {
+    yvo::CEventSystemFrameUpdate event(elapsed);
+    player->onEvent(&event);
+  }
+
+  yvo::testing::SoundContentManager content;
+  yvo::CSoundCuePlayer* player;
+};
 
 // Shell services that record awards, music ducking and answer unlocks as told.
 class RecordingShell : public GShellServices {
@@ -127,6 +182,7 @@ class LevelSceneRig {
     level = new GGameLevelScene(context, parentNode.get(), &manager);
     level->release();
     level->setBounds(yvo::Vector3d(1040.0f, 780.0f, 0.0f));
+    level->setCuePlayer(sounds.player);
     config = yvo::RefPointer<LevelConfig>::adopt(new LevelConfig());
     objects = yvo::RefPointer<ObjectConfigurations>::adopt(new ObjectConfigurations());
     level->setLevelConfig(config.get());
@@ -172,6 +228,8 @@ class LevelSceneRig {
   }
 
   yvo::NodeCreationContext context;
+  // Outlives the level, which may hold a cue of it.
+  LevelSounds sounds;
   RecordingShell shell;
   RecordingManager manager;
   RecordingParent parent;

@@ -65,6 +65,8 @@ TEST(LevelSceneDayLoop, AnEmptyClubClosesOnTheFifthTickAndPostsTheResult) {
     ASSERT_EQ(rig.manager.count(GEventLevelResult::kTypeId), 1);
     rig.tick(3);
     EXPECT_EQ(rig.parent.count(GEventDayOver::kTypeId), 1);
+    EXPECT_EQ(rig.sounds.starts("DayStarted"), 1);
+    EXPECT_EQ(rig.sounds.starts("DayOver"), 1);
     EXPECT_EQ(rig.manager.count(GEventLevelResult::kTypeId), 1);
     for (const auto& event : rig.manager.posted) {
       if (auto* result = yvo::kind_cast<GEventLevelResult>(event.get())) {
@@ -84,6 +86,8 @@ TEST(LevelSceneDayLoop, StoppedClockOrTutorialNeverPostsAResult) {
   rig.tick(20);
   EXPECT_EQ(rig.level->getMoney(0), 5.0f);
   EXPECT_EQ(rig.manager.count(GEventLevelResult::kTypeId), 0);
+  // The day never started while its clock stood still.
+  EXPECT_EQ(rig.sounds.starts("DayStarted"), 0);
   rig.level->setDayClockStopped(false);
   rig.level->setTutorialActive(true);
   rig.tick(50);
@@ -191,6 +195,7 @@ TEST(LevelSceneMoney, DelayedEntriesWaitUntilTheirTimeIsBelowZero) {
   EXPECT_FALSE(rig.level->updateDelayedMoney(20));
   EXPECT_EQ(rig.level->getRealMoney(1), 4.0f);
   EXPECT_EQ(rig.manager.count(GEventDelayedMoneyCredited::kTypeId), 2);
+  EXPECT_EQ(rig.sounds.starts("Money2"), 2);
 }
 
 TEST(LevelSceneMoney, ChainsPayFromTheSecondServiceOfAKey) {
