@@ -248,8 +248,8 @@ void GGameLevelScene::setHero(int32_t type) {
   auto* heroTemplate = yvo::kind_cast<GHeroNode>(templates->findTemplate(config->templateName));
   if (!heroTemplate) return;
   auto* hero = yvo::kind_cast<GHeroNode>(heroTemplate->clone(charactersNode_, nullptr));
+  // The characters group holds the only reference of a clone made under it.
   if (!hero) return;
-  hero->release();
   hero_ = hero;
   hero->setName(nameOf("Hero"));
   hero->setVisible(true);
@@ -271,8 +271,8 @@ GStaffNode* hireWorker(GGameLevelScene& level, int32_t type, const char* name,
   if (!workerTemplate) return nullptr;
   auto* worker =
       yvo::kind_cast<GStaffNode>(workerTemplate->clone(level.getCharactersNode(), nullptr));
+  // The characters group holds the only reference of a clone made under it.
   if (!worker) return nullptr;
-  worker->release();
   worker->setName(nameOf(name));
   worker->setVisible(true);
   worker->setStaffConfig(config);

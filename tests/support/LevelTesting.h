@@ -14,6 +14,7 @@
 #include "engine/scene/IEventTarget.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/NodeCreationContext.h"
+#include "engine/scene/TemplateCollectionNode.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
@@ -22,6 +23,7 @@
 #include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/ObjectConfigurations.h"
+#include "game/level/StaffConfig.h"
 #include "tests/support/RecordingSound.h"
 
 namespace plimova {
@@ -109,12 +111,14 @@ class RecordingManager : public yvo::ISceneManager {
   void postEvent(yvo::IEventTarget*, int32_t, yvo::CEvent* event) override {
     posted.push_back(yvo::RefPointer<yvo::CEvent>::retain(event));
   }
+  yvo::TemplateCollectionNode* getTemplateCollection() const override { return templates.get(); }
   int32_t count(int32_t typeId) const {
     int32_t n = 0;
     for (const auto& event : posted) n += event->getTypeId() == typeId ? 1 : 0;
     return n;
   }
   std::vector<yvo::RefPointer<yvo::CEvent>> posted;
+  yvo::RefPointer<yvo::TemplateCollectionNode> templates;
 };
 
 // The parent of the level: records what is sent up at once, and, like the game-play scene,
@@ -133,6 +137,13 @@ class RecordingParent : public yvo::IEventTarget {
   std::vector<yvo::RefPointer<yvo::CEvent>> sent;
 };
 
+// Whether a point of the level (whose groups sit at the origin) is inside the node's box.
+inline bool boxHit(const yvo::BaseNode& node, const yvo::Vector2d& point) {
+  const yvo::Vector3d& at = node.getPosition();
+  const yvo::Vector3d& size = node.getBounds();
+  return point.x > at.x && point.x < at.x + size.x && point.y > at.y && point.y < at.y + size.y;
+}
+
 // A client whose wishes the test decides.
 class StandInClient : public GClientNode {
  public:
@@ -147,6 +158,8 @@ class StandInClient : public GClientNode {
   ResourceConfig* getOrderResource() const override { return order; }
   ResourceConfig* getRequestedResource() const override { return request; }
   void setClientState(int32_t state) override { state_ = state; }
+  // Hit over its own box, as if its template had a full-size hit area.
+  bool hitTest(const yvo::Vector2d& point) override { return boxHit(*this, point); }
   void setHearts(float hearts) { hearts_ = hearts; }
   void playHappyMusic() override { ++happy; }
 
@@ -162,6 +175,20 @@ class StandInLocation : public GLocationNode {
  public:
   using GLocationNode::GLocationNode;
   void makeReady() { state_ = kLocationReady; }
+  bool hitTest(const yvo::Vector2d& point) override { return boxHit(*this, point); }
+  // Notes whether the swap lock was set each time a client arrived.
+  int32_t addClient(GClientNode* client) override {
+    lockedOnArrival.push_back(isSwapLocked());
+    return GLocationNode::addClient(client);
+  }
+  std::vector<bool> lockedOnArrival;
+  bool acceptsItem(int32_t item) const override {
+    for (int32_t accepted : acceptedItems) {
+      if (accepted == item) return true;
+    }
+    return false;
+  }
+  std::vector<int32_t> acceptedItems;
 };
 
 // The heroine's stand-in: records the visits queued.
@@ -221,6 +248,23 @@ class LevelSceneRig {
     client->setHearts(hearts);
     if (at) client->enterLocation(at);
     return client;
+  }
+
+  // The heroine, made by the level from a template as the game makes her.
+  GHeroNode* addHero() {
+    if (!manager.templates) {
+      manager.templates = yvo::RefPointer<yvo::TemplateCollectionNode>::adopt(
+          new yvo::TemplateCollectionNode(context, nullptr, &manager));
+    }
+    add<GHeroNode>(manager.templates.get(), "HeroTemplate");
+    manager.templates->OnLoaded();
+    auto config = yvo::RefPointer<StaffConfig>::adopt(new StaffConfig());
+    config->name = levelName("Hero1");
+    config->templateName = levelName("HeroTemplate");
+    const_cast<ObjectConfigurations::Table<StaffConfig>&>(objects->getStaff())
+        .findOrInsert(config->name, config);
+    level->setHero(-1);
+    return level->getHero();
   }
 
   void tick(int32_t count = 1, uint32_t elapsed = 20) {
