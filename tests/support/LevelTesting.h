@@ -15,6 +15,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/NodeCreationContext.h"
 #include "engine/scene/TemplateCollectionNode.h"
+#include "game/level/ClientsQueueEntry.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
@@ -265,6 +266,25 @@ class LevelSceneRig {
         .findOrInsert(config->name, config);
     level->setHero(-1);
     return level->getHero();
+  }
+
+  // A wave of the given members (not yet in the level) for a new clients-queue entry.
+  ClientWave& addWave(const ClientsQueueEntry& entry, std::vector<StandInClient*>* made = nullptr) {
+    config->clientsQueue.append(entry);
+    level->getWaves().append(ClientWave());
+    ClientWave& wave = level->getWaves()[level->getWaves().size() - 1];
+    const uint32_t index = level->getWaves().size();
+    for (uint32_t j = 0; j < entry.members.size(); ++j) {
+      auto client =
+          yvo::RefPointer<StandInClient>::adopt(new StandInClient(context, nullptr, &manager));
+      std::string name = std::to_string(index);
+      if (entry.members.size() > 1) name += "_" + std::to_string(j + 1);
+      client->setName(levelName(name.c_str()));
+      client->setClientState(kClientWaitingForPlace);
+      if (made) made->push_back(client.get());
+      wave.clientNodes.append(yvo::RefPointer<GClientNode>(client));
+    }
+    return wave;
   }
 
   void tick(int32_t count = 1, uint32_t elapsed = 20) {
