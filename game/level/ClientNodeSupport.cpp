@@ -7,6 +7,7 @@
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/CEngineServices.h"
 #include "game/level/ClientWishList.h"
+#include "game/level/GGameLevelScene.h"
 
 namespace plimova {
 namespace clientsupport {
@@ -15,9 +16,11 @@ int32_t nameOf(const char* text) {
   return yvo::NameRegistry::intern(yvo::String(text));
 }
 
-void playCue(int32_t cue, bool onlyIfNotPlaying) {
+void playCue(GGameLevelScene* level, int32_t cue, bool onlyIfNotPlaying) {
   yvo::CYVODevice* device = yvo::getDevice();
-  yvo::CSoundCuePlayer* player = device ? device->getSoundCuePlayer() : nullptr;
+  yvo::CSoundCuePlayer* player = level    ? level->getCuePlayer()
+                                 : device ? device->getSoundCuePlayer()
+                                          : nullptr;
   if (player && cue != -1) player->playCue(cue, onlyIfNotPlaying, 0);
 }
 

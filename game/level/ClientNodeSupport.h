@@ -14,6 +14,7 @@ class CRandom;
 namespace plimova {
 
 class ClientWishList;
+class GGameLevelScene;
 
 // Small helpers the client's sources share.
 namespace clientsupport {
@@ -29,8 +30,8 @@ inline yvo::Vector3d offset(const yvo::Vector3d& at, const yvo::Vector3d& by) {
 }
 
 int32_t nameOf(const char* text);
-// Plays the cue through the device's cue player, when there is one.
-void playCue(int32_t cue, bool onlyIfNotPlaying);
+// Plays the cue through the level's cue player (the device's without a level), when there is one.
+void playCue(GGameLevelScene* level, int32_t cue, bool onlyIfNotPlaying);
 // The engine services' shared generator.
 yvo::CRandom& sharedRandom();
 // The cue of the pair by the client's sex: text + "M" or text + "W".

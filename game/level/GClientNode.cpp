@@ -24,6 +24,8 @@
 
 namespace plimova {
 
+using clientsupport::playCue;
+
 using clientsupport::childNamed;
 using clientsupport::nameOf;
 
@@ -268,9 +270,9 @@ void GClientNode::playGoodbye() {
   const bool sad = hearts_ == 0.0f;
   goodbyeAnimation_ = nameOf(sad ? "GoodByeSad" : "GoodBye");
   if (sad) {
-    clientsupport::playCue(
-        clientsupport::cueBySex("ClientGoneAngry", clientConfig_ ? clientConfig_->isMan : true),
-        true);
+    playCue(levelScene(),
+            clientsupport::cueBySex("ClientGoneAngry", clientConfig_ ? clientConfig_->isMan : true),
+            true);
   }
   if (location_) location_->setState(nameOf("CheckOut"));
   goodbyeDone_ = false;
@@ -415,7 +417,7 @@ bool GClientNode::OnUpdate(uint32_t elapsed) {
           (state_ == kClientWaitingForPlace || state_ == kClientAtLocation)) {
         const int32_t cue = pendingCue_;
         playAnimation(pendingAnimation_);
-        if (cue != -1) clientsupport::playCue(cue, true);
+        if (cue != -1) playCue(levelScene(), cue, true);
       }
       pendingAnimation_ = -1;
       pendingCue_ = -1;
@@ -443,7 +445,7 @@ bool GClientNode::OnUpdate(uint32_t elapsed) {
         if (pendingAnimation_ != -1) {
           const int32_t cue = pendingCue_;
           playAnimation(pendingAnimation_);
-          if (cue != -1) clientsupport::playCue(cue, false);
+          if (cue != -1) playCue(levelScene(), cue, false);
         }
         pendingAnimation_ = -1;
         pendingCue_ = -1;

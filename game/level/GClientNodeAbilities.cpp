@@ -114,14 +114,14 @@ void GClientNode::applyTalkActions(bool start) {
     }
     if ((!action || (!action->stop && action->secondsPerHeart == 0.0f)) &&
         neighbour->isKind("Cwalk")) {
-      playCue(nameOf("CwalkAction"), true);
+      playCue(levelScene(), nameOf("CwalkAction"), true);
       if (neighbour->walkAbilityNode_) {
         neighbour->walkAbilityNode_->setState(nameOf(start ? "AbilityActive" : "AbilityInactive"));
       }
     }
   }
   updateWishIcons(false);
-  if (start && applied) playCue(nameOf("WaverAction"), true);
+  if (start && applied) playCue(levelScene(), nameOf("WaverAction"), true);
 }
 
 void GClientNode::addTalkInfluence(GClientNode* talker, float secondsPerHeart) {
@@ -173,7 +173,8 @@ void GClientNode::addSpeedInfluence(GClientNode* dancer, float multiplier) {
   if (influenceIndex(speedInfluences_, dancer) != -1) return;
   speedInfluences_.append(ClientInfluence{dancer, multiplier});
   if (multiplier > servingSpeed_) {
-    if (servingSpeed_ <= 1.01f && multiplier > 1.0f) playCue(nameOf("StreetDancerAction"), true);
+    if (servingSpeed_ <= 1.01f && multiplier > 1.0f)
+      playCue(levelScene(), nameOf("StreetDancerAction"), true);
     servingSpeed_ = multiplier;
   }
 }
@@ -229,7 +230,7 @@ void GClientNode::applyNeighbourAbilities(bool placing) {
       addSpeedInfluence(neighbour, neighbour->clientConfig_->neigbhoursServMul);
     }
   }
-  if (talkApplied) playCue(nameOf("WaverAction"), true);
+  if (talkApplied) playCue(levelScene(), nameOf("WaverAction"), true);
   if (blockers_.size() == 0 && abilityNode_ && isAtConfiguredLocation()) {
     yvo::Array<yvo::BaseNode*> spawners;
     for (uint32_t i = 0; i < abilityNode_->getChildCount(); ++i) {
@@ -264,7 +265,7 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
     }
     if (any) {
       showBlockerMark();
-      playCue(nameOf("UrbanDancerAction"), true);
+      playCue(levelScene(), nameOf("UrbanDancerAction"), true);
     }
   } else {
     for (uint32_t n = 0; n < neighbours.size(); ++n) {
@@ -275,7 +276,7 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
       if (addBlocker(neighbour)) {
         neighbour->showBlockerMark();
         showBlockerMark();
-        playCue(nameOf("UrbanDancerAction"), true);
+        playCue(levelScene(), nameOf("UrbanDancerAction"), true);
         break;
       }
     }
@@ -302,7 +303,7 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
       heartsFlew = true;
     }
   }
-  if (heartsFlew) playCue(nameOf("HipHopAction"), true);
+  if (heartsFlew) playCue(levelScene(), nameOf("HipHopAction"), true);
 
   bool tecktonik = false;
   if (isKind("Tecktonik") && blockers_.size() == 0) {
@@ -329,7 +330,7 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
       break;
     }
   }
-  if (tecktonik) playCue(nameOf("TecktonikAction"), true);
+  if (tecktonik) playCue(levelScene(), nameOf("TecktonikAction"), true);
   applyNeighbourAbilities(true);
 }
 

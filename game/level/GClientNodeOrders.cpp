@@ -386,14 +386,14 @@ void GClientNode::startServiceAnimation(ResourceConfig* resource, float speed) {
   }
   ClientWishList* item = chosenItemNode();
   if (resource->name == nameOf("AbstractDance") && item && item->serviceProgress == 0.0f) {
-    playCue(nameOf("HeroServingStarted"), true);
+    playCue(levelScene(), nameOf("HeroServingStarted"), true);
   }
   serviceAnimation_ = animation;
   if (heldReaction_ == -1) {
     pendingAnimation_ = -1;
     playAnimation(animation);
     setChildStateSpeed(speed);
-    playCue(resource->actionCue, true);
+    playCue(levelScene(), resource->actionCue, true);
   } else {
     pendingAnimation_ = animation;
     pendingCue_ = resource->actionCue;

@@ -75,12 +75,12 @@ void GClientNode::updatePatience(uint32_t elapsed, bool waiting) {
       playAnimation(nameOf("Less2HeartsTo"));
     }
     refreshBodyTintFromHero();
-    playCue(cueBySex("ClientAngry", isMan), true);
+    playCue(levelScene(), cueBySex("ClientAngry", isMan), true);
     updateHeartIcons();
     return;
   }
   if (truncated(old - 0.0001f) > truncated(hearts_)) {
-    playCue(nameOf("ClientHeartMinus"), true);
+    playCue(levelScene(), nameOf("ClientHeartMinus"), true);
     if (isIdlePose(startedState_) || startedState_ == nameOf("WantItem")) {
       playReaction(false, false);
     }
@@ -125,7 +125,7 @@ void GClientNode::addHearts(float amount) {
   }
   if (hearts_ > static_cast<float>(heartCapacity_)) hearts_ = static_cast<float>(heartCapacity_);
   if (hearts_ > 2.0f) refreshBodyTintFromHero();
-  if (amount > 0.0f) playCue(nameOf("ClientHeartPlus"), true);
+  if (amount > 0.0f) playCue(levelScene(), nameOf("ClientHeartPlus"), true);
   updateHeartIcons();
 }
 
@@ -258,16 +258,16 @@ void GClientNode::playReaction(bool happy, bool hold) {
   playAnimation(animation);
   const bool isMan = clientConfig_ ? clientConfig_->isMan : true;
   if (happy) {
-    playCue(cueBySex("ClientHappy", isMan), true);
+    playCue(levelScene(), cueBySex("ClientHappy", isMan), true);
   } else if ((clientsupport::sharedRandom().nextTwister() & 3u) == 0) {
-    playCue(cueBySex("ClientSad", isMan), true);
+    playCue(levelScene(), cueBySex("ClientSad", isMan), true);
   }
 }
 
 void GClientNode::playHappyMusic() {
   if (isHovered()) return;
   playAnimation(nameOf("HappyMusic"));
-  playCue(cueBySex("ClientHappy", clientConfig_ ? clientConfig_->isMan : true), true);
+  playCue(levelScene(), cueBySex("ClientHappy", clientConfig_ ? clientConfig_->isMan : true), true);
 }
 
 void GClientNode::setMouseOverReaction(bool hovered) {

@@ -132,7 +132,7 @@ void GClientNode::updateRequestRotation(uint32_t elapsed) {
         highlight->setState(nameOf("HLChange"));
       }
       rotationWarning_ = true;
-      playCue(nameOf("ClubBefore"), true);
+      playCue(levelScene(), nameOf("ClubBefore"), true);
     }
   }
   if (requestRotationClock_ < rotation) return;
@@ -152,7 +152,7 @@ void GClientNode::updateRequestRotation(uint32_t elapsed) {
   GHeroNode* hero = level ? level->getHero() : nullptr;
   updateItemHighlight(hero ? hero->getHands() : yvo::Array<int32_t>());
   updateWishIcons(false);
-  playCue(nameOf("ClubAction"), true);
+  playCue(levelScene(), nameOf("ClubAction"), true);
 }
 
 bool GClientNode::receiveItem(GStaffNode* giver, int32_t itemName) {
@@ -227,7 +227,7 @@ bool GClientNode::receiveItem(GStaffNode* giver, int32_t itemName) {
       if (item->heartsBoost != 0.0f) addHearts(item->heartsBoost);
       if (item->moneyBoost > 0.0f) money += item->moneyBoost;
     }
-    playCue(item->actionCue, true);
+    playCue(levelScene(), item->actionCue, true);
   }
   GGameLevelScene* level = levelScene();
   if (money > 0.0f && level) {
