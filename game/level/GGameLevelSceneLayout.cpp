@@ -162,7 +162,11 @@ void GGameLevelScene::applyLocationUpgrades(UpgradesConfiguration* upgrades) {
     location->setPressMode(1);
     location->setLocationConfig(config);
     location->setLevelScene(this);
-    if (pauseMode_ == 0) location->setUpgradeMode(false, nullptr, nullptr, nullptr);
+    if (pauseMode_ == 0) {
+      location->setUpgradeMode(false, nullptr, nullptr, nullptr);
+      // Leaving the shop's view enables the object; a place not bought stays disabled.
+      location->setEnabled(config != nullptr);
+    }
   }
 }
 

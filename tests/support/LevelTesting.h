@@ -251,19 +251,25 @@ class LevelSceneRig {
     return client;
   }
 
-  // The heroine, made by the level from a template as the game makes her.
-  GHeroNode* addHero() {
+  // A worker configuration of the type whose template, of the node class given, is in the
+  // scene manager's template collection.
+  template <typename Node>
+  void addStaffType(const char* type, const char* templateName) {
     if (!manager.templates) {
       manager.templates = yvo::RefPointer<yvo::TemplateCollectionNode>::adopt(
           new yvo::TemplateCollectionNode(context, nullptr, &manager));
     }
-    add<GHeroNode>(manager.templates.get(), "HeroTemplate");
+    add<Node>(manager.templates.get(), templateName);
     manager.templates->OnLoaded();
     auto config = yvo::RefPointer<StaffConfig>::adopt(new StaffConfig());
-    config->name = levelName("Hero1");
-    config->templateName = levelName("HeroTemplate");
+    config->name = levelName(type);
+    config->templateName = levelName(templateName);
     const_cast<ObjectConfigurations::Table<StaffConfig>&>(objects->getStaff())
         .findOrInsert(config->name, config);
+  }
+  // The heroine, made by the level from a template as the game makes her.
+  GHeroNode* addHero() {
+    addStaffType<GHeroNode>("Hero1", "HeroTemplate");
     level->setHero(-1);
     return level->getHero();
   }

@@ -275,6 +275,19 @@ TEST(LevelSceneInputDrop, APairTakesAPadPairTheHeldClientTheNearerPad) {
   EXPECT_EQ(club.queue->getClientCount(), 0);
 }
 
+TEST(LevelSceneInputDrop, APointNearTheFirstPadGivesItToTheFirstClient) {
+  PairClub club(2);
+  sendMouseDown(club.rig.level, 610, 120);
+  sendMouseMove(club.rig.level, 150, 100);
+  EXPECT_EQ(club.group[0]->getPreviewLocation(), club.padA);
+  EXPECT_EQ(club.group[1]->getPreviewLocation(), club.padB);
+  // Leaving the rectangle drops the pair; the group follows the pointer again.
+  sendMouseMove(club.rig.level, 500, 400);
+  EXPECT_EQ(club.rig.level->getCurrentPadPair(), -1);
+  EXPECT_EQ(club.group[0]->getPreviewLocation(), nullptr);
+  EXPECT_EQ(club.group[0]->getPosition().y, 460.0f);
+}
+
 TEST(LevelSceneInputDrop, AGroupOfThreeNeverTakesAPadPair) {
   PairClub club(3);
   sendMouseDown(club.rig.level, 610, 120);
