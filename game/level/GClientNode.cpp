@@ -52,7 +52,6 @@ yvo::BaseNode* cloneTemplate(yvo::TemplateCollectionNode* templates, const char*
   yvo::BaseNode* copy = found->clone(parent, parent->getSceneManager());
   if (!copy) return nullptr;
   copy->setVisible(true);
-  copy->release();
   return copy;
 }
 

@@ -150,7 +150,6 @@ void GClientNode::sendTalkCloud(GClientNode* talker) {
   if (!source) return;
   yvo::BaseNode* cloud = source->clone(this, getSceneManager());
   if (!cloud) return;
-  cloud->release();
   if (yvo::NodeState* move = cloud->getState(nameOf("MoveTo"))) {
     auto* frames =
         move->getActionCount() != 0 ? yvo::kind_cast<yvo::KeyFrame>(move->getAction(0)) : nullptr;
@@ -239,8 +238,8 @@ void GClientNode::applyNeighbourAbilities(bool placing) {
       }
     }
     for (uint32_t i = 0; i < spawners.size(); ++i) {
-      yvo::BaseNode* fresh = spawners[i]->clone(abilityNode_, getSceneManager());
-      if (fresh) fresh->release();
+      // The copy belongs to "Ability" from the start.
+      spawners[i]->clone(abilityNode_, getSceneManager());
       abilityNode_->removeChild(spawners[i]);
     }
     abilityNode_->setState(nameOf("AbilityActive"));

@@ -65,7 +65,6 @@ void GClientNode::showActionPanel(bool show) {
   if (!source) return;
   actionPanel_ = source->clone(this, getSceneManager());
   if (!actionPanel_) return;
-  actionPanel_->release();
   actionPanel_->setName(nameOf("ActionPanel"));
   actionPanel_->setVisible(true);
   const uint32_t buttons = n < 3 ? n : 3;

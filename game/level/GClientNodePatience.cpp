@@ -199,7 +199,6 @@ void GClientNode::updateHeartIcons() {
     effect->startState(previous);
     effect->setState(wanted);
     effect->setState(nameOf("SelfDestruct"));
-    effect->release();
   }
 }
 
