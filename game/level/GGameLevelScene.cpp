@@ -5,6 +5,7 @@
 #include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
 #include "game/level/GClientNode.h"
+#include "game/level/GGameLevelSceneHeartFlight.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"

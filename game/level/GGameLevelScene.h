@@ -42,6 +42,7 @@ class GEventObjectClicked;
 class GEventOrderCompleted;
 class GEventStaffItemsChanged;
 class GEventStopDayClock;
+class GGameLevelSceneHeartFlight;
 class GHeroNode;
 class GLocationNode;
 class GStaffNode;
@@ -298,6 +299,8 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   int32_t getCurrentPadPair() const { return currentPadPair_; }
   const yvo::Array<int32_t>& getUpgradesToIntroduce() const { return upgradesToIntroduce_; }
   yvo::CSoundCue* getBoostCue() const { return boostCue_.get(); }
+  // Hearts flying from a boombox to a client, until they land.
+  uint32_t getHeartFlightCount() const { return heartFlights_.size(); }
   const yvo::Array<yvo::RefPointer<GClientNode>>& getDeferredPicks() const {
     return deferredPicks_;
   }
@@ -361,6 +364,8 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   void placeLocation(GLocationNode* location, int32_t color);
   void sendAward(int32_t award);
   yvo::CSoundCue* playCue(const char* name, bool onlyIfNotPlaying);
+  // Sends one of the boombox's hearts to the client's icon that the gain will fill.
+  void sendFlyingHeart(GLocationNode* boombox, GClientNode* client, float amount);
   // Grid cells are only meaningful with a positive cell size.
   bool hasCells() const { return walkFile_.cellSize > 0; }
   int32_t toCell(float coordinate) const;
@@ -411,6 +416,7 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   yvo::Array<ClientWave> waves_;
   yvo::Array<int32_t> upgradesToIntroduce_;
   yvo::RefPointer<yvo::CSoundCue> boostCue_;
+  yvo::Array<yvo::RefPointer<GGameLevelSceneHeartFlight>> heartFlights_;
   yvo::CSoundCuePlayer* cuePlayer_ = nullptr;
   bool dragViaClick_ = false;
 

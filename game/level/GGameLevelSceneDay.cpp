@@ -9,6 +9,7 @@
 #include "game/level/GClientNode.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
+#include "game/level/GGameLevelSceneHeartFlight.h"
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GShellServices.h"
@@ -74,6 +75,13 @@ bool GGameLevelScene::OnUpdate(uint32_t elapsed) {
     auto result = yvo::RefPointer<GEventLevelResult>::adopt(
         new GEventLevelResult(getMoney(kMoneySlotCount) >= target));
     postEventToParent(yvo::kDispatchSelfThenParent, result.get());
+  }
+  for (uint32_t i = 0; i < heartFlights_.size();) {
+    if (heartFlights_[i]->hasLanded()) {
+      heartFlights_.erase(i);
+    } else {
+      ++i;
+    }
   }
   if (boostCue_ && boostCue_->getState() == 0) {
     GShellServices::get().duckMusic(true);

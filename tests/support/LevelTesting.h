@@ -163,12 +163,19 @@ class StandInClient : public GClientNode {
   bool hitTest(const yvo::Vector2d& point) override { return boxHit(*this, point); }
   void setHearts(float hearts) { hearts_ = hearts; }
   void playHappyMusic() override { ++happy; }
+  yvo::BaseNode* getHeartIcon(float) const override { return heartIcon; }
+  void setHeartIconsLocked(bool locked) override {
+    iconLocks.push_back(locked);
+    GClientNode::setHeartIconsLocked(locked);
+  }
 
   bool keepsWish = true;
   std::vector<GLocationNode*> wantedPlaces;
   ResourceConfig* order = nullptr;
   ResourceConfig* request = nullptr;
   int32_t happy = 0;
+  yvo::BaseNode* heartIcon = nullptr;
+  std::vector<bool> iconLocks;
 };
 
 // A place that is ready for clients, with stock as the test gives it.
