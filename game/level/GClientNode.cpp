@@ -12,6 +12,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/BaseProgressBarNode.h"
 #include "engine/widgets/TextNode.h"
+#include "game/extras/GMagnetMovableNode.h"
 #include "game/level/ClientConfig.h"
 #include "game/level/ClientNodeSupport.h"
 #include "game/level/ClientWishList.h"
@@ -61,7 +62,13 @@ GClientNode::GClientNode(const yvo::NodeCreationContext& context, yvo::BaseNode*
                          yvo::ISceneManager* sceneManager)
     : GCharacterNode(context, parent, sceneManager) {}
 
-GClientNode::~GClientNode() = default;
+GClientNode::~GClientNode() {
+  // A heart still on its way must not call back into a client that is gone.
+  for (uint32_t i = 0; i < heartFlights_.size(); ++i) {
+    GMagnetMovableNode* magnet = heartFlights_[i].get();
+    if (magnet->getOwnerClient() == this) magnet->setTarget(nullptr, nullptr);
+  }
+}
 
 yvo::BaseNode* GClientNode::clone(yvo::BaseNode* parent, yvo::ISceneManager* sceneManager) const {
   return cloneAs<GClientNode>(parent, sceneManager);

@@ -6,6 +6,7 @@
 #include "engine/foundation/RefCounted.h"
 #include "engine/foundation/Vector2d.h"
 #include "engine/foundation/Vector3d.h"
+#include "game/extras/IHeartIconsOwner.h"
 #include "game/level/GCharacterNode.h"
 
 namespace yvo {
@@ -25,6 +26,7 @@ namespace plimova {
 class ClientConfig;
 class ClientWishList;
 class GLocationNode;
+class GMagnetMovableNode;
 class GStaffNode;
 class ResourceConfig;
 struct ClientsQueueMember;
@@ -61,7 +63,7 @@ struct ClientInfluence {
 // One visitor of the club: waits in the queue, is carried onto locations, is served there,
 // loses patience while it waits, pays and leaves. The level creates clients from its waves and
 // drives them through the virtual operations below; they answer through game events.
-class GClientNode : public GCharacterNode {
+class GClientNode : public GCharacterNode, public IHeartIconsOwner {
   YVO_TYPE(GCharacterNode, 1148)
 
  public:
@@ -137,8 +139,9 @@ class GClientNode : public GCharacterNode {
 
   // Patience, hearts and reactions.
   virtual void updatePatience(uint32_t elapsed, bool waiting);
-  virtual void updateHeartIcons();
-  virtual void setHeartIconsLocked(bool locked);
+  void updateHeartIcons() override;
+  // Also keeps the hearts shown until a flying heart has landed.
+  void setHeartIconsLocked(bool locked) override;
   virtual void addHearts(float amount);
   virtual void setHeartCapacity(int32_t capacity);
   // The heart icon that a hearts value fills, or null.
@@ -283,6 +286,8 @@ class GClientNode : public GCharacterNode {
   bool animationGuard_ = false;
   int32_t rightButton_ = -1;
   bool goodbyeDone_ = false;
+  // Hearts flying to this client; told to drop it when it goes first.
+  yvo::Array<yvo::RefPointer<GMagnetMovableNode>> heartFlights_;
 
  private:
   GGameLevelScene* levelScene() const { return getLevelScene(); }
@@ -322,6 +327,9 @@ class GClientNode : public GCharacterNode {
   bool isAtConfiguredLocation() const;
   bool isAtDancePad() const;
   float superPadMinHearts() const;
+  // A heart of the sender's "Hearts" effect flies to the receiver's icon for its hearts plus
+  // the amount; false when a part is missing.
+  bool sendHearts(GClientNode* receiver, float amount);
   // The key frames of the running states below the client run at the speed.
   void setChildStateSpeed(float speed);
 };

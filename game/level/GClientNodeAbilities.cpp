@@ -3,11 +3,14 @@
 #include "engine/scene/KeyFrame.h"
 #include "engine/scene/NodeState.h"
 #include "engine/widgets/SpawnerNode.h"
+#include "game/extras/GHipHopHeartsNode.h"
+#include "game/extras/GMagnetMovableNode.h"
 #include "game/level/ClientConfig.h"
 #include "game/level/ClientNodeSupport.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
+#include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LocationConfig.h"
 
@@ -48,6 +51,43 @@ int32_t influenceIndex(const yvo::Array<ClientInfluence>& list, const GClientNod
 }
 
 }  // namespace
+
+bool GClientNode::sendHearts(GClientNode* receiver, float amount) {
+  GGameLevelScene* level = levelScene();
+  yvo::BaseNode* holder = level ? level->getEffectsHolder() : nullptr;
+  auto* hearts =
+      yvo::kind_cast<GHipHopHeartsNode>(clientsupport::childNamed(abilityNode_, nameOf("Hearts")));
+  yvo::BaseNode* icon = receiver->getHeartIcon(receiver->hearts_ + amount);
+  if (!holder || !hearts || !icon) return false;
+  const float x = icon->getAbsoluteTransform()[12];
+  yvo::Vector2d orbit;
+  const yvo::RefPointer<yvo::BaseNode> heart =
+      yvo::RefPointer<yvo::BaseNode>::retain(hearts->takeNearestObject(&x, &orbit));
+  if (!heart) return false;
+  const yvo::Matrix4& at = heart->getAbsoluteTransform();
+  const yvo::Vector2d place = GShellServices::get().screenToDesign(yvo::Vector2d(at[12], at[13]));
+  auto magnet = yvo::RefPointer<GMagnetMovableNode>::adopt(
+      new GMagnetMovableNode(getContext(), nullptr, getSceneManager()));
+  magnet->setParent(holder);
+  magnet->setPosition(yvo::Vector3d(place.x, place.y, 0.0f));
+  const yvo::Vector3d& size = heart->getBounds();
+  magnet->setBounds(yvo::Vector3d(size.x * 0.5f, size.y * 0.5f, size.z * 0.5f));
+  heart->setGhost(false);
+  heart->setParent(magnet.get());
+  heart->setPosition(yvo::Vector3d());
+  magnet->setTarget(icon, receiver);
+  const bool right = receiver->getPosition().x > getPosition().x;
+  magnet->setVelocity(yvo::Vector2d(right ? 40.0f : -40.0f, -80.0f));
+  static const int32_t delivering = nameOf("Delivering");
+  heart->startState(delivering);
+  heart->setState(delivering);
+  for (uint32_t i = receiver->heartFlights_.size(); i-- > 0;) {
+    if (!receiver->heartFlights_[i]->getParent()) receiver->heartFlights_.erase(i);
+  }
+  receiver->heartFlights_.append(magnet);
+  receiver->setHeartIconsLocked(true);
+  return true;
+}
 
 bool GClientNode::isKind(const char* kind) const {
   return clientConfig_ && clientConfig_->name == nameOf(kind);
@@ -295,6 +335,7 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
     GClientNode* taker = giver == this ? neighbour : this;
     if (boost->hearts1 > 0.0f) giver->addHearts(boost->hearts1);
     if (boost->hearts2 > 0.0f && taker->canTakeHearts()) {
+      giver->sendHearts(taker, boost->hearts2);
       if (!listed(taker->hipHopLinks_, static_cast<const GClientNode*>(giver))) {
         taker->hipHopLinks_.append(giver);
       }
@@ -310,6 +351,7 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
       GClientNode* neighbour = neighbours[n];
       if (neighbour->isKind("Tecktonik") || neighbour->heartCapacity_ == 6) continue;
       neighbour->setHeartCapacity(6);
+      sendHearts(neighbour, 5.0f);
       if (!listed(neighbour->tecktonikLinks_, static_cast<const GClientNode*>(this))) {
         neighbour->tecktonikLinks_.append(this);
       }
@@ -321,6 +363,7 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
       GClientNode* neighbour = neighbours[n];
       if (!neighbour->isKind("Tecktonik") || neighbour->blockers_.size() != 0) continue;
       setHeartCapacity(6);
+      neighbour->sendHearts(this, 5.0f);
       if (!listed(tecktonikLinks_, static_cast<const GClientNode*>(neighbour))) {
         tecktonikLinks_.append(neighbour);
       }

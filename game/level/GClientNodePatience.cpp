@@ -153,6 +153,7 @@ bool GClientNode::canTakeHearts() const {
 
 void GClientNode::setHeartIconsLocked(bool locked) {
   heartIconsLocked_ = locked;
+  heartsShown_ = locked;
   updateHeartIcons();
 }
 

@@ -9,9 +9,12 @@
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/TemplateCollectionNode.h"
+#include "game/extras/GHipHopHeartsNode.h"
+#include "game/extras/GMagnetMovableNode.h"
 #include "game/level/ClientConfig.h"
 #include "game/level/ClientWishList.h"
 #include "game/level/GClientNode.h"
+#include "game/level/LevelConfig.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/ResourceConfig.h"
@@ -33,6 +36,7 @@ const char* const kDisplayObjects = R"(<ObjectConfigurations>
   <Resource><Name Value="DsWaltz"/><MiniGameHeartsBoost Value="2"/>
     <MiniGameHeartsBoostFail Value="0.5"/></Resource>
   <Resource><Name Value="DsPolka"/></Resource>
+  <Client><Name Value="HipHop"/></Client>
   <Client><Name Value="DsGirl"/><SecondsPerHeartQueue Value="1000"/>
     <ResourceTimings><Resource Name="DsDance" ServedByStaffTime="2000" ServedBySelfTime="5000"/>
     </ResourceTimings></Client>
@@ -55,7 +59,14 @@ class ClientDisplayTest : public ::testing::Test {
     dance.resource = levelName("DsDance");
     padConfig_->providedResources.append(dance);
     pad_->setLocationConfig(padConfig_.get());
+    floorConfig_->name = levelName("DancePad1");
+    floorA_ = rig_.addLocation("DancePad1", 100.0f, 300.0f);
+    floorA_->setLocationConfig(floorConfig_.get());
+    floorB_ = rig_.addLocation("DancePad2", 300.0f, 300.0f);
+    floorB_->setLocationConfig(floorConfig_.get());
+    effectsHolder_ = rig_.add(rig_.level, "EffectsHolder");
     rig_.bind();
+    rig_.level->rebuildPadPairs();
     rig_.level->setSceneManager(&rig_.manager, rig_.level);
 
     templates_ = yvo::RefPointer<yvo::TemplateCollectionNode>::adopt(
@@ -86,10 +97,13 @@ class ClientDisplayTest : public ::testing::Test {
         button->setPosition(yvo::Vector3d(40.0f * static_cast<float>(k), 0.0f, 0.0f));
       }
     }
+    yvo::BaseNode* heartObject = rig_.add<yvo::BaseNode>(templates_.get(), "DsHeartObject");
+    heartObject->setBounds(yvo::Vector3d(20.0f, 16.0f, 0.0f));
     templates_->OnLoaded();
   }
 
-  GClientNode* makeClient(const char* name, const char* wish = "DsDance") {
+  GClientNode* makeClient(const char* name, const char* wish = "DsDance",
+                          const char* kind = "DsGirl", bool withHearts = false) {
     auto tree = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
     auto group = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
     auto item = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
@@ -97,8 +111,15 @@ class ClientDisplayTest : public ::testing::Test {
     group->addChild(item);
     tree->addChild(group);
     GClientNode* client = rig_.add<GClientNode>(rig_.characters, name);
+    if (withHearts) {
+      // The ability's circling hearts, three of them, ready to be sent.
+      yvo::BaseNode* ability = rig_.add<yvo::BaseNode>(client, "Ability");
+      auto* hearts = rig_.add<GHipHopHeartsNode>(ability, "Hearts");
+      hearts->setObjTemplateID(levelName("DsHeartObject"));
+      hearts->spawnObjects(3, 0.0f);
+    }
     client->OnPostSceneNodeInit(templates_.get());
-    client->setClientData(rig_.objects->findClient(levelName("DsGirl")), nullptr, tree.get());
+    client->setClientData(rig_.objects->findClient(levelName(kind)), nullptr, tree.get());
     client->setLevelScene(rig_.level);
     keep_.push_back(yvo::RefPointer<GClientNode>::retain(client));
     return client;
@@ -143,6 +164,11 @@ class ClientDisplayTest : public ::testing::Test {
   yvo::RefPointer<LocationConfig> padConfig_ =
       yvo::RefPointer<LocationConfig>::adopt(new LocationConfig());
   yvo::RefPointer<yvo::TemplateCollectionNode> templates_;
+  yvo::RefPointer<LocationConfig> floorConfig_ =
+      yvo::RefPointer<LocationConfig>::adopt(new LocationConfig());
+  testing::StandInLocation* floorA_ = nullptr;
+  testing::StandInLocation* floorB_ = nullptr;
+  yvo::ControlNode* effectsHolder_ = nullptr;
   std::vector<yvo::RefPointer<GClientNode>> keep_;
 };
 
@@ -271,6 +297,47 @@ TEST_F(ClientDisplayTest, AFollowerShowsNoItemIconsUnlessPreviewed) {
   follower->setPreviewLocation(pad_);
   follower->updateWishIcons(false);
   EXPECT_TRUE(follower->getIconsNode()->getChild(0)->isVisible());
+}
+
+TEST_F(ClientDisplayTest, GiftedHeartsFlyFromTheGiverToTheIconTheyWillFill) {
+  rig_.config->nextClientPlaceBoosts =
+      yvo::RefPointer<NextClientPlaceBoostList>::adopt(new NextClientPlaceBoostList());
+  NextClientPlaceBoost boost;
+  boost.name1 = levelName("HipHop");
+  boost.name2.append(levelName("DsGirl"));
+  boost.hearts2 = 1.0f;
+  boost.probability = 1.0f;
+  rig_.config->nextClientPlaceBoosts->entries.append(boost);
+  GClientNode* girl = makeClient("DsG");
+  setHearts(girl, 2.0f);
+  girl->enterLocation(floorA_);
+  girl->placeOnDancePad(floorA_);
+  GClientNode* giver = makeClient("DsHH", "DsDance", "HipHop", true);
+  giver->enterLocation(floorB_);
+  giver->placeOnDancePad(floorB_);
+
+  EXPECT_EQ(girl->getHearts(), 3.0f);
+  ASSERT_EQ(effectsHolder_->getChildCount(), 1u);
+  auto* magnet = yvo::kind_cast<GMagnetMovableNode>(effectsHolder_->getChild(0));
+  ASSERT_NE(magnet, nullptr);
+  EXPECT_EQ(magnet->getTarget(), girl->getHeartsNode()->getChild(3));
+  EXPECT_EQ(magnet->getOwnerClient(), static_cast<IHeartIconsOwner*>(girl));
+  // The receiver stands left of the giver.
+  EXPECT_EQ(magnet->getThrowVelocity().x, -40.0f);
+  EXPECT_EQ(magnet->getThrowVelocity().y, -80.0f);
+  EXPECT_EQ(magnet->getChildCount(), 1u);
+  // The icons wait for the heart.
+  EXPECT_TRUE(girl->areHeartIconsLocked());
+  EXPECT_EQ(iconStates(girl)[2], "Empty");
+
+  // A receiver that goes before the heart lands is not called back.
+  const yvo::RefPointer<GMagnetMovableNode> flight =
+      yvo::RefPointer<GMagnetMovableNode>::retain(magnet);
+  girl->enterLocation(nullptr);
+  giver->enterLocation(nullptr);
+  rig_.characters->removeChild(girl);
+  keep_.erase(keep_.begin());
+  EXPECT_EQ(flight->getOwnerClient(), nullptr);
 }
 
 }  // namespace
