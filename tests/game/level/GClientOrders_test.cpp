@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/audio/CSoundCuePlayer.h"
+#include "engine/foundation/CRandom.h"
 #include "engine/foundation/CScheduler.h"
+#include "engine/scene/CEngineServices.h"
 #include "game/level/ClientConfig.h"
 #include "game/level/ClientWishList.h"
 #include "game/level/GClientNode.h"
@@ -16,6 +18,7 @@
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/LevelTesting.h"
 #include "tests/support/RecordingSound.h"
+#include "tests/support/SceneTesting.h"
 
 namespace plimova {
 namespace {
@@ -94,12 +97,18 @@ const char* const kOrderObjects = R"(<ObjectConfigurations>
   <Resource><Name Value="OrSnack"/><MoneyBoost Value="2.5"/><HeartsBoost Value="1"/></Resource>
   <Resource><Name Value="OrWater"/><MoneyBoost Value="4"/></Resource>
   <Resource><Name Value="OrCheck"/><ItemType Value="6"/></Resource>
+  <Resource><Name Value="OrBoost"/><ClientBoostType Value="3"/><ServingSpeedBoost Value="1.5"/>
+    <MoneyBoost Value="5"/><HeartsBoost Value="1"/></Resource>
+  <Resource><Name Value="FirstAid"/></Resource>
+  <Resource><Name Value="CheckOut"/><ItemType Value="6"/></Resource>
+  <Resource><Name Value="OrSway"/><ActionAnimationName Value="Dance"/></Resource>
   <Client><Name Value="OrGirl"/><IsMan Value="0"/><SecondsPerHeartQueue Value="12"/>
     <SecondsPerHeartScene Value="1000"/>
     <ResourceTimings>
       <Resource Name="OrDance" ServedByStaffTime="2000" ServedBySelfTime="5000"/>
       <Resource Name="OrSnack" ServedByStaffTime="0" ServedBySelfTime="5000"/>
       <Resource Name="OrCheck" ServedByStaffTime="500" ServedBySelfTime="0"/>
+      <Resource Name="OrSway" ServedByStaffTime="500" ServedBySelfTime="500"/>
     </ResourceTimings></Client>
 </ObjectConfigurations>)";
 
@@ -112,7 +121,7 @@ class ClientOrderTest : public ::testing::Test {
     rig_.addGroups();
     pad_ = rig_.addLocation("OrPad", 100.0f, 200.0f);
     padConfig_->name = levelName("OrPadKind");
-    for (const char* offered : {"OrDance", "OrSnack", "OrCheck"}) {
+    for (const char* offered : {"OrDance", "OrSnack", "OrCheck", "OrSway"}) {
       ProvidedResource provided;
       provided.resource = levelName(offered);
       padConfig_->providedResources.append(provided);
@@ -369,6 +378,155 @@ TEST_F(ClientOrderTest, AnItemWithoutAResourceIsRefused) {
   client->enterLocation(pad_);
   EXPECT_FALSE(client->receiveItem(worker_, levelName("OrNothing")));
   EXPECT_FALSE(client->receiveItem(worker_, -1));
+}
+
+TEST_F(ClientOrderTest, RequestsOfOneTimeWarnThenRotate) {
+  rig_.objects->findClient(levelName("OrGirl"))->additionalItemsRotationTime = 10000;
+  OpenClient* client = makeClient("OrRot", {"OrDance"});
+  for (int32_t i = 0; i < 2; ++i) {
+    AdditionalItem water;
+    water.resource = levelName("OrWater");
+    water.timeRangeMin = 50;
+    water.timeRangeMax = 50;
+    client->getCurrentWish()->children[0]->additionalItems.append(water);
+  }
+  client->enterLocation(pad_);
+  ASSERT_EQ(client->getItemRequests().size(), 2u);
+  client->callWorker(worker_);
+  client->beginStaffService(worker_);
+  tick(225);
+  ASSERT_EQ(client->getState(), kClientWantsItem);
+  EXPECT_EQ(client->getCurrentRequest(), 0);
+  cues_.settle();
+  cues_.content.board->starts.clear();
+  tick(324);
+  EXPECT_EQ(cues_.starts("ClubBefore"), 0);
+  tick(1);
+  EXPECT_EQ(cues_.starts("ClubBefore"), 1);
+  tick(174);
+  EXPECT_EQ(cues_.starts("ClubAction"), 0);
+  EXPECT_EQ(client->getCurrentRequest(), 0);
+  tick(1);
+  EXPECT_EQ(cues_.starts("ClubAction"), 1);
+  EXPECT_EQ(client->getCurrentRequest(), 1);
+}
+
+TEST_F(ClientOrderTest, ASpeedUpPaysAtOnceAndTheNextVisitFinishesTheOrder) {
+  OpenClient* client = makeClient("OrBoosted", {"OrSnack", "OrCheck"});
+  client->setPurseAndHearts(0.0f, 3.0f);
+  client->enterLocation(pad_);
+  ASSERT_EQ(client->getState(), kClientSelfServing);
+  rig_.manager.posted.clear();
+  EXPECT_TRUE(client->receiveItem(worker_, levelName("OrBoost")));
+  EXPECT_TRUE(client->isBoosted());
+  EXPECT_EQ(client->getSpeedMultiplier(), 1.5f);
+  // 3, the snack's boost at the start of the order, then the speed-up's.
+  EXPECT_EQ(client->getHearts(), 5.0f);
+  EXPECT_EQ(moneyTexts(), (std::vector<std::pair<int32_t, float>>{{5, 5.0f}}));
+  EXPECT_EQ(client->getState(), kClientSelfServing);
+  client->finishBoostedOrder();
+  EXPECT_FALSE(client->isBoosted());
+  EXPECT_EQ(log_.completed, (std::vector<int32_t>{levelName("OrSnack")}));
+  EXPECT_EQ(client->getState(), kClientCheckingOut);
+  // Without a boost there is nothing to finish.
+  client->finishBoostedOrder();
+  EXPECT_EQ(log_.completed.size(), 1u);
+}
+
+TEST_F(ClientOrderTest, FirstAidDropsTheWishesUpToTheCheckout) {
+  OpenClient* client = makeClient("OrAid", {"OrDance", "OrSnack", "CheckOut"});
+  EXPECT_FALSE(client->receiveItem(worker_, levelName("FirstAid")));
+  EXPECT_EQ(client->getState(), kClientCheckingOut);
+  EXPECT_EQ(client->getOrderResource()->name, levelName("CheckOut"));
+}
+
+TEST_F(ClientOrderTest, ADanceIsOneOfThreeDrawnFromTheSharedGenerator) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    OpenClient* client = makeClient("OrSwayer", {"OrSway"});
+    yvo::RefPointer<GClientNode> keep = yvo::RefPointer<GClientNode>::retain(client);
+    client->enterLocation(pad_);
+    client->callWorker(worker_);
+    yvo::CEngineServices::getInstance()->getRandom()->seed(seed);
+    // A copy draws what the shared generator will.
+    yvo::CRandom expected(*yvo::CEngineServices::getInstance()->getRandom());
+    client->beginStaffService(worker_);
+    const std::string dance = "Dance" + std::to_string(1 + expected.nextUInt() % 3);
+    EXPECT_EQ(client->getStartedState(), levelName(dance.c_str())) << seed;
+    client->enterLocation(nullptr);
+    rig_.characters->removeChild(client);
+  }
+}
+
+TEST_F(ClientOrderTest, TheSadCueSoundsWhenTheTwistersTwoLowBitsAreClear) {
+  OpenClient* client = makeClient("OrSad", {"OrDance"});
+  yvo::CEngineServices::getInstance()->getRandom()->seed(99);
+  yvo::CRandom expected;
+  expected.seed(99);
+  for (int32_t i = 0; i < 4; ++i) {
+    cues_.settle();
+    cues_.content.board->starts.clear();
+    client->playReaction(false, false);
+    EXPECT_EQ(cues_.starts("ClientSadW"), (expected.nextTwister() & 3u) == 0 ? 1 : 0) << i;
+  }
+  cues_.settle();
+  cues_.content.board->starts.clear();
+  client->playReaction(true, false);
+  EXPECT_EQ(cues_.starts("ClientHappyW"), 1);
+}
+
+TEST_F(ClientOrderTest, WaitingDrawsTheIdleCountdownFromTheSharedGenerator) {
+  OpenClient* client = makeClient("OrIdle", {"OrDance"});
+  auto* body = rig_.add<yvo::BaseNode>(client, "Body");
+  yvo::testing::giveTimedState(body, levelName("Stand"), 5000);
+  yvo::testing::giveTimedState(body, levelName("Less2Hearts"), 5000);
+  for (uint32_t seed : {11u, 12u, 13u}) {
+    yvo::CEngineServices::getInstance()->getRandom()->seed(seed);
+    // A copy draws what the shared generator will.
+    yvo::CRandom expected(*yvo::CEngineServices::getInstance()->getRandom());
+    // "At location" plays no animation of its own, so nothing else draws first.
+    client->setClientState(kClientAtLocation);
+    EXPECT_EQ(client->getIdleCountdown(), 4000 + static_cast<int32_t>(expected.nextUInt() % 7001));
+  }
+}
+
+// A place whose colour chain the test sets.
+class ChainPlace : public GLocationNode {
+ public:
+  using GLocationNode::GLocationNode;
+  void setChain(int32_t count) { colorChain_ = count; }
+};
+
+TEST_F(ClientOrderTest, AColourMatchPaysByTheChainAndReportsTheAwards) {
+  auto* place = rig_.add<ChainPlace>(rig_.locations, "OrChain");
+  auto config = yvo::RefPointer<LocationConfig>::adopt(new LocationConfig());
+  config->colorMatchBonus = 10.0f;
+  config->colorMatchHeartsBonus = 0.5f;
+  place->setLocationConfig(config.get());
+  place->setChain(2);
+  rig_.shell.unlockAll = true;
+  OpenClient* client = makeClient("OrMatch", {"OrDance"});
+  client->setPurseAndHearts(0.0f, 3.0f);
+  rig_.manager.posted.clear();
+  client->enterLocation(place);
+  EXPECT_EQ(moneyTexts(), (std::vector<std::pair<int32_t, float>>{{1, 20.0f}}));
+  for (const auto& event : rig_.manager.posted) {
+    if (auto* money = yvo::kind_cast<GEventMoneyText>(event.get())) {
+      EXPECT_EQ(money->text, yvo::WString(u"%Color% x2"));
+    }
+  }
+  ASSERT_EQ(rig_.shell.awards.size(), 3u);
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(rig_.shell.awards[i].index, static_cast<int32_t>(6 + i));
+    EXPECT_EQ(rig_.shell.awards[i].value, 2);
+  }
+  EXPECT_EQ(rig_.parent.count(GEventAwardUnlocked::kTypeId), 3);
+  EXPECT_EQ(client->getHearts(), 3.499f);
+  // A single client of its colour earns nothing.
+  rig_.manager.posted.clear();
+  place->setChain(1);
+  OpenClient* other = makeClient("OrSingle", {"OrDance"});
+  other->enterLocation(place);
+  EXPECT_TRUE(moneyTexts().empty());
 }
 
 }  // namespace
