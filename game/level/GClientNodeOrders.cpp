@@ -389,6 +389,10 @@ void GClientNode::startServiceAnimation(ResourceConfig* resource, float speed) {
     playCue(levelScene(), nameOf("HeroServingStarted"), true);
   }
   serviceAnimation_ = animation;
+  if (animation == -1) {
+    playCue(levelScene(), resource->actionCue, true);
+    return;
+  }
   if (heldReaction_ == -1) {
     pendingAnimation_ = -1;
     playAnimation(animation);

@@ -9,8 +9,10 @@
 #include "engine/scene/CEngineServices.h"
 #include "game/level/ClientConfig.h"
 #include "game/level/ClientWishList.h"
+#include "game/level/ClientsQueueEntry.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GEvent.h"
+#include "game/level/GHeroNode.h"
 #include "game/level/GStaffNode.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
@@ -100,10 +102,11 @@ const char* const kOrderObjects = R"(<ObjectConfigurations>
   <Resource><Name Value="OrBoost"/><ClientBoostType Value="3"/><ServingSpeedBoost Value="1.5"/>
     <MoneyBoost Value="5"/><HeartsBoost Value="1"/></Resource>
   <Resource><Name Value="FirstAid"/></Resource>
+  <Resource><Name Value="SuperDance"/></Resource>
   <Resource><Name Value="CheckOut"/><ItemType Value="6"/></Resource>
   <Resource><Name Value="OrSway"/><ActionAnimationName Value="Dance"/></Resource>
   <Client><Name Value="OrGirl"/><IsMan Value="0"/><SecondsPerHeartQueue Value="12"/>
-    <SecondsPerHeartScene Value="1000"/>
+    <SecondsPerHeartScene Value="1000"/><SuperPadMinHearts Value="4.5"/>
     <ResourceTimings>
       <Resource Name="OrDance" ServedByStaffTime="2000" ServedBySelfTime="5000"/>
       <Resource Name="OrSnack" ServedByStaffTime="0" ServedBySelfTime="5000"/>
@@ -527,6 +530,80 @@ TEST_F(ClientOrderTest, AColourMatchPaysByTheChainAndReportsTheAwards) {
   OpenClient* other = makeClient("OrSingle", {"OrDance"});
   other->enterLocation(place);
   EXPECT_TRUE(moneyTexts().empty());
+}
+
+TEST_F(ClientOrderTest, ASuperDanceIsSkippedBelowTheMinimumHearts) {
+  struct Case {
+    bool record;
+    float hearts;
+    const char* wanted;
+  };
+  // The kind's minimum is 4.5; the queue record's, when it has its own, 2.
+  const Case cases[] = {{false, 3.0f, "OrDance"},
+                        {false, 5.0f, "SuperDance"},
+                        {true, 3.0f, "SuperDance"},
+                        {true, 1.5f, "OrDance"}};
+  for (const Case& c : cases) {
+    ClientsQueueMember record;
+    record.superPadMinHearts = 2.0f;
+    auto tree = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
+    for (const char* wish : {"SuperDance", "OrDance"}) {
+      auto group = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
+      auto item = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
+      item->name = levelName(wish);
+      group->addChild(item);
+      tree->addChild(group);
+    }
+    OpenClient* client = rig_.add<OpenClient>(rig_.characters, "OrSuper");
+    client->setClientData(rig_.objects->findClient(levelName("OrGirl")),
+                          c.record ? &record : nullptr, tree.get());
+    client->setPurseAndHearts(0.0f, c.hearts);
+    client->setLevelScene(rig_.level);
+    EXPECT_EQ(client->getWantedResource()->name, levelName(c.wanted))
+        << c.record << " " << c.hearts;
+    rig_.characters->removeChild(client);
+  }
+}
+
+TEST_F(ClientOrderTest, HeartsRunningOutDuringAnOrderEndItAndSendTheClientHome) {
+  OpenClient* client = makeClient("OrEmpty", {"OrSnack", "OrCheck"});
+  yvo::RefPointer<GClientNode> keep = yvo::RefPointer<GClientNode>::retain(client);
+  client->enterLocation(pad_);
+  ASSERT_EQ(client->getState(), kClientSelfServing);
+  client->updatePatience(10000000, true);
+  EXPECT_EQ(client->getHearts(), 0.0f);
+  EXPECT_EQ(log_.completed, (std::vector<int32_t>{levelName("OrSnack")}));
+  EXPECT_EQ(client->getState(), kClientLeaving);
+  EXPECT_EQ(client->getWishTree(), nullptr);
+  EXPECT_EQ(cues_.starts("ClientGoneAngryW"), 1);
+  EXPECT_EQ(rig_.level->getLostClients(), 1);
+}
+
+TEST_F(ClientOrderTest, AClientSavedWhileServedRestoresItsServiceWithoutAStateEvent) {
+  GHeroNode* hero = rig_.addHero();
+  ASSERT_NE(hero, nullptr);
+  OpenClient* client = makeClient("OrServed", {"OrSway", "OrCheck"});
+  client->enterLocation(pad_);
+  client->callWorker(hero);
+  client->beginStaffService(hero);
+  tick(10);
+  ASSERT_EQ(client->getState(), kClientServedByStaff);
+  const std::string text =
+      yvo::testing::writtenText([&](yvo::IXmlStreamWriter& w) { client->saveState(w); });
+  EXPECT_NE(text.find("<CurrentOrderTime Value=\"200.000000\" />"), std::string::npos) << text;
+
+  OpenClient* fresh = makeClient("OrFresh", {});
+  log_.states.clear();
+  yvo::IXmlStreamReader* reader = yvo::testing::readerOnFirstElement(text);
+  fresh->loadState(*reader);
+  reader->release();
+  EXPECT_TRUE(log_.states.empty());
+  EXPECT_EQ(fresh->getState(), kClientServedByStaff);
+  EXPECT_EQ(fresh->getWorker(), hero);
+  EXPECT_EQ(fresh->getOrderProgress(), 200.0f);
+  EXPECT_EQ(fresh->getStaffServiceTime(), 500);
+  const std::string started = yvo::NameRegistry::getName(fresh->getStartedState()).c_str();
+  EXPECT_EQ(started.substr(0, 5), "Dance") << started;
 }
 
 }  // namespace
