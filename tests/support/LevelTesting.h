@@ -168,6 +168,18 @@ class StandInClient : public GClientNode {
     iconLocks.push_back(locked);
     GClientNode::setHeartIconsLocked(locked);
   }
+  void updateItemHighlight(const yvo::Array<int32_t>& carriedItems) override {
+    highlights.push_back(std::vector<int32_t>(carriedItems.begin(), carriedItems.end()));
+    GClientNode::updateItemHighlight(carriedItems);
+  }
+  void updateBodyTint(const yvo::Array<int32_t>& carriedItems) override {
+    tints.push_back(std::vector<int32_t>(carriedItems.begin(), carriedItems.end()));
+    GClientNode::updateBodyTint(carriedItems);
+  }
+  void leaveNeighbours() override {
+    ++neighbourLeaves;
+    GClientNode::leaveNeighbours();
+  }
 
   bool keepsWish = true;
   std::vector<GLocationNode*> wantedPlaces;
@@ -176,6 +188,10 @@ class StandInClient : public GClientNode {
   int32_t happy = 0;
   yvo::BaseNode* heartIcon = nullptr;
   std::vector<bool> iconLocks;
+  // The carried items of each highlight and tint refresh, in call order.
+  std::vector<std::vector<int32_t>> highlights;
+  std::vector<std::vector<int32_t>> tints;
+  int32_t neighbourLeaves = 0;
 };
 
 // A place that is ready for clients, with stock as the test gives it.
