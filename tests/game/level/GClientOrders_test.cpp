@@ -606,5 +606,26 @@ TEST_F(ClientOrderTest, AClientSavedWhileServedRestoresItsServiceWithoutAStateEv
   EXPECT_EQ(started.substr(0, 5), "Dance") << started;
 }
 
+TEST_F(ClientOrderTest, TheHeldClientAndItsFollowersLoseNoPatience) {
+  testing::StandInLocation* queue = rig_.addQueuePlace("OrQueue");
+  rig_.bind();
+  OpenClient* first = makeClient("OrHeld", {"OrDance"});
+  OpenClient* follower = makeClient("OrFollower", {"OrDance"});
+  OpenClient* other = makeClient("OrOther", {"OrDance"});
+  ASSERT_TRUE(first->linkNext(follower));
+  for (OpenClient* client : {first, follower, other}) {
+    client->enterLocation(queue);
+    ASSERT_EQ(client->getState(), kClientWaitingForPlace);
+  }
+  GEventClientPicked picked(first, first, false);
+  rig_.level->onEvent(&picked);
+  ASSERT_EQ(rig_.level->getHeldClient(), first);
+  tick(100);
+  EXPECT_EQ(first->getHearts(), 5.0f);
+  EXPECT_EQ(follower->getHearts(), 5.0f);
+  EXPECT_LT(other->getHearts(), 5.0f);
+  first->linkNext(nullptr);
+}
+
 }  // namespace
 }  // namespace plimova
