@@ -2,6 +2,8 @@
 
 #include "engine/audio/CSoundCue.h"
 #include "game/level/ResourceConfig.h"
+#include "platform/FakeClock.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/LevelTesting.h"
 
 namespace plimova {
@@ -114,6 +116,50 @@ TEST(LevelSceneDayLoop, DelayedMessagesGoOutInTheirTick) {
 }
 
 // A parent that resets the level while a delayed message is being sent.
+// A client whose wish preparation takes the given real time, as a slow wave walk would.
+class SlowWishesClient : public StandInClient {
+ public:
+  using StandInClient::StandInClient;
+  bool prepareWishes(const yvo::Array<int32_t>& items) override {
+    yvo::platform::FakeClock::installed()->advanceMs(delay);
+    return StandInClient::prepareWishes(items);
+  }
+  uint32_t delay = 0;
+};
+
+TEST(LevelSceneDayLoop, AWaveWalkSlowerThanFiftyMillisecondsIsLogged) {
+  for (uint32_t delay : {51u, 50u}) {
+    yvo::platform::FakeClock clock(1000);
+    yvo::testing::FakeDevice device(nullptr);
+    LevelSceneRig rig;
+    rig.addGroups();
+    rig.addQueuePlace();
+    rig.bind();
+    rig.config->levelTime = 1000;
+    ClientsQueueEntry entry;
+    entry.time = 20;
+    entry.members.append(ClientsQueueMember());
+    rig.config->clientsQueue.append(entry);
+    rig.level->getWaves().append(ClientWave());
+    auto client = yvo::RefPointer<SlowWishesClient>::adopt(
+        new SlowWishesClient(rig.context, nullptr, &rig.manager));
+    client->setName(levelName("1"));
+    client->setClientState(kClientWaitingForPlace);
+    client->delay = delay;
+    rig.level->getWaves()[0].clientNodes.append(yvo::RefPointer<GClientNode>(client));
+    rig.level->startWaves();
+
+    ::testing::internal::CaptureStdout();
+    rig.tick(3);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(rig.level->getWaves()[0].spawned) << delay;
+    const bool logged =
+        out.find("INF: GGameLevelScene::OnUpdate() time: 51\r\n") != std::string::npos;
+    EXPECT_EQ(logged, delay == 51) << out;
+    if (delay == 50) EXPECT_EQ(out.find("OnUpdate() time"), std::string::npos) << out;
+  }
+}
+
 class ResettingParent : public yvo::IEventTarget {
  public:
   bool onEvent(yvo::CEvent*) override {
