@@ -70,4 +70,10 @@ void ClientConfig::read(yvo::IXmlStreamReader& reader) {
   }
 }
 
+const ResourceTiming* ClientConfig::findResourceTiming(int32_t resource) const {
+  auto found = resourceTimings.find(resource);
+  if (found == resourceTimings.end()) return nullptr;
+  return &found->value;
+}
+
 }  // namespace plimova

@@ -32,6 +32,9 @@ class ClientConfig : public yvo::RefCounted {
   // Reads the record's fields (the reader on the "Client" start tag) up to its end tag.
   void read(yvo::IXmlStreamReader& reader);
 
+  // How long a client of the kind is served the resource; null when it is not served it.
+  const ResourceTiming* findResourceTiming(int32_t resource) const;
+
   int32_t name = -1;
   int32_t templateName = -1;
   float initialHearts = 5.0f;

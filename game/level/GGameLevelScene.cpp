@@ -1,7 +1,11 @@
 #include "game/level/GGameLevelScene.h"
 
+#include "engine/audio/CSoundCue.h"
 #include "engine/device/core/CEventInput.h"
+#include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
+#include "game/level/GClientNode.h"
+#include "game/level/GGameLevelSceneHeartFlight.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
@@ -26,10 +30,14 @@ yvo::ControlNode* findControl(const yvo::BaseNode& parent, const char* name) {
 
 GGameLevelScene::GGameLevelScene(const yvo::NodeCreationContext& context, yvo::BaseNode* parent,
                                  yvo::ISceneManager* sceneManager)
-    : SceneNode(context, parent, sceneManager), ITimedCallback(kUpdatePeriod) {}
+    : SceneNode(context, parent, sceneManager),
+      ITimedCallback(kUpdatePeriod),
+      random_(yvo::RefPointer<yvo::CRandom>::adopt(new yvo::CRandom())) {}
 
 GGameLevelScene::~GGameLevelScene() {
   attach(nullptr);
+  // The clients of the waves go before the configurations they point into.
+  waves_.clear();
 }
 
 yvo::BaseNode* GGameLevelScene::clone(yvo::BaseNode* parent,
@@ -44,10 +52,6 @@ const yvo::WString& GGameLevelScene::getClassName() const {
 
 const yvo::WString& GGameLevelScene::getTypeName() const {
   return GGameLevelScene::getClassName();
-}
-
-bool GGameLevelScene::OnUpdate(uint32_t) {
-  return true;
 }
 
 // Configurations.
@@ -67,15 +71,41 @@ void GGameLevelScene::OnLoaded() {
 }
 
 void GGameLevelScene::bindChildren() {
+  background_ = findChildByName(intern("Bg"), 1);
+  backgroundPart_ = background_ ? background_->findChildByName(intern("Sandwich2"), 1) : nullptr;
+  queuePlaces_.clear();
+  masseurPlaces_.clear();
+  heroPlace_ = nullptr;
+  fitnessPlace_ = nullptr;
+  if (yvo::BaseNode* appear = findChildByName(intern("AppearLocations"), 1)) {
+    const int32_t heroName = intern("Hero");
+    const int32_t fitnessName = intern("Fitness");
+    const int32_t masseurName = intern("Masseur");
+    for (uint32_t i = 0; i < appear->getChildCount(); ++i) {
+      auto* place = yvo::kind_cast<GLocationNode>(appear->getChild(i));
+      if (!place) continue;
+      if (!heroPlace_ && place->getName() == heroName) {
+        heroPlace_ = place;
+      } else if (!fitnessPlace_ && place->getName() == fitnessName) {
+        fitnessPlace_ = place;
+      } else if (place->getName() == masseurName) {
+        masseurPlaces_.append(place);
+      } else {
+        queuePlaces_.append(place);
+      }
+      place->setLevelScene(this);
+    }
+  }
   charactersNode_ = findControl(*this, "CharactersNode");
   locationsNode_ = findControl(*this, "LocationsNode");
   locations_.clear();
-  if (!locationsNode_) return;
-  for (uint32_t i = 0; i < locationsNode_->getChildCount(); ++i) {
+  for (uint32_t i = 0; locationsNode_ && i < locationsNode_->getChildCount(); ++i) {
     if (auto* location = yvo::kind_cast<GLocationNode>(locationsNode_->getChild(i))) {
       locations_.append(location);
     }
   }
+  envButtons_ = findControl(*this, "EnvUpgradeButtons");
+  effectsHolder_ = findChildByName(intern("EffectsHolder"), 1);
 }
 
 // Drawing.
@@ -122,15 +152,6 @@ bool GGameLevelScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
 
 bool GGameLevelScene::sendToChildren(int32_t mode, yvo::CEvent* event) {
   return filterInput(mode, event);
-}
-
-bool GGameLevelScene::filterInput(int32_t mode, yvo::CEvent* event) {
-  if (editorMode_ == kEditorAreas) {
-    if (auto* mouse = yvo::kind_cast<yvo::CEventInputMouse>(event)) {
-      if (editorMouse(*mouse)) return true;
-    }
-  }
-  return SceneNode::sendToChildren(mode, event);
 }
 
 bool GGameLevelScene::editorMouse(const yvo::CEventInputMouse& event) {

@@ -2,9 +2,12 @@
 
 #include "engine/scene/NodeFactory.h"
 #include "game/level/GCharacterNode.h"
+#include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
+#include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GObjectNode.h"
+#include "game/level/GStaffNode.h"
 
 namespace plimova {
 
@@ -23,6 +26,9 @@ bool registerLevelNodeClasses(yvo::NodeFactory& factory) {
   all &= factory.registerNodeClass(u"GObjectNode", &createNode<GObjectNode>);
   all &= factory.registerNodeClass(u"GCharacterNode", &createNode<GCharacterNode>);
   all &= factory.registerNodeClass(u"GLocationNode", &createNode<GLocationNode>);
+  all &= factory.registerNodeClass(u"GClientNode", &createNode<GClientNode>);
+  all &= factory.registerNodeClass(u"GStaffNode", &createNode<GStaffNode>);
+  all &= factory.registerNodeClass(u"GHeroNode", &createNode<GHeroNode>);
   return all;
 }
 

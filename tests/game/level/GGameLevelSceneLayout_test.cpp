@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/level/GStaffNode.h"
+#include "game/level/LocationConfig.h"
+#include "game/level/WalkGrid.h"
+#include "tests/support/LevelTesting.h"
+
+namespace plimova {
+namespace {
+
+using testing::levelName;
+using testing::LevelSceneRig;
+using testing::StandInLocation;
+
+// A layout node of the name with children at x = 100, 200, ... and y = 400.
+yvo::ControlNode* addPadLayout(LevelSceneRig& rig, const char* name, int32_t children) {
+  yvo::ControlNode* layout = rig.add(rig.level, name);
+  for (int32_t i = 0; i < children; ++i) {
+    yvo::ControlNode* spot = rig.add(layout, "Spot");
+    spot->setPosition(yvo::Vector3d(100.0f * static_cast<float>(i + 1), 400.0f, 7.0f));
+  }
+  return layout;
+}
+
+// The bought pads (DancePad1 ..) with a template each, in a club with every layout.
+struct PadClub {
+  explicit PadClub(int32_t bought, bool withLayouts = true) {
+    rig.addGroups();
+    for (int32_t i = 1; i <= bought; ++i) {
+      const std::string name = "DancePad" + std::to_string(i);
+      StandInLocation* pad = rig.addLocation(name.c_str(), 0.0f, 0.0f);
+      pad->setTemplateName(levelName("PadArea"));
+      pads.push_back(pad);
+    }
+    // A pad not bought stays where it is.
+    unbought = rig.addLocation("DancePad6", 5.0f, 5.0f);
+    if (bought == 6) unbought = nullptr;
+    if (withLayouts) {
+      addPadLayout(rig, "DancePadsLayout4", 6);
+      addPadLayout(rig, "DancePadsLayout5", 5);
+      addPadLayout(rig, "DancePadsLayout6", 6);
+    }
+    rig.bind();
+    rig.level->loadWalkGrid(yvo::WString(u"no-such-setting/"));
+    rig.level->findWalkArea(levelName("PadArea")).entries.append(WalkArea::makeEntry(0, 0, 9));
+  }
+  LevelSceneRig rig;
+  std::vector<StandInLocation*> pads;
+  StandInLocation* unbought = nullptr;
+};
+
+TEST(LevelScenePadLayout, BoughtPadsTakeTheCentredChildrenOfTheirLayout) {
+  struct Row {
+    int32_t bought;
+    float firstX;  // x of the child the first pad takes
+  };
+  // 3 of 5 children: 1..3; 4 of 6 in the four-pad layout: 1..4; 6 of 6: 0..5; 2 of 6: 2..3.
+  const Row rows[] = {{3, 200.0f}, {4, 200.0f}, {6, 100.0f}, {2, 300.0f}, {1, 300.0f}};
+  for (const Row& row : rows) {
+    PadClub club(row.bought);
+    club.rig.level->arrangeDancePads();
+    for (int32_t i = 0; i < row.bought; ++i) {
+      const yvo::Vector3d& at = club.pads[static_cast<uint32_t>(i)]->getPosition();
+      EXPECT_EQ(at.x, row.firstX + 100.0f * static_cast<float>(i)) << row.bought << " pad " << i;
+      EXPECT_EQ(at.y, 400.0f);
+      EXPECT_EQ(at.z, 7.0f);
+    }
+    if (club.unbought) {
+      EXPECT_EQ(club.unbought->getPosition().x, 5.0f) << row.bought;
+    }
+    // The walk grid is stamped at the new places and the pairs are rebuilt.
+    const int32_t cell = club.rig.level->getCellSize();
+    ASSERT_GT(cell, 0);
+    const auto& first = club.pads[0]->getPosition();
+    EXPECT_EQ(club.rig.level->getWalkGrid().getWeight(static_cast<int32_t>(first.x) / cell,
+                                                      static_cast<int32_t>(first.y) / cell),
+              9u)
+        << row.bought;
+    EXPECT_EQ(club.rig.level->getPadPairs().size(), static_cast<uint32_t>(row.bought / 2))
+        << row.bought;
+  }
+}
+
+TEST(LevelScenePadLayout, WithoutALayoutOrWithTooFewSpotsNothingMoves) {
+  for (bool tooFew : {false, true}) {
+    PadClub club(3, false);
+    if (tooFew) addPadLayout(club.rig, "DancePadsLayout5", 2);
+    club.rig.level->arrangeDancePads();
+    for (StandInLocation* pad : club.pads) EXPECT_EQ(pad->getPosition().x, 0.0f) << tooFew;
+    EXPECT_TRUE(club.rig.level->getPadPairs().empty());
+    EXPECT_EQ(club.rig.level->getWalkGrid().getWeight(0, 0), 0u);
+  }
+}
+
+TEST(LevelScenePadPairs, PairsNeedBothPadsAndListNeighbours) {
+  LevelSceneRig rig;
+  rig.addGroups();
+  StandInLocation* a = rig.addLocation("DancePad1", 100.0f, 100.0f);
+  StandInLocation* b = rig.addLocation("DancePad2", 300.0f, 100.0f);
+  rig.addLocation("DancePad3", 500.0f, 100.0f);
+  StandInLocation* t1 = rig.addLocation("MassageTable1", 100.0f, 300.0f);
+  StandInLocation* t2 = rig.addLocation("MassageTable2", 200.0f, 300.0f);
+  for (StandInLocation* pad : {a, b, t1, t2}) pad->setBounds(yvo::Vector3d(80.0f, 40.0f, 0.0f));
+  rig.bind();
+  rig.level->rebuildPadPairs();
+  const auto& pairs = rig.level->getPadPairs();
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs[0].padA, a);
+  EXPECT_EQ(pairs[0].padB, b);
+  EXPECT_EQ(pairs[0].minX, 20.0f);
+  EXPECT_EQ(pairs[0].minY, 60.0f);
+  EXPECT_EQ(pairs[0].maxX, 380.0f);
+  EXPECT_EQ(pairs[0].maxY, 140.0f);
+  EXPECT_EQ(pairs[1].padA, t1);
+  auto* onA = rig.addClient("X", a);
+  auto* onB1 = rig.addClient("Y", b);
+  auto* onB2 = rig.addClient("Z", b);
+  const yvo::Array<GClientNode*> neighbours = rig.level->findNeighbours(onA);
+  ASSERT_EQ(neighbours.size(), 2u);
+  EXPECT_EQ(neighbours[0], onB1);
+  EXPECT_EQ(neighbours[1], onB2);
+  EXPECT_TRUE(rig.level->findNeighbours(rig.addClient("Q", t2)).empty());
+  // Rebuilding empties the list first.
+  rig.level->rebuildPadPairs();
+  EXPECT_EQ(rig.level->getPadPairs().size(), 2u);
+}
+
+TEST(LevelSceneMasseur, TheMasseurTakesAFreePlaceOrNoneAtAll) {
+  LevelSceneRig rig;
+  rig.addGroups();
+  StandInLocation* place = rig.addQueuePlace("Masseur");
+  place->setPosition(yvo::Vector3d(320.0f, 240.0f, 5.0f));
+  rig.bind();
+  rig.addStaffType<GStaffNode>("Masseur1", "MasseurTemplate");
+  rig.level->setMasseur(levelName("Masseur1"));
+  ASSERT_EQ(rig.level->getStaff().size(), 1u);
+  GStaffNode* masseur = rig.level->getStaff()[0];
+  EXPECT_EQ(masseur->getName(), levelName("Masseur"));
+  EXPECT_EQ(masseur->getParent(), rig.characters);
+  EXPECT_EQ(masseur->getPosition().x, 320.0f);
+  EXPECT_EQ(masseur->getPosition().z, 5.0f);
+  EXPECT_TRUE(masseur->isVisible());
+
+  // Every masseur place busy: the old one goes and no new one comes.
+  rig.addClient("C", place);
+  yvo::RefPointer<GStaffNode> old = yvo::RefPointer<GStaffNode>::retain(masseur);
+  rig.level->setMasseur(levelName("Masseur1"));
+  EXPECT_TRUE(rig.level->getStaff().empty());
+  EXPECT_EQ(old->getParent(), nullptr);
+  // An unknown type makes nobody either.
+  rig.level->setMasseur(levelName("NoSuchMasseur"));
+  EXPECT_TRUE(rig.level->getStaff().empty());
+}
+
+TEST(LevelSceneUpgrades, ALocationWithoutABoughtStepDisappears) {
+  LevelSceneRig rig;
+  rig.addGroups();
+  StandInLocation* bar = rig.addLocation("Bar", 0.0f, 0.0f);
+  rig.bind();
+  LevelLocationType type;
+  type.place = levelName("Bar");
+  type.color = 4;
+  rig.config->locationTypes.append(type);
+  rig.level->applyLocationUpgrades(nullptr);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(bar->getEnabled());
+  EXPECT_EQ(bar->getLocationConfig(), nullptr);
+  EXPECT_EQ(bar->getTemplateName(), -1);
+  EXPECT_EQ(bar->getColor(), 4);
+  EXPECT_EQ(bar->getLevelScene(), rig.level);
+}
+
+}  // namespace
+}  // namespace plimova
