@@ -9,7 +9,16 @@
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/BaseNode.h"
+#include "engine/device/core/CEventInput.h"
+#include "engine/foundation/CRandom.h"
+#include "engine/scene/CEngineServices.h"
+#include "engine/scene/CEvent.h"
+#include "engine/scene/CEventNode.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneNode.h"
+#include "game/extras/GMiniGameScene.h"
 #include "tests/support/FakeFilesManager.h"
+#include "tests/support/SceneTesting.h"
 
 namespace plimova {
 namespace testing {
@@ -30,14 +39,18 @@ class XmlFilesManager : public yvo::testing::FakeFilesManager {
 // A device whose files manager serves the mini-game files; global while it lives.
 class MiniGameDevice : public yvo::CYVODevice {
  public:
-  MiniGameDevice() {
+  MiniGameDevice() : previous_(yvo::getDevice()) {
     files = new XmlFilesManager();
     filesManager_ = yvo::RefPointer<yvo::IFilesManager>::adopt(files);
     yvo::setGlobalDevice(this);
   }
-  ~MiniGameDevice() override { yvo::setGlobalDevice(nullptr); }
+  // The device that was global before comes back.
+  ~MiniGameDevice() override { yvo::setGlobalDevice(previous_); }
 
   XmlFilesManager* files;
+
+ private:
+  yvo::CYVODevice* previous_;
 };
 
 inline int32_t miniGameName(const char* name) {
@@ -63,6 +76,58 @@ inline std::string utf16Document(const std::string& text) {
   }
   return bytes;
 }
+
+// Loads one configuration from the text through a device of its own.
+template <typename Game>
+void loadMiniGameText(const char* path, const std::string& text) {
+  MiniGameDevice device;
+  device.files->put(path, text);
+  Game::loadConfiguration();
+}
+
+// A scene manager showing a plain scene, over which a game is shown; the game leaves when the
+// plain scene is on top again.
+class MiniGameStage {
+ public:
+  explicit MiniGameStage(uint32_t seed = 7) {
+    below = rig.scene("Below", 0);
+    rig.manager->setScene(below);
+    rig.run(20);
+    yvo::CEngineServices::getInstance()->getRandom()->seed(seed);
+  }
+
+  // A game scene without states of its own, so its transitions end at once.
+  template <typename Game>
+  Game* makeGame() {
+    return rig.scene<Game>("Game", 0);
+  }
+
+  void show(GMiniGameScene* game) {
+    rig.manager->pushScene(below, game, -1, -1, true);
+    rig.run(20);
+  }
+
+  bool hasLeft(const GMiniGameScene* game) const { return rig.manager->getTopScene() != game; }
+
+  // A left press reaching the game as the manager passes it: children first, then the scene.
+  void press(GMiniGameScene* game) {
+    auto event = yvo::RefPointer<yvo::CEventInputMouseLeftDown>::adopt(
+        new yvo::CEventInputMouseLeftDown(1, 1));
+    if (!game->sendToChildren(yvo::kDispatchChildrenThenSelf, event.get())) {
+      game->onEvent(event.get());
+    }
+  }
+
+  // A finished click of the node, as the scene hears it.
+  bool clicked(GMiniGameScene* game, yvo::BaseNode* node) {
+    auto event = yvo::RefPointer<yvo::CEventNodeClickFinishedNotify>::adopt(
+        new yvo::CEventNodeClickFinishedNotify(node));
+    return game->onEvent(event.get());
+  }
+
+  yvo::testing::SceneRig rig;
+  yvo::SceneNode* below = nullptr;
+};
 
 }  // namespace testing
 }  // namespace plimova
