@@ -102,9 +102,10 @@ class MiniGameStage {
     return rig.scene<Game>("Game", 0);
   }
 
-  void show(GMiniGameScene* game) {
+  // Lays the game over the plain scene and runs the schedulers for the time given.
+  void show(GMiniGameScene* game, uint32_t run = 20) {
     rig.manager->pushScene(below, game, -1, -1, true);
-    rig.run(20);
+    rig.run(run);
   }
 
   bool hasLeft(const GMiniGameScene* game) const { return rig.manager->getTopScene() != game; }
