@@ -16,8 +16,7 @@ namespace plimova {
 
 namespace {
 
-constexpr const char* kBallConfigurationPath =
-    "levels/minigames/balls/MiniGameConfiguration.xml";
+constexpr const char* kBallConfigurationPath = "levels/minigames/balls/MiniGameConfiguration.xml";
 
 class BallConfigurationReader : public MiniGameConfigurationReader {
  public:
@@ -113,8 +112,8 @@ void GMiniGameBallScene::setBallImage(yvo::BaseNode* ball, const yvo::String& pa
   auto* image = yvo::kind_cast<yvo::SpriteNode>(findDirectChild(ball, "Image"));
   if (!image) return;
   yvo::CContentManager* content = ball->getCreationContext().contentManager;
-  yvo::IContent* loaded = content ? content->loadAtlasTexture(yvo::WString(path.c_str()), true)
-                                  : nullptr;
+  yvo::IContent* loaded =
+      content ? content->loadAtlasTexture(yvo::WString(path.c_str()), true) : nullptr;
   yvo::CAtlasTexture* texture = nullptr;
   if (loaded && loaded->getTypeCode() == yvo::CAtlasTexture::kContentType) {
     texture = static_cast<yvo::CAtlasTexture*>(loaded);

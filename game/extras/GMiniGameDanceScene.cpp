@@ -17,14 +17,12 @@ namespace plimova {
 
 namespace {
 
-constexpr const char* kDanceConfigurationPath =
-    "levels/minigames/dance/MiniGameConfiguration.xml";
+constexpr const char* kDanceConfigurationPath = "levels/minigames/dance/MiniGameConfiguration.xml";
 constexpr const char16_t* kBlockImage = u"levels/minigames/dance/block_c.png";
 
 class DanceConfigurationReader : public MiniGameConfigurationReader {
  public:
-  explicit DanceConfigurationReader(yvo::Array<GMiniGameDanceLevelConfig>& table)
-      : table_(table) {}
+  explicit DanceConfigurationReader(yvo::Array<GMiniGameDanceLevelConfig>& table) : table_(table) {}
 
  protected:
   void beginLevel() override { table_.append(GMiniGameDanceLevelConfig()); }

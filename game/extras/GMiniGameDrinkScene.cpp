@@ -43,8 +43,8 @@ void GMiniGameDrinkScene::OnLoaded() {
   moneyItems_.clear();
   appendDirectChildren(findDirectChild(scene, "Cup"), cups_);
   appendDirectChildren(findDirectChild(scene, "Money"), moneyItems_);
-  optionCount_ = static_cast<int32_t>(cups_.size() < moneyItems_.size() ? cups_.size()
-                                                                         : moneyItems_.size());
+  optionCount_ =
+      static_cast<int32_t>(cups_.size() < moneyItems_.size() ? cups_.size() : moneyItems_.size());
 }
 
 void GMiniGameDrinkScene::start(const GMiniGameStartParams& params) {

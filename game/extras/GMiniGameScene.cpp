@@ -47,8 +47,7 @@ const yvo::MessageMap& GMiniGameScene::getMessageMap() {
       ControlNode::getMessageMap(),
       {
           {yvo::CEventInputMouseLeftDown::kTypeId, &GMiniGameScene::controlMouseDown},
-          YVO_MESSAGE_ENTRY(GMiniGameScene, yvo::CEventNodeSceneTransitionBegin,
-                            OnTransitionBegin),
+          YVO_MESSAGE_ENTRY(GMiniGameScene, yvo::CEventNodeSceneTransitionBegin, OnTransitionBegin),
           YVO_MESSAGE_ENTRY(GMiniGameScene, yvo::CEventNodeClickFinishedNotify,
                             OnClickFinishedNotify),
       });

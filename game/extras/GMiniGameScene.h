@@ -72,8 +72,7 @@ class GMiniGameScene : public yvo::SceneNode {
  private:
   class UpdateCallback : public yvo::ITimedCallback {
    public:
-    explicit UpdateCallback(GMiniGameScene& scene)
-        : ITimedCallback(kUpdatePeriod), scene_(scene) {}
+    explicit UpdateCallback(GMiniGameScene& scene) : ITimedCallback(kUpdatePeriod), scene_(scene) {}
     bool OnUpdate(uint32_t elapsed) override { return scene_.OnUpdate(elapsed); }
 
    private:

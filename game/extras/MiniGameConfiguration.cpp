@@ -24,8 +24,7 @@ bool isElementEndNamed(const yvo::IXmlStreamReader& reader, const char16_t* name
 bool MiniGameConfigurationReader::read(const char* path) {
   yvo::CYVODevice* device = yvo::getDevice();
   yvo::IFilesManager* files = device ? device->getFilesManager() : nullptr;
-  yvo::IXmlStreamReader* reader =
-      files ? files->openXmlReaderAt(yvo::WString(path)) : nullptr;
+  yvo::IXmlStreamReader* reader = files ? files->openXmlReaderAt(yvo::WString(path)) : nullptr;
   if (!reader) {
     yvo::String line("Unable to find configuration for the minigame: ");
     line.append(path);

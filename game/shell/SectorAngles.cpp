@@ -11,7 +11,8 @@ namespace {
 struct SineTable {
   SineTable() {
     for (int i = 0; i < 360; ++i) {
-      values[i] = static_cast<float>(std::sin(static_cast<double>(i) * 3.14159265358979323846 / 180.0));
+      values[i] =
+          static_cast<float>(std::sin(static_cast<double>(i) * 3.14159265358979323846 / 180.0));
     }
   }
   float values[360];

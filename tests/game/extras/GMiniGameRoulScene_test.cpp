@@ -65,7 +65,8 @@ TEST_F(GMiniGameRoulSceneTest, StartDrawsTheAnglesFromTheTwister) {
   RoulFixture fixture;
   yvo::CRandom twin(*yvo::CEngineServices::getInstance()->getRandom());
   const float scale = 1.0f / 4294967296.0f;
-  const int32_t start = static_cast<int32_t>(static_cast<float>(twin.nextTwister()) * scale * 360.0f);
+  const int32_t start =
+      static_cast<int32_t>(static_cast<float>(twin.nextTwister()) * scale * 360.0f);
   const int32_t needle = static_cast<int32_t>(
       static_cast<float>(twin.nextTwister()) * scale * 360.0f + static_cast<float>(start));
   fixture.game->start(GMiniGameStartParams{0, nullptr});

@@ -66,7 +66,8 @@ class MiniGameConfigurationTest : public ::testing::Test {
 };
 
 TEST_F(MiniGameConfigurationTest, MissingFilesLogOneLineEachAndLeaveTheTablesEmpty) {
-  device.files->put(kBallsFile, "<MiniGame><level><ImageFilenames value=\"a\"/></level></MiniGame>");
+  device.files->put(kBallsFile,
+                    "<MiniGame><level><ImageFilenames value=\"a\"/></level></MiniGame>");
   device.files->put(kDanceFile, "<MiniGame><level><speed value=\"3\"/></level></MiniGame>");
   device.files->put(kRoulFile, "<MiniGame><level><speed value=\"3\"/></level></MiniGame>");
   loadAll();
@@ -139,8 +140,9 @@ TEST_F(MiniGameConfigurationTest, FileContentGivesTheTables) {
 }
 
 TEST_F(MiniGameConfigurationTest, LoadingAgainReplacesTheTable) {
-  device.files->put(kRoulFile, "<MiniGame><level><angle1 value=\"1\"/></level>"
-                               "<level><angle1 value=\"2\"/></level></MiniGame>");
+  device.files->put(kRoulFile,
+                    "<MiniGame><level><angle1 value=\"1\"/></level>"
+                    "<level><angle1 value=\"2\"/></level></MiniGame>");
   loadAll();
   device.files->put(kRoulFile, "<MiniGame><level><angle1 value=\"9\"/></level></MiniGame>");
   loadAll();

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "engine/device/core/CEventInput.h"
 #include "engine/device/core/CYVODevice.h"
 #include "engine/device/files/CXmlStreamReader.h"
+#include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/BaseNode.h"
-#include "engine/device/core/CEventInput.h"
-#include "engine/foundation/CRandom.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/CEvent.h"
 #include "engine/scene/CEventNode.h"

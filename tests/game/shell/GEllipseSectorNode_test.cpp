@@ -129,9 +129,9 @@ TEST_F(GEllipseSectorNodeTest, DrawSequenceAndColour) {
   const auto& calls = driver->getCalls();
   std::vector<int32_t> kinds;
   for (const RecordedCall& call : calls) kinds.push_back(call.kind);
-  EXPECT_EQ(kinds, std::vector<int32_t>({RecordedCall::kSetTransform, RecordedCall::kSetMaterial,
-                                         RecordedCall::kEnter2DMode,
-                                         RecordedCall::kDrawPrimitives}));
+  EXPECT_EQ(kinds,
+            std::vector<int32_t>({RecordedCall::kSetTransform, RecordedCall::kSetMaterial,
+                                  RecordedCall::kEnter2DMode, RecordedCall::kDrawPrimitives}));
   EXPECT_EQ(calls[1].material.materialType, 15);
   for (const yvo::Vertex2D& vertex : calls[3].vertices) {
     EXPECT_EQ(vertex.color.color, yvo::Color(0x80FF8000u).modulate(yvo::Color(0xFF0000FFu)).color);
