@@ -16,11 +16,6 @@ namespace {
 
 constexpr int32_t kVertexAlphaMaterial = 15;
 
-yvo::Color colorOf(const yvo::CPropertyData* value) {
-  const auto* data = yvo::kind_cast<yvo::CPropertyDataColor>(value);
-  return data ? data->getValue() : yvo::Color(0u);
-}
-
 }  // namespace
 
 GEllipseSectorNode::GEllipseSectorNode(const yvo::NodeCreationContext& context,
@@ -29,7 +24,7 @@ GEllipseSectorNode::GEllipseSectorNode(const yvo::NodeCreationContext& context,
   material_.materialType = kVertexAlphaMaterial;
   material_.usedLayerCount = 0;
   material_.lighting = 0;
-  material_.gouraudShading = 1;
+  material_.gouraudShading = 0;
   material_.zBuffer = 0;
   material_.zWriteEnable = 0;
 }
@@ -156,8 +151,7 @@ void GEllipseSectorNode::getProperties(yvo::CPropertyBag& bag) const {
 
 void GEllipseSectorNode::setProperties(const yvo::CPropertyBag& bag) {
   BaseNode::setProperties(bag);
-  yvo::PropertyPointer value;
-  if (findBagValue(bag, "FillColor", &value)) fillColor_ = colorOf(value.get());
+  readColor(bag, "FillColor", fillColor_);
   readInt(bag, "Angle1", angle1_);
   readInt(bag, "Angle2", angle2_);
   readInt(bag, "MaxVerticesCount", maxVerticesCount_);

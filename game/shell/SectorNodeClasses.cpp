@@ -2,12 +2,15 @@
 
 #include "engine/scene/NodeFactory.h"
 #include "game/shell/GEllipseSectorNode.h"
+#include "game/shell/GSectorSpriteNode.h"
 
 namespace plimova {
 
 bool registerSectorNodeClasses(yvo::NodeFactory& factory) {
   factory.registerNodeClass(GEllipseSectorNode::className(), &GEllipseSectorNode::create);
-  return factory.isNodeClassRegistered(GEllipseSectorNode::className());
+  factory.registerNodeClass(GSectorSpriteNode::className(), &GSectorSpriteNode::create);
+  return factory.isNodeClassRegistered(GEllipseSectorNode::className()) &&
+         factory.isNodeClassRegistered(GSectorSpriteNode::className());
 }
 
 }  // namespace plimova

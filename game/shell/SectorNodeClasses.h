@@ -6,7 +6,7 @@ class NodeFactory;
 
 namespace plimova {
 
-// Makes GEllipseSectorNode (and the sector sprite, once it exists) creatable by class name.
+// Makes GEllipseSectorNode and GSectorSpriteNode creatable by class name.
 // True when every one of them is registered afterwards.
 bool registerSectorNodeClasses(yvo::NodeFactory& factory);
 

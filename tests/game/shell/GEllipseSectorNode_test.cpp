@@ -58,6 +58,7 @@ TEST_F(GEllipseSectorNodeTest, KindAndDefaults) {
   EXPECT_EQ(node->getMaxVerticesCount(), 32);
   EXPECT_EQ(node->getMaterial().materialType, 15);
   EXPECT_EQ(node->getMaterial().lighting, 0);
+  EXPECT_EQ(node->getMaterial().gouraudShading, 0);
   EXPECT_EQ(node->getMaterial().zBuffer, 0);
   EXPECT_EQ(node->getMaterial().zWriteEnable, 0);
 }
