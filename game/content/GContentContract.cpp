@@ -19,9 +19,9 @@ constexpr const char* kFiles[] = {"fonts/Ui20.zfnt",
                                   "levels/setting1/Upgrades.xml",
                                   "levels/setting1/UpgradesEasy.xml",
                                   "levels/setting1/wgrid.bin",
-                                  "levels/minigames/balls/MiniGameConfiguration.xml",
-                                  "levels/minigames/dance/MiniGameConfiguration.xml",
-                                  "levels/minigames/roul/MiniGameConfiguration.xml"};
+                                  kBallConfigurationPath,
+                                  kDanceConfigurationPath,
+                                  kRoulConfigurationPath};
 constexpr const char* kLevelNodes[] = {
     "Bg",           "AppearLocations",  "CharactersNode",   "LocationsNode",   "EnvUpgradeButtons",
     kEffectsHolder, "DancePadsLayout4", "DancePadsLayout5", "DancePadsLayout6"};

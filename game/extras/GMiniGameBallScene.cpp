@@ -7,6 +7,7 @@
 #include "engine/widgets/ButtonNode.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/SpriteNode.h"
+#include "game/content/GContentContract.h"
 #include "game/extras/EffectNodeSupport.h"
 #include "game/extras/MiniGameNodes.h"
 #include "game/level/GClientNode.h"
@@ -16,7 +17,7 @@ namespace plimova {
 
 namespace {
 
-constexpr const char* kBallConfigurationPath = "levels/minigames/balls/MiniGameConfiguration.xml";
+constexpr const char* kBallConfigurationPath = content::kBallConfigurationPath;
 
 class BallConfigurationReader : public MiniGameConfigurationReader {
  public:

@@ -9,6 +9,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/SpriteNode.h"
+#include "game/content/GContentContract.h"
 #include "game/extras/EffectNodeSupport.h"
 #include "game/extras/MiniGameNodes.h"
 #include "game/level/GClientNode.h"
@@ -17,7 +18,7 @@ namespace plimova {
 
 namespace {
 
-constexpr const char* kDanceConfigurationPath = "levels/minigames/dance/MiniGameConfiguration.xml";
+constexpr const char* kDanceConfigurationPath = content::kDanceConfigurationPath;
 constexpr const char16_t* kBlockImage = u"levels/minigames/dance/block_c.png";
 
 class DanceConfigurationReader : public MiniGameConfigurationReader {

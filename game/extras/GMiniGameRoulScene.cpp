@@ -6,6 +6,7 @@
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/widgets/TextNode.h"
+#include "game/content/GContentContract.h"
 #include "game/extras/EffectNodeSupport.h"
 #include "game/extras/MiniGameNodes.h"
 #include "game/shell/GEllipseSectorNode.h"
@@ -14,7 +15,7 @@ namespace plimova {
 
 namespace {
 
-constexpr const char* kRoulConfigurationPath = "levels/minigames/roul/MiniGameConfiguration.xml";
+constexpr const char* kRoulConfigurationPath = content::kRoulConfigurationPath;
 constexpr float kTwisterScale = 1.0f / 4294967296.0f;
 
 class RoulConfigurationReader : public MiniGameConfigurationReader {
