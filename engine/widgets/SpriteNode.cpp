@@ -61,6 +61,21 @@ IDriverTexture* driverTextureOf(const CAtlasTexture* texture) {
   return image ? image->getDriverTexture() : nullptr;
 }
 
+void enableClipRectPlanes(IVideoDriver* driver, const Rect& clip) {
+  const float left = static_cast<float>(clip.left);
+  const float top = static_cast<float>(clip.top);
+  const float right = static_cast<float>(clip.right);
+  const float bottom = static_cast<float>(clip.bottom);
+  driver->setClipPlane(0, ClipPlane{0.0f, 1.0f, 0.0f, -top}, true);
+  driver->setClipPlane(1, ClipPlane{0.0f, -1.0f, 0.0f, bottom}, true);
+  driver->setClipPlane(2, ClipPlane{1.0f, 0.0f, 0.0f, -left}, true);
+  driver->setClipPlane(3, ClipPlane{-1.0f, 0.0f, 0.0f, right}, true);
+}
+
+void disableClipRectPlanes(IVideoDriver* driver) {
+  for (int32_t plane = 0; plane < 4; ++plane) driver->enableClipPlane(plane, false);
+}
+
 void appendTexturedRenderEntry(RenderList& list, BaseNode* node, const CAtlasTexture* texture) {
   if (driverTextureOf(texture) && node->getAbsoluteColor().getAlpha() != 0) {
     list.append(RenderEntry{node, node->getAbsoluteTransform()[14],
@@ -313,21 +328,12 @@ void SpriteNode::draw(IVideoDriver* driver, const Rect* clip) {
   if (CQuadBatcher* batcher = driver->getQuadBatcher()) batcher->flush();
   if (clip) {
     driver->setTransformMatrix(kTransformWorld, Matrix4::identity());
-    const float left = static_cast<float>(clip->left);
-    const float top = static_cast<float>(clip->top);
-    const float right = static_cast<float>(clip->right);
-    const float bottom = static_cast<float>(clip->bottom);
-    driver->setClipPlane(0, ClipPlane{0.0f, 1.0f, 0.0f, -top}, true);
-    driver->setClipPlane(1, ClipPlane{0.0f, -1.0f, 0.0f, bottom}, true);
-    driver->setClipPlane(2, ClipPlane{1.0f, 0.0f, 0.0f, -left}, true);
-    driver->setClipPlane(3, ClipPlane{-1.0f, 0.0f, 0.0f, right}, true);
+    enableClipRectPlanes(driver, *clip);
   }
   driver->setMaterial(material_);
   driver->drawPrimitives(quad_.vertices, 4, nullptr, 2, kVertexStandard, kIndex16Bit,
                          kPrimitiveTriangleFan);
-  if (clip) {
-    for (int32_t plane = 0; plane < 4; ++plane) driver->enableClipPlane(plane, false);
-  }
+  if (clip) disableClipRectPlanes(driver);
 }
 
 bool SpriteNode::hitTest(const Vector2d& point) {

@@ -30,6 +30,11 @@ void initWidgetMaterial(CMaterial& material, int32_t materialType);
 // The driver texture behind an atlas entry, or null while any link is missing.
 IDriverTexture* driverTextureOf(const CAtlasTexture* texture);
 
+// The four planes that keep drawing inside a screen rectangle, set and enabled; and switched
+// off again. Drawing between the two must use screen coordinates for the planes to hold.
+void enableClipRectPlanes(IVideoDriver* driver, const Rect& clip);
+void disableClipRectPlanes(IVideoDriver* driver);
+
 // Appends a node that draws from one atlas entry, when the entry can draw and the node is not
 // fully transparent. Entries sort by the node's depth and batch by the entry's image.
 void appendTexturedRenderEntry(RenderList& list, BaseNode* node, const CAtlasTexture* texture);

@@ -22,9 +22,9 @@ constexpr const char* kFiles[] = {"fonts/Ui20.zfnt",
                                   kUpgradesPath,
                                   kUpgradesEasyPath,
                                   kWalkGridPath,
-                                  "levels/minigames/balls/MiniGameConfiguration.xml",
-                                  "levels/minigames/dance/MiniGameConfiguration.xml",
-                                  "levels/minigames/roul/MiniGameConfiguration.xml"};
+                                  kBallConfigurationPath,
+                                  kDanceConfigurationPath,
+                                  kRoulConfigurationPath};
 constexpr const char* kLevelNodes[] = {
     "Bg",           kAppearLocations,   kCharactersNode,    kLocationsNode,    "EnvUpgradeButtons",
     kEffectsHolder, "DancePadsLayout4", "DancePadsLayout5", "DancePadsLayout6"};

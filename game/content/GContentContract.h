@@ -16,6 +16,10 @@ inline constexpr char kSettingTemplatesPath[] = "levels/setting1/TemplateCollect
 inline constexpr char kCommonTemplatesPath[] = "levels/common/TemplateCollection.zscn";
 inline constexpr char kCommonParticlesPath[] = "levels/common/ParticleCollection.xml";
 inline constexpr char kItemIconsFolder[] = "levels/common/Icons/";
+inline constexpr char kBallConfigurationPath[] = "levels/minigames/balls/MiniGameConfiguration.xml";
+inline constexpr char kDanceConfigurationPath[] =
+    "levels/minigames/dance/MiniGameConfiguration.xml";
+inline constexpr char kRoulConfigurationPath[] = "levels/minigames/roul/MiniGameConfiguration.xml";
 
 inline constexpr const char* kObjectConfigurationFiles[] = {
     "levels/common/ResourceConfigs.xml", "levels/common/LocationConfigs.xml",

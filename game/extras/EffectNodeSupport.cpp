@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/CPropertyDataColor.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/BaseNode.h"
@@ -64,6 +65,11 @@ bool boolOf(const CPropertyData* value) {
   return data && data->getValue();
 }
 
+yvo::Color colorOf(const CPropertyData* value) {
+  const auto* data = yvo::kind_cast<yvo::CPropertyDataColor>(value);
+  return data ? data->getValue() : yvo::Color(0u);
+}
+
 bool findBagValue(const yvo::CPropertyBag& bag, const char* name, yvo::PropertyPointer* value) {
   const int32_t index = bag.indexOf(name);
   if (index < 0) return false;
@@ -89,6 +95,11 @@ void readFloat(const yvo::CPropertyBag& bag, const char* name, float& field) {
 void readBool(const yvo::CPropertyBag& bag, const char* name, bool& field) {
   yvo::PropertyPointer value;
   if (findBagValue(bag, name, &value)) field = boolOf(value.get());
+}
+
+void readColor(const yvo::CPropertyBag& bag, const char* name, yvo::Color& field) {
+  yvo::PropertyPointer value;
+  if (findBagValue(bag, name, &value)) field = colorOf(value.get());
 }
 
 void writeVector2dUnlessZero(yvo::CPropertyBag& bag, const char* name, const yvo::Vector2d& range) {

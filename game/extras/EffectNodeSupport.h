@@ -6,6 +6,7 @@
 #include "engine/foundation/CPropertyData.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataVector.h"
+#include "engine/foundation/Color.h"
 #include "engine/foundation/Vector2d.h"
 #include "engine/scene/PropertyTable.h"
 
@@ -45,6 +46,7 @@ yvo::Vector2d vector2dOf(const yvo::CPropertyData* value);
 int32_t intOf(const yvo::CPropertyData* value);
 float floatOf(const yvo::CPropertyData* value);
 bool boolOf(const yvo::CPropertyData* value);
+yvo::Color colorOf(const yvo::CPropertyData* value);
 
 // The value under the name when the bag holds the name at all (it may still be null).
 bool findBagValue(const yvo::CPropertyBag& bag, const char* name, yvo::PropertyPointer* value);
@@ -100,6 +102,7 @@ void readVector2d(const yvo::CPropertyBag& bag, const char* name, yvo::Vector2d&
 void readInt(const yvo::CPropertyBag& bag, const char* name, int32_t& field);
 void readFloat(const yvo::CPropertyBag& bag, const char* name, float& field);
 void readBool(const yvo::CPropertyBag& bag, const char* name, bool& field);
+void readColor(const yvo::CPropertyBag& bag, const char* name, yvo::Color& field);
 
 // Bag writer of a range or size: only when either component is not 0.
 void writeVector2dUnlessZero(yvo::CPropertyBag& bag, const char* name, const yvo::Vector2d& range);

@@ -138,6 +138,18 @@ const BrokenCopy kBrokenCopies[] = {
      "levels/common/ClientWishListConfigs.xml:14: unknown wish-list filter: Either"},
     {"a location's cue missing", "sounds/SoundPack.xml", "Name=\"Refilled\"", "Name=\"Refilled2\"",
      "sounds/SoundPack.xml:0: cue missing: Refilled (RechargedCue"},
+    {"a roulette value without value", "levels/minigames/roul/MiniGameConfiguration.xml",
+     "<speed value=\"10\"/>", "<speed/>",
+     "levels/minigames/roul/MiniGameConfiguration.xml:6: value element without value"},
+    {"a dance width without value", "levels/minigames/dance/MiniGameConfiguration.xml",
+     "<BlockWidths value=\"120\"/>", "<BlockWidths Value=\"120\"/>",
+     "levels/minigames/dance/MiniGameConfiguration.xml:4: value element without value"},
+    {"a ball image missing", "levels/minigames/balls/MiniGameConfiguration.xml", "Icons/Water.png",
+     "Icons/Wasser.png",
+     "levels/minigames/balls/MiniGameConfiguration.xml:5: mini-game image missing"},
+    {"a mini-game without level", "levels/minigames/roul/MiniGameConfiguration.xml", "<MiniGame>",
+     "<MiniGame></MiniGame><Rest>",
+     "levels/minigames/roul/MiniGameConfiguration.xml:0: mini-game configuration without level"},
 };
 
 class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};

@@ -260,7 +260,8 @@ bool CContentChecker::run() {
         "levels/common/LevelConfigsEasy.xml", "levels/setting1/Upgrades.xml",
         "levels/setting1/UpgradesEasy.xml", "atlases/Characters.xml", "atlases/Locations.xml",
         "atlases/Setting1.xml", content::kLevelScenePath, content::kSettingTemplatesPath,
-        content::kCommonTemplatesPath}) {
+        content::kCommonTemplatesPath, content::kBallConfigurationPath,
+        content::kDanceConfigurationPath, content::kRoulConfigurationPath}) {
     if (exists(xml)) scanXml(xml);
   }
   checkAtlases();
@@ -281,9 +282,16 @@ void CContentChecker::scanXml(const std::string& path) {
   CXmlStreamReader reader(file.get());
   std::vector<std::string> stack;
   std::string root, state, actionType;
-  int32_t ordinal = -1, frame = 0;
+  int32_t ordinal = -1, frame = 0, miniGameLevels = 0;
+  // The mini-game loaders take "level" records wherever they stand, up to the first end of
+  // "MiniGame".
+  const bool miniGame =
+      isOneOf(path, {content::kBallConfigurationPath, content::kDanceConfigurationPath,
+                     content::kRoulConfigurationPath});
+  bool miniGameEnded = false;
   while (reader.readNext()) {
     if (reader.nodeKind() == XmlNodeKind::ElementEnd) {
+      if (miniGame && narrow(reader.tagName()) == "MiniGame") miniGameEnded = true;
       if (!stack.empty()) stack.pop_back();
       continue;
     }
@@ -345,6 +353,17 @@ void CContentChecker::scanXml(const std::string& path) {
                "state " + state + " jumps back, so the client never leaves");
         ++frame;
       }
+    } else if (miniGame && !miniGameEnded) {
+      // Every element inside a record is read by its "value".
+      if (name == "level") {
+        ++miniGameLevels;
+      } else if (std::find(stack.begin(), stack.end(), "level") != stack.end()) {
+        if (!hasAttribute(reader, u"value")) {
+          fail(path, line, "value element without value", "<" + name + "> reads as 0 or empty");
+        } else if (name == "ImageFilenames" && !exists(narrow(reader.attributeText(u"value")))) {
+          fail(path, line, "mini-game image missing", narrow(reader.attributeText(u"value")));
+        }
+      }
     } else if (root == "AtlasTextureCollection" && name == "t") {
       const std::string entry = narrow(reader.attributeText(u"n"));
       auto found = atlasNameLines_.find(entry);
@@ -358,6 +377,8 @@ void CContentChecker::scanXml(const std::string& path) {
     }
     if (!closed) stack.push_back(name);
   }
+  if (miniGame && miniGameLevels == 0)
+    fail(path, 0, "mini-game configuration without level", "every level plays the defaults");
 }
 
 void CContentChecker::checkAtlases() {
