@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/level/ClientConfig.h"
 #include "game/level/GStaffNode.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/WalkGrid.h"
@@ -12,6 +13,7 @@ namespace {
 
 using testing::levelName;
 using testing::LevelSceneRig;
+using testing::StandInClient;
 using testing::StandInLocation;
 
 // A layout node of the name with children at x = 100, 200, ... and y = 400.
@@ -170,6 +172,70 @@ TEST(LevelSceneUpgrades, ALocationWithoutABoughtStepDisappears) {
   EXPECT_EQ(bar->getTemplateName(), -1);
   EXPECT_EQ(bar->getColor(), 4);
   EXPECT_EQ(bar->getLevelScene(), rig.level);
+}
+
+// Two queue places whose clients stand at (10, 20) from them, dancers at (15, 15), and act at
+// (1, 2) turned by 10 degrees, dancers at (4, 6) turned by 15.
+struct MountClub {
+  MountClub() {
+    rig.addGroups();
+    entrance = rig.addQueuePlace();
+    entrance->setPosition(yvo::Vector3d(600.0f, 100.0f, 0.0f));
+    next = rig.addQueuePlace();
+    next->setPosition(yvo::Vector3d(600.0f, 200.0f, 0.0f));
+    rig.bind();
+    config = yvo::RefPointer<LocationConfig>::adopt(new LocationConfig());
+    config->clientMountPoint = yvo::Vector2d(10.0f, 20.0f);
+    config->clientMountOffsets.findOrInsert(levelName("Dancer"), yvo::Vector2d(5.0f, -5.0f));
+    config->actionClientMountPoint = yvo::Vector3d(1.0f, 2.0f, 10.0f);
+    config->actionClientMountOffsets.findOrInsert(levelName("Dancer"),
+                                                  yvo::Vector3d(3.0f, 4.0f, 5.0f));
+    for (StandInLocation* place : {entrance, next}) place->setLocationConfig(config.get());
+  }
+  StandInClient* clientOfKind(const char* kind) {
+    StandInClient* client = rig.addClient("C", next);
+    if (*kind) {
+      auto clientConfig = yvo::RefPointer<ClientConfig>::adopt(new ClientConfig());
+      clientConfig->name = levelName(kind);
+      client->setClientData(clientConfig.get(), nullptr, nullptr);
+    }
+    client->setClientState(kClientWaitingForPlace);
+    return client;
+  }
+  LevelSceneRig rig;
+  StandInLocation* entrance = nullptr;
+  StandInLocation* next = nullptr;
+  yvo::RefPointer<LocationConfig> config;
+};
+
+TEST(LevelSceneMountPoints, AClientStandsAtThePointOfItsKind) {
+  struct Row {
+    const char* kind;
+    float x;
+    float y;
+  };
+  const Row rows[] = {{"Dancer", 615.0f, 115.0f}, {"Other", 610.0f, 120.0f}, {"", 610.0f, 120.0f}};
+  for (const Row& row : rows) {
+    MountClub club;
+    StandInClient* client = club.clientOfKind(row.kind);
+    // Closing the gap at the entrance places the client there.
+    club.rig.level->compactQueue(false);
+    ASSERT_EQ(client->getLocation(), club.entrance) << row.kind;
+    EXPECT_EQ(client->getPosition().x, row.x) << row.kind;
+    EXPECT_EQ(client->getPosition().y, row.y) << row.kind;
+    EXPECT_FLOAT_EQ(client->getPosition().z, row.y + 0.1f * row.x) << row.kind;
+  }
+}
+
+TEST(LevelSceneMountPoints, InActionTheKindMovesAndTurnsTheClient) {
+  MountClub club;
+  StandInClient* dancer = club.clientOfKind("Dancer");
+  EXPECT_EQ(club.entrance->getActionClientMountPoint(dancer), yvo::Vector2d(4.0f, 6.0f));
+  EXPECT_EQ(club.entrance->getActionClientRotation(dancer), 15.0f);
+  StandInClient* other = club.clientOfKind("Other");
+  EXPECT_EQ(club.entrance->getActionClientMountPoint(other), yvo::Vector2d(1.0f, 2.0f));
+  EXPECT_EQ(club.entrance->getActionClientRotation(other), 10.0f);
+  EXPECT_EQ(club.entrance->getClientMountPoint(nullptr), yvo::Vector2d(10.0f, 20.0f));
 }
 
 }  // namespace
