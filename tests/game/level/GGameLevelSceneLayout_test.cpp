@@ -5,7 +5,9 @@
 #include "game/level/ClientConfig.h"
 #include "game/level/GStaffNode.h"
 #include "game/level/LocationConfig.h"
+#include "game/level/UpgradesConfiguration.h"
 #include "game/level/WalkGrid.h"
+#include "tests/support/FakeContentManager.h"
 #include "tests/support/LevelTesting.h"
 
 namespace plimova {
@@ -236,6 +238,130 @@ TEST(LevelSceneMountPoints, InActionTheKindMovesAndTurnsTheClient) {
   EXPECT_EQ(club.entrance->getActionClientMountPoint(other), yvo::Vector2d(1.0f, 2.0f));
   EXPECT_EQ(club.entrance->getActionClientRotation(other), 10.0f);
   EXPECT_EQ(club.entrance->getClientMountPoint(nullptr), yvo::Vector2d(10.0f, 20.0f));
+}
+
+TEST(LevelScenePadPairs, AClickAreaOfThePadsTemplateReplacesItsBounds) {
+  LevelSceneRig rig;
+  rig.manager.templates = yvo::RefPointer<yvo::TemplateCollectionNode>::adopt(
+      new yvo::TemplateCollectionNode(rig.context, nullptr, &rig.manager));
+  rig.addGroups();
+  StandInLocation* a = rig.addLocation("DancePad1", 100.0f, 100.0f);
+  StandInLocation* b = rig.addLocation("DancePad2", 300.0f, 100.0f);
+  rig.bind();
+  struct Area {
+    StandInLocation* pad;
+    yvo::Vector3d at;
+    yvo::Vector3d size;
+  };
+  for (const Area& area :
+       {Area{a, yvo::Vector3d(-30.0f, -20.0f, 0.0f), yvo::Vector3d(60.0f, 40.0f, 0.0f)},
+        Area{b, yvo::Vector3d(-10.0f, -50.0f, 0.0f), yvo::Vector3d(20.0f, 120.0f, 0.0f)}}) {
+    // Bounds far larger than the click area, which alone must count.
+    area.pad->setBounds(yvo::Vector3d(500.0f, 500.0f, 0.0f));
+    area.pad->setTemplateName(levelName("PadArea"));
+    ASSERT_NE(area.pad->getTemplateRoot(), nullptr);
+    yvo::ControlNode* click = rig.add(area.pad->getTemplateRoot(), "ClickArea");
+    click->setPosition(area.at);
+    click->setBounds(area.size);
+  }
+  rig.level->rebuildPadPairs();
+  ASSERT_EQ(rig.level->getPadPairs().size(), 1u);
+  const PadPair& pair = rig.level->getPadPairs()[0];
+  EXPECT_EQ(pair.minX, 70.0f);
+  EXPECT_EQ(pair.minY, 50.0f);
+  EXPECT_EQ(pair.maxX, 310.0f);
+  EXPECT_EQ(pair.maxY, 170.0f);
+}
+
+// An upgrades configuration of the text with the free steps of level 1 current.
+yvo::RefPointer<UpgradesConfiguration> upgradesOf(const std::string& text) {
+  auto upgrades = yvo::RefPointer<UpgradesConfiguration>::adopt(new UpgradesConfiguration());
+  yvo::IXmlStreamReader* reader = yvo::testing::readerOnFirstElement(text);
+  upgrades->load(*reader);
+  reader->release();
+  upgrades->loadOwned(1, "Level1");
+  return upgrades;
+}
+
+const char kMachineUpgrades[] = R"(<Upgrades><Level Index="1"><Locations>
+  <U Name="EnergyDrinkMachine" Type="EnergyDrinkMachine3" Price="0"/>
+  <U Name="SandwichMachine" Type="SandwichMachine3" Price="0"/>
+  <U Name="DancePad1" Type="DancePad1" Price="0"/>
+  <U Name="Bar" Price="0"/>
+</Locations></Level></Upgrades>)";
+
+TEST(LevelSceneUpgrades, LevelThreeMachinesAreReplacedOnlyWhilePlaying) {
+  struct Expect {
+    const char* location;
+    const char* templateName;  // "" for none
+    const char* config;        // "" for none
+  };
+  struct Row {
+    int32_t pauseMode;
+    std::vector<Expect> expects;
+  };
+  const Row rows[] = {
+      {0,
+       {{"EnergyDrinkMachine", "", ""},
+        {"EnergyDrinkMachine2_1", "EnergyDrinkMachine2_1", "EnergyDrinkMachine3"},
+        {"EnergyDrinkMachine2_2", "EnergyDrinkMachine2_2", "EnergyDrinkMachine3"},
+        {"SandwichMachine", "SandwichMachine3_1", "SandwichMachine3"},
+        {"SandwichMachine2", "SandwichMachine3_2", "SandwichMachine3"}}},
+      // The shop's view shows each machine as its own line has it.
+      {1,
+       {{"EnergyDrinkMachine", "EnergyDrinkMachine3", "EnergyDrinkMachine3"},
+        {"EnergyDrinkMachine2_1", "", ""},
+        {"EnergyDrinkMachine2_2", "", ""},
+        {"SandwichMachine", "SandwichMachine3", "SandwichMachine3"},
+        {"SandwichMachine2", "", ""}}},
+  };
+  auto nameOrNone = [](const char* text) { return *text ? levelName(text) : -1; };
+  for (const Row& row : rows) {
+    LevelSceneRig rig;
+    rig.addGroups();
+    for (const Expect& expect : row.expects) rig.addLocation(expect.location, 0.0f, 0.0f);
+    rig.bind();
+    rig.addLocationType("EnergyDrinkMachine3");
+    rig.addLocationType("SandwichMachine3");
+    rig.level->setPaused(row.pauseMode);
+    auto upgrades = upgradesOf(kMachineUpgrades);
+    rig.level->applyLocationUpgrades(upgrades.get());
+    for (uint32_t i = 0; i < row.expects.size(); ++i) {
+      const Expect& expect = row.expects[i];
+      GLocationNode* location = rig.level->getLocations()[i];
+      const std::string what = std::to_string(row.pauseMode) + " " + expect.location;
+      EXPECT_EQ(location->getTemplateName(), nameOrNone(expect.templateName)) << what;
+      LocationConfig* config = location->getLocationConfig();
+      EXPECT_EQ(config ? config->name : -1, nameOrNone(expect.config)) << what;
+      EXPECT_EQ(location->isVisible(), config != nullptr) << what;
+      EXPECT_EQ(location->getEnabled(), config != nullptr) << what;
+    }
+  }
+}
+
+TEST(LevelSceneUpgrades, OnlyALocationWithABoughtStepIsConfigured) {
+  LevelSceneRig rig;
+  rig.addGroups();
+  StandInLocation* pad = rig.addLocation("DancePad1", 0.0f, 0.0f);
+  // A line whose step installs nothing, and no line at all.
+  StandInLocation* bar = rig.addLocation("Bar", 0.0f, 0.0f);
+  StandInLocation* sofa = rig.addLocation("Sofa", 0.0f, 0.0f);
+  rig.bind();
+  LocationConfig* padType = rig.addLocationType("DancePad1");
+  auto upgrades = upgradesOf(kMachineUpgrades);
+  rig.level->setPaused(0);
+  rig.level->applyLocationUpgrades(upgrades.get());
+  EXPECT_EQ(pad->getLocationConfig(), padType);
+  EXPECT_EQ(pad->getTemplateName(), levelName("DancePad1"));
+  EXPECT_TRUE(pad->isVisible());
+  EXPECT_TRUE(pad->getEnabled());
+  for (StandInLocation* unbought : {bar, sofa}) {
+    EXPECT_EQ(unbought->getLocationConfig(), nullptr);
+    EXPECT_EQ(unbought->getTemplateName(), -1);
+    EXPECT_FALSE(unbought->isVisible());
+    EXPECT_FALSE(unbought->getEnabled());
+    EXPECT_EQ(unbought->getLevelScene(), rig.level);
+  }
 }
 
 }  // namespace
