@@ -112,7 +112,7 @@ void GClientNode::testTalkStart() {
 void GClientNode::endTalk() {
   talking_ = false;
   if (isAtDancePad() && waverAbilityNode_) {
-    waverAbilityNode_->setState(nameOf("AbilityInactive"));
+    waverAbilityNode_->startState(nameOf("AbilityInactive"));
   }
   applyTalkActions(false);
 }
@@ -178,7 +178,8 @@ void GClientNode::removeTalkInfluence(GClientNode* talker) {
   talkRate_ =
       talkInfluences_.size() != 0 ? talkInfluences_[talkInfluences_.size() - 1].value : 0.0f;
   if (talkInfluences_.size() == 0 && talkCloud_) {
-    talkCloud_->setState(nameOf("SelfDestruct"));
+    // The cloud's own state takes it down.
+    talkCloud_->startState(nameOf("SelfDestruct"));
     talkCloud_ = nullptr;
   }
 }

@@ -1,11 +1,22 @@
 #include "game/level/GLocationNode.h"
 
+#include "game/level/ClientConfig.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GEvent.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ProvidedResource.h"
 
 namespace plimova {
+
+namespace {
+
+// Mount points are configured per client kind, the name of the client's configuration.
+int32_t clientKindOf(const GClientNode* client) {
+  const ClientConfig* config = client != nullptr ? client->getClientConfig() : nullptr;
+  return config != nullptr ? config->name : -1;
+}
+
+}  // namespace
 
 GLocationNode::GLocationNode(const yvo::NodeCreationContext& context, yvo::BaseNode* parent,
                              yvo::ISceneManager* sceneManager)
@@ -115,12 +126,13 @@ bool GLocationNode::isDirty() const {
   return dirty_;
 }
 
-yvo::Vector2d GLocationNode::getClientMountPoint(const GClientNode*) const {
-  return config_ != nullptr ? config_->getClientMountPoint(-1) : yvo::Vector2d();
+yvo::Vector2d GLocationNode::getClientMountPoint(const GClientNode* client) const {
+  return config_ != nullptr ? config_->getClientMountPoint(clientKindOf(client)) : yvo::Vector2d();
 }
 
-yvo::Vector2d GLocationNode::getActionClientMountPoint(const GClientNode*) const {
-  return config_ != nullptr ? config_->getActionClientMountPoint(-1) : yvo::Vector2d();
+yvo::Vector2d GLocationNode::getActionClientMountPoint(const GClientNode* client) const {
+  return config_ != nullptr ? config_->getActionClientMountPoint(clientKindOf(client))
+                            : yvo::Vector2d();
 }
 
 void GLocationNode::setLocationState(int32_t state) {
@@ -156,8 +168,8 @@ yvo::Vector2d GLocationNode::getStaffMountPoint() const {
   return config_ != nullptr ? config_->staffMountPoint : yvo::Vector2d();
 }
 
-float GLocationNode::getActionClientRotation(const GClientNode*) const {
-  return config_ != nullptr ? config_->getActionClientRotation(-1) : 0.0f;
+float GLocationNode::getActionClientRotation(const GClientNode* client) const {
+  return config_ != nullptr ? config_->getActionClientRotation(clientKindOf(client)) : 0.0f;
 }
 
 void GLocationNode::setHero(GHeroNode* hero) {

@@ -23,6 +23,7 @@
 #include "game/level/GLocationNode.h"
 #include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
+#include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/StaffConfig.h"
 #include "tests/support/RecordingSound.h"
@@ -289,6 +290,14 @@ class LevelSceneRig {
     config->templateName = levelName(templateName);
     const_cast<ObjectConfigurations::Table<StaffConfig>&>(objects->getStaff())
         .findOrInsert(config->name, config);
+  }
+  // A location configuration of the name, found by the level from now on.
+  LocationConfig* addLocationType(const char* name) {
+    auto config = yvo::RefPointer<LocationConfig>::adopt(new LocationConfig());
+    config->name = levelName(name);
+    const_cast<ObjectConfigurations::Table<LocationConfig>&>(objects->getLocations())
+        .findOrInsert(config->name, config);
+    return config.get();
   }
   // The heroine, made by the level from a template as the game makes her.
   GHeroNode* addHero() {
