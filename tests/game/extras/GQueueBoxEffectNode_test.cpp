@@ -126,8 +126,10 @@ TEST_F(QueueBoxTest, StartDrawsEveryValueInOrderAndTheTickMovesTheNoteByThem) {
   const float angle = 90.0f + omega * t;
   const yvo::Vector3d& p = node->getNote()->getPosition();
   EXPECT_FLOAT_EQ(node->getWobbleAngle(), angle);
-  EXPECT_FLOAT_EQ(p.x, bx + std::cos(angle * kRadians) * rx);
-  EXPECT_FLOAT_EQ(p.y, by + std::sin(angle * kRadians) * ry);
+  // Near 90 degrees the x sum cancels to almost 0, where a relative comparison is too strict
+  // for the node's own order of float operations: compare in units instead.
+  EXPECT_NEAR(p.x, bx + std::cos(angle * kRadians) * rx, 1e-4f);
+  EXPECT_NEAR(p.y, by + std::sin(angle * kRadians) * ry, 1e-4f);
   EXPECT_EQ(node->getRemainingLife(), 1970);
 }
 
