@@ -318,6 +318,10 @@ class GClientNode : public GCharacterNode, public IHeartIconsOwner {
   void removeTalkInfluence(GClientNode* talker);
   void addSpeedInfluence(GClientNode* dancer, float multiplier);
   void removeSpeedInfluence(GClientNode* dancer);
+  void addHeartLink(yvo::Array<GClientNode*>& links, GClientNode* sender, const char* indicator);
+  void removeHeartLink(yvo::Array<GClientNode*>& links, GClientNode* sender, const char* indicator);
+  void showIndicator(const char* indicator);
+  void hideIndicator(const char* indicator);
   bool addBlocker(GClientNode* blocker);
   void removeBlocker(GClientNode* blocker);
   void applyNeighbourAbilities(bool placing);

@@ -168,7 +168,10 @@ void GClientNode::addTalkInfluence(GClientNode* talker, float secondsPerHeart) {
   if (influenceIndex(talkInfluences_, talker) != -1) return;
   talkInfluences_.append(ClientInfluence{talker, secondsPerHeart});
   if (secondsPerHeart > talkRate_) talkRate_ = secondsPerHeart;
-  if (talkInfluences_.size() == 1) sendTalkCloud(talker);
+  if (talkInfluences_.size() == 1) {
+    sendTalkCloud(talker);
+    showIndicator("Waver");
+  }
 }
 
 void GClientNode::removeTalkInfluence(GClientNode* talker) {
@@ -182,6 +185,7 @@ void GClientNode::removeTalkInfluence(GClientNode* talker) {
     talkCloud_->startState(nameOf("SelfDestruct"));
     talkCloud_ = nullptr;
   }
+  if (talkInfluences_.size() == 0) hideIndicator("Waver");
 }
 
 void GClientNode::sendTalkCloud(GClientNode* talker) {
@@ -217,6 +221,7 @@ void GClientNode::addSpeedInfluence(GClientNode* dancer, float multiplier) {
       playCue(levelScene(), nameOf("StreetDancerAction"), true);
     servingSpeed_ = multiplier;
   }
+  if (speedInfluences_.size() == 1) showIndicator("StreetDancer");
 }
 
 void GClientNode::removeSpeedInfluence(GClientNode* dancer) {
@@ -226,6 +231,30 @@ void GClientNode::removeSpeedInfluence(GClientNode* dancer) {
   servingSpeed_ = 1.0f;
   if (speedInfluences_.size() != 0)
     servingSpeed_ = speedInfluences_[speedInfluences_.size() - 1].value;
+  if (speedInfluences_.size() == 0) hideIndicator("StreetDancer");
+}
+
+void GClientNode::addHeartLink(yvo::Array<GClientNode*>& links, GClientNode* sender,
+                               const char* indicator) {
+  if (listed(links, static_cast<const GClientNode*>(sender))) return;
+  links.append(sender);
+  if (links.size() == 1) showIndicator(indicator);
+}
+
+void GClientNode::removeHeartLink(yvo::Array<GClientNode*>& links, GClientNode* sender,
+                                  const char* indicator) {
+  if (unlist(links, static_cast<const GClientNode*>(sender)) && links.size() == 0) {
+    hideIndicator(indicator);
+  }
+}
+
+// The indicators show on the place this client stands at.
+void GClientNode::showIndicator(const char* indicator) {
+  if (location_) location_->showIndicator(nameOf(indicator));
+}
+
+void GClientNode::hideIndicator(const char* indicator) {
+  if (location_) location_->hideIndicator(nameOf(indicator));
 }
 
 bool GClientNode::addBlocker(GClientNode* blocker) {
@@ -337,9 +366,7 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
     if (boost->hearts1 > 0.0f) giver->addHearts(boost->hearts1);
     if (boost->hearts2 > 0.0f && taker->canTakeHearts()) {
       giver->sendHearts(taker, boost->hearts2);
-      if (!listed(taker->hipHopLinks_, static_cast<const GClientNode*>(giver))) {
-        taker->hipHopLinks_.append(giver);
-      }
+      taker->addHeartLink(taker->hipHopLinks_, giver, "HipHop");
       taker->addHearts(boost->hearts2);
       heartsFlew = true;
     }
@@ -353,9 +380,7 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
       if (neighbour->isKind("Tecktonik") || neighbour->heartCapacity_ == 6) continue;
       neighbour->setHeartCapacity(6);
       sendHearts(neighbour, 5.0f);
-      if (!listed(neighbour->tecktonikLinks_, static_cast<const GClientNode*>(this))) {
-        neighbour->tecktonikLinks_.append(this);
-      }
+      neighbour->addHeartLink(neighbour->tecktonikLinks_, this, "Tecktonik");
       neighbour->updateHeartIcons();
       tecktonik = true;
     }
@@ -365,9 +390,7 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
       if (!neighbour->isKind("Tecktonik") || neighbour->blockers_.size() != 0) continue;
       setHeartCapacity(6);
       neighbour->sendHearts(this, 5.0f);
-      if (!listed(tecktonikLinks_, static_cast<const GClientNode*>(neighbour))) {
-        tecktonikLinks_.append(neighbour);
-      }
+      addHeartLink(tecktonikLinks_, neighbour, "Tecktonik");
       updateHeartIcons();
       tecktonik = true;
       break;
@@ -388,9 +411,9 @@ void GClientNode::leaveNeighbours() {
       if (isKind("StreetDancer")) {
         neighbour->removeSpeedInfluence(this);
       } else if (isKind("HipHop")) {
-        unlist(neighbour->hipHopLinks_, static_cast<const GClientNode*>(this));
+        neighbour->removeHeartLink(neighbour->hipHopLinks_, this, "HipHop");
       } else if (isKind("Tecktonik")) {
-        unlist(neighbour->tecktonikLinks_, static_cast<const GClientNode*>(this));
+        neighbour->removeHeartLink(neighbour->tecktonikLinks_, this, "Tecktonik");
       }
       if (clientConfig_ && clientConfig_->canDiscardNeigbhoursAbilities) {
         neighbour->removeBlocker(this);

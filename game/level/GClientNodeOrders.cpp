@@ -209,10 +209,14 @@ void GClientNode::nextWish() {
 
 void GClientNode::enterLocation(GLocationNode* location) {
   yvo::EventTargetGuard self(this);
-  if (location != location_) {
+  const bool moved = location != location_;
+  if (moved) {
     leaveNeighbours();
     if (walkAbilityNode_) walkAbilityNode_->setState(nameOf("AbilityInactive"));
-    if (location_) location_->removeClient(this);
+    if (location_) {
+      location_->hideIndicator(-1);
+      location_->removeClient(this);
+    }
     location_ = location;
     if (location_) location_->addClient(this);
   }
@@ -271,6 +275,13 @@ void GClientNode::enterLocation(GLocationNode* location) {
     }
   } else {
     return;
+  }
+  if (!moved) {
+    // Emptied lists can no longer take their indicators down at this place.
+    if (talkInfluences_.size() != 0) hideIndicator("Waver");
+    if (speedInfluences_.size() != 0) hideIndicator("StreetDancer");
+    if (hipHopLinks_.size() != 0) hideIndicator("HipHop");
+    if (tecktonikLinks_.size() != 0) hideIndicator("Tecktonik");
   }
   talkers_.clear();
   talkInfluences_.clear();

@@ -64,6 +64,10 @@ void GGameLevelScene::setObjectConfigurations(ObjectConfigurations* configuratio
   objectConfigurations_ = yvo::RefPointer<ObjectConfigurations>::retain(configurations);
 }
 
+void GGameLevelScene::setTutorial(yvo::RefCounted* tutorial) {
+  tutorial_ = yvo::RefPointer<yvo::RefCounted>::retain(tutorial);
+}
+
 // Children.
 
 void GGameLevelScene::OnLoaded() {

@@ -81,6 +81,10 @@ class GLocationNode : public GObjectNode {
   virtual void setDragHighlight(bool on);
   // Marks the place where the carried client would be dropped.
   virtual void setPlacedHighlight(bool on);
+  // Place indicators by name id; hiding -1 hides every visible one except "ColorMatch". The
+  // location's displays fill them.
+  virtual void showIndicator(int32_t id) { (void)id; }
+  virtual void hideIndicator(int32_t id) { (void)id; }
 
   void setLocationConfig(LocationConfig* config);
   LocationConfig* getLocationConfig() const { return config_.get(); }

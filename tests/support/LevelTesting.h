@@ -214,6 +214,21 @@ class StandInLocation : public GLocationNode {
     return false;
   }
   std::vector<int32_t> acceptedItems;
+  // Each indicator call as "show Name", "hide Name" or "hide all", and each client removal as
+  // "remove", in call order.
+  void removeClient(GClientNode* client) override {
+    displayCalls.push_back("remove");
+    GLocationNode::removeClient(client);
+  }
+  void showIndicator(int32_t id) override {
+    displayCalls.push_back("show " + std::string(yvo::NameRegistry::getName(id).c_str()));
+  }
+  void hideIndicator(int32_t id) override {
+    displayCalls.push_back(id == -1
+                               ? std::string("hide all")
+                               : "hide " + std::string(yvo::NameRegistry::getName(id).c_str()));
+  }
+  std::vector<std::string> displayCalls;
 };
 
 // The heroine's stand-in: records the visits queued.

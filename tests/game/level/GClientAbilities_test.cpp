@@ -212,6 +212,95 @@ TEST_F(ClientAbilityTest, ATecktonikNeighbourOpensASixthHeart) {
   EXPECT_EQ(late->getHeartCapacity(), 6);
 }
 
+// Place indicators show on the place of the client an ability acts on.
+
+using IndicatorCalls = std::vector<std::string>;
+
+TEST_F(ClientAbilityTest, SpeedInfluencesShowStreetDancerWhileAnyIsLeft) {
+  GClientNode* girl = makeClient("AbA", "AbGirl", "AbSnack");
+  place(girl, padA_);
+  GClientNode* slow = makeDancer("AbSlow", 1.5f);
+  place(slow, padB_);
+  GClientNode* fast = makeDancer("AbFast", 2.0f);
+  place(fast, padB_);
+  EXPECT_EQ(padA_->displayCalls, IndicatorCalls{"show StreetDancer"});
+  fast->enterLocation(nullptr);
+  EXPECT_EQ(padA_->displayCalls, IndicatorCalls{"show StreetDancer"});
+  slow->enterLocation(nullptr);
+  EXPECT_EQ(padA_->displayCalls, (IndicatorCalls{"show StreetDancer", "hide StreetDancer"}));
+}
+
+TEST_F(ClientAbilityTest, TalkInfluencesShowWaverUntilTheTalkEnds) {
+  GClientNode* girl = makeClient("AbA", "AbGirl", "AbSnack");
+  place(girl, padA_);
+  GClientNode* talker = makeClient("AbT", "AbTalker");
+  place(talker, padB_);
+  tick(149);
+  EXPECT_TRUE(padA_->displayCalls.empty());
+  tick(1);
+  EXPECT_EQ(padA_->displayCalls, IndicatorCalls{"show Waver"});
+  talker->callWorker(nullptr);
+  EXPECT_EQ(padA_->displayCalls, (IndicatorCalls{"show Waver", "hide Waver"}));
+  // The talker's own place shows nothing of it.
+  EXPECT_TRUE(padB_->displayCalls.empty());
+}
+
+TEST_F(ClientAbilityTest, HeartLinksShowTheirSendersKindUntilTheSenderLeaves) {
+  rig_.config->nextClientPlaceBoosts =
+      yvo::RefPointer<NextClientPlaceBoostList>::adopt(new NextClientPlaceBoostList());
+  NextClientPlaceBoost boost;
+  boost.name1 = levelName("HipHop");
+  boost.name2.append(levelName("AbGirl"));
+  boost.hearts2 = 1.0f;
+  boost.probability = 1.0f;
+  rig_.config->nextClientPlaceBoosts->entries.append(boost);
+  struct Row {
+    const char* kind;
+  };
+  for (const Row& row : {Row{"HipHop"}, Row{"Tecktonik"}}) {
+    padA_->displayCalls.clear();
+    GClientNode* girl = makeClient("AbA", "AbGirl", "AbSnack");
+    girl->addHearts(-2.0f);
+    place(girl, padA_);
+    GClientNode* sender = makeClient("AbS", row.kind);
+    place(sender, padB_);
+    const std::string kind = row.kind;
+    EXPECT_EQ(padA_->displayCalls, IndicatorCalls{"show " + kind}) << kind;
+    sender->enterLocation(nullptr);
+    EXPECT_EQ(padA_->displayCalls, (IndicatorCalls{"show " + kind, "hide " + kind})) << kind;
+    girl->enterLocation(nullptr);
+  }
+}
+
+TEST_F(ClientAbilityTest, AClientJoiningATecktonikShowsItAtItsOwnPlace) {
+  GClientNode* tecktonik = makeClient("AbK", "Tecktonik");
+  place(tecktonik, padB_);
+  GClientNode* girl = makeClient("AbA", "AbGirl", "AbSnack");
+  place(girl, padA_);
+  EXPECT_EQ(padA_->displayCalls, IndicatorCalls{"show Tecktonik"});
+  EXPECT_TRUE(padB_->displayCalls.empty());
+}
+
+TEST_F(ClientAbilityTest, TheOldPlaceHidesItsIndicatorsBeforeTheClientLeavesIt) {
+  GClientNode* girl = makeClient("AbA", "AbGirl", "AbSnack");
+  place(girl, padA_);
+  girl->enterLocation(padB_);
+  EXPECT_EQ(padA_->displayCalls, (IndicatorCalls{"hide all", "remove"}));
+  EXPECT_TRUE(padB_->displayCalls.empty());
+}
+
+TEST_F(ClientAbilityTest, EnteringTheSamePlaceAgainTakesDownTheIndicatorsItsListsHeld) {
+  GClientNode* girl = makeClient("AbA", "AbGirl", "AbSnack");
+  place(girl, padA_);
+  GClientNode* dancer = makeDancer("AbD", 1.5f);
+  place(dancer, padB_);
+  ASSERT_EQ(girl->getServingSpeed(), 1.5f);
+  // As when its next wish is served at the same place: the lists are emptied.
+  girl->enterLocation(padA_);
+  EXPECT_EQ(girl->getServingSpeed(), 1.0f);
+  EXPECT_EQ(padA_->displayCalls, (IndicatorCalls{"show StreetDancer", "hide StreetDancer"}));
+}
+
 class ClientAbilityElsewhereTest : public ClientAbilityTest {
  protected:
   ClientAbilityElsewhereTest() { padKind_ = "FitnessPlace1"; }

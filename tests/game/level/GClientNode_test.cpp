@@ -204,6 +204,20 @@ TEST_F(ClientFixture, NothingMovesWhileTheDayClockIsStopped) {
   EXPECT_LT(client->getHearts(), 5.0f);
 }
 
+TEST_F(ClientFixture, ClientsOfATutorialLoseNoPatienceUntilItIsDetached) {
+  GClientNode* client = makeClient("CnA");
+  auto tutorial = yvo::RefPointer<yvo::RefCounted>::adopt(new yvo::RefCounted());
+  rig_.level->setTutorial(tutorial.get());
+  tick(1000);
+  EXPECT_EQ(client->getHearts(), 5.0f);
+  // The clock still runs: only the loss is suspended.
+  EXPECT_EQ(client->getStateTime(), 20000);
+  EXPECT_EQ(client->getState(), kClientWaitingForPlace);
+  rig_.level->setTutorial(nullptr);
+  tick(100);
+  EXPECT_NEAR(client->getHearts(), 5.0f - 2.0f / 12.0f, 1e-4f);
+}
+
 TEST_F(ClientFixture, AClientWithoutParentLeavesTheSchedulerAtItsNextTick) {
   GClientNode* client = makeClient("CnA");
   yvo::RefPointer<GClientNode> keep = yvo::RefPointer<GClientNode>::retain(client);

@@ -221,6 +221,29 @@ TEST_F(ClientOrderTest, AWorkerServesTheStaffPartThenTheClientFinishesAndPays) {
   EXPECT_EQ(client->getState(), kClientCheckingOut);
 }
 
+TEST_F(ClientOrderTest, AWishOfTwoItemsTakesThePlacesFirstOfferedOneWhenPlaced) {
+  auto tree = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
+  auto group = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
+  for (const char* wish : {"OrSnack", "OrDance"}) {
+    auto item = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
+    item->name = levelName(wish);
+    group->addChild(item);
+  }
+  tree->addChild(group);
+  OpenClient* client = rig_.add<OpenClient>(rig_.characters, "OrTwo");
+  client->setClientData(rig_.objects->findClient(levelName("OrGirl")), nullptr, tree.get());
+  client->setLevelScene(rig_.level);
+  // Neither is chosen before a place decides.
+  EXPECT_EQ(client->getState(), kClientWaitingForPlace);
+  EXPECT_EQ(client->getChosenItem(), -1);
+  EXPECT_TRUE(client->wantsServiceAt(pad_));
+  client->enterLocation(pad_);
+  // The place offers the dance first: a worker is wanted.
+  EXPECT_EQ(client->getChosenItem(), 1);
+  EXPECT_EQ(client->getState(), kClientAtLocation);
+  EXPECT_EQ(client->getStaffServiceTime(), 2000);
+}
+
 TEST_F(ClientOrderTest, OrderMoneyIsRoundedFromPlaceMultiplierBoostAndQuality) {
   struct Case {
     float moneyMul;
