@@ -427,7 +427,8 @@ void GClientNode::advanceService(uint32_t elapsed) {
   if (resource && heldReaction_ == -1) {
     const float progress = item->serviceProgress;
     if (checkRequestDue(static_cast<int32_t>(progress), item->name)) {
-      updateWishIcons(true);
+      // The request icon needs its image now: the per-tick refresh keeps images.
+      updateWishIcons(false);
       return;
     }
     if (state_ == kClientServedByStaff) {
