@@ -35,55 +35,12 @@ inline int32_t levelName(const char* name) {
   return yvo::NameRegistry::intern(yvo::String(name));
 }
 
-// The level's cue player over recording sounds: every cue the level plays has a sound of its
-// own, whose id is the cue's position in kCues.
-class LevelSounds {
+// The level's cue player over recording sounds, one sound per cue the level plays.
+class LevelSounds : public yvo::testing::CueBoard {
  public:
-  static constexpr const char* kCues[] = {"DayStarted",  "DayOver",        "NewClient",
-                                          "Money2",      "QueueBoxAction", "BoomboxAction",
-                                          "ClientClick", "LocationClick"};
-  static constexpr int32_t kCueCount = sizeof(kCues) / sizeof(kCues[0]);
-
-  LevelSounds() : player(new yvo::CSoundCuePlayer(nullptr)) {
-    for (int32_t id = 0; id < kCueCount; ++id) {
-      const std::string path = std::string(kCues[id]) + ".wav";
-      content.addSound(path.c_str(), id);
-      yvo::CSoundCue* cue = yvo::testing::readCue(
-          "<SoundCue GroupID='0'><Sound Filename='" + path + "'/></SoundCue>", kCues[id], &content);
-      player->addCue(cue);
-      cue->release();
-    }
-  }
-  ~LevelSounds() { player->release(); }
-  LevelSounds(const LevelSounds&) = delete;
-  LevelSounds& operator=(const LevelSounds&) = delete;
-
-  static int32_t idOf(const char* cue) {
-    for (int32_t id = 0; id < kCueCount; ++id) {
-      if (std::string(kCues[id]) == cue) return id;
-    }
-    return -1;
-  }
-  // How many times a sound of the cue started.
-  int32_t starts(const char* cue) const {
-    int32_t n = 0;
-    for (int32_t id : content.board->starts) n += id == idOf(cue) ? 1 : 0;
-    return n;
-  }
-  // Every sounding instance of the cue reaches its end.
-  void finish(const char* cue) {
-    for (yvo::testing::RecordingSound* sound : content.board->live) {
-      if (sound->getId() == idOf(cue)) sound->finish();
-    }
-  }
-  // One frame of the player: ended instances are dropped.
-  void update(uint32_t elapsed = 20) {
-    yvo::CEventSystemFrameUpdate event(elapsed);
-    player->onEvent(&event);
-  }
-
-  yvo::testing::SoundContentManager content;
-  yvo::CSoundCuePlayer* player;
+  LevelSounds()
+      : CueBoard({"DayStarted", "DayOver", "NewClient", "Money2", "QueueBoxAction", "BoomboxAction",
+                  "ClientClick", "LocationClick"}) {}
 };
 
 // Shell services that record awards, music ducking and answer unlocks as told.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/audio/CSoundCue.h"
+#include "engine/audio/CSoundCuePlayer.h"
+#include "engine/device/core/CEventSystem.h"
 #include "engine/audio/IAudioDriver.h"
 #include "engine/audio/ISoundSource.h"
 #include "engine/foundation/NameRegistry.h"
@@ -117,6 +119,60 @@ inline CSoundCue* readCue(const std::string& xml, const char* name, CContentMana
   reader->release();
   return cue;
 }
+
+// A cue player over recording sounds: every cue named has a sound of its own, whose id is the
+// cue's position in the list, so a test counts what each cue started.
+class CueBoard {
+ public:
+  explicit CueBoard(std::vector<std::string> cues)
+      : player(new CSoundCuePlayer(nullptr)), cues_(std::move(cues)) {
+    for (int32_t id = 0; id < static_cast<int32_t>(cues_.size()); ++id) {
+      const std::string path = cues_[static_cast<size_t>(id)] + ".wav";
+      content.addSound(path.c_str(), id);
+      CSoundCue* cue = readCue("<SoundCue GroupID='0'><Sound Filename='" + path + "'/></SoundCue>",
+                               cues_[static_cast<size_t>(id)].c_str(), &content);
+      player->addCue(cue);
+      cue->release();
+    }
+  }
+  ~CueBoard() { player->release(); }
+  CueBoard(const CueBoard&) = delete;
+  CueBoard& operator=(const CueBoard&) = delete;
+
+  int32_t idOf(const char* cue) const {
+    for (size_t id = 0; id < cues_.size(); ++id) {
+      if (cues_[id] == cue) return static_cast<int32_t>(id);
+    }
+    return -1;
+  }
+  // How many times a sound of the cue started.
+  int32_t starts(const char* cue) const {
+    const int32_t id = idOf(cue);
+    return static_cast<int32_t>(std::count(content.board->starts.begin(), content.board->starts.end(), id));
+  }
+  // Every sounding instance of the cue reaches its end.
+  void finish(const char* cue) {
+    for (RecordingSound* sound : content.board->live) {
+      if (sound->getId() == idOf(cue)) sound->finish();
+    }
+  }
+  // One frame of the player: ended instances are dropped.
+  void update(uint32_t elapsed = 20) {
+    CEventSystemFrameUpdate event(elapsed);
+    player->onEvent(&event);
+  }
+  // Every instance ends and leaves the player, so only-if-not-playing cues can start again.
+  void settle() {
+    for (RecordingSound* sound : content.board->live) sound->finish();
+    update();
+  }
+
+  SoundContentManager content;
+  CSoundCuePlayer* player;
+
+ private:
+  std::vector<std::string> cues_;
+};
 
 }  // namespace testing
 }  // namespace yvo

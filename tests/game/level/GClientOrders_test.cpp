@@ -32,41 +32,6 @@ const char* const kOrderCues[] = {"ClientHeartMinus", "ClientAngryW", "ClientGon
                                   "ClientSadW",       "ClientHappyW", "ClientHeartPlus",
                                   "ClubBefore",       "ClubAction",   "HeroServingStarted"};
 
-class ClientCues {
- public:
-  ClientCues() : player(new yvo::CSoundCuePlayer(nullptr)) {
-    int32_t id = 0;
-    for (const char* name : kOrderCues) {
-      const std::string path = std::string(name) + ".wav";
-      content.addSound(path.c_str(), id++);
-      yvo::CSoundCue* cue = yvo::testing::readCue(
-          "<SoundCue GroupID='0'><Sound Filename='" + path + "'/></SoundCue>", name, &content);
-      player->addCue(cue);
-      cue->release();
-    }
-  }
-  ~ClientCues() { player->release(); }
-  ClientCues(const ClientCues&) = delete;
-  ClientCues& operator=(const ClientCues&) = delete;
-
-  int32_t starts(const char* name) const {
-    int32_t id = 0;
-    while (std::string(kOrderCues[id]) != name) ++id;
-    int32_t n = 0;
-    for (int32_t started : content.board->starts) n += started == id ? 1 : 0;
-    return n;
-  }
-  // Ended instances leave the player, so only-if-not-playing cues can start again.
-  void settle() {
-    for (yvo::testing::RecordingSound* sound : content.board->live) sound->finish();
-    yvo::CEventSystemFrameUpdate frame(20);
-    player->onEvent(&frame);
-  }
-
-  yvo::testing::SoundContentManager content;
-  yvo::CSoundCuePlayer* player;
-};
-
 // Opens the protected parts a test sets directly.
 class OpenClient : public GClientNode {
  public:
@@ -181,7 +146,7 @@ class ClientOrderTest : public ::testing::Test {
     return texts;
   }
 
-  ClientCues cues_;
+  yvo::testing::CueBoard cues_{{std::begin(kOrderCues), std::end(kOrderCues)}};
   testing::LevelSceneRig rig_;
   testing::StandInLocation* pad_ = nullptr;
   testing::StandInLocation* bar_ = nullptr;

@@ -34,35 +34,6 @@ using testing::levelName;
 
 const char* const kVisualCues[] = {"ClientOverM", "CwalkAction", "WaverAction"};
 
-class VisualCues {
- public:
-  VisualCues() : player(new yvo::CSoundCuePlayer(nullptr)) {
-    int32_t id = 0;
-    for (const char* name : kVisualCues) {
-      const std::string path = std::string(name) + ".wav";
-      content.addSound(path.c_str(), id++);
-      yvo::CSoundCue* cue = yvo::testing::readCue(
-          "<SoundCue GroupID='0'><Sound Filename='" + path + "'/></SoundCue>", name, &content);
-      player->addCue(cue);
-      cue->release();
-    }
-  }
-  ~VisualCues() { player->release(); }
-  VisualCues(const VisualCues&) = delete;
-  VisualCues& operator=(const VisualCues&) = delete;
-
-  int32_t starts(const char* name) const {
-    int32_t id = 0;
-    while (std::string(kVisualCues[id]) != name) ++id;
-    int32_t n = 0;
-    for (int32_t started : content.board->starts) n += started == id ? 1 : 0;
-    return n;
-  }
-
-  yvo::testing::SoundContentManager content;
-  yvo::CSoundCuePlayer* player;
-};
-
 // Stands in for the pie sectors: keeps the angles it was given by name.
 class RecordingPie : public yvo::BaseNode {
  public:
@@ -250,7 +221,7 @@ class ClientVisualTest : public ::testing::Test {
 
   yvo::testing::FakeContentManager content_;
   yvo::NodeCreationContext context_;
-  VisualCues cues_;
+  yvo::testing::CueBoard cues_{{std::begin(kVisualCues), std::end(kVisualCues)}};
   testing::LevelSceneRig rig_;
   testing::StandInLocation* padA_ = nullptr;
   testing::StandInLocation* padB_ = nullptr;
