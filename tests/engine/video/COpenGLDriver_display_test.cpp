@@ -896,7 +896,9 @@ class COpenGLScreenshotDisplayTest : public test::OpenGLWindowTest {
     if (HasFatalFailure()) return;
     const char* asked = std::getenv("GALLIUM_DRIVER");
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (asked != nullptr) ASSERT_NE(renderer.find(asked), std::string::npos) << renderer;
+    if (asked != nullptr) {
+      ASSERT_NE(renderer.find(asked), std::string::npos) << renderer;
+    }
     plainMaterial(driver.get());
   }
 

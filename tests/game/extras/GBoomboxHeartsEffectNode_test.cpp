@@ -145,7 +145,9 @@ TEST_F(BoomboxTest, CountRangesCutToIntegersAndNeverAskForAWrappedCount) {
       seen.insert(effect->getObjectCount());
     }
     for (uint32_t count : seen) EXPECT_EQ(c.counts.count(count), 1u) << count;
-    if (c.allAppear) EXPECT_EQ(seen, c.counts);
+    if (c.allAppear) {
+      EXPECT_EQ(seen, c.counts);
+    }
   }
 }
 

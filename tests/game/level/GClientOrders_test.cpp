@@ -303,7 +303,9 @@ TEST_F(ClientOrderTest, PatienceCuesFallOnTheTicksWhereAWholeHeartIsLost) {
     if (cues_.starts("ClientHeartMinus") != 0) minusTicks.push_back(t);
     angry += cues_.starts("ClientAngryW");
     gone += cues_.starts("ClientGoneAngryW");
-    if (cues_.starts("ClientAngryW") != 0) EXPECT_EQ(t, 1800);
+    if (cues_.starts("ClientAngryW") != 0) {
+      EXPECT_EQ(t, 1800);
+    }
     cues_.content.board->starts.clear();
     cues_.settle();
   }

@@ -589,7 +589,9 @@ TEST_F(ClientVisualTest, ASetUpSlowerThanTenMillisecondsIsLogged) {
     const bool logged =
         out.find("INF: GClientNode::OnPostSceneNodeInit() time: 11\r\n") != std::string::npos;
     EXPECT_EQ(logged, delay == 11) << out;
-    if (delay == 10) EXPECT_EQ(out.find("OnPostSceneNodeInit"), std::string::npos) << out;
+    if (delay == 10) {
+      EXPECT_EQ(out.find("OnPostSceneNodeInit"), std::string::npos) << out;
+    }
   }
 }
 

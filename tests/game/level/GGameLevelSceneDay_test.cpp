@@ -156,7 +156,9 @@ TEST(LevelSceneDayLoop, AWaveWalkSlowerThanFiftyMillisecondsIsLogged) {
     const bool logged =
         out.find("INF: GGameLevelScene::OnUpdate() time: 51\r\n") != std::string::npos;
     EXPECT_EQ(logged, delay == 51) << out;
-    if (delay == 50) EXPECT_EQ(out.find("OnUpdate() time"), std::string::npos) << out;
+    if (delay == 50) {
+      EXPECT_EQ(out.find("OnUpdate() time"), std::string::npos) << out;
+    }
   }
 }
 
