@@ -15,6 +15,7 @@ class CContentManager;
 class CContentProcessorsManager;
 class CFilesManager;
 class IReadableFile;
+class IXmlStreamReader;
 }  // namespace yvo
 
 namespace plimova {
@@ -46,6 +47,8 @@ class CContentChecker {
 
   void fail(const std::string& file, int32_t line, const std::string& rule,
             const std::string& detail);
+  // The engine's XML reader on a file of the mounted content; null when it cannot be opened.
+  yvo::IXmlStreamReader* openXml(const std::string& path);
   bool exists(const std::string& path);
   void scanXml(const std::string& path);
   void checkAtlases();
