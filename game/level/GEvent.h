@@ -56,6 +56,16 @@ class GEventDelayedMoneyCredited : public GEvent {
   YVO_TYPE(GEvent, 4100)
 };
 
+// The shop's list of offers was clicked on an item.
+class GEventShopItemClicked : public GEvent {
+  YVO_TYPE(GEvent, 4101)
+
+ public:
+  explicit GEventShopItemClicked(int32_t itemIndex) : itemIndex(itemIndex) {}
+
+  int32_t itemIndex;
+};
+
 // A floating money text for the HUD, which also credits the amount.
 class GEventMoneyText : public GEvent {
   YVO_TYPE(GEvent, 4103)
