@@ -95,24 +95,25 @@ TEST(GTutorialLevelActionsTest, NextClientRunsTheFirstWaveCheck) {
 TEST(GTutorialLevelActionsTest, EnableLocationSwitchesTheFirstLocationOfTheName) {
   struct Case {
     const char* attributes;
-    bool padEnabled;
+    bool padBefore;
+    bool padAfter;
   };
   const Case cases[] = {
-      {"Type=\"EnableLocation\" Name=\"Pad\"", false},
-      {"Type=\"EnableLocation\" Name=\"Pad\" Enable=\"0\"", false},
-      {"Type=\"EnableLocation\" Name=\"Pad\" Enable=\"1\"", true},
-      {"Type=\"EnableLocation\" Name=\"Nowhere\"", true},
+      {"Type=\"EnableLocation\" Name=\"Pad\"", true, false},
+      {"Type=\"EnableLocation\" Name=\"Pad\" Enable=\"0\"", true, false},
+      {"Type=\"EnableLocation\" Name=\"Pad\" Enable=\"1\"", false, true},
+      {"Type=\"EnableLocation\" Name=\"Nowhere\"", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);
     ActingWorld w;
-    w.pad->setEnabled(!c.padEnabled);
-    if (std::string(c.attributes).find("Nowhere") != std::string::npos) w.pad->setEnabled(true);
+    w.pad->setEnabled(c.padBefore);
     auto action = actionOf<GTutorialActionEnableLocation>(c.attributes);
     ASSERT_TRUE(action);
     action->setTarget(nullptr);
+    EXPECT_EQ(w.pad->getEnabled(), c.padBefore);
     action->setTarget(w.rig.level);
-    EXPECT_EQ(w.pad->getEnabled(), c.padEnabled);
+    EXPECT_EQ(w.pad->getEnabled(), c.padAfter);
     EXPECT_TRUE(w.secondPad->getEnabled());
     EXPECT_TRUE(w.bar->getEnabled());
     EXPECT_TRUE(action->isDone());

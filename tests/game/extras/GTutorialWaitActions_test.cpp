@@ -36,7 +36,9 @@ TEST(GTutorialWaitActionsTest, TimedCompletesOnceItsTimeHasRun) {
     ASSERT_TRUE(action);
     for (uint32_t elapsed : c.updates) action->update(elapsed);
     EXPECT_EQ(action->isDone(), c.done);
-    if (c.done) EXPECT_LE(action->getRemainingMs(), 0);
+    if (c.done) {
+      EXPECT_LE(action->getRemainingMs(), 0);
+    }
   }
 }
 
