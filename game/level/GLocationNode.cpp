@@ -1,19 +1,59 @@
 #include "game/level/GLocationNode.h"
 
+#include <cmath>
+
+#include "engine/foundation/CPropertyBag.h"
+#include "engine/foundation/CPropertyDataNumeric.h"
+#include "engine/foundation/CRandom.h"
+#include "engine/foundation/MathUtils.h"
+#include "engine/foundation/NameRegistry.h"
+#include "engine/foundation/NumberText.h"
+#include "engine/scene/ISceneNode.h"
 #include "game/level/ClientConfig.h"
+#include "game/level/ClientNodeSupport.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GEvent.h"
+#include "game/level/GGameLevelScene.h"
+#include "game/level/GStaffNode.h"
 #include "game/level/LocationConfig.h"
+#include "game/level/ObjectConfigurations.h"
 #include "game/level/ProvidedResource.h"
+#include "game/level/ResourceConfig.h"
 
 namespace plimova {
 
+using clientsupport::nameOf;
+
 namespace {
+
+constexpr float kTwoToMinus32 = 2.3283064365386963e-10f;
 
 // Mount points are configured per client kind, the name of the client's configuration.
 int32_t clientKindOf(const GClientNode* client) {
   const ClientConfig* config = client != nullptr ? client->getClientConfig() : nullptr;
   return config != nullptr ? config->name : -1;
+}
+
+GLocationNode& locationOf(yvo::IPropertyHolder& holder) {
+  return static_cast<GLocationNode&>(holder);
+}
+const GLocationNode& locationOf(const yvo::IPropertyHolder& holder) {
+  return static_cast<const GLocationNode&>(holder);
+}
+
+int32_t intOf(const yvo::CPropertyData* value) {
+  const auto* data = yvo::kind_cast<yvo::CPropertyDataInt>(value);
+  return data != nullptr ? data->getValue() : 0;
+}
+
+bool isLimited(const LocationStockEntry& entry) {
+  return entry.maximumAmount > 0;
+}
+
+// A share of a configured time, rounded half up; a configured time above 0 never rounds away.
+int32_t partOf(int32_t configured, float share) {
+  const int32_t part = yvo::roundToInt(static_cast<float>(configured) * share);
+  return configured > 0 && part < 1 ? 1 : part;
 }
 
 }  // namespace
@@ -37,15 +77,97 @@ const yvo::WString& GLocationNode::getTypeName() const {
   return GLocationNode::getClassName();
 }
 
+// Properties.
+
+const yvo::PropertyTable& GLocationNode::getPropertyTable() const {
+  return propertyTable();
+}
+
+const yvo::PropertyTable& GLocationNode::propertyTable() {
+  static const yvo::PropertyTable* table =
+      yvo::PropertyTable::derive(ControlNode::propertyTable(),
+                                 {
+                                     {"Level",
+                                      [](yvo::IPropertyHolder& h, const yvo::CPropertyData* v) {
+                                        locationOf(h).level_ = intOf(v);
+                                      },
+                                      [](const yvo::IPropertyHolder& h) -> yvo::PropertyPointer {
+                                        return yvo::CPropertyDataInt::create(locationOf(h).level_);
+                                      }},
+                                 });
+  return *table;
+}
+
+void GLocationNode::getProperties(yvo::CPropertyBag& bag) const {
+  GObjectNode::getProperties(bag);
+  if (level_ != 0) bag.addInt("Level", level_);
+}
+
+void GLocationNode::setProperties(const yvo::CPropertyBag& bag) {
+  GObjectNode::setProperties(bag);
+  const int32_t index = bag.indexOf("Level");
+  if (index >= 0) level_ = intOf(bag.getValueAt(static_cast<uint32_t>(index)).get());
+}
+
+void GLocationNode::copyFrom(const yvo::BaseNode& source, yvo::ISceneManager* sceneManager) {
+  // The copy replaces the template content the display links point into.
+  forgetDisplayLinks();
+  GObjectNode::copyFrom(source, sceneManager);
+  if (const auto* other = yvo::kind_cast<GLocationNode>(&source)) level_ = other->level_;
+}
+
+// Binding.
+
+void GLocationNode::setLevelScene(GGameLevelScene* scene) {
+  if (!scene) return;
+  yvo::EventTargetGuard self(this);
+  GObjectNode::setLevelScene(scene);
+  if (!config_) return;
+  // A new day: nothing of a recharge or an action of the day before runs on, and no worker
+  // of that day (the level has destroyed them) is still linked.
+  recharger_ = nullptr;
+  actionResource_ = -1;
+  actionDuration_ = 0;
+  dirty_ = false;
+  stock_.clear();
+  setLocationState(kLocationReady);
+  if (config_->providedResources.size() != 0) {
+    bool startsEmpty = false;
+    for (const ProvidedResource& provided : config_->providedResources) {
+      LocationStockEntry entry;
+      entry.resource = provided.resource;
+      entry.initialAmount = provided.initialAmount;
+      entry.maximumAmount = provided.maxAmount;
+      entry.amount = static_cast<float>(provided.initialAmount);
+      startsEmpty = startsEmpty || entry.amount == 0.0f;
+      stock_.append(entry);
+    }
+    setState(nameOf("RechargeEnded"));
+    if (startsEmpty) {
+      setLocationState(kLocationNeedsRecharge);
+      if (config_->staffRechargeTime == 0) startStaffRecharge(nullptr);
+    }
+  }
+  if (capacityIcons_ && stock_.size() != 0 && isLimited(stock_[0])) {
+    yvo::String state("MaxCapacity");
+    state.append(yvo::toString(stock_[0].maximumAmount));
+    capacityIcons_->setState(yvo::NameRegistry::intern(state));
+  }
+  lastCapacityShown_ = -1;
+  updateCapacity();
+  yvo::IScheduler* scheduler = getScene() ? getScene()->getScheduler() : nullptr;
+  if (scheduler && scheduler != ITimedCallback::getScheduler()) attach(scheduler);
+}
+
+// Clients.
+
 bool GLocationNode::isMiniGamePlace() const {
   return false;
 }
 
 int32_t GLocationNode::addClient(GClientNode* client) {
   for (uint32_t i = 0; i < clients_.size(); ++i) {
-    if (clients_[i] == client) {
-      return static_cast<int32_t>(i);
-    }
+    if (clients_[i] == client) return static_cast<int32_t>(i);
   }
   clients_.append(client);
   return static_cast<int32_t>(clients_.size()) - 1;
@@ -58,28 +180,24 @@ void GLocationNode::removeClient(GClientNode* client) {
       break;
     }
   }
-  if (clients_.empty()) {
-    OnEmptied();
-  }
+  if (clients_.empty()) OnEmptied();
 }
 
 void GLocationNode::OnEmptied() {
   clients_.clear();
-  if (state_ == kLocationReady && dirty_ && !swapLock_) {
-    setLocationState(kLocationNeedsRecharge);
-  }
+  if (state_ == kLocationReady && dirty_ && !swapLock_) setLocationState(kLocationNeedsRecharge);
 }
 
-bool GLocationNode::canAcceptClient(GClientNode*) const {
-  return clients_.empty() && state_ == kLocationReady && getEnabled();
+bool GLocationNode::canAcceptClient(GClientNode* client) const {
+  // The client standing here already does not keep itself out: its next wish may be served
+  // at the same place.
+  const bool free = clients_.empty() || (clients_.size() == 1 && clients_[0] == client);
+  return free && state_ == kLocationReady && getEnabled();
 }
 
 int32_t GLocationNode::getSelectedItem() const {
   return -1;
 }
-
-void GLocationNode::playAction(int32_t) {}
-void GLocationNode::startResourceAction(int32_t) {}
 
 bool GLocationNode::selectItem(GStaffNode*, int32_t) {
   return true;
@@ -87,26 +205,13 @@ bool GLocationNode::selectItem(GStaffNode*, int32_t) {
 
 void GLocationNode::resetSelection(GStaffNode*, int32_t, bool) {}
 
-bool GLocationNode::needsRecharge() const {
-  if (state_ == kLocationNeedsRecharge) {
-    return true;
-  }
-  if (state_ == kLocationStaffRecharging || state_ == kLocationSelfRecharging) {
-    return false;
-  }
-  for (const LocationStockEntry& entry : stock_) {
-    if (entry.maximumAmount > 0 && entry.amount < static_cast<float>(entry.maximumAmount)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool GLocationNode::startStaffRecharge(GStaffNode*) {
-  return false;
-}
-
 bool GLocationNode::offersConversion() const {
+  ObjectConfigurations* objects = getObjectConfigurations();
+  if (!config_ || !objects) return false;
+  for (const ProvidedResource& provided : config_->providedResources) {
+    const ResourceConfig* resource = objects->findResource(provided.resource);
+    if (resource && resource->convertsFrom != -1) return true;
+  }
   return false;
 }
 
@@ -135,26 +240,217 @@ yvo::Vector2d GLocationNode::getActionClientMountPoint(const GClientNode* client
                             : yvo::Vector2d();
 }
 
+void GLocationNode::OnHoveredChanged() {
+  yvo::EventTargetGuard self(this);
+  GObjectNode::OnHoveredChanged();
+  const yvo::Array<GClientNode*> clients = clients_;
+  for (GClientNode* client : clients) {
+    if (!client->isHovered()) client->setMouseOverReaction(isHovered());
+  }
+  for (GClientNode* client : clients) client->updatePairWishes();
+}
+
+// State.
+
 void GLocationNode::setLocationState(int32_t state) {
+  yvo::EventTargetGuard self(this);
   const int32_t old = state_;
   state_ = state;
   stateTime_ = 0;
   if (old != state) {
-    GEventLocationStateChanged* event = new GEventLocationStateChanged(this, state, old);
-    sendToParent(yvo::kDispatchSelfThenParent, event);
-    event->release();
+    auto event = clientsupport::makeEvent<GEventLocationStateChanged>(this, state, old);
+    sendToParent(yvo::kDispatchSelfThenParent, event.get());
+  }
+  switch (state) {
+    case kLocationReady:
+      if (old == kLocationSelfRecharging && dirty_) dirty_ = false;
+      setState(nameOf("StopAction"));
+      if (colorNode_) colorNode_->setState(nameOf("StopAction"));
+      break;
+    case kLocationNeedsRecharge:
+      setState(nameOf(dirty_ ? "Dirty" : "WantRecharge"));
+      updateRechargeProgress();
+      break;
+    case kLocationStaffRecharging:
+      setState(nameOf("StopAction"));
+      if (colorNode_) colorNode_->setState(nameOf("StopAction"));
+      playRechargingAnimation();
+      updateRechargeProgress();
+      break;
+    default:
+      break;
   }
 }
 
-void GLocationNode::playRechargingAnimation() {}
-void GLocationNode::playRechargedAnimation() {}
-void GLocationNode::showQueueIndex(int32_t) {}
-
-void GLocationNode::setDragHighlight(bool on) {
-  dragHighlight_ = on;
+void GLocationNode::playAction(int32_t) {
+  if (state_ != kLocationReady) return;
+  yvo::EventTargetGuard self(this);
+  setState(nameOf("Action"));
+  if (colorNode_) colorNode_->setState(nameOf("Action"));
+  setLocationState(kLocationInUse);
+  if (config_) clientsupport::playCue(getLevelScene(), config_->actionCue, true);
 }
 
-void GLocationNode::setPlacedHighlight(bool) {}
+void GLocationNode::playRechargingAnimation() {
+  setState(nameOf("Recharging"));
+}
+
+void GLocationNode::playRechargedAnimation() {
+  setState(nameOf("RechargeEnded"));
+}
+
+// Stock and recharge.
+
+void GLocationNode::startResourceAction(int32_t resource) {
+  if (state_ != kLocationInUse) return;
+  ObjectConfigurations* objects = getObjectConfigurations();
+  const ResourceConfig* config = objects ? objects->findResource(resource) : nullptr;
+  if (config && config->actionAnimationTime > 0) {
+    actionResource_ = resource;
+    actionDuration_ = config->actionAnimationTime;
+    setLocationState(kLocationResourceAction);
+    return;
+  }
+  consumeResource(resource);
+}
+
+void GLocationNode::consumeResource(int32_t resource) {
+  yvo::EventTargetGuard self(this);
+  bool empty = false;
+  for (LocationStockEntry& entry : stock_) {
+    if (entry.resource != resource || !isLimited(entry)) continue;
+    entry.amount -= 1.0f;
+    if (entry.amount <= 0.0f) {
+      entry.amount = 0.0f;
+      empty = true;
+    }
+  }
+  updateCapacity();
+  if (!empty) {
+    setLocationState(kLocationReady);
+    return;
+  }
+  setLocationState(kLocationNeedsRecharge);
+  if (config_ && config_->staffRechargeTime == 0) startStaffRecharge(nullptr);
+}
+
+void GLocationNode::refillToReady() {
+  for (LocationStockEntry& entry : stock_) {
+    if (isLimited(entry)) entry.amount = static_cast<float>(entry.maximumAmount);
+  }
+  setLocationState(kLocationReady);
+  updateCapacity();
+  updateRechargeProgress();
+}
+
+bool GLocationNode::needsRecharge() const {
+  if (state_ == kLocationNeedsRecharge) return true;
+  if (state_ == kLocationStaffRecharging || state_ == kLocationSelfRecharging) return false;
+  for (const LocationStockEntry& entry : stock_) {
+    if (isLimited(entry) && entry.amount < static_cast<float>(entry.maximumAmount)) return true;
+  }
+  return false;
+}
+
+bool GLocationNode::startStaffRecharge(GStaffNode* worker) {
+  if (!needsRecharge()) return false;
+  yvo::EventTargetGuard self(this);
+  recharger_ = worker;
+  float share = 1.0f;
+  for (const LocationStockEntry& entry : stock_) {
+    if (isLimited(entry) && entry.amount < static_cast<float>(entry.maximumAmount)) {
+      share = 1.0f - entry.amount / static_cast<float>(entry.maximumAmount);
+      break;
+    }
+  }
+  staffPart_ = partOf(config_ ? config_->staffRechargeTime : 0, share);
+  selfPart_ = partOf(config_ ? config_->selfRechargeTime : 0, share);
+  setLocationState(kLocationStaffRecharging);
+  if (config_) clientsupport::playCue(getLevelScene(), config_->rechargingCue, true);
+  return true;
+}
+
+void GLocationNode::refillStock(uint32_t elapsed) {
+  const int32_t total = config_ ? config_->selfRechargeTime + config_->staffRechargeTime : 0;
+  for (LocationStockEntry& entry : stock_) {
+    const float maximum = static_cast<float>(entry.maximumAmount);
+    if (!isLimited(entry) || entry.amount >= maximum) continue;
+    // Parts restored from a save may run where the configured times are 0: the stock fills.
+    const float gain =
+        total > 0 ? static_cast<float>(elapsed) / static_cast<float>(total) * maximum : maximum;
+    entry.amount = entry.amount + gain < maximum ? entry.amount + gain : maximum;
+  }
+}
+
+void GLocationNode::finishRecharge() {
+  for (LocationStockEntry& entry : stock_) {
+    if (isLimited(entry)) entry.amount = static_cast<float>(entry.maximumAmount);
+  }
+  playRechargedAnimation();
+  updateCapacity();
+  if (config_) clientsupport::playCue(getLevelScene(), config_->rechargedCue, true);
+  setLocationState(kLocationReady);
+}
+
+bool GLocationNode::OnUpdate(uint32_t elapsed) {
+  GGameLevelScene* level = getLevelScene();
+  if (level && level->isDayClockStopped()) return true;
+  yvo::EventTargetGuard self(this);
+  stateTime_ += static_cast<int32_t>(elapsed);
+  if (!getParent()) return false;
+  if (indicatorTimer_ > 0) {
+    indicatorTimer_ -= static_cast<int32_t>(elapsed);
+    // Reaching 0 exactly counts too, or a timer run down in even steps would never fire.
+    if (indicatorTimer_ <= 0) {
+      indicatorTimer_ = -1;
+      layoutIndicators();
+    }
+  }
+  const int32_t state = state_;
+  if (state == kLocationStaffRecharging && stateTime_ >= staffPart_) {
+    // The worker's part is over; the rest runs without it, silently.
+    GStaffNode* worker = recharger_;
+    recharger_ = nullptr;
+    state_ = kLocationSelfRecharging;
+    if (worker) worker->collectGarbage(this);
+  } else if (state == kLocationStaffRecharging || state == kLocationSelfRecharging) {
+    if (stateTime_ < staffPart_ + selfPart_) {
+      refillStock(elapsed);
+    } else {
+      finishRecharge();
+    }
+  }
+  if (state == kLocationStaffRecharging || state == kLocationSelfRecharging) {
+    updateCapacity();
+    updateRechargeProgress();
+  }
+  if (state == kLocationResourceAction && state_ == kLocationResourceAction &&
+      stateTime_ >= actionDuration_) {
+    const int32_t resource = actionResource_;
+    actionResource_ = -1;
+    consumeResource(resource);
+  }
+  return true;
+}
+
+// Dirt and colour.
+
+void GLocationNode::rollDirt() {
+  if (state_ != kLocationReady || swapLock_ || !config_ || config_->dirtyProbability <= 0.0f) {
+    return;
+  }
+  const float u = static_cast<float>(clientsupport::sharedRandom().nextTwister()) * kTwoToMinus32;
+  dirty_ = config_->dirtyProbability > u;
+}
+
+void GLocationNode::setColor(int32_t color) {
+  const int32_t old = getColor();
+  colorChain_ = color == old && color != 0 ? colorChain_ + 1 : 1;
+  GObjectNode::setColor(color);
+  showColor(old);
+}
+
+// Mount points and look-ups.
 
 void GLocationNode::setLocationConfig(LocationConfig* config) {
   config_ = yvo::RefPointer<LocationConfig>::retain(config);
@@ -182,9 +478,7 @@ void GLocationNode::setStaff(GStaffNode* staff) {
 
 GClientNode* GLocationNode::findClientByName(int32_t name) const {
   for (GClientNode* client : clients_) {
-    if (client->getName() == name) {
-      return client;
-    }
+    if (client->getName() == name) return client;
   }
   return nullptr;
 }
@@ -208,9 +502,7 @@ GClientNode* GLocationNode::findNearestClientInState(const yvo::Vector2d& point,
   GClientNode* best = nullptr;
   float bestDistance = 0.0f;
   for (GClientNode* client : clients_) {
-    if (state >= 0 && client->getState() != state) {
-      continue;
-    }
+    if (state >= 0 && client->getState() != state) continue;
     const float distance = planarDistanceSquared(client->getPosition(), point);
     if (best == nullptr || distance < bestDistance) {
       best = client;
@@ -220,21 +512,13 @@ GClientNode* GLocationNode::findNearestClientInState(const yvo::Vector2d& point,
   return best;
 }
 
-void GLocationNode::rollDirt() {}
-void GLocationNode::consumeResource(int32_t) {}
-void GLocationNode::refillToReady() {}
-
 bool GLocationNode::hasResource(int32_t resource) const {
   for (const LocationStockEntry& entry : stock_) {
-    if (entry.resource == resource) {
-      return true;
-    }
+    if (entry.resource == resource) return true;
   }
   if (config_ != nullptr) {
     for (const ProvidedResource& provided : config_->providedResources) {
-      if (provided.resource == resource) {
-        return true;
-      }
+      if (provided.resource == resource) return true;
     }
   }
   return false;
