@@ -79,6 +79,8 @@ void GLocationNode::loadTemplate() {
     capacityIcons_ = nullptr;
     removeChild(icons);
   }
+  // New content has shown no capacity yet.
+  lastCapacityShown_ = -1;
   updateCapacity();
 }
 
