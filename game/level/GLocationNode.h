@@ -39,6 +39,9 @@ struct LocationStockEntry {
   int32_t initialAmount = 0;
   int32_t maximumAmount = 0;
   float amount = 0.0f;
+
+  // A maximum of 0 or less is unlimited: never consumed, never recharged.
+  bool isLimited() const { return maximumAmount > 0; }
 };
 
 // A place of the club that clients and workers go to: dance pads, massage tables, machines.

@@ -91,7 +91,9 @@ TEST(LocationSaveTest, AnIdlePlaceWritesNoLinksAndAnEmptyActionResource) {
                        "LocationType", "R", "ColorMatchCounts"});
   for (size_t i = 0; i < order.size(); ++i) {
     EXPECT_GE(order[i], 0) << i;
-    if (i > 0) EXPECT_GT(order[i], order[i - 1]) << i;
+    if (i > 0) {
+      EXPECT_GT(order[i], order[i - 1]) << i;
+    }
   }
   EXPECT_NE(text.find("</ProvidedResources>"), std::string::npos);
   EXPECT_GT(text.find("</Location>"), text.find("<ColorMatchCounts "));
