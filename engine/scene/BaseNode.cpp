@@ -486,6 +486,13 @@ bool BaseNode::removeChild(BaseNode* child) {
   return false;
 }
 
+void BaseNode::swapChildren(uint32_t first, uint32_t second) {
+  if (first >= children_.size() || second >= children_.size() || first == second) return;
+  BaseNode* held = children_[first];
+  children_[first] = children_[second];
+  children_[second] = held;
+}
+
 void BaseNode::setParent(BaseNode* parent) {
   addRef();
   if (parent_) parent_->removeChild(this);

@@ -124,6 +124,9 @@ class BaseNode : public IPropertyHolder, public IContent, public IPropertySerial
   void addChild(BaseNode* child);
   void insertChildAfter(BaseNode* child, BaseNode* sibling);
   bool removeChild(BaseNode* child);
+  // Exchanges two listed children in place (their draw and hit order); either index out of
+  // range changes nothing. Unlike a removal and re-insertion, the children stay in the scene.
+  void swapChildren(uint32_t first, uint32_t second);
   // Null detaches the node, which is destroyed when nothing else holds it.
   void setParent(BaseNode* parent);
   void destroyChildren();

@@ -68,6 +68,12 @@ class GCharacterNode : public GObjectNode {
   static int32_t stateStart();
   static int32_t stateStand();
 
+ protected:
+  // For walking states of a subclass's own choosing.
+  void setMoveState(int32_t state) { moveState_ = state; }
+  // Stops the walk where it is, without the walk hooks.
+  void clearPath() { path_.clear(); }
+
  private:
   float velocity_ = kDefaultVelocity;
   yvo::Array<yvo::Vector2d> path_;

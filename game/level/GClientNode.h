@@ -180,7 +180,11 @@ class GClientNode : public GCharacterNode, public IHeartIconsOwner {
   int32_t getState() const { return state_; }
   int32_t getStateTime() const { return stateTime_; }
   GLocationNode* getLocation() const { return location_; }
+  // Only while a saved level is read: the location's element links its clients back, without
+  // the arrival that entering a location is.
+  void restoreLocation(GLocationNode* location) { location_ = location; }
   GStaffNode* getWorker() const { return worker_; }
+  GStaffNode* getWorkerToCall() const { return workerToCall_; }
   GClientNode* getPrevious() const { return previous_; }
   GClientNode* getNext() const { return next_; }
   GLocationNode* getPreviewLocation() const { return previewLocation_; }

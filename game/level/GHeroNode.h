@@ -34,6 +34,10 @@ class GHeroNode : public GStaffNode {
   bool isRepositioning() const { return reposition_; }
 
  protected:
+  // What her hands hold, as her states name it: "", "R" (hand 0), "L" (hand 1) or "LR".
+  const char* handsSuffix() const;
+
+  // Set while she walks back to her place after a client released her.
   bool reposition_ = false;
 };
 

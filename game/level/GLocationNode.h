@@ -7,6 +7,13 @@
 #include "engine/foundation/Vector2d.h"
 #include "game/level/GObjectNode.h"
 
+namespace yvo {
+class BaseProgressBarNode;
+class CPropertyBag;
+class IXmlStreamReader;
+class IXmlStreamWriter;
+}  // namespace yvo
+
 namespace plimova {
 
 class GClientNode;
@@ -32,6 +39,9 @@ struct LocationStockEntry {
   int32_t initialAmount = 0;
   int32_t maximumAmount = 0;
   float amount = 0.0f;
+
+  // A maximum of 0 or less is unlimited: never consumed, never recharged.
+  bool isLimited() const { return maximumAmount > 0; }
 };
 
 // A place of the club that clients and workers go to: dance pads, massage tables, machines.
@@ -45,10 +55,39 @@ class GLocationNode : public GObjectNode {
                 yvo::ISceneManager* sceneManager = nullptr);
   ~GLocationNode() override;
 
+  // Indicators hidden by name are laid out again once their "Disappear" has had this long.
+  static constexpr int32_t kIndicatorRelayout = 500;  // ms
+  // The queue display shows at most this many visit icons.
+  static constexpr int32_t kMaxQueueIcons = 4;
+
   yvo::BaseNode* clone(yvo::BaseNode* parent, yvo::ISceneManager* sceneManager) const override;
   using GObjectNode::clone;
   const yvo::WString& getClassName() const override;
   const yvo::WString& getTypeName() const override;
+  // "Level", written only when it is not 0.
+  const yvo::PropertyTable& getPropertyTable() const override;
+  static const yvo::PropertyTable& propertyTable();
+  void getProperties(yvo::CPropertyBag& bag) const override;
+  void setProperties(const yvo::CPropertyBag& bag) override;
+  // Copies the level; links into the replaced template content are dropped first.
+  void copyFrom(const yvo::BaseNode& source, yvo::ISceneManager* sceneManager) override;
+
+  // With a configuration: fresh stock, Ready (or recharging when a resource starts empty) and
+  // the timed callback on the scene's scheduler. Without one the place stays Inactive.
+  void setLevelScene(GGameLevelScene* scene) override;
+  // Hides the recharge bar while the overlay is on; the capacity shows the configured maximum.
+  void setUpgradeMode(bool on, void* context, UpgradeStep* current, UpgradeStep* next) override;
+  // Links the display parts of the template and makes the capacity icons once.
+  void loadTemplate() override;
+  // Counts the colour chain and shows it.
+  void setColor(int32_t color) override;
+  // The "Location" element of the level save data.
+  void saveState(yvo::IXmlStreamWriter& writer) override;
+  void loadState(yvo::IXmlStreamReader& reader) override;
+  // The clients here follow the place's hover.
+  void OnHoveredChanged() override;
+  // Recharges, resource actions and the indicator timer, every 30 ms of the day.
+  bool OnUpdate(uint32_t elapsed) override;
 
   virtual bool isMiniGamePlace() const;
   // Appends the client unless listed; its index.
@@ -81,10 +120,9 @@ class GLocationNode : public GObjectNode {
   virtual void setDragHighlight(bool on);
   // Marks the place where the carried client would be dropped.
   virtual void setPlacedHighlight(bool on);
-  // Place indicators by name id; hiding -1 hides every visible one except "ColorMatch". The
-  // location's displays fill them.
-  virtual void showIndicator(int32_t id) { (void)id; }
-  virtual void hideIndicator(int32_t id) { (void)id; }
+  // Place indicators by name id; hiding -1 hides every visible one except "ColorMatch".
+  virtual void showIndicator(int32_t id);
+  virtual void hideIndicator(int32_t id);
 
   void setLocationConfig(LocationConfig* config);
   LocationConfig* getLocationConfig() const { return config_.get(); }
@@ -108,6 +146,12 @@ class GLocationNode : public GObjectNode {
   // Whether the stock lists the resource.
   bool hasResource(int32_t resource) const;
 
+  // Displays.
+  // Visible indicators first (the first child keeps its place), then one row from the right.
+  void layoutIndicators();
+  void updateRechargeProgress();
+  void updateCapacity();
+
   int32_t getState() const { return state_; }
   int32_t getStateTime() const { return stateTime_; }
   const yvo::Array<GClientNode*>& getClients() const { return clients_; }
@@ -118,6 +162,19 @@ class GLocationNode : public GObjectNode {
   bool isSwapLocked() const { return swapLock_; }
   void setSwapLock(bool locked) { swapLock_ = locked; }
   bool isDragHighlighted() const { return dragHighlight_; }
+  GStaffNode* getRecharger() const { return recharger_; }
+  int32_t getActionResource() const { return actionResource_; }
+  int32_t getActionDuration() const { return actionDuration_; }
+  int32_t getStaffPart() const { return staffPart_; }
+  int32_t getSelfPart() const { return selfPart_; }
+  int32_t getIndicatorTimer() const { return indicatorTimer_; }
+  int32_t getQueueEntryCount() const { return static_cast<int32_t>(queueEntries_.size()); }
+  yvo::BaseNode* getColorNode() const { return colorNode_; }
+  yvo::BaseNode* getIndicatorsNode() const { return indicatorsNode_; }
+  yvo::BaseNode* getColorMatchIcon() const { return colorMatchIcon_; }
+  yvo::BaseNode* getQueueDisplay() const { return queueDisplay_; }
+  yvo::BaseProgressBarNode* getRechargeBar() const { return rechargeBar_; }
+  yvo::BaseNode* getCapacityIcons() const { return capacityIcons_; }
 
  protected:
   int32_t state_ = kLocationInactive;
@@ -138,6 +195,28 @@ class GLocationNode : public GObjectNode {
   int32_t level_ = 0;
   int32_t lastCapacityShown_ = -1;
   bool dragHighlight_ = false;
+
+ private:
+  void refillStock(uint32_t elapsed);
+  void finishRecharge();
+  void showColor(int32_t oldColor);
+  void showColorMatch(uint32_t colorValue);
+  void fillBlinkFrames(int32_t oldColor, uint32_t newValue);
+  void forgetDisplayLinks();
+  void readClients(const yvo::WString& names);
+  void readWorker(int32_t link, int32_t name);
+  void readStock(yvo::IXmlStreamReader& reader);
+  void linkQueuedVisits();
+
+  // Display parts inside the template content, and the capacity icons (a child of ours).
+  yvo::BaseNode* colorNode_ = nullptr;
+  yvo::BaseNode* indicatorsNode_ = nullptr;
+  yvo::BaseNode* colorMatchIcon_ = nullptr;
+  yvo::BaseNode* queueDisplay_ = nullptr;
+  yvo::BaseProgressBarNode* rechargeBar_ = nullptr;
+  yvo::BaseNode* capacityIcons_ = nullptr;
+  int32_t indicatorTimer_ = -1;  // ms; -1 idle
+  yvo::Array<int32_t> queueEntries_;
 };
 
 }  // namespace plimova

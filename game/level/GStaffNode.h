@@ -16,6 +16,7 @@ namespace plimova {
 
 class GClientNode;
 class GLocationNode;
+class ResourceConfig;
 class StaffConfig;
 
 enum StaffState : int32_t {
@@ -55,6 +56,20 @@ class GStaffNode : public GCharacterNode {
   const yvo::WString& getClassName() const override;
   const yvo::WString& getTypeName() const override;
 
+  // Finds "ProgressIcon" (hidden), the hands' icons under "CarriedIcons" and "Sound".
+  void OnLoaded() override;
+  // Binds and walks as a character, then stands idle.
+  void setLevelScene(GGameLevelScene* scene) override;
+  // A worker the shop can neither show nor sell is taken out of sight.
+  void setUpgradeMode(bool on, void* context, UpgradeStep* current, UpgradeStep* next) override;
+  // Walks, then counts the idle fidgets or ends a service whose clients are done.
+  bool OnUpdate(uint32_t elapsed) override;
+  void OnWalkStarted() override;
+  void OnWalkFinished() override;
+  // The "Staff" element of the level save data.
+  void saveState(yvo::IXmlStreamWriter& writer) override;
+  void loadState(yvo::IXmlStreamReader& reader) override;
+
   virtual void setLocation(GLocationNode* location);
   virtual bool isAvailable() const;
   virtual bool canWorkAt(GLocationNode* location) const;
@@ -77,6 +92,13 @@ class GStaffNode : public GCharacterNode {
   virtual bool actAtLocation(bool& done);
   virtual void playStandAnimation();
 
+  // Serves or acts at the first visit's location at the end of a walk.
+  void OnArrived();
+
+  // Visits read from the save data wait for their location's element: that location links
+  // the visits that name it.
+  void linkVisitsTo(GLocationNode* location);
+
   void setStaffConfig(StaffConfig* config);
   StaffConfig* getStaffConfig() const { return config_.get(); }
   bool takeItem(GLocationNode* location, int32_t target);
@@ -89,6 +111,11 @@ class GStaffNode : public GCharacterNode {
   void removeVisit(int32_t index);
 
   int32_t getStaffState() const { return staffState_; }
+  int32_t getStateTime() const { return stateTime_; }
+  bool isReturningHome() const { return returnHome_; }
+  yvo::BaseNode* getProgressIcon() const { return progressIcon_; }
+  const yvo::Array<yvo::SpriteNode*>& getCarriedIcons() const { return carriedIcons_; }
+  yvo::SoundNode* getSound() const { return sound_; }
   GLocationNode* getLocation() const { return location_; }
   const yvo::Array<StaffVisit>& getVisits() const { return visits_; }
   // Resource name ids, -1 for an empty hand; hand 0 is the right hand.
@@ -96,6 +123,15 @@ class GStaffNode : public GCharacterNode {
   yvo::Array<int32_t>& getHands() { return hands_; }
 
  protected:
+  // Tells the level that items changed hands.
+  void sendItemsChanged();
+  // The configuration lists the resource among what this worker provides.
+  bool provides(int32_t resource) const;
+  ResourceConfig* findResource(int32_t name) const;
+  // Swaps a carried item for what the device makes of it; false when no hand holds a
+  // convertible item or the device refuses.
+  bool convertAt(GLocationNode* location, const StaffVisit& visit, bool& result);
+
   int32_t staffState_ = kStaffNone;
   int32_t stateTime_ = 0;  // ms
   GLocationNode* location_ = nullptr;

@@ -195,6 +195,36 @@ TEST(BaseNodeTest, InsertChildAfterPlacesTheChild) {
   }
 }
 
+TEST(BaseNodeTest, SwappingChildrenExchangesThemInPlaceAndKeepsTheirScene) {
+  struct Case {
+    const char* name;
+    uint32_t first;
+    uint32_t second;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {"first and last", 0, 2, {2, 1, 0}},
+      {"neighbours, either order", 2, 1, {0, 2, 1}},
+      {"the same index", 1, 1, {0, 1, 2}},
+      {"an index out of range", 0, 3, {0, 1, 2}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    FakeSceneManager manager;
+    BaseNode* parent = new BaseNode(NodeCreationContext(), nullptr, &manager);
+    BaseNode* nodes[3] = {newNode(parent), newNode(parent), newNode(parent)};
+    parent->swapChildren(test.first, test.second);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(parent->getChild(i), nodes[test.order[i]]) << i;
+    for (BaseNode* node : nodes) {
+      EXPECT_EQ(node->getParent(), parent);
+      EXPECT_EQ(node->getSceneManager(), &manager);
+      EXPECT_EQ(node->getRefCount(), 2);
+      node->release();
+    }
+    parent->release();
+  }
+}
+
 TEST(BaseNodeTest, GhostChildHasAParentWithoutBeingListed) {
   FakeSceneManager manager;
   BaseNode* parent = new BaseNode(NodeCreationContext(), nullptr, &manager);

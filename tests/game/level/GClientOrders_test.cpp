@@ -89,7 +89,9 @@ class ClientOrderTest : public ::testing::Test {
     rig_.addGroups();
     pad_ = rig_.addLocation("OrPad", 100.0f, 200.0f);
     padConfig_->name = levelName("OrPadKind");
-    for (const char* offered : {"OrDance", "OrSnack", "OrCheck", "OrSway"}) {
+    // The checkout is the workers' to give, as in the game: no place offers it, so a client
+    // whose last wish is the checkout waits for it where it stands.
+    for (const char* offered : {"OrDance", "OrSnack", "OrSway"}) {
       ProvidedResource provided;
       provided.resource = levelName(offered);
       padConfig_->providedResources.append(provided);

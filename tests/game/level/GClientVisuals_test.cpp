@@ -481,14 +481,18 @@ TEST_F(ClientVisualTest, HoveringAClientAtAPlaceReactsAndRefreshesItsIcons) {
   tick(1);
   EXPECT_EQ(waiting->getStartedState(), levelName("MouseOver"));
   EXPECT_EQ(cues_.starts("ClientOverM"), 1);
-  // A hovered place handles the client's hover itself.
+  // A hovered place handles the client's hover itself: the place plays the reaction on its
+  // client, and the client's own hover over it adds nothing.
   waiting->setHovered(false);
   tick(1);
   EXPECT_EQ(waiting->getStartedState(), levelName("MouseOverKill"));
   padA_->setHovered(true);
+  tick(1);
+  EXPECT_EQ(waiting->getStartedState(), levelName("MouseOver"));
   waiting->setHovered(true);
   tick(1);
-  EXPECT_EQ(waiting->getStartedState(), levelName("MouseOverKill"));
+  EXPECT_EQ(waiting->getStartedState(), levelName("MouseOver"));
+  waiting->setHovered(false);
   padA_->setHovered(false);
 
   // A served client plays nothing but shows its served item while hovered.
