@@ -8,6 +8,7 @@
 #include "game/level/GLocationNode.h"
 #include "game/level/GObjectNode.h"
 #include "game/level/GStaffNode.h"
+#include "game/level/GSuperPadNode.h"
 
 namespace plimova {
 
@@ -29,6 +30,7 @@ bool registerLevelNodeClasses(yvo::NodeFactory& factory) {
   all &= factory.registerNodeClass(u"GClientNode", &createNode<GClientNode>);
   all &= factory.registerNodeClass(u"GStaffNode", &createNode<GStaffNode>);
   all &= factory.registerNodeClass(u"GHeroNode", &createNode<GHeroNode>);
+  all &= factory.registerNodeClass(u"GSuperPadNode", &createNode<GSuperPadNode>);
   return all;
 }
 
