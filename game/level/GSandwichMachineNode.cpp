@@ -44,11 +44,32 @@ GSandwichMachineNode::GSandwichMachineNode(const yvo::NodeCreationContext& conte
     : GDeviceNode(context, parent, sceneManager) {}
 
 GSandwichMachineNode::~GSandwichMachineNode() {
-  for (GSandwichMachineNode* other : {mainPartner_, secondaryPartner_, pairedWith_}) {
-    if (!other) continue;
-    if (other->mainPartner_ == this) other->mainPartner_ = nullptr;
-    if (other->secondaryPartner_ == this) other->secondaryPartner_ = nullptr;
-    if (other->pairedWith_ == this) other->pairedWith_ = nullptr;
+  for (GSandwichMachineNode* machine : linkedBy_) {
+    if (machine->mainPartner_ == this) machine->mainPartner_ = nullptr;
+    if (machine->secondaryPartner_ == this) machine->secondaryPartner_ = nullptr;
+  }
+  if (mainPartner_) mainPartner_->forgetLinkFrom(this);
+  if (secondaryPartner_) secondaryPartner_->forgetLinkFrom(this);
+}
+
+void GSandwichMachineNode::setPartner(bool main, GSandwichMachineNode* partner) {
+  GSandwichMachineNode*& link = main ? mainPartner_ : secondaryPartner_;
+  GSandwichMachineNode* old = link;
+  link = partner;
+  if (old && old != mainPartner_ && old != secondaryPartner_) old->forgetLinkFrom(this);
+  if (!partner) return;
+  for (GSandwichMachineNode* machine : partner->linkedBy_) {
+    if (machine == this) return;
+  }
+  partner->linkedBy_.append(this);
+}
+
+void GSandwichMachineNode::forgetLinkFrom(GSandwichMachineNode* machine) {
+  for (uint32_t i = 0; i < linkedBy_.size(); ++i) {
+    if (linkedBy_[i] == machine) {
+      linkedBy_.erase(i);
+      return;
+    }
   }
 }
 
@@ -178,13 +199,7 @@ void GSandwichMachineNode::setLevelScene(GGameLevelScene* scene) {
     for (GLocationNode* location : level->getLocations()) {
       auto* other = yvo::kind_cast<GSandwichMachineNode>(location);
       if (!other || other == this) continue;
-      if (partOf(root, "Bg")) {
-        other->mainPartner_ = this;
-      } else {
-        other->secondaryPartner_ = this;
-      }
-      pairedWith_ = other;
-      other->pairedWith_ = this;
+      other->setPartner(partOf(root, "Bg") != nullptr, this);
       break;
     }
   }

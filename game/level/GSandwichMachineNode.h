@@ -80,6 +80,9 @@ class GSandwichMachineNode : public GDeviceNode {
   void order();
   void choose(yvo::BaseNode* button, int32_t choice, bool left);
   void showProductIcon();
+  // Points this machine's main or secondary link at the partner, keeping the back links.
+  void setPartner(bool main, GSandwichMachineNode* partner);
+  void forgetLinkFrom(GSandwichMachineNode* machine);
 
   int32_t left_ = -1;
   int32_t right_ = -1;
@@ -95,8 +98,8 @@ class GSandwichMachineNode : public GDeviceNode {
   yvo::BaseNode* cursor_ = nullptr;
   yvo::BaseNode* fruit_ = nullptr;
   yvo::BaseNode* glass_ = nullptr;
-  // The machine whose partner this machine became, so that neither outlives the other's link.
-  GSandwichMachineNode* pairedWith_ = nullptr;
+  // The machines whose partner this machine is, so that none keeps a link to it once it is gone.
+  yvo::Array<GSandwichMachineNode*> linkedBy_;
 };
 
 }  // namespace plimova
