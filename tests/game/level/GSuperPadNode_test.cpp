@@ -145,7 +145,8 @@ class SuperPadTest : public ::testing::Test {
   void TearDown() override { rig_.level->setSceneScheduler(nullptr); }
 
   // "SpPadTemplate": a panel of four buttons and the timer bar, six answer indicators, the
-  // answers text, lights and pads. "SpBarePadTemplate": answers only, its text a plain node.
+  // answers text, lights and pads. "SpBarePadTemplate": answers only, its text a plain node;
+  // "SpEmptyPadTemplate": nothing.
   void buildTemplates() {
     rig_.manager.templates = yvo::RefPointer<yvo::TemplateCollectionNode>::adopt(
         new yvo::TemplateCollectionNode(rig_.context, nullptr, &rig_.manager));
@@ -162,6 +163,7 @@ class SuperPadTest : public ::testing::Test {
     rig_.add<yvo::TextNode>(full, "AnswersText");
     rig_.add<PadStateLog>(full, "Lights");
     rig_.add<PadStateLog>(full, "Pads");
+    rig_.add(rig_.manager.templates.get(), "SpEmptyPadTemplate");
     yvo::BaseNode* bare = rig_.add(rig_.manager.templates.get(), "SpBarePadTemplate");
     rig_.add<PadStateLog>(bare, "Answers");
     rig_.add<PadStateLog>(bare, "AnswersText");
@@ -411,6 +413,20 @@ TEST_F(SuperPadTest, AMissedButtonCountsAsAWrongClickAfterTheWholeWait) {
   EXPECT_EQ(pad_->getCorrectClicks(), 0);
   EXPECT_EQ(pad_->getExpected().size(), 2u);
   EXPECT_EQ(pad_->getTimeLeft(), 5000);
+}
+
+TEST_F(SuperPadTest, ClicksBeyondTheIndicatorRowAreCountedUnmarked) {
+  makeClient("Sp1", 3)->enterLocation(pad_);
+  for (int32_t i = 0; i < 7; ++i) pad_->registerClick(i % 2 == 0);
+  EXPECT_EQ(pad_->getClicksMade(), 7);
+  EXPECT_EQ(pad_->getCorrectClicks(), 4);
+  EXPECT_EQ(indicatorLog(5), (std::vector<std::string>{"start W"}));
+  // Without an answers row nothing is marked at all.
+  pad_->setTemplateName(levelName("SpEmptyPadTemplate"));
+  ASSERT_EQ(pad_->getAnswersRow(), nullptr);
+  pad_->registerClick(true);
+  pad_->registerClick(false);
+  EXPECT_EQ(pad_->getClicksMade(), 9);
 }
 
 TEST_F(SuperPadTest, TheTimerBarGrowsWithTheTimeSpentOnTheButton) {
