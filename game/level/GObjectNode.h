@@ -92,6 +92,10 @@ class GObjectNode : public yvo::ControlNode, public yvo::ITimedCallback {
   static int32_t stateShopAppear();
   static int32_t stateShopDisappear();
 
+ protected:
+  // For subclasses that show an object without applying its template at once.
+  void setShown(bool shown) { shown_ = shown; }
+
  private:
   // The named part among the direct children, else (with a manager and template content)
   // among the template content's direct children.

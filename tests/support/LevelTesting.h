@@ -71,6 +71,10 @@ class RecordingManager : public yvo::ISceneManager {
     posted.push_back(yvo::RefPointer<yvo::CEvent>::retain(event));
   }
   yvo::TemplateCollectionNode* getTemplateCollection() const override { return templates.get(); }
+  // Controls get their template content only when a test asks for it.
+  bool instantiateTemplate(int32_t name, yvo::BaseNode* root) override {
+    return instantiates && templates && templates->instantiate(name, root);
+  }
   int32_t count(int32_t typeId) const {
     int32_t n = 0;
     for (const auto& event : posted) n += event->getTypeId() == typeId ? 1 : 0;
@@ -78,6 +82,7 @@ class RecordingManager : public yvo::ISceneManager {
   }
   std::vector<yvo::RefPointer<yvo::CEvent>> posted;
   yvo::RefPointer<yvo::TemplateCollectionNode> templates;
+  bool instantiates = false;
 };
 
 // The parent of the level: records what is sent up at once, and, like the game-play scene,

@@ -21,6 +21,7 @@ TEST(LevelNodeClassesTest, TheFactoryMakesEachLevelClassByName) {
       {u"GObjectNode", 1146},
       {u"GCharacterNode", 1147},
       {u"GLocationNode", 1151},
+      {u"GSuperPadNode", 1159},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typeId);

@@ -1,0 +1,157 @@
+#include "game/level/GConverterNode.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/level/MachineTesting.h"
+
+namespace plimova {
+namespace {
+
+using testing::levelName;
+using testing::MachineRig;
+using testing::nameText;
+using testing::StateLog;
+
+// Juice and Smoothie both convert from Orange; Juice comes first in the juicer's list.
+const char* const kJuicerObjects = R"(<ObjectConfigurations>
+  <Resource><Name Value="Orange"/><ItemType Value="1"/></Resource>
+  <Resource><Name Value="Apple"/><ItemType Value="1"/></Resource>
+  <Resource><Name Value="Banana"/><ItemType Value="1"/></Resource>
+  <Resource><Name Value="Smoothie"/><ItemType Value="1"/><ConvertsFrom Value="Orange"/></Resource>
+  <Resource><Name Value="Juice"/><ItemType Value="1"/><ConvertsFrom Value="Orange"/></Resource>
+  <Resource><Name Value="Cider"/><ItemType Value="1"/><ConvertsFrom Value="Apple"/></Resource>
+  <Resource><Name Value="Water"/><ItemType Value="1"/></Resource>
+  <Location><Name Value="Juicer"/>
+    <ProvidedResources>
+      <Resource Name="Juice" InitialAmount="0" MaxAmount="1"/>
+      <Resource Name="Smoothie" InitialAmount="0" MaxAmount="2"/>
+      <Resource Name="Cider" InitialAmount="0" MaxAmount="1"/>
+    </ProvidedResources></Location>
+  <Location><Name Value="Tap"/>
+    <ProvidedResources><Resource Name="Water"/></ProvidedResources></Location>
+</ObjectConfigurations>)";
+
+class ConverterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig_.loadObjects(kJuicerObjects);
+    juicer_ = rig_.addMachine<GConverterNode>("Juicer", "Juicer", nullptr);
+    look_ = rig_.add<StateLog>(juicer_, "Look");
+    rig_.bind();
+    juicer_->setLevelScene(rig_.level);
+  }
+
+  // The product made and ready, as the recharge leaves it.
+  void finishProduct() {
+    juicer_->getStock()[0].amount = static_cast<float>(juicer_->getStock()[0].maximumAmount);
+    juicer_->setLocationState(kLocationReady);
+  }
+
+  MachineRig rig_;
+  GConverterNode* juicer_ = nullptr;
+  StateLog* look_ = nullptr;
+};
+
+TEST_F(ConverterTest, EveryDayStartsEmptyAndWaitingForAnItem) {
+  EXPECT_EQ(juicer_->getState(), kLocationNeedsRecharge);
+  EXPECT_TRUE(juicer_->getStock().empty());
+  EXPECT_TRUE(juicer_->needsRecharge());
+
+  // A product left from the day before is gone at the next start.
+  ASSERT_TRUE(juicer_->takeItem(nullptr, rig_.resource("Apple")));
+  juicer_->setLocationState(kLocationReady);
+  juicer_->setLevelScene(rig_.level);
+  EXPECT_EQ(juicer_->getState(), kLocationNeedsRecharge);
+  EXPECT_TRUE(juicer_->getStock().empty());
+
+  // Without a configuration the converter is left as it is.
+  auto* bare = rig_.addMachine<GConverterNode>("Bare", nullptr, nullptr);
+  bare->setLevelScene(rig_.level);
+  EXPECT_EQ(bare->getState(), kLocationInactive);
+}
+
+TEST_F(ConverterTest, AcceptsOnlyItemsOneOfItsResourcesConvertsFrom) {
+  struct Case {
+    int32_t item;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {levelName("Orange"), true},
+      {levelName("Apple"), true},
+      {levelName("Banana"), false},
+      {levelName("Juice"), false},
+      {-1, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(juicer_->acceptsItem(c.item), c.accepted) << c.item;
+
+  auto* tap = rig_.addMachine<GConverterNode>("Tap", "Tap", nullptr);
+  tap->setLevelScene(rig_.level);
+  EXPECT_FALSE(tap->acceptsItem(levelName("Orange")));
+  EXPECT_FALSE(tap->acceptsItem(-1));
+}
+
+TEST_F(ConverterTest, TakingAnItemMakesTheFirstMatchingProductWithNothingMadeYet) {
+  ASSERT_TRUE(juicer_->takeItem(nullptr, rig_.resource("Orange")));
+  ASSERT_EQ(juicer_->getStock().size(), 1u);
+  const LocationStockEntry& product = juicer_->getStock()[0];
+  EXPECT_EQ(nameText(product.resource), "Juice");
+  EXPECT_EQ(product.maximumAmount, 1);
+  EXPECT_EQ(product.initialAmount, 0);
+  EXPECT_EQ(product.amount, 0.0f);
+  EXPECT_TRUE(juicer_->needsRecharge());
+
+  // A second item replaces the product still waiting to be made.
+  ASSERT_TRUE(juicer_->takeItem(nullptr, rig_.resource("Apple")));
+  ASSERT_EQ(juicer_->getStock().size(), 1u);
+  EXPECT_EQ(nameText(juicer_->getStock()[0].resource), "Cider");
+}
+
+TEST_F(ConverterTest, AnItemNothingConvertsFromLeavesItEmpty) {
+  ASSERT_TRUE(juicer_->takeItem(nullptr, rig_.resource("Orange")));
+  EXPECT_FALSE(juicer_->takeItem(nullptr, rig_.resource("Banana")));
+  EXPECT_TRUE(juicer_->getStock().empty());
+  EXPECT_FALSE(juicer_->takeItem(nullptr, nullptr));
+  EXPECT_TRUE(juicer_->getStock().empty());
+}
+
+TEST_F(ConverterTest, AFinishedProductBlocksItemsUntilItIsTaken) {
+  const int32_t orange = levelName("Orange");
+  ASSERT_TRUE(juicer_->takeItem(nullptr, rig_.resource("Orange")));
+  // Being made: the recharge runs and the converter takes nothing.
+  juicer_->setLocationState(kLocationSelfRecharging);
+  EXPECT_FALSE(juicer_->needsRecharge());
+  EXPECT_FALSE(juicer_->acceptsItem(orange));
+
+  finishProduct();
+  EXPECT_FALSE(juicer_->needsRecharge());
+  EXPECT_FALSE(juicer_->acceptsItem(orange));
+
+  // Taken: empty again and waiting for the next item.
+  juicer_->getStock()[0].amount = 0.0f;
+  juicer_->setLocationState(kLocationNeedsRecharge);
+  EXPECT_TRUE(juicer_->needsRecharge());
+  EXPECT_TRUE(juicer_->acceptsItem(orange));
+}
+
+TEST_F(ConverterTest, HoldingNothingItNeedsARechargeInEveryState) {
+  for (int32_t state : {kLocationReady, kLocationInUse, kLocationStaffRecharging,
+                        kLocationSelfRecharging, kLocationResourceAction}) {
+    juicer_->setLocationState(state);
+    EXPECT_TRUE(juicer_->needsRecharge()) << state;
+  }
+}
+
+TEST_F(ConverterTest, RechargeAnimationsAreNamedAfterTheProduct) {
+  juicer_->playRechargingAnimation();
+  juicer_->playRechargedAnimation();
+  EXPECT_TRUE(look_->started.empty());
+
+  ASSERT_TRUE(juicer_->takeItem(nullptr, rig_.resource("Orange")));
+  juicer_->playRechargingAnimation();
+  EXPECT_EQ(look_->lastStarted(), "RechargingJuice");
+  juicer_->playRechargedAnimation();
+  EXPECT_EQ(look_->lastStarted(), "RechargeEndedJuice");
+}
+
+}  // namespace
+}  // namespace plimova
