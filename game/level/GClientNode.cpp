@@ -63,6 +63,9 @@ GClientNode::GClientNode(const yvo::NodeCreationContext& context, yvo::BaseNode*
     : GCharacterNode(context, parent, sceneManager) {}
 
 GClientNode::~GClientNode() {
+  // A client that goes while linked (a leader leaving before its group) leaves no link to it.
+  if (previous_ && previous_->next_ == this) previous_->next_ = nullptr;
+  if (next_ && next_->previous_ == this) next_->previous_ = nullptr;
   // A heart still on its way must not call back into a client that is gone.
   for (uint32_t i = 0; i < heartFlights_.size(); ++i) {
     GMagnetMovableNode* magnet = heartFlights_[i].get();
