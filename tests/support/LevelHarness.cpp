@@ -332,6 +332,17 @@ bool LevelHarness::run(const std::vector<ScriptInput>& inputs, uint32_t limitMs)
   return countEvents(GEventLevelResult::kTypeId) > 0;
 }
 
+bool LevelHarness::drawFrame(IVideoDriver* driver) {
+  if (!driver || !impl_->manager) return false;
+  if (!driver->beginScene(true, true, Color(0xFF000000u))) return false;
+  impl_->manager->draw(driver);
+  return driver->endScene();
+}
+
+SceneManager* LevelHarness::getWorldManager() const {
+  return impl_->manager.get();
+}
+
 GGameLevelScene* LevelHarness::getLevel() const {
   return impl_->level.get();
 }

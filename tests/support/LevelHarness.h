@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace yvo {
+class IVideoDriver;
+class SceneManager;
+}  // namespace yvo
+
 namespace plimova {
 
 class GGameLevelScene;
@@ -50,7 +55,11 @@ class LevelHarness {
   // One world update: the manager's queue, then the level's scheduler.
   void step();
 
+  // One frame of the world drawn into the driver: collected, sorted by depth and batched.
+  bool drawFrame(yvo::IVideoDriver* driver);
+
   GGameLevelScene* getLevel() const;
+  yvo::SceneManager* getWorldManager() const;
   const std::string& getError() const { return error_; }
   uint32_t getTime() const { return time_; }
 
