@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <vector>
 
 #include "engine/foundation/NameRegistry.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/CQuadBatcher.h"
+#include "engine/video/CSoftwareImage.h"
 #include "game/level/ClientConfig.h"
 #include "game/level/ClientWishList.h"
 #include "game/level/ClientsQueueEntry.h"
@@ -23,6 +26,7 @@
 #include "game/level/GLocationNode.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/ObjectConfigurations.h"
+#include "tests/support/FakeDriverTexture.h"
 #include "tests/support/LevelHarness.h"
 
 namespace {
@@ -47,13 +51,39 @@ class RecordingBatcher : public CQuadBatcher {
   std::vector<BatchQuad> quads;
 };
 
+// Sprites draw their quad as a fan of four vertices with their own material; text and
+// nine-grids go through the batcher. Both are kept as quads of the frame.
 class RecordingDriver : public CNullDriver {
  public:
   RecordingDriver() : CNullDriver(CDeviceParameters(), nullptr) {
     batcher = RefPointer<RecordingBatcher>::adopt(new RecordingBatcher(this));
   }
   CQuadBatcher* getQuadBatcher() override { return batcher.get(); }
+  // Textures in plain memory, so that the content draws as it would on a real driver.
+  IDriverTexture* createTextureFromImage(CSoftwareImage* image) override {
+    if (!image) return nullptr;
+    return new test::FakeDriverTexture(image->getColorFormat(), image->getWidth(),
+                                       image->getHeight());
+  }
+  void setMaterial(const CMaterial& material) override {
+    if (batcher->recording) materials.push_back(material);
+    CNullDriver::setMaterial(material);
+  }
+  void drawPrimitives(const void* vertices, uint32_t vertexCount, const void* indices,
+                      uint32_t primitiveCount, int32_t vertexType, int32_t indexType,
+                      int32_t primitiveType) override {
+    if (batcher->recording && vertexCount == 4 && vertexType == kVertexStandard &&
+        !materials.empty()) {
+      BatchQuad quad;
+      quad.material = &materials.back();
+      std::memcpy(quad.vertices, vertices, sizeof(quad.vertices));
+      batcher->quads.push_back(quad);
+    }
+    CNullDriver::drawPrimitives(vertices, vertexCount, indices, primitiveCount, vertexType,
+                                indexType, primitiveType);
+  }
   RefPointer<RecordingBatcher> batcher;
+  std::deque<CMaterial> materials;
 };
 
 int32_t nameOf(const char* text) {
@@ -86,7 +116,7 @@ void seat(GGameLevelScene* level, GLocationNode* place, int32_t index) {
 }
 
 struct BusyLevel {
-  BusyLevel() : harness(YVO_ASSETS_DIR) {
+  explicit BusyLevel(RecordingDriver* driver) : harness(YVO_ASSETS_DIR, driver) {
     if (!harness.start(1)) {
       std::fprintf(stderr, "level_frame_bench: %s\n", harness.getError().c_str());
       return;
@@ -113,16 +143,17 @@ struct BusyLevel {
 };
 
 void BM_LevelFrame(benchmark::State& state) {
-  BusyLevel busy;
+  auto driver = RefPointer<RecordingDriver>::adopt(new RecordingDriver());
+  BusyLevel busy(driver.get());
   if (!busy.ready) {
     state.SkipWithError("the level does not load");
     return;
   }
-  auto driver = RefPointer<RecordingDriver>::adopt(new RecordingDriver());
   size_t quads = 0;
   for (auto _ : state) {
     busy.harness.step();
     driver->batcher->quads.clear();
+    driver->materials.clear();
     driver->batcher->recording = true;
     busy.harness.drawFrame(driver.get());
     driver->batcher->recording = false;
@@ -133,12 +164,12 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_BatcherAlone(benchmark::State& state) {
-  BusyLevel busy;
+  auto recorder = RefPointer<RecordingDriver>::adopt(new RecordingDriver());
+  BusyLevel busy(recorder.get());
   if (!busy.ready) {
     state.SkipWithError("the level does not load");
     return;
   }
-  auto recorder = RefPointer<RecordingDriver>::adopt(new RecordingDriver());
   busy.harness.step();
   recorder->batcher->recording = true;
   busy.harness.drawFrame(recorder.get());

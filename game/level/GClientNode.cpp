@@ -309,6 +309,8 @@ void GClientNode::finishGoodbye() {
   if (goodbyeDone_) return;
   goodbyeDone_ = true;
   yvo::EventTargetGuard self(this);
+  // Gone from the level: no wave may still list it among its arrivals.
+  if (GGameLevelScene* level = levelScene()) level->forgetArrival(this);
   enterLocation(nullptr);
   if (yvo::BaseNode* parent = getParent()) parent->removeChild(this);
 }
@@ -382,6 +384,11 @@ bool GClientNode::linkNext(GClientNode* next) {
   }
   for (const GClientNode* c = next; c; c = c->next_) {
     if (c == this) return false;
+  }
+  // Links stay two-way: the follower replaced and the new follower's old leader let go.
+  if (next_ && next_ != next && next_->previous_ == this) next_->previous_ = nullptr;
+  if (next->previous_ && next->previous_ != this && next->previous_->next_ == next) {
+    next->previous_->next_ = nullptr;
   }
   next_ = next;
   next->previous_ = this;

@@ -218,6 +218,8 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   // A new tree with one reference.
   yvo::RefPointer<ClientWishList> buildWishTree(const yvo::Array<ClientOrder>& orders);
   yvo::Array<ClientWave>& getWaves() { return waves_; }
+  // A client leaving the level: its entries among the waves' arrivals become none.
+  void forgetArrival(const GClientNode* client);
 
   // Money.
   void addMoney(float amount, int32_t slot, const yvo::Vector3d& position,

@@ -259,6 +259,14 @@ void GGameLevelScene::readSaveData(yvo::IXmlStreamReader& reader) {
   if (hero_ && hero_->getStaffState() == kStaffWalking) hero_->walkToNextLocation();
 }
 
+void GGameLevelScene::forgetArrival(const GClientNode* client) {
+  for (ClientWave& wave : waves_) {
+    for (uint32_t j = 0; j < wave.arrivedClients.size(); ++j) {
+      if (wave.arrivedClients[j] == client) wave.arrivedClients[j] = nullptr;
+    }
+  }
+}
+
 void GGameLevelScene::readTrackedClients(yvo::IXmlStreamReader& reader) {
   if (reader.isSelfClosing()) return;
   yvo::Array<ClientWave> records;
@@ -309,6 +317,9 @@ void GGameLevelScene::readSavedClient(yvo::IXmlStreamReader& reader) {
   client->loadState(reader);
   if (isElement(reader, u"Client")) skipElement(reader);
   client->showDebugName();
+  // A client whose element sent it out of the level at once (one read as leaving) is no
+  // arrival: the wave keeps its entry empty.
+  if (client->getParent() != charactersNode_) return;
 
   const int32_t name = client->getName();
   for (ClientWave& wave : waves_) {

@@ -26,6 +26,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/IVideoDriver.h"
 #include "game/content/GContentContract.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GEvent.h"
@@ -137,7 +138,7 @@ std::string hashText(uint64_t hash) {
 
 struct LevelHarness::Impl {
   platform::FakeClock clock;
-  RefPointer<CNullDriver> driver;
+  RefPointer<IVideoDriver> driver;
   RefPointer<CFilesManager> files = RefPointer<CFilesManager>::adopt(new CFilesManager());
   RefPointer<CContentProcessorsManager> processors;
   RefPointer<CContentManager> content;
@@ -189,14 +190,19 @@ struct LevelHarness::Impl {
   }
 };
 
-LevelHarness::LevelHarness(const std::string& assets) : impl_(new Impl()) {
+LevelHarness::LevelHarness(const std::string& assets, IVideoDriver* driver) : impl_(new Impl()) {
   static const bool registered =
       registerLevelNodeClasses(*CEngineServices::getInstance()->getNodeFactory());
   (void)registered;
-  CDeviceParameters parameters;
-  parameters.width = 1024;
-  parameters.height = 768;
-  impl_->driver = RefPointer<CNullDriver>::adopt(new CNullDriver(parameters, impl_->files.get()));
+  if (driver) {
+    impl_->driver = RefPointer<IVideoDriver>::retain(driver);
+  } else {
+    CDeviceParameters parameters;
+    parameters.width = 1024;
+    parameters.height = 768;
+    impl_->driver =
+        RefPointer<IVideoDriver>::adopt(new CNullDriver(parameters, impl_->files.get()));
+  }
   impl_->processors = RefPointer<CContentProcessorsManager>::adopt(
       new CContentProcessorsManager(impl_->driver.get(), nullptr, impl_->files.get(),
                                     CEngineServices::getInstance()->getNodeFactory()));

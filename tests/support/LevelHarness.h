@@ -40,8 +40,9 @@ class LevelHarness {
   static constexpr uint32_t kEngineSeed = 20240611u;
   static constexpr uint32_t kLevelSeed = 7u;
 
-  // Folder: the content build's output ("assets" of the build folder).
-  explicit LevelHarness(const std::string& assets);
+  // Folder: the content build's output ("assets" of the build folder). The content loads
+  // through the driver given (kept referenced), else through a null driver of its own.
+  explicit LevelHarness(const std::string& assets, yvo::IVideoDriver* driver = nullptr);
   ~LevelHarness();
   LevelHarness(const LevelHarness&) = delete;
   LevelHarness& operator=(const LevelHarness&) = delete;
