@@ -63,6 +63,9 @@ GClientNode::GClientNode(const yvo::NodeCreationContext& context, yvo::BaseNode*
     : GCharacterNode(context, parent, sceneManager) {}
 
 GClientNode::~GClientNode() {
+  // A client that goes while linked (a leader leaving before its group) leaves no link to it.
+  if (previous_ && previous_->next_ == this) previous_->next_ = nullptr;
+  if (next_ && next_->previous_ == this) next_->previous_ = nullptr;
   // A heart still on its way must not call back into a client that is gone.
   for (uint32_t i = 0; i < heartFlights_.size(); ++i) {
     GMagnetMovableNode* magnet = heartFlights_[i].get();
@@ -306,6 +309,8 @@ void GClientNode::finishGoodbye() {
   if (goodbyeDone_) return;
   goodbyeDone_ = true;
   yvo::EventTargetGuard self(this);
+  // Gone from the level: no wave may still list it among its arrivals.
+  if (GGameLevelScene* level = levelScene()) level->forgetArrival(this);
   enterLocation(nullptr);
   if (yvo::BaseNode* parent = getParent()) parent->removeChild(this);
 }
@@ -379,6 +384,11 @@ bool GClientNode::linkNext(GClientNode* next) {
   }
   for (const GClientNode* c = next; c; c = c->next_) {
     if (c == this) return false;
+  }
+  // Links stay two-way: the follower replaced and the new follower's old leader let go.
+  if (next_ && next_ != next && next_->previous_ == this) next_->previous_ = nullptr;
+  if (next->previous_ && next->previous_ != this && next->previous_->next_ == next) {
+    next->previous_->next_ = nullptr;
   }
   next_ = next;
   next->previous_ = this;

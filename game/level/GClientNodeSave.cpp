@@ -13,6 +13,7 @@
 #include "game/level/GStaffNode.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/ResourceConfig.h"
+#include "game/level/SaveDataXml.h"
 
 // The client's "Client" element of the level save data.
 
@@ -21,43 +22,11 @@ namespace plimova {
 using clientsupport::nameOf;
 using clientsupport::wideName;
 
-namespace {
-
-void writeValue(yvo::IXmlStreamWriter& writer, const char16_t* tag, const yvo::WString& value) {
-  writer.openTagWithPairs(tag, true, u"Value", value.c_str());
-  writer.emitNewline();
-}
-
-void writeInt(yvo::IXmlStreamWriter& writer, const char16_t* tag, int32_t value) {
-  writeValue(writer, tag, yvo::toWString(value));
-}
-
-void writeFloat(yvo::IXmlStreamWriter& writer, const char16_t* tag, float value) {
-  writeValue(writer, tag, yvo::toWString(value));
-}
-
-// Reads to the end of the current element when it has content.
-void skipElement(yvo::IXmlStreamReader& reader) {
-  if (reader.isSelfClosing()) return;
-  const yvo::WString tag = reader.tagName();
-  int32_t depth = 0;
-  while (reader.readNext()) {
-    if (reader.nodeKind() == yvo::XmlNodeKind::Element && !reader.isSelfClosing()) {
-      ++depth;
-    } else if (reader.nodeKind() == yvo::XmlNodeKind::ElementEnd) {
-      if (depth == 0) return;
-      --depth;
-    }
-  }
-}
-
-int32_t nameValue(const yvo::IXmlStreamReader& reader) {
-  const yvo::WString& text = reader.attributeText(u"Value");
-  if (text.size() == 0) return -1;
-  return yvo::NameRegistry::intern(yvo::String(text.c_str()));
-}
-
-}  // namespace
+using savedata::readName;
+using savedata::skipElement;
+using savedata::writeFloat;
+using savedata::writeInt;
+using savedata::writeValue;
 
 void GClientNode::saveState(yvo::IXmlStreamWriter& writer) {
   const yvo::WString name = wideName(getName());
@@ -137,11 +106,11 @@ void GClientNode::loadState(yvo::IXmlStreamReader& reader) {
       } else if (tag == u"ClientStateTime") {
         stateTime_ = reader.attributeInt(u"Value", 0);
       } else if (tag == u"Staff") {
-        worker_ = level ? level->findStaff(nameValue(reader)) : nullptr;
+        worker_ = level ? level->findStaff(readName(reader)) : nullptr;
       } else if (tag == u"VisitedLocationCount") {
         visitedCount_ = reader.attributeInt(u"Value", 0);
       } else if (tag == u"ParentLinker") {
-        GClientNode* previous = level ? level->findClient(nameValue(reader)) : nullptr;
+        GClientNode* previous = level ? level->findClient(readName(reader)) : nullptr;
         if (previous && !previous->linkNext(this)) {
           yvo::String line("Client ");
           line.append(yvo::NameRegistry::getName(getName()));

@@ -27,6 +27,8 @@ class CEventNodeSceneTransitionEnd;
 class CRandom;
 class CSoundCue;
 class CSoundCuePlayer;
+class IXmlStreamReader;
+class IXmlStreamWriter;
 class TemplateCollectionNode;
 }  // namespace yvo
 
@@ -216,6 +218,8 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   // A new tree with one reference.
   yvo::RefPointer<ClientWishList> buildWishTree(const yvo::Array<ClientOrder>& orders);
   yvo::Array<ClientWave>& getWaves() { return waves_; }
+  // A client leaving the level: its entries among the waves' arrivals become none.
+  void forgetArrival(const GClientNode* client);
 
   // Money.
   void addMoney(float amount, int32_t slot, const yvo::Vector3d& position,
@@ -229,6 +233,12 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   bool updateDelayedMoney(uint32_t elapsed);
   bool updateMoneyCounter(uint32_t elapsed);
   const yvo::Array<DelayedMoney>& getDelayedMoney() const { return delayedMoney_; }
+
+  // The level save data: the "SaveData" element after the writer's prologue.
+  void writeSaveData(yvo::IXmlStreamWriter& writer);
+  // Restores from the reader standing on "SaveData" up to its end. The level is prepared for
+  // the day (reset, upgrades, waves) beforehand; nothing is reset here.
+  void readSaveData(yvo::IXmlStreamReader& reader);
 
   // Player input.
   bool sendHeroTo(GLocationNode* location);
@@ -349,6 +359,11 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   bool runDay(uint32_t elapsed);
   void walkWaves(uint32_t elapsed, bool& wavesPending);
   bool isClubEmpty() const;
+  // Save data steps.
+  void readTrackedClients(yvo::IXmlStreamReader& reader);
+  void readSavedClient(yvo::IXmlStreamReader& reader);
+  // The money a slot is saved with: the real money and the credits still waiting for it.
+  int32_t savedMoney(int32_t slot) const;
   // Input steps.
   bool carry(const yvo::Vector2d& screenPoint);
   bool pick(const yvo::Vector2d& screenPoint);

@@ -313,6 +313,33 @@ TEST_F(ClientFixture, ParentLinkerLinksBothWaysAndRefusesLoops) {
   EXPECT_FALSE(second->hasFollower(first));
 }
 
+TEST_F(ClientFixture, AClientThatGoesLeavesNoLinkToItBehind) {
+  GClientNode* first = makeClient("CnFirst");
+  GClientNode* middle = makeClient("CnMiddle");
+  GClientNode* last = makeClient("CnLast");
+  ASSERT_TRUE(first->linkNext(middle));
+  ASSERT_TRUE(middle->linkNext(last));
+  rig_.characters->removeChild(middle);
+  tick(1);  // the scheduler lets go of it
+  EXPECT_EQ(first->getNext(), nullptr);
+  EXPECT_EQ(last->getPrevious(), nullptr);
+  EXPECT_EQ(savedClient(last).find("ParentLinker"), std::string::npos);
+}
+
+TEST_F(ClientFixture, LinksStayTwoWayWhenAFollowerIsReplaced) {
+  GClientNode* leader = makeClient("CnLeader");
+  GClientNode* old = makeClient("CnOld");
+  GClientNode* other = makeClient("CnOther");
+  ASSERT_TRUE(leader->linkNext(old));
+  ASSERT_TRUE(leader->linkNext(other));
+  EXPECT_EQ(old->getPrevious(), nullptr);
+  EXPECT_EQ(other->getPrevious(), leader);
+  // Taken over by another leader, the follower leaves its old one without a follower.
+  ASSERT_TRUE(old->linkNext(other));
+  EXPECT_EQ(leader->getNext(), nullptr);
+  EXPECT_EQ(other->getPrevious(), old);
+}
+
 TEST_F(ClientFixture, SingleClientOutOfRangeLeavesNoQueueRecord) {
   levelConfig_->clientsQueue.append(ClientsQueueEntry());
   levelConfig_->clientsQueue[0].members.append(ClientsQueueMember());

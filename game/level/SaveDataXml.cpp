@@ -1,0 +1,49 @@
+#include "game/level/SaveDataXml.h"
+
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/files/IXmlStreamWriter.h"
+#include "engine/foundation/NameRegistry.h"
+#include "engine/foundation/NumberText.h"
+
+namespace plimova {
+namespace savedata {
+
+void writeValue(yvo::IXmlStreamWriter& writer, const char16_t* tag, const yvo::WString& value) {
+  writer.openTagWithPairs(tag, true, u"Value", value.c_str());
+  writer.emitNewline();
+}
+
+void writeInt(yvo::IXmlStreamWriter& writer, const char16_t* tag, int32_t value) {
+  writeValue(writer, tag, yvo::toWString(value));
+}
+
+void writeFloat(yvo::IXmlStreamWriter& writer, const char16_t* tag, float value) {
+  writeValue(writer, tag, yvo::toWString(value));
+}
+
+void writeName(yvo::IXmlStreamWriter& writer, const char16_t* tag, int32_t name) {
+  writeValue(writer, tag,
+             name == -1 ? yvo::WString() : yvo::WString(yvo::NameRegistry::getName(name).c_str()));
+}
+
+int32_t readName(const yvo::IXmlStreamReader& reader) {
+  const yvo::WString& text = reader.attributeText(u"Value");
+  if (text.size() == 0) return -1;
+  return yvo::NameRegistry::intern(yvo::String(text.c_str()));
+}
+
+void skipElement(yvo::IXmlStreamReader& reader) {
+  if (reader.nodeKind() != yvo::XmlNodeKind::Element || reader.isSelfClosing()) return;
+  int32_t depth = 0;
+  while (reader.readNext()) {
+    if (reader.nodeKind() == yvo::XmlNodeKind::Element && !reader.isSelfClosing()) {
+      ++depth;
+    } else if (reader.nodeKind() == yvo::XmlNodeKind::ElementEnd) {
+      if (depth == 0) return;
+      --depth;
+    }
+  }
+}
+
+}  // namespace savedata
+}  // namespace plimova

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace yvo {
+class IVideoDriver;
+class SceneManager;
+}  // namespace yvo
+
+namespace plimova {
+
+class GGameLevelScene;
+
+namespace testing {
+
+// One input of a script: at a time of the day, a mouse action at a point of the level.
+struct ScriptInput {
+  enum Kind { kDown, kUp, kMove, kRight };
+  uint32_t time = 0;  // ms since the day started
+  Kind kind = kMove;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// A script is one input a line, "time-ms down|up|move|right x y" in level coordinates; blank
+// lines and lines starting with "#" are left out. False, with the line's number and text in
+// the error, on a line that is not such an input or whose time runs backwards.
+bool parseScript(const std::string& text, std::vector<ScriptInput>& inputs, std::string* error);
+
+// A level of the built content played from start to end without a window: loaded and started
+// as the loading and game-play scenes do, run in 20 ms world updates on a fake clock with both
+// random generators seeded, fed by a script through the world scene manager's input, with the
+// game-play scene's part played by a recorder that credits every money text at once.
+class LevelHarness {
+ public:
+  static constexpr uint32_t kStep = 20;
+  static constexpr uint32_t kEngineSeed = 20240611u;
+  static constexpr uint32_t kLevelSeed = 7u;
+
+  // Folder: the content build's output ("assets" of the build folder). The content loads
+  // through the driver given (kept referenced), else through a null driver of its own.
+  explicit LevelHarness(const std::string& assets, yvo::IVideoDriver* driver = nullptr);
+  ~LevelHarness();
+  LevelHarness(const LevelHarness&) = delete;
+  LevelHarness& operator=(const LevelHarness&) = delete;
+
+  // Loads the level of the number and starts its day. False, with the reason in getError,
+  // when a file the level needs does not load.
+  bool start(int32_t levelIndex);
+  // Plays the inputs as their times come, until the level posts its result or the limit of
+  // day time has passed; true when the result came.
+  bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs);
+  // One world update: the manager's queue, then the level's scheduler.
+  void step();
+
+  // One frame of the world drawn into the driver: collected, sorted by depth and batched.
+  bool drawFrame(yvo::IVideoDriver* driver);
+
+  GGameLevelScene* getLevel() const;
+  yvo::SceneManager* getWorldManager() const;
+  const std::string& getError() const { return error_; }
+  uint32_t getTime() const { return time_; }
+
+  // The game events the level sent up, by type id (4096 to 4100, 4103).
+  int32_t countEvents(int32_t typeId) const;
+  bool isResultPosted() const;
+  bool isWon() const;
+  // Clients that came into the club (not those a wave gave up at the door), by node name.
+  int32_t countAppearedClients() const;
+
+  // The level's save document as written (UTF-16 bytes, byte-order mark included), and the
+  // same narrowed to readable text.
+  std::string savedBytes() const;
+  std::string savedText() const;
+  // 64-bit FNV-1a over the document's bytes, then the won flag (one byte), the stars (four
+  // bytes) and the six real money values (four bytes each), little-endian.
+  uint64_t stateHash() const;
+
+ private:
+  struct Impl;
+  bool fail(const std::string& message);
+  void deliver(const ScriptInput& input);
+
+  std::unique_ptr<Impl> impl_;
+  std::string error_;
+  uint32_t time_ = 0;
+};
+
+std::string hashText(uint64_t hash);
+
+}  // namespace testing
+}  // namespace plimova
