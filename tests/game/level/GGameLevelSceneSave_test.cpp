@@ -52,11 +52,11 @@ class RecordingPlace : public RecordingObject<StandInLocation> {
 
 // A worker whose element sets its state; it notes each walk it starts.
 template <typename Base>
-class RecordingWorker : public RecordingObject<Base> {
+class SaveRecordingWorker : public RecordingObject<Base> {
  public:
   using RecordingObject<Base>::RecordingObject;
   yvo::BaseNode* clone(yvo::BaseNode* parent, yvo::ISceneManager* manager) const override {
-    return this->template cloneAs<RecordingWorker<Base>>(parent, manager);
+    return this->template cloneAs<SaveRecordingWorker<Base>>(parent, manager);
   }
   void loadState(yvo::IXmlStreamReader& reader) override {
     saveLog().push_back("read " + nodeName(this));
@@ -109,8 +109,8 @@ struct SaveClub {
     padA = rig.add<RecordingPlace>(rig.locations, "PadA");
     padB = rig.add<RecordingPlace>(rig.locations, "PadB");
     rig.bind();
-    rig.addStaffType<RecordingWorker<GHeroNode>>("Hero1", "HeroTemplate");
-    rig.addStaffType<RecordingWorker<GStaffNode>>("Masseur1", "MasseurTemplate");
+    rig.addStaffType<SaveRecordingWorker<GHeroNode>>("Hero1", "HeroTemplate");
+    rig.addStaffType<SaveRecordingWorker<GStaffNode>>("Masseur1", "MasseurTemplate");
     rig.level->setHero(-1);
     rig.level->setMasseur(levelName("Masseur1"));
     rig.add<GClientNode>(rig.manager.templates.get(), "SvGirlTemplate");
