@@ -13,6 +13,7 @@
 
 namespace yvo {
 class CContentManager;
+class CYVODevice;
 class CEventDeviceVideoDriverCreated;
 class CEventInputKeyDown;
 class CEventInputKeyUp;
@@ -69,6 +70,11 @@ class GApplication : public yvo::IEventTarget {
   yvo::CDeviceParameters& getDeviceParameters() { return deviceParameters_; }
   uint32_t getLastElapsedMs() const { return lastElapsedMs_; }
 
+  // The device start-up made, or null before it.
+  yvo::CYVODevice* getDevice() const { return device_; }
+  // The video driver type a stored "VideoDriver" value selects: 1, 2 or 3, anything else 2.
+  static int32_t selectVideoDriver(int32_t stored);
+
   // Keeps a resource loaded for the whole run; null is ignored.
   void keepResource(yvo::RefCounted* resource);
 
@@ -120,7 +126,7 @@ class GApplication : public yvo::IEventTarget {
   // ---- end of the settings and debug block ----
 
  private:
-  bool mountContent(const yvo::WString& extraMountPath);
+  void mountContent(const yvo::WString& extraMountPath);
   void setUpSoundGroups();
   void loadLogoList();
 
@@ -145,7 +151,8 @@ class GApplication : public yvo::IEventTarget {
   FadeState fadeState_ = Idle;
   float fadeValue_ = 1.0f;
   float fadeTarget_ = 1.0f;
-  bool ownsDevice_ = false;
+  // The device start-up made; the application holds its creation reference.
+  yvo::CYVODevice* device_ = nullptr;
   GApplicationShellServices* shellServices_ = nullptr;
 };
 
