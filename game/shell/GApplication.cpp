@@ -7,6 +7,7 @@
 #include "engine/device/core/CEventInput.h"
 #include "engine/device/core/CEventSystem.h"
 #include "engine/device/core/CYVODevice.h"
+#include "engine/device/core/CYVODeviceWin32.h"
 #include "engine/device/files/IFilesManager.h"
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/device/profiles/CProfile.h"
@@ -30,6 +31,7 @@
 #include "game/shell/GAchievements.h"
 #include "game/shell/GApplicationShellServices.h"
 #include "game/shell/GLogoList.h"
+#include "game/shell/GWindowIcon.h"
 #include "game/shell/GameClassRegistry.h"
 #include "platform/DataFolders.h"
 
@@ -240,6 +242,7 @@ bool GApplication::init(const yvo::WString& extraMountPath) {
   deviceParameters_.highPrecisionFpu = false;
   deviceParameters_.useDesktopSize = true;
   if (!device->applyCreationParams(deviceParameters_)) return false;
+  applyWindowIcon();
 
   if (!device->recreateAudioDriver(1, true) && !device->recreateAudioDriver(0, false)) {
     return false;
@@ -295,6 +298,12 @@ void GApplication::mountContent(const yvo::WString& extraMountPath) {
   if (extraMountPath.size() > 0) files->mountArchive(folder + extraMountPath, nullptr);
   files->mountArchive(folder + "assets", nullptr);
   files->mountArchive(folder + "assets.zca", kAssetArchivePassword);
+}
+
+void GApplication::applyWindowIcon() {
+  auto* windowed = dynamic_cast<yvo::CYVODeviceWin32*>(device_);
+  GWindowIcon icon;
+  if (windowed && icon.readFile(workingFolder() + "icon.ico")) icon.applyTo(windowed->getWindow());
 }
 
 void GApplication::setUpSoundGroups() {

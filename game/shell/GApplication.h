@@ -127,6 +127,7 @@ class GApplication : public yvo::IEventTarget {
 
  private:
   void mountContent(const yvo::WString& extraMountPath);
+  void applyWindowIcon();
   void setUpSoundGroups();
   void loadLogoList();
 
