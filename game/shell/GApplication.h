@@ -23,6 +23,7 @@ class CEventSystemFrameUpdate;
 class CEventSystemWindowActivate;
 class CScheduler;
 class SceneManager;
+class SceneNode;
 }  // namespace yvo
 
 namespace plimova {
@@ -123,6 +124,19 @@ class GApplication : public yvo::IEventTarget {
   const yvo::String& getTypedCode() const { return typedCode_; }
   virtual bool OnKeyDown(yvo::CEventInputKeyDown* event);
   virtual bool OnKeyUp(yvo::CEventInputKeyUp* event);
+
+  // Reads the music cue of a game-play scene (kind 1114), which the game-play scene installs;
+  // without a reader such a scene has no music of its own.
+  using SceneMusicCueReader = int32_t (*)(yvo::SceneNode* scene);
+  static void setPlaySceneMusicCueReader(SceneMusicCueReader reader);
+
+ private:
+  // Developer keys: the screen as "screenshot<n>.jpg" in the user data folder, and the sound
+  // pack read again.
+  void takeScreenshot();
+  void reloadSounds();
+
+ public:
   // ---- end of the settings and debug block ----
 
  private:
