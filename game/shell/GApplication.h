@@ -121,6 +121,8 @@ class GApplication : public yvo::IEventTarget {
 
   // True once the access code has been typed; stays on for the rest of the run.
   static bool isDebugMode();
+  // Tests start each case locked; the game itself never leaves debug mode.
+  static void resetDebugModeForTests();
   const yvo::String& getTypedCode() const { return typedCode_; }
   virtual bool OnKeyDown(yvo::CEventInputKeyDown* event);
   virtual bool OnKeyUp(yvo::CEventInputKeyUp* event);

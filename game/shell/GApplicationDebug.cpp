@@ -51,6 +51,10 @@ bool GApplication::isDebugMode() {
   return debugModeFlag();
 }
 
+void GApplication::resetDebugModeForTests() {
+  debugModeFlag() = false;
+}
+
 bool GApplication::OnKeyUp(yvo::CEventInputKeyUp* event) {
   typedCode_.appendChar(typedByte(event->character));
   if (typedCode_.size() > kAccessCodeLength) {
