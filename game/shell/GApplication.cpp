@@ -418,8 +418,11 @@ void GApplication::updateLayout() {
   const float h = static_cast<float>(size.height);
   const float designAspect = kDesignWidth / kDesignHeight;
   const float aspect = w / h;
-  const int32_t fitW = static_cast<int32_t>(h * designAspect);
-  const int32_t fitH = static_cast<int32_t>(w / designAspect);
+  // The fitted sides are taken from the exact quotient of the window side and the float
+  // aspect (1024 / 1.3333334 gives 767, not the 768 a float quotient rounds to), so the bars
+  // come out as the game has always drawn them.
+  const int32_t fitW = static_cast<int32_t>(static_cast<double>(h) * designAspect);
+  const int32_t fitH = static_cast<int32_t>(static_cast<double>(w) / designAspect);
   const float difference = (aspect - designAspect) / designAspect;
   yvo::Vector3d scale;
   yvo::Vector3d offset;

@@ -1,15 +1,7 @@
-// The game's program: one instance, one application, frames until the window closes.
-#include <cstdint>
-
+// The game's program.
 #include "engine/device/core/CCrashDumpHandler.h"
-#include "engine/device/core/CSingleInstanceGuard.h"
-#include "engine/device/core/CYVODeviceWin32.h"
-#include "engine/foundation/CLogWriter.h"
-#include "engine/foundation/WString.h"
 #include "engine/video/COpenGLDriver.h"
-#include "game/shell/GApplication.h"
-#include "platform/FileSystem.h"
-#include "platform/TextConversion.h"
+#include "game/shell/GameMain.h"
 
 namespace {
 
@@ -19,40 +11,11 @@ yvo::IVideoDriver* createOpenGLDriver(const yvo::CDeviceParameters& parameters,
   return yvo::COpenGLDriver::create(parameters, filesManager, window);
 }
 
-yvo::WString widen(const char* text) {
-  const std::u16string wide = yvo::platform::fromUtf8(text ? text : "");
-  return yvo::WString(wide.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Installed before anything else, so even a failing start leaves a crash report.
   static yvo::CCrashDumpHandler crashHandler;
   crashHandler.install(false, 0);
-  yvo::CSingleInstanceGuard guard("Plimova Game Instance");
-  if (guard.isSecondInstance()) return 0;
-  yvo::installWin32DeviceCreator();
-  yvo::CYVODeviceWin32::setOpenGLDriverCreator(&createOpenGLDriver);
-
-  // The system has already split the command line: the program, then an optional folder to
-  // mount before the assets; further words are ignored.
-  if (argc >= 1) plimova::GApplication::setProgramPath(widen(argv[0]));
-  const yvo::WString extraMountPath = argc >= 2 ? widen(argv[1]) : yvo::WString();
-  yvo::WString workingFolder(yvo::platform::getCurrentFolder().c_str());
-  workingFolder.append(u"/");
-  plimova::GApplication::setWorkingFolder(workingFolder);
-
-  auto* application = new plimova::GApplication();
-  if (!application->init(extraMountPath)) {
-    yvo::CLogWriter::getInstance()->log("Failed to initialize game", 3);
-    application->release();
-    return 1;
-  }
-  if (auto* device = dynamic_cast<yvo::CYVODeviceWin32*>(application->getDevice())) {
-    guard.storeWindowHandle(device->getWindow());
-  }
-  while (application->runFrame()) {
-  }
-  application->release();
-  return 0;
+  return plimova::runGame(argc, argv, &createOpenGLDriver);
 }
