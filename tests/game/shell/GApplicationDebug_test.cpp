@@ -199,6 +199,18 @@ TEST_F(GApplicationDebugTest, ScreenshotsTakeTheLowestFreeNumber) {
   EXPECT_EQ(mark[2], 0xFF);
 }
 
+// Without a user data folder the screenshot's name would lie at the top of the disk.
+TEST_F(GApplicationDebugTest, NoScreenshotWithoutAUserDataFolder) {
+  yvo::platform::DataFolderHook homeless;
+  yvo::platform::setDataFolderHook(homeless);
+  ASSERT_TRUE(start());
+  unlock();
+  press('S', true, true);
+  EXPECT_TRUE(logHas("ERR: No user data folder for the screenshot")) << log_;
+  EXPECT_FALSE(std::filesystem::exists("/screenshot0.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(workFolder() + "/screenshot0.jpg"));
+}
+
 TEST_F(GApplicationDebugTest, ControlShiftMReadsTheSoundPackAgain) {
   writeAsset("sounds/SoundPack.xml",
              "<SoundPack><SoundCue Name=\"Bell\" GroupID=\"0\"/></SoundPack>");
