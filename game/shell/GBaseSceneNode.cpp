@@ -118,7 +118,13 @@ bool GBaseSceneNode::OnSceneTransitionEnd(yvo::CEventNodeSceneTransitionEnd* eve
   focusedTime_ = 0;
   yvo::ISceneManager* manager = getSceneManager();
   yvo::SceneManager* sceneManager = manager ? manager->asSceneManager() : nullptr;
-  yvo::IScheduler* wanted = sceneManager ? sceneManager->getCurrentSceneScheduler() : nullptr;
+  // The scheduler the manager gave this scene. Going back down the stack makes no new one, and
+  // the manager's most recent scheduler is then the leaving scene's, which is about to go.
+  yvo::IScheduler* wanted = nullptr;
+  if (sceneManager) {
+    wanted = sceneManager->findSceneScheduler(this);
+    if (!wanted) wanted = sceneManager->getCurrentSceneScheduler();
+  }
   if (wanted != getCallbackScheduler()) attach(wanted);
   return false;
 }

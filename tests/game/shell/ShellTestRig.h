@@ -25,18 +25,25 @@
 #include "platform/FakeWindowSystem.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextConversion.h"
+#include "tests/support/FakeDriverTexture.h"
 #include "tests/support/ImageTestFiles.h"
 #include "tests/support/OpenALTestOutput.h"
 
 namespace plimova {
 namespace testing {
 
-// The OpenGL stand-in: draws nothing, reports type 3 and follows the window's size.
+// The OpenGL stand-in: draws nothing, makes textures without pixels, reports type 3 and
+// follows the window's size.
 class StandInOpenGLDriver : public yvo::CNullDriver {
  public:
   explicit StandInOpenGLDriver(const yvo::CDeviceParameters& parameters)
       : CNullDriver(parameters, nullptr) {}
   int32_t getDriverType() const override { return 3; }
+  yvo::IDriverTexture* createTextureFromImage(yvo::CSoftwareImage* image) override {
+    if (!image) return nullptr;
+    return new yvo::test::FakeDriverTexture(image->getColorFormat(), image->getWidth(),
+                                            image->getHeight());
+  }
 };
 
 inline int32_t& openGLCreations() {
