@@ -25,7 +25,7 @@ def card(panel, centre):
     return image.png_bytes(image.to_image(surface, w, h))
 
 
-def flat(colour, size=8):
+def flat(colour, size=64):
     surface, ctx = image.canvas(size, size)
     image.set_colour(ctx, colour)
     ctx.rectangle(0, 0, size, size)
