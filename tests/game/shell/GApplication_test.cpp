@@ -448,6 +448,27 @@ TEST_F(GApplicationTest, WithoutAUserDataFolderNoLogFileIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(userDataFolder() + "/Plimova.log"));
 }
 
+TEST_F(GApplicationTest, TheWindowTakesItsIconFromTheWorkingFolder) {
+  // A 2 x 2 icon with one 32-bit image.
+  std::string file("\0\0\1\0\1\0\2\2\0\0\1\0\x20\0", 14);
+  const uint32_t imageSize = 40 + 16 + 8;
+  file += std::string(reinterpret_cast<const char*>(&imageSize), 4) + std::string("\x16\0\0\0", 4);
+  file += std::string("\x28\0\0\0\2\0\0\0\4\0\0\0\1\0\x20\0", 16) + std::string(24, '\0');
+  file += std::string(16, '\x7F') + std::string(8, '\0');
+  writeFile("icon.ico", file);
+  startStandard();
+  const std::string wanted = "setWindowIcon " + std::to_string(device()->getWindow()) + " 2 2";
+  EXPECT_NE(std::find(system_.calls().begin(), system_.calls().end(), wanted),
+            system_.calls().end());
+}
+
+TEST_F(GApplicationTest, WithoutAnIconFileTheWindowKeepsItsOwn) {
+  startStandard();
+  for (const std::string& call : system_.calls()) {
+    EXPECT_NE(call.compare(0, 13, "setWindowIcon"), 0) << call;
+  }
+}
+
 TEST_F(GApplicationTest, KeptResourcesStayUntilTheApplicationEnds) {
   startStandard();
   auto resource = yvo::RefPointer<GLogoList>::adopt(new GLogoList());

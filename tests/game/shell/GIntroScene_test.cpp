@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/device/content/CContentManager.h"
+#include "engine/device/content/IContentProcessor.h"
 #include "engine/device/profiles/CProfileManager.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/NodeFactory.h"
@@ -120,6 +122,33 @@ TEST_F(GIntroSceneTest, TheFirstStepRegistersTheGameClasses) {
   for (const char16_t* name : {u"GGameLevelScene", u"GMiniGameBallScene", u"GSectorSpriteNode"}) {
     EXPECT_TRUE(factory->isNodeClassRegistered(name));
   }
+}
+
+// Node registrations last for the process; CTest runs every suite in a process of its own, so
+// here nothing has run the intro's first step yet.
+class GameClassesBeforeIntroTest : public ShellTest {};
+
+TEST_F(GameClassesBeforeIntroTest, ASceneOfALoadedClassDoesNotLoadBeforeTheFirstStep) {
+  yvo::NodeFactory* factory = yvo::CEngineServices::getInstance()->getNodeFactory();
+  if (factory->isNodeClassRegistered(u"GGameLevelScene")) {
+    GTEST_SKIP() << "an earlier test of this process ran the intro's first step";
+  }
+  writeStandardContent();
+  writeAsset("scenes/LevelRoot.zscn", "<SceneNode Type=\"GGameLevelScene\"></SceneNode>");
+  writeAsset("logos/Logos.xml", "<Logos/>");
+  ASSERT_TRUE(start()) << log_;
+  auto before = yvo::RefPointer<yvo::IContent>::adopt(
+      app_->getContentManager()->load(yvo::kContentTypeSceneNode, u"scenes/LevelRoot.zscn", false));
+  EXPECT_TRUE(!before || static_cast<yvo::BaseNode*>(before.get())->getTypeId() != 1141);
+  // The logos and intro scenes load before it.
+  ASSERT_TRUE(runUntilTop(u"GIntroScene", 200));
+  GIntroScene* intro = static_cast<GIntroScene*>(app_->getUiSceneManager()->getTopScene());
+  while (intro->getStepIndex() < 1) intro->runLoadingStep(101);
+  app_->getContentManager()->clear();
+  auto after = yvo::RefPointer<yvo::IContent>::adopt(
+      app_->getContentManager()->load(yvo::kContentTypeSceneNode, u"scenes/LevelRoot.zscn", false));
+  ASSERT_TRUE(after);
+  EXPECT_EQ(static_cast<yvo::BaseNode*>(after.get())->getTypeId(), 1141);
 }
 
 }  // namespace
