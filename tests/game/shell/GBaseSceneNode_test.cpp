@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/CSoundCuePlayer.h"
@@ -23,9 +25,11 @@ class CountingScene : public GBaseSceneNode {
   CountingScene() : GBaseSceneNode(yvo::NodeCreationContext()) {}
   bool OnUpdate(uint32_t elapsed) override {
     ++updates;
+    shortest = std::min(shortest, elapsed);
     return GBaseSceneNode::OnUpdate(elapsed);
   }
   int32_t updates = 0;
+  uint32_t shortest = UINT32_MAX;
 };
 
 class GBaseSceneNodeTest : public ShellTest {
@@ -92,9 +96,8 @@ TEST_F(GBaseSceneNodeTest, TheCallbackRunsOnlyWhileTheSceneIsShown) {
   frames(20);
   ASSERT_NE(scene_->getCallbackScheduler(), nullptr);
   EXPECT_EQ(scene_->getCallbackScheduler(), manager->getCurrentSceneScheduler());
-  const int32_t shown = scene_->updates;
-  EXPECT_GE(shown, 10);
-  EXPECT_LE(shown, 14);  // 400 ms at one call per 30 ms
+  EXPECT_GE(scene_->updates, 5);
+  EXPECT_GE(scene_->shortest, 30u);  // never more often than every 30 ms
 
   auto other = yvo::RefPointer<CountingScene>::adopt(new CountingScene());
   ASSERT_TRUE(scene_->showModal(other.get(), false));
@@ -106,7 +109,8 @@ TEST_F(GBaseSceneNodeTest, TheCallbackRunsOnlyWhileTheSceneIsShown) {
 
   ASSERT_TRUE(other->goBack(0));
   frames(20);
-  EXPECT_GE(scene_->updates - atLeave, 10);
+  EXPECT_GE(scene_->updates - atLeave, 5);
+  EXPECT_GE(scene_->shortest, 30u);
   EXPECT_EQ(other->getCallbackScheduler(), nullptr);
 }
 

@@ -125,7 +125,7 @@ TEST_F(GLogosSceneTest, TheFirstLogoSwapsInFromNothingAndLaterOnesSwapBoth) {
   EXPECT_EQ(sprite(1)->started, std::vector<std::string>{"Swap"});
   ASSERT_NE(sprite(2)->getAtlasTexture(), nullptr);
   yvo::CAtlasTexture* first = sprite(2)->getAtlasTexture();
-  frames(80);
+  scene()->OnUpdate(static_cast<uint32_t>(scene()->getRemaining()) + 1);
   EXPECT_EQ(sprite(2)->started, (std::vector<std::string>{"Swap0", "Swap"}));
   EXPECT_EQ(sprite(1)->started, (std::vector<std::string>{"Swap", "Swap"}));
   EXPECT_EQ(sprite(1)->getAtlasTexture(), first);
