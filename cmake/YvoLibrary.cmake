@@ -2,6 +2,8 @@
 function(yvo_library name folder)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  # A program's entry point belongs to its program, not to the library.
+  list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT _sources)
     # A library whose folders are still empty builds from one blank unit, so links stay valid.
     file(WRITE ${CMAKE_BINARY_DIR}/${name}_empty.cpp "")

@@ -115,6 +115,11 @@ void String::assignUnits(const char* text, uint32_t count) {
   used_ = count;
 }
 
+String& String::appendChar(char unit) {
+  appendUnits(&unit, 1);
+  return *this;
+}
+
 void String::appendUnits(const char* text, uint32_t count) {
   if (count == 0) return;
   // Appending a piece of ourselves: find it again after the buffer moves.

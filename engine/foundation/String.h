@@ -30,6 +30,8 @@ class String {
   String& append(int32_t value);
   String& append(uint32_t value);
   String& append(float value);
+  // One byte, kept even when it is zero (the size counts it; c_str() stops there).
+  String& appendChar(char unit);
 
   bool operator==(const String& other) const;
   bool operator!=(const String& other) const { return !(*this == other); }

@@ -29,6 +29,8 @@ GENERATORS = {
     "configs": (["tables/objects.py", "tables/levels.py", "tables/upgrades.py", "tables/minigames.py"], []),
     "scenes": (["tables/palette.py", "tables/club.py", "tables/templates.py"], []),
     "walkgrid": (["tables/club.py", "tables/walkgrid.py"], []),
+    "startup": (["tables/startup.py", "tables/palette.py", "tables/club.py", "tables/templates.py",
+                 "generators/scenes.py"], ["python3-cairo", "python3-pil", "python3-numpy"]),
 }
 
 

@@ -106,6 +106,23 @@ TEST(String, AppendGrowsToExactlyTheNeededSize) {
   EXPECT_EQ(buffer, roomy.c_str());
 }
 
+TEST(String, AppendCharKeepsAZeroByte) {
+  String s("ab");
+  s.appendChar('c');
+  expectShape(s, "abc", 4, 4);
+  s.appendChar('\0');
+  s.appendChar('d');
+  EXPECT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[3], '\0');
+  EXPECT_EQ(s[4], 'd');
+  EXPECT_FALSE(s == String("abc"));
+  // Dropping the front moves the zero byte along with the rest.
+  s.erase(0, 3);
+  EXPECT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0], '\0');
+  EXPECT_EQ(s[1], 'd');
+}
+
 TEST(String, AppendingItselfIsSafe) {
   String s("ab");
   s.append(s);

@@ -1,0 +1,100 @@
+#include "game/shell/GameClassRegistry.h"
+
+#include "game/extras/GBoomboxHeartsEffectNode.h"
+#include "game/extras/GBurstGravityNode.h"
+#include "game/extras/GClientMoneyEffectNode.h"
+#include "game/extras/GHipHopHeartsNode.h"
+#include "game/extras/GMagnetMovableNode.h"
+#include "game/extras/GMiniGameBallScene.h"
+#include "game/extras/GMiniGameDanceScene.h"
+#include "game/extras/GMiniGameDrinkScene.h"
+#include "game/extras/GMiniGameRoulScene.h"
+#include "game/extras/GP2PMovableNode.h"
+#include "game/extras/GQueueBoxEffectNode.h"
+#include "game/extras/GSelfDestructNode.h"
+#include "game/extras/GSpeedUpNode.h"
+#include "game/extras/GSplineMovableNode.h"
+#include "game/level/GCharacterNode.h"
+#include "game/level/GClientNode.h"
+#include "game/level/GGameLevelScene.h"
+#include "game/level/GHeroNode.h"
+#include "game/level/GLocationNode.h"
+#include "game/level/GStaffNode.h"
+#include "game/shell/GDebugStatsScene.h"
+#include "game/shell/GEllipseSectorNode.h"
+#include "game/shell/GIntroScene.h"
+#include "game/shell/GLogosScene.h"
+#include "game/shell/GSectorSpriteNode.h"
+
+namespace plimova {
+
+namespace {
+
+template <typename Node>
+yvo::BaseNode* createNode(const yvo::NodeCreationContext& context) {
+  return new Node(context);
+}
+
+template <typename Node>
+constexpr GameClass row(const char16_t* name) {
+  return {name, &createNode<Node>, Node::kTypeId};
+}
+
+const GameClass kStartupClasses[] = {
+    row<GDebugStatsScene>(u"GDebugStatsScene"),
+    row<GLogosScene>(u"GLogosScene"),
+    row<GIntroScene>(u"GIntroScene"),
+};
+
+// Classes are added here, in this order, as they are built.
+const GameClass kLoadedClasses[] = {
+    row<GEllipseSectorNode>(u"GEllipseSectorNode"),
+    row<GSectorSpriteNode>(u"GSectorSpriteNode"),
+    row<GGameLevelScene>(u"GGameLevelScene"),
+    row<GCharacterNode>(u"GCharacterNode"),
+    row<GHeroNode>(u"GHeroNode"),
+    row<GStaffNode>(u"GStaffNode"),
+    row<GClientNode>(u"GClientNode"),
+    row<GLocationNode>(u"GLocationNode"),
+    row<GSelfDestructNode>(u"GSelfDestructNode"),
+    row<GSplineMovableNode>(u"GSplineMovableNode"),
+    row<GP2PMovableNode>(u"GP2PMovableNode"),
+    row<GHipHopHeartsNode>(u"GHipHopHeartsNode"),
+    row<GMagnetMovableNode>(u"GMagnetMovableNode"),
+    row<GSpeedUpNode>(u"GSpeedUpNode"),
+    row<GBoomboxHeartsEffectNode>(u"GBoomboxHeartsEffectNode"),
+    row<GClientMoneyEffectNode>(u"GClientMoneyEffectNode"),
+    row<GQueueBoxEffectNode>(u"GQueueBoxEffectNode"),
+    row<GMiniGameBallScene>(u"GMiniGameBallScene"),
+    row<GMiniGameDanceScene>(u"GMiniGameDanceScene"),
+    row<GMiniGameRoulScene>(u"GMiniGameRoulScene"),
+    row<GMiniGameDrinkScene>(u"GMiniGameDrinkScene"),
+    row<GBurstGravityNode>(u"GBurstGravityNode"),
+};
+
+template <uint32_t N>
+GameClassTable tableOf(const GameClass (&rows)[N]) {
+  return {rows, N};
+}
+
+}  // namespace
+
+GameClassTable getStartupGameClasses() {
+  return tableOf(kStartupClasses);
+}
+
+GameClassTable getLoadedGameClasses() {
+  return tableOf(kLoadedClasses);
+}
+
+bool registerGameClasses(yvo::NodeFactory& factory, const GameClassTable& table) {
+  bool all = true;
+  for (uint32_t i = 0; i < table.count; ++i) {
+    const yvo::WString name(table.rows[i].name);
+    factory.registerNodeClass(name, table.rows[i].create);
+    all = factory.isNodeClassRegistered(name) && all;
+  }
+  return all;
+}
+
+}  // namespace plimova

@@ -1,0 +1,363 @@
+#include "tests/support/RealGame.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace yvo {
+namespace testing {
+
+namespace {
+
+uint32_t bigEndian32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> list;
+  for (std::string& text : texts) list.push_back(&text[0]);
+  list.push_back(nullptr);
+  return list;
+}
+
+// Runs a program and collects its standard output; the exit code, or -1.
+int runProgram(std::vector<std::string> arguments, std::vector<std::string> env,
+               std::string* output) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    ::dup2(pipeEnds[1], 1);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    std::vector<char*> argv = pointers(arguments);
+    std::vector<char*> envp = pointers(env);
+    ::execvpe(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(pipeEnds[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = ::read(pipeEnds[0], buffer, sizeof(buffer))) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(pipeEnds[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (output) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+bool closeTo(const ScreenColor& a, const ScreenColor& b, int32_t tolerance) {
+  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+         std::abs(a.blue - b.blue) <= tolerance;
+}
+
+std::string RealGame::buildFolder() {
+  std::error_code ignored;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  return self.parent_path().parent_path().string();
+}
+
+void RealGame::sleepMs(uint32_t ms) {
+  struct timespec wait = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+uint64_t RealGame::nowMs() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+RealGame::RealGame(int32_t screenWidth, int32_t screenHeight)
+    : width_(screenWidth), height_(screenHeight) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "plimova-game-XXXXXX").string();
+  if (!::mkdtemp(&pattern[0])) return;
+  root_ = pattern;
+  for (const char* folder : {"/work", "/data", "/run", "/fb"}) {
+    std::filesystem::create_directories(root_ + folder);
+  }
+  ::chmod((root_ + "/run").c_str(), 0700);
+  std::ofstream(root_ + "/alsoft.conf")
+      << "[general]\nsample-type = int16\n[wave]\nfile = " << root_ << "/out.wav\n";
+
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return;
+  server_ = ::fork();
+  if (server_ == 0) {
+    ::close(pipeEnds[0]);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      ::dup2(quiet, 1);
+      ::dup2(quiet, 2);
+    }
+    std::vector<std::string> arguments = {
+        "Xvfb",
+        "-displayfd",
+        std::to_string(pipeEnds[1]),
+        "-fbdir",
+        root_ + "/fb",
+        "-noreset",
+        "-nolisten",
+        "tcp",
+        "-screen",
+        "0",
+        std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24"};
+    std::vector<char*> argv = pointers(arguments);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeEnds[1]);
+  if (server_ < 0) {
+    ::close(pipeEnds[0]);
+    return;
+  }
+  // The server writes its display number once it accepts clients.
+  std::string number;
+  struct pollfd wait = {pipeEnds[0], POLLIN, 0};
+  const uint64_t until = nowMs() + 10000;
+  while (nowMs() < until && number.find('\n') == std::string::npos) {
+    if (::poll(&wait, 1, 200) <= 0) continue;
+    char c;
+    if (::read(pipeEnds[0], &c, 1) != 1) break;
+    number.push_back(c);
+  }
+  ::close(pipeEnds[0]);
+  if (number.find('\n') != std::string::npos) display_ = std::atoi(number.c_str());
+}
+
+RealGame::~RealGame() {
+  if (server_ > 0) {
+    ::kill(server_, SIGTERM);
+    int status = 0;
+    ::waitpid(server_, &status, 0);
+  }
+  std::error_code ignored;
+  if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+}
+
+std::vector<std::string> RealGame::environment() const {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text(*entry);
+    for (const char* dropped : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_DATA_HOME=",
+                                "XDG_RUNTIME_DIR=", "ALSOFT_", "XAUTHORITY="}) {
+      if (text.compare(0, std::strlen(dropped), dropped) == 0) goto skip;
+    }
+    env.push_back(text);
+  skip:;
+  }
+  env.push_back("DISPLAY=:" + std::to_string(display_));
+  env.push_back("XDG_DATA_HOME=" + root_ + "/data");
+  env.push_back("XDG_RUNTIME_DIR=" + root_ + "/run");
+  env.push_back("ALSOFT_CONF=" + root_ + "/alsoft.conf");
+  env.push_back("ALSOFT_DRIVERS=wave");
+  // The game is not the test: its leaks at exit are reported elsewhere.
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  return env;
+}
+
+void RealGame::linkContent(bool folder, bool archive) {
+  std::error_code ignored;
+  if (folder) {
+    std::filesystem::create_directory_symlink(buildFolder() + "/assets", workFolder() + "/assets",
+                                              ignored);
+  }
+  if (archive) {
+    std::filesystem::create_symlink(buildFolder() + "/assets.zca", workFolder() + "/assets.zca",
+                                    ignored);
+  }
+}
+
+pid_t RealGame::launch() {
+  const std::string program = buildFolder() + "/plimova";
+  std::vector<std::string> env = environment();
+  const std::string work = workFolder();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(work.c_str()) != 0) ::_exit(126);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0) ::dup2(quiet, 1);
+    std::vector<std::string> arguments = {program};
+    std::vector<char*> argv = pointers(arguments);
+    std::vector<char*> envp = pointers(env);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+int32_t RealGame::waitForExit(pid_t pid, uint32_t ms) {
+  const uint64_t until = nowMs() + ms;
+  do {
+    int status = 0;
+    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    if (ended < 0 && errno != EINTR) return -2;
+    sleepMs(10);
+  } while (nowMs() < until);
+  return -1;
+}
+
+void RealGame::kill(pid_t pid, int signal) {
+  ::kill(pid, signal);
+}
+
+std::vector<std::string> RealGame::logLines() const {
+  std::ifstream in(userDataFolder() + "/Plimova.log", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> lines(1);
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const uint32_t unit = static_cast<uint8_t>(bytes[i]) |
+                          static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8;
+    if (unit == '\r' || unit == '\n') {
+      if (!lines.back().empty()) lines.emplace_back();
+      continue;
+    }
+    // The log's own texts are ASCII; anything else is kept as a marker.
+    lines.back().push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+  }
+  if (lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+bool RealGame::waitForLog(const std::string& prefix, uint32_t ms) const {
+  const uint64_t until = nowMs() + ms;
+  do {
+    for (const std::string& line : logLines()) {
+      if (line.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    sleepMs(20);
+  } while (nowMs() < until);
+  return false;
+}
+
+bool RealGame::readScreen(std::vector<ScreenColor>& pixels) const {
+  std::ifstream in(root_ + "/fb/Xvfb_screen0", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 100) return false;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  // The header's own fields say where the pixels start: its size, then the colour map.
+  const uint32_t headerSize = bigEndian32(data);
+  const uint32_t width = bigEndian32(data + 16);
+  const uint32_t height = bigEndian32(data + 20);
+  const uint32_t byteOrder = bigEndian32(data + 28);
+  const uint32_t bitsPerPixel = bigEndian32(data + 44);
+  const uint32_t bytesPerLine = bigEndian32(data + 48);
+  const uint32_t colours = bigEndian32(data + 76);
+  const uint64_t start = static_cast<uint64_t>(headerSize) + static_cast<uint64_t>(colours) * 12u;
+  if (bitsPerPixel != 32 || static_cast<int32_t>(width) != width_ ||
+      static_cast<int32_t>(height) != height_ ||
+      start + static_cast<uint64_t>(bytesPerLine) * height > bytes.size()) {
+    return false;
+  }
+  pixels.resize(static_cast<size_t>(width) * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    const unsigned char* row = data + start + static_cast<uint64_t>(bytesPerLine) * y;
+    for (uint32_t x = 0; x < width; ++x) {
+      const unsigned char* p = row + x * 4;
+      ScreenColor& c = pixels[static_cast<size_t>(y) * width + x];
+      // 0: least significant byte first (blue, green, red, pad).
+      if (byteOrder == 0) {
+        c = {p[2], p[1], p[0]};
+      } else {
+        c = {p[1], p[2], p[3]};
+      }
+    }
+  }
+  return true;
+}
+
+ScreenColor RealGame::meanColor(int32_t x, int32_t y, int32_t width, int32_t height) const {
+  std::vector<ScreenColor> pixels;
+  ScreenColor mean{-1, -1, -1};
+  if (!readScreen(pixels) || width <= 0 || height <= 0) return mean;
+  int64_t r = 0, g = 0, b = 0;
+  for (int32_t j = y; j < y + height; ++j) {
+    for (int32_t i = x; i < x + width; ++i) {
+      const ScreenColor& c = pixel(pixels, i, j);
+      r += c.red;
+      g += c.green;
+      b += c.blue;
+    }
+  }
+  const int64_t n = static_cast<int64_t>(width) * height;
+  return {static_cast<int32_t>(r / n), static_cast<int32_t>(g / n), static_cast<int32_t>(b / n)};
+}
+
+bool RealGame::waitForColor(int32_t x, int32_t y, int32_t width, int32_t height, ScreenColor color,
+                            int32_t tolerance, uint32_t ms) const {
+  const uint64_t until = nowMs() + ms;
+  do {
+    if (closeTo(meanColor(x, y, width, height), color, tolerance)) return true;
+    sleepMs(20);
+  } while (nowMs() < until);
+  return false;
+}
+
+bool RealGame::xdotool(const std::vector<std::string>& arguments, std::string* output) const {
+  std::vector<std::string> command = {"xdotool"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return runProgram(command, environment(), output) == 0;
+}
+
+std::vector<std::string> RealGame::gameWindows() const {
+  std::string output;
+  xdotool({"search", "--onlyvisible", "--name", "."}, &output);
+  std::vector<std::string> ids;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) ids.push_back(line);
+  }
+  return ids;
+}
+
+bool RealGame::focusGame(uint32_t ms) {
+  const uint64_t until = nowMs() + ms;
+  do {
+    const std::vector<std::string> windows = gameWindows();
+    if (!windows.empty()) {
+      gameWindow_ = windows.front();
+      return xdotool({"windowfocus", "--sync", gameWindow_});
+    }
+    sleepMs(50);
+  } while (nowMs() < until);
+  return false;
+}
+
+void RealGame::click(int32_t x, int32_t y) const {
+  xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void RealGame::type(const std::string& text) const {
+  xdotool({"type", "--delay", "40", text});
+}
+
+void RealGame::key(const std::string& keys) const {
+  xdotool({"key", keys});
+}
+
+}  // namespace testing
+}  // namespace yvo

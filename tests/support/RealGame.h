@@ -1,0 +1,95 @@
+// Runs the real game under a virtual screen of its own: a private Xvfb (its number reported
+// through -displayfd, its framebuffer kept as an XWD file through -fbdir, no reset when the last
+// client leaves), `plimova` as a child with its own working folder, data folders and OpenAL Soft
+// writing a wave file, input through xdotool, and the game's UTF-16 log read back as text.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace yvo {
+namespace testing {
+
+// One pixel of the screen.
+struct ScreenColor {
+  int32_t red = 0;
+  int32_t green = 0;
+  int32_t blue = 0;
+};
+
+// A private X server and the game on it.
+class RealGame {
+ public:
+  // The build folder holding `plimova`, "assets" and "assets.zca" (the test program's parent).
+  static std::string buildFolder();
+
+  RealGame(int32_t screenWidth, int32_t screenHeight);
+  ~RealGame();
+  RealGame(const RealGame&) = delete;
+  RealGame& operator=(const RealGame&) = delete;
+
+  // False when the X server could not start.
+  bool hasScreen() const { return display_ >= 0; }
+  const std::string& root() const { return root_; }
+  std::string workFolder() const { return root_ + "/work"; }
+  std::string userDataFolder() const { return root_ + "/data/Tessaquin/Plimova"; }
+
+  // Links the built content into the working folder: the folder, the archive or both.
+  void linkContent(bool folder, bool archive);
+  // Starts `plimova` in the working folder; returns its process id (or -1).
+  pid_t launch();
+  // Waits up to `ms` for a launched game to end: its exit code, -1 while it runs, -2 when it
+  // was killed by a signal.
+  int32_t waitForExit(pid_t pid, uint32_t ms);
+  void kill(pid_t pid, int signal);
+
+  // The game's log as UTF-8 lines (records end in a carriage return in the file).
+  std::vector<std::string> logLines() const;
+  // Polls the log until a line starts with the text, up to `ms`.
+  bool waitForLog(const std::string& prefix, uint32_t ms) const;
+
+  // The screen's pixels from the framebuffer file; false while it cannot be read.
+  bool readScreen(std::vector<ScreenColor>& pixels) const;
+  ScreenColor pixel(const std::vector<ScreenColor>& pixels, int32_t x, int32_t y) const {
+    return pixels[static_cast<size_t>(y) * width_ + x];
+  }
+  // The mean colour of a rectangle of the screen.
+  ScreenColor meanColor(int32_t x, int32_t y, int32_t width, int32_t height) const;
+  // Polls the screen until the rectangle's mean is within `tolerance` of the colour.
+  bool waitForColor(int32_t x, int32_t y, int32_t width, int32_t height, ScreenColor color,
+                    int32_t tolerance, uint32_t ms) const;
+
+  // xdotool against the private screen; the output, and whether it ended with 0.
+  bool xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr) const;
+  // The ids of the game's windows (by its class name or title).
+  std::vector<std::string> gameWindows() const;
+  // Waits for the game's window and gives it the keyboard (there is no window manager).
+  bool focusGame(uint32_t ms);
+  void click(int32_t x, int32_t y) const;
+  void type(const std::string& text) const;
+  void key(const std::string& keys) const;
+
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+
+  static void sleepMs(uint32_t ms);
+  static uint64_t nowMs();
+
+ private:
+  std::vector<std::string> environment() const;
+
+  int32_t width_;
+  int32_t height_;
+  std::string root_;
+  pid_t server_ = -1;
+  int32_t display_ = -1;
+  std::string gameWindow_;
+};
+
+bool closeTo(const ScreenColor& a, const ScreenColor& b, int32_t tolerance);
+
+}  // namespace testing
+}  // namespace yvo
