@@ -155,7 +155,6 @@ TEST(LevelPlay, AnIdleDayIsLostWithEveryClientThatCame) {
 }
 
 TEST(LevelPlay, AnIdleFirstDayLosesItsFiveClients) {
-  GTEST_SKIP() << "needs the locations' stock";
   expectValues("idle", play("idle"));
 }
 
