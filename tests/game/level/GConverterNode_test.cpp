@@ -142,6 +142,8 @@ TEST_F(ConverterTest, HoldingNothingItNeedsARechargeInEveryState) {
 }
 
 TEST_F(ConverterTest, RechargeAnimationsAreNamedAfterTheProduct) {
+  // What the location showed as the day began is its own.
+  look_->started.clear();
   juicer_->playRechargingAnimation();
   juicer_->playRechargedAnimation();
   EXPECT_TRUE(look_->started.empty());

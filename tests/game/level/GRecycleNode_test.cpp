@@ -47,7 +47,13 @@ class RecycleTest : public ::testing::Test {
 
 TEST_F(RecycleTest, IsReadyAllDayWithAnEmptyLook) {
   EXPECT_EQ(bin_->getState(), kLocationReady);
-  EXPECT_EQ(look_->started, (std::vector<std::string>{"TrashOff"}));
+  // The location shows its own states as it binds; of the fill states only the empty one.
+  std::vector<std::string> fill;
+  for (const std::string& state : look_->started) {
+    if (state.rfind("Trash", 0) == 0) fill.push_back(state);
+  }
+  EXPECT_EQ(fill, (std::vector<std::string>{"TrashOff"}));
+  EXPECT_EQ(look_->lastStarted(), "TrashOff");
 
   auto* bare = rig_.addMachine<GRecycleNode>("Bare", nullptr, nullptr);
   bare->setLevelScene(rig_.level);

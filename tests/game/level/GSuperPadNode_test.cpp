@@ -141,6 +141,25 @@ class SuperPadTest : public ::testing::Test {
     rig_.bind();
     pad_->setLevelScene(rig_.level);
     rig_.level->getRandom()->seed(2024);
+    forgetPlacesStates();
+  }
+
+  // The location's own states as its template loads and it binds ("Normal", "StopAction",
+  // "RechargeEnded", passed on to the parts) are left behind: the tests look at the dance.
+  void forgetPlacesStates() {
+    pad_->states.clear();
+    for (yvo::BaseNode* part :
+         {pad_->getAnswersRow(), pad_->getLightsNode(), pad_->getPadsNode()}) {
+      if (part) static_cast<PadStateLog*>(part)->log.clear();
+    }
+  }
+  // What was set on a part itself, without the states the pad passes down to it.
+  static std::vector<std::string> setOn(yvo::BaseNode* part) {
+    std::vector<std::string> set;
+    for (const std::string& entry : static_cast<PadStateLog*>(part)->log) {
+      if (entry.rfind("set ", 0) == 0) set.push_back(entry);
+    }
+    return set;
   }
   void TearDown() override { rig_.level->setSceneScheduler(nullptr); }
 
@@ -491,7 +510,11 @@ TEST_F(SuperPadTest, AFinishedDanceServesTheClientAndTheShareOfCorrectClicksScal
   client->enterLocation(pad_);
   const float hearts = client->getHearts();
   play("ccwc");
-  EXPECT_EQ(pad_->states, (std::vector<std::string>{"MiniAppear", "3", "MiniDisappear"}));
+  // The service starting plays the pad's action, before the result shows.
+  EXPECT_EQ(pad_->states, (std::vector<std::string>{"MiniAppear", "Action", "3", "MiniDisappear"}));
+  EXPECT_EQ(pad_->getState(), kLocationInUse);
+  EXPECT_EQ(setOn(pad_->getLightsNode()), (std::vector<std::string>{"set Action"}));
+  EXPECT_EQ(setOn(pad_->getPadsNode()), (std::vector<std::string>{"set Action"}));
   EXPECT_EQ(client->reactions, (std::vector<std::string>{"happy held"}));
   EXPECT_EQ(client->services, 1);
   EXPECT_EQ(client->getState(), kClientSelfServing);
@@ -561,6 +584,7 @@ TEST_F(SuperPadTest, AClientArrivingAfterTheEndIsServedAtTheNextUpdate) {
 
 TEST_F(SuperPadTest, APadWithoutPanelReleasesItsClientsAndRatesTheServiceFull) {
   pad_->setTemplateName(levelName("SpBarePadTemplate"));
+  forgetPlacesStates();
   PadClient* client = makeClient("Sp1", 3);
   client->enterLocation(pad_);
   EXPECT_TRUE(pad_->getExpected().empty());
@@ -651,14 +675,13 @@ TEST_F(SuperPadTest, ReadyAndInUseDriveTheLightsAndPads) {
                         {kLocationNeedsRecharge, nullptr, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    auto& lights = static_cast<PadStateLog*>(pad_->getLightsNode())->log;
-    auto& pads = static_cast<PadStateLog*>(pad_->getPadsNode())->log;
-    lights.clear();
-    pads.clear();
+    forgetPlacesStates();
     pad_->setLocationState(c.state);
     EXPECT_EQ(pad_->getState(), c.state);
-    EXPECT_EQ(lights, c.lights ? std::vector<std::string>{c.lights} : std::vector<std::string>{});
-    EXPECT_EQ(pads, c.pads ? std::vector<std::string>{c.pads} : std::vector<std::string>{});
+    EXPECT_EQ(setOn(pad_->getLightsNode()),
+              c.lights ? std::vector<std::string>{c.lights} : std::vector<std::string>{});
+    EXPECT_EQ(setOn(pad_->getPadsNode()),
+              c.pads ? std::vector<std::string>{c.pads} : std::vector<std::string>{});
   }
   // Without the parts the state still changes.
   pad_->setTemplateName(levelName("SpBarePadTemplate"));
