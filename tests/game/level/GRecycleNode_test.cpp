@@ -114,5 +114,27 @@ TEST_F(RecycleTest, NoItemIsNotTaken) {
   EXPECT_EQ(rig_.sounds.starts("Trash"), 0);
 }
 
+TEST_F(RecycleTest, TheHeroineThrowsHerGarbageInFirst) {
+  GHeroNode* hero = testing::addTwoHandedHero(rig_);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(hero->getHands().size(), 2u);
+  hero->getHands()[0] = levelName("Towel");
+  hero->getHands()[1] = levelName("Garbage");
+  // The bin takes any item: a click sends her there to hand one over.
+  EXPECT_TRUE(rig_.click(bin_));
+  ASSERT_EQ(hero->getVisits().size(), 1u);
+  EXPECT_EQ(hero->getVisits()[0].action, kStaffActionItem);
+  testing::walkHeroineOut(hero);
+  EXPECT_EQ(testing::handNames(hero), (std::vector<std::string>{"Towel", "-"}));
+  EXPECT_TRUE(hero->getVisits().empty());
+  EXPECT_EQ(bin_->getThrownCount(), 1);
+  EXPECT_EQ(look_->lastStarted(), "Trash1");
+  const std::vector<GEventMoneyText*> texts = moneyTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->amount, -5.0f);
+  EXPECT_EQ(texts[0]->moneySlot, kMoneyRecycle);
+  EXPECT_EQ(bin_->getState(), kLocationReady);
+}
+
 }  // namespace
 }  // namespace plimova
