@@ -159,7 +159,6 @@ TEST(LevelPlay, AnIdleFirstDayLosesItsFiveClients) {
 }
 
 TEST(LevelPlay, ServingEveryClientWinsTheDay) {
-  GTEST_SKIP() << "needs the serving heroine";
   const Played first = play("serve");
   ASSERT_TRUE(first.finished);
   expectValues("serve", first);
