@@ -19,6 +19,7 @@
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/shell/GEllipseSectorNode.h"
+#include "tests/game/level/MachineTesting.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/LevelTesting.h"
 #include "tests/support/RecordingSound.h"
@@ -747,6 +748,64 @@ TEST_F(SuperPadTest, NothingRunsWhileTheDayClockIsStopped) {
   rig_.level->setDayClockStopped(false);
   EXPECT_TRUE(pad_->OnUpdate(30));
   EXPECT_EQ(pad_->getTimeLeft(), 4970);
+}
+
+TEST_F(SuperPadTest, ADancerPaysTheHeroineAtCheckOutAndMayLeaveThePadDirty) {
+  useScheduler();
+  // Bound again now that the level has its scheduler: the pad's timer runs on it.
+  pad_->setLevelScene(rig_.level);
+  EXPECT_EQ(pad_->getState(), kLocationReady);
+  padConfig_->dirtyProbability = 1.0f;
+  padConfig_->staffRechargeTime = 60;
+  padConfig_->selfRechargeTime = 90;
+  GHeroNode* hero = testing::addTwoHandedHero(rig_, {"CheckOut"});
+  ASSERT_NE(hero, nullptr);
+  PadClient* client = makeClient("Sp1", 4);
+  // Kept to be looked at after it has left the level.
+  const auto kept = yvo::RefPointer<PadClient>::retain(client);
+  client->enterLocation(pad_);
+  scheduler_->update(1000);
+  EXPECT_EQ(pad_->getTimeLeft(), 4000);
+  play("ccwc");
+  for (int32_t i = 0; i < 100 && client->getState() != kClientCheckingOut; ++i) {
+    scheduler_->update(20);
+  }
+  ASSERT_EQ(client->getState(), kClientCheckingOut);
+  EXPECT_EQ(client->getPurse(), 15.0f);
+  // The dance was used up at the pad, which is ready again but turned dirty.
+  EXPECT_EQ(pad_->getState(), kLocationReady);
+  EXPECT_TRUE(pad_->isDirty());
+
+  // A click on the pad sends her to check the dancer out.
+  auto clicked = yvo::RefPointer<yvo::CEventNodeClickFinishedNotify>::adopt(
+      new yvo::CEventNodeClickFinishedNotify(pad_));
+  pad_->handle(yvo::kDispatchSelfThenParent, clicked.get());
+  ASSERT_EQ(hero->getVisits().size(), 1u);
+  EXPECT_EQ(hero->getVisits()[0].action, kStaffActionServe);
+  const float hearts = client->getHearts();
+  for (int32_t i = 0; i < 200 && !hero->getVisits().empty(); ++i) scheduler_->update(20);
+  std::vector<float> paid;
+  for (const auto& event : rig_.manager.posted) {
+    if (auto* text = yvo::kind_cast<GEventMoneyText>(event.get())) {
+      if (text->moneySlot == 0) paid.push_back(text->amount);
+    }
+  }
+  // The purse of 15 by the hearts left: 15 / 5 x (3 + 1).
+  ASSERT_GE(hearts, 3.0f);
+  ASSERT_LT(hearts, 4.0f);
+  EXPECT_EQ(paid, (std::vector<float>{12.0f}));
+  EXPECT_EQ(client->getState(), kClientLeaving);
+
+  // The last one gone, the dirty pad waits for cleaning.
+  for (int32_t i = 0; i < 200 && pad_->getClientCount() > 0; ++i) scheduler_->update(20);
+  EXPECT_EQ(pad_->getState(), kLocationNeedsRecharge);
+  pad_->handle(yvo::kDispatchSelfThenParent, clicked.get());
+  ASSERT_EQ(hero->getVisits().size(), 1u);
+  EXPECT_EQ(hero->getVisits()[0].action, kStaffActionRecharge);
+  for (int32_t i = 0; i < 200 && pad_->getState() != kLocationReady; ++i) scheduler_->update(20);
+  EXPECT_EQ(pad_->getState(), kLocationReady);
+  EXPECT_FALSE(pad_->isDirty());
+  EXPECT_EQ(testing::handNames(hero), (std::vector<std::string>{"Garbage", "-"}));
 }
 
 }  // namespace
