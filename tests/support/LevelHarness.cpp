@@ -11,7 +11,9 @@
 #include "engine/device/core/CDeviceParameters.h"
 #include "engine/device/core/CEventInput.h"
 #include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/CVirtualFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
 #include "engine/device/files/CXmlStreamWriter.h"
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/CRandom.h"
@@ -430,6 +432,22 @@ std::string LevelHarness::savedText() const {
     text += unit < 0x80 ? static_cast<char>(unit) : '?';
   }
   return text;
+}
+
+bool LevelHarness::restore(const std::string& bytes) {
+  if (!impl_->level) return false;
+  auto* block = new uint8_t[bytes.size() + 1];
+  if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
+  auto file = RefPointer<CMemoryReadableFile>::adopt(
+      new CMemoryReadableFile(block, static_cast<int32_t>(bytes.size()), u"save.dat", true));
+  auto reader = RefPointer<CXmlStreamReader>::adopt(new CXmlStreamReader(file.get()));
+  while (reader->readNext() && reader->nodeKind() != XmlNodeKind::Element) {
+  }
+  if (reader->nodeKind() != XmlNodeKind::Element || reader->tagName() != WString(u"SaveData")) {
+    return false;
+  }
+  impl_->level->readSaveData(*reader);
+  return true;
 }
 
 uint64_t LevelHarness::stateHash() const {

@@ -77,6 +77,9 @@ class LevelHarness {
   // same narrowed to readable text.
   std::string savedBytes() const;
   std::string savedText() const;
+  // Reads a document as written by savedBytes into the level, as the game-play scene restores
+  // a saved level into a freshly prepared one. False when it holds no "SaveData".
+  bool restore(const std::string& bytes);
   // 64-bit FNV-1a over the document's bytes, then the won flag (one byte), the stars (four
   // bytes) and the six real money values (four bytes each), little-endian.
   uint64_t stateHash() const;
