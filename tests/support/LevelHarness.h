@@ -52,8 +52,8 @@ class LevelHarness {
   bool start(int32_t levelIndex);
   // Plays the inputs as their times come, until the level posts its result or the limit of
   // day time has passed; true when the result came. Each update is followed by a frame drawn
-  // into the harness's driver, as the game draws after updating. A later call goes on with the same
-  // inputs where the last one stopped, so a day can be played in stretches.
+  // into the harness's driver, as the game draws after updating. A later call goes on with
+  // the same inputs where the last one stopped, so a day can be played in stretches.
   bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs);
   // One world update: the manager's queue, then the level's scheduler.
   void step();
