@@ -486,8 +486,8 @@ void GClientNode::checkOut() {
   completeOrder(wanted->name, chosenItem_);
   GGameLevelScene* level = levelScene();
   if (!level) return;
-  const float paid =
-      std::floor(purse_ / 5.0f * static_cast<float>(static_cast<int32_t>(hearts) + 1) + 0.5f);
+  // Whole hearts taken in floats: read hearts far out of range must not overflow.
+  const float paid = std::floor(purse_ / 5.0f * (std::trunc(hearts) + 1.0f) + 0.5f);
   level->addMoney(paid, 0, position, yvo::WString(u" "));
   level->addChainBonus(nameOf("CheckOut"), position);
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/TemplateCollectionNode.h"
@@ -28,8 +29,9 @@ using clientsupport::playCue;
 
 namespace {
 
+// Hearts come from save data too, so a count far out of range must not overflow.
 int32_t truncated(float value) {
-  return static_cast<int32_t>(value);
+  return yvo::saturateToInt(value);
 }
 
 }  // namespace

@@ -31,11 +31,19 @@ void GConverterNode::setLevelScene(GGameLevelScene* scene) {
   GDeviceNode::setLevelScene(scene);
   if (!getLocationConfig()) return;
   stock_.clear();
+  updateCapacity();
   setLocationState(kLocationNeedsRecharge);
 }
 
 bool GConverterNode::needsRecharge() const {
   return GDeviceNode::needsRecharge() || stock_.empty();
+}
+
+bool GConverterNode::startStaffRecharge(GStaffNode* worker) {
+  // Without a worker the call comes from the place itself (a product run out, or the day's
+  // first stock starting empty); with no staff time that would make products from nothing.
+  if (!worker) return false;
+  return GDeviceNode::startStaffRecharge(worker);
 }
 
 bool GConverterNode::acceptsItem(int32_t item) const {

@@ -23,6 +23,9 @@ class GConverterNode : public GDeviceNode {
   void setLevelScene(GGameLevelScene* scene) override;
   // Also while it holds nothing.
   bool needsRecharge() const override;
+  // Only a worker who brought the item starts the making: the machine never remakes a taken
+  // product on its own.
+  bool startStaffRecharge(GStaffNode* worker) override;
   // An item some provided resource converts from; refused while a product is ready.
   bool acceptsItem(int32_t item) const override;
   // The first provided resource converting from the item becomes the only product, with

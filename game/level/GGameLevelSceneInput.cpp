@@ -179,9 +179,6 @@ bool GGameLevelScene::pick(const yvo::Vector2d& screenPoint) {
   if (client && client->getState() == kClientWaitingForPlace) {
     return pickClient(client, firstOfGroup(client), false);
   }
-  for (GLocationNode* location : locations_) {
-    (void)location;
-  }
   GLocationNode* under = locationAt(screenPoint);
   if (under) {
     GClientNode* waiting =

@@ -141,8 +141,15 @@ void GLocationNode::loadState(yvo::IXmlStreamReader& reader) {
       } else if (tag == u"ProvidedResources") {
         readStock(reader);
       } else if (tag == u"ColorMatchCounts") {
-        colorChain_ = reader.attributeInt(u"Value", 1) - 1;
-        setColor(getColor());
+        const int32_t count = reader.attributeInt(u"Value", 1);
+        if (count < 1) {
+          // A place no client was ever placed on (a queue place) has no chain yet; counting
+          // its neutral colour as a link would make it write a different count back.
+          colorChain_ = 0;
+        } else {
+          colorChain_ = count - 1;
+          setColor(getColor());
+        }
       } else {
         skipElement(reader);
       }

@@ -204,6 +204,7 @@ void GSandwichMachineNode::setLevelScene(GGameLevelScene* scene) {
     }
   }
   stock_.clear();
+  updateCapacity();
   setLocationState(kLocationNeedsRecharge);
   clearChoices();
 }

@@ -11,7 +11,9 @@
 #include "engine/device/core/CDeviceParameters.h"
 #include "engine/device/core/CEventInput.h"
 #include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/CVirtualFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
 #include "engine/device/files/CXmlStreamWriter.h"
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/CRandom.h"
@@ -26,6 +28,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/CSoftwareImage.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/content/GContentContract.h"
 #include "game/level/GClientNode.h"
@@ -37,6 +40,7 @@
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/UpgradesConfiguration.h"
 #include "platform/FakeClock.h"
+#include "tests/support/FakeDriverTexture.h"
 
 namespace plimova {
 namespace testing {
@@ -92,6 +96,30 @@ class PlaySceneRecorder : public IEventTarget {
   }
   GGameLevelScene* level = nullptr;
   std::vector<RefPointer<CEvent>> events;
+};
+
+// A texture that keeps the image it was made from, so that a sprite is hit where its image
+// is drawn opaque, as on a real driver.
+class ImageTexture : public test::FakeDriverTexture {
+ public:
+  explicit ImageTexture(CSoftwareImage* image)
+      : FakeDriverTexture(image->getColorFormat(), image->getWidth(), image->getHeight()),
+        image_(RefPointer<CSoftwareImage>::retain(image)) {}
+  CSoftwareImage* getSourceImage() const override { return image_.get(); }
+
+ private:
+  RefPointer<CSoftwareImage> image_;
+};
+
+// The null driver draws nothing, but its textures hold their images for the hit tests: the
+// null driver's own make none, and without them no client or place could be clicked.
+class HitTestingDriver : public CNullDriver {
+ public:
+  HitTestingDriver(const CDeviceParameters& parameters, CFilesManager* files)
+      : CNullDriver(parameters, files) {}
+  IDriverTexture* createTextureFromImage(CSoftwareImage* image) override {
+    return image ? new ImageTexture(image) : nullptr;
+  }
 };
 
 }  // namespace
@@ -201,7 +229,7 @@ LevelHarness::LevelHarness(const std::string& assets, IVideoDriver* driver) : im
     parameters.width = 1024;
     parameters.height = 768;
     impl_->driver =
-        RefPointer<IVideoDriver>::adopt(new CNullDriver(parameters, impl_->files.get()));
+        RefPointer<IVideoDriver>::adopt(new HitTestingDriver(parameters, impl_->files.get()));
   }
   impl_->processors = RefPointer<CContentProcessorsManager>::adopt(
       new CContentProcessorsManager(impl_->driver.get(), nullptr, impl_->files.get(),
@@ -293,6 +321,7 @@ bool LevelHarness::start(int32_t levelIndex) {
   d.level->setDayClockStopped(false);
   d.level->startWaves();
   time_ = 0;
+  nextInput_ = 0;
   return true;
 }
 
@@ -330,10 +359,14 @@ void LevelHarness::deliver(const ScriptInput& input) {
 
 bool LevelHarness::run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) {
   if (!impl_->level) return false;
-  size_t next = 0;
   while (countEvents(GEventLevelResult::kTypeId) == 0 && time_ < limitMs) {
-    while (next < inputs.size() && inputs[next].time <= time_) deliver(inputs[next++]);
+    while (nextInput_ < inputs.size() && inputs[nextInput_].time <= time_) {
+      deliver(inputs[nextInput_++]);
+    }
     step();
+    // As in the game, every update is followed by a frame: drawing brings the placements
+    // up to date, which the hit tests of the next input read.
+    drawFrame(impl_->driver.get());
   }
   return countEvents(GEventLevelResult::kTypeId) > 0;
 }
@@ -399,6 +432,22 @@ std::string LevelHarness::savedText() const {
     text += unit < 0x80 ? static_cast<char>(unit) : '?';
   }
   return text;
+}
+
+bool LevelHarness::restore(const std::string& bytes) {
+  if (!impl_->level) return false;
+  auto* block = new uint8_t[bytes.size() + 1];
+  if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
+  auto file = RefPointer<CMemoryReadableFile>::adopt(
+      new CMemoryReadableFile(block, static_cast<int32_t>(bytes.size()), u"save.dat", true));
+  auto reader = RefPointer<CXmlStreamReader>::adopt(new CXmlStreamReader(file.get()));
+  while (reader->readNext() && reader->nodeKind() != XmlNodeKind::Element) {
+  }
+  if (reader->nodeKind() != XmlNodeKind::Element || reader->tagName() != WString(u"SaveData")) {
+    return false;
+  }
+  impl_->level->readSaveData(*reader);
+  return true;
 }
 
 uint64_t LevelHarness::stateHash() const {

@@ -51,7 +51,9 @@ class LevelHarness {
   // when a file the level needs does not load.
   bool start(int32_t levelIndex);
   // Plays the inputs as their times come, until the level posts its result or the limit of
-  // day time has passed; true when the result came.
+  // day time has passed; true when the result came. Each update is followed by a frame drawn
+  // into the harness's driver, as the game draws after updating. A later call goes on with
+  // the same inputs where the last one stopped, so a day can be played in stretches.
   bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs);
   // One world update: the manager's queue, then the level's scheduler.
   void step();
@@ -75,6 +77,9 @@ class LevelHarness {
   // same narrowed to readable text.
   std::string savedBytes() const;
   std::string savedText() const;
+  // Reads a document as written by savedBytes into the level, as the game-play scene restores
+  // a saved level into a freshly prepared one. False when it holds no "SaveData".
+  bool restore(const std::string& bytes);
   // 64-bit FNV-1a over the document's bytes, then the won flag (one byte), the stars (four
   // bytes) and the six real money values (four bytes each), little-endian.
   uint64_t stateHash() const;
@@ -87,6 +92,7 @@ class LevelHarness {
   std::unique_ptr<Impl> impl_;
   std::string error_;
   uint32_t time_ = 0;
+  size_t nextInput_ = 0;
 };
 
 std::string hashText(uint64_t hash);

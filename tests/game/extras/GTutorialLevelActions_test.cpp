@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/CRandom.h"
+#include "game/level/GLocationNode.h"
 #include "tests/game/extras/TutorialTestRig.h"
 #include "tests/support/LevelTesting.h"
 
@@ -146,12 +148,32 @@ TEST(GTutorialLevelActionsTest, ChargeLocationFindsTheFirstLocationOfTheName) {
   EXPECT_EQ(findLevelLocation(w.rig.level, levelName("Nowhere")), nullptr);
   EXPECT_EQ(findLevelLocation(w.rig.level, -1), nullptr);
   EXPECT_EQ(findLevelLocation(nullptr, levelName("Pad")), nullptr);
+  // The bar ran out of one limited resource and has an unlimited one; it waits for a recharge.
+  for (const auto& entry :
+       {std::make_pair(0.0f, 3), std::make_pair(1.5f, 4), std::make_pair(0.0f, -1)}) {
+    LocationStockEntry stock;
+    stock.resource = levelName("TutDrink");
+    stock.maximumAmount = entry.second;
+    stock.amount = entry.first;
+    w.bar->getStock().append(stock);
+  }
+  w.bar->setLocationState(kLocationNeedsRecharge);
   auto action = actionOf<GTutorialActionChargeLocation>("Type=\"ChargeLocation\" Location=\"Bar\"");
   ASSERT_TRUE(action);
   EXPECT_EQ(action->getLocationName(), levelName("Bar"));
   action->setTarget(nullptr);
+  EXPECT_EQ(w.bar->getState(), kLocationNeedsRecharge);
   action->setTarget(w.rig.level);
   EXPECT_TRUE(action->isDone());
+  // Refilled to the full and ready at once; an unlimited entry is left as it was.
+  EXPECT_EQ(w.bar->getState(), kLocationReady);
+  ASSERT_EQ(w.bar->getStock().size(), 3u);
+  EXPECT_EQ(w.bar->getStock()[0].amount, 3.0f);
+  EXPECT_EQ(w.bar->getStock()[1].amount, 4.0f);
+  EXPECT_EQ(w.bar->getStock()[2].amount, 0.0f);
+  EXPECT_FALSE(w.bar->needsRecharge());
+  // The first location of another name is untouched.
+  EXPECT_TRUE(w.pad->getStock().empty());
   auto unnamed = actionOf<GTutorialActionChargeLocation>("Type=\"ChargeLocation\"");
   EXPECT_EQ(unnamed->getLocationName(), -1);
   unnamed->setTarget(w.rig.level);

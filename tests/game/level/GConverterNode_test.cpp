@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/game/level/MachineTesting.h"
 
 namespace plimova {
@@ -142,6 +146,8 @@ TEST_F(ConverterTest, HoldingNothingItNeedsARechargeInEveryState) {
 }
 
 TEST_F(ConverterTest, RechargeAnimationsAreNamedAfterTheProduct) {
+  // What the location showed as the day began is its own.
+  look_->started.clear();
   juicer_->playRechargingAnimation();
   juicer_->playRechargedAnimation();
   EXPECT_TRUE(look_->started.empty());
@@ -151,6 +157,118 @@ TEST_F(ConverterTest, RechargeAnimationsAreNamedAfterTheProduct) {
   EXPECT_EQ(look_->lastStarted(), "RechargingJuice");
   juicer_->playRechargedAnimation();
   EXPECT_EQ(look_->lastStarted(), "RechargeEndedJuice");
+}
+
+TEST_F(ConverterTest, ANewDayShowsTheEmptyMachinesCapacity) {
+  // A first product that would start with one made: the emptied stock must show, not that one.
+  LocationConfig* config = juicer_->getLocationConfig();
+  config->providedResources[0].initialAmount = 1;
+  look_->started.clear();
+  juicer_->setLevelScene(rig_.level);
+  ASSERT_TRUE(juicer_->getStock().empty());
+  EXPECT_EQ(look_->lastStarted(), "WantRecharge");
+  EXPECT_NE(std::find(look_->started.begin(), look_->started.end(), "Capacity1"),
+            look_->started.end());
+  EXPECT_EQ(std::find(look_->started.begin(), look_->started.end(), "Capacity0") -
+                std::find(look_->started.begin(), look_->started.end(), "Capacity1"),
+            1);
+}
+
+// The juicer with recharge times, the heroine at (0, 0) serving by hand.
+class ConverterHeroineTest : public ConverterTest {
+ protected:
+  void SetUp() override {
+    ConverterTest::SetUp();
+    juicer_->getLocationConfig()->staffRechargeTime = 60;
+    juicer_->getLocationConfig()->selfRechargeTime = 90;
+    hero_ = testing::addTwoHandedHero(rig_);
+    ASSERT_NE(hero_, nullptr);
+    ASSERT_EQ(hero_->getHands().size(), 2u);
+  }
+  void tickJuicer(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) juicer_->OnUpdate(30);
+  }
+  // A click on the juicer sends her; she walks there and acts.
+  void sendHeroine() {
+    EXPECT_TRUE(rig_.click(juicer_));
+    testing::walkHeroineOut(hero_);
+  }
+
+  GHeroNode* hero_ = nullptr;
+};
+
+TEST_F(ConverterHeroineTest, SheBringsAnItemAndTakesTheProductOnceMade) {
+  hero_->getHands()[0] = levelName("Orange");
+  sendHeroine();
+  // The item is in the machine, the product being made while she works its part.
+  EXPECT_EQ(testing::handNames(hero_), (std::vector<std::string>{"-", "-"}));
+  ASSERT_EQ(juicer_->getStock().size(), 1u);
+  EXPECT_EQ(nameText(juicer_->getStock()[0].resource), "Juice");
+  EXPECT_EQ(juicer_->getState(), kLocationStaffRecharging);
+  EXPECT_EQ(juicer_->getRecharger(), hero_);
+  EXPECT_EQ(look_->lastStarted(), "RechargingJuice");
+  EXPECT_EQ(hero_->getStaffState(), kStaffWorking);
+  EXPECT_FALSE(juicer_->acceptsItem(levelName("Apple")));
+
+  tickJuicer(2);  // her 60 ms
+  EXPECT_EQ(hero_->getStaffState(), kStaffIdle);
+  EXPECT_TRUE(hero_->getVisits().empty());
+  EXPECT_EQ(juicer_->getState(), kLocationSelfRecharging);
+  tickJuicer(3);  // the machine's 90 ms
+  EXPECT_EQ(juicer_->getState(), kLocationReady);
+  EXPECT_EQ(juicer_->getStock()[0].amount, 1.0f);
+  EXPECT_NE(std::find(look_->started.begin(), look_->started.end(), "RechargeEndedJuice"),
+            look_->started.end());
+
+  sendHeroine();
+  EXPECT_EQ(testing::handNames(hero_), (std::vector<std::string>{"Juice", "-"}));
+  // Taken: empty and waiting for the next item.
+  EXPECT_EQ(juicer_->getState(), kLocationNeedsRecharge);
+  EXPECT_EQ(juicer_->getStock()[0].amount, 0.0f);
+  EXPECT_TRUE(juicer_->acceptsItem(levelName("Orange")));
+}
+
+TEST_F(ConverterHeroineTest, WithTheNextItemInHandSheSwapsItForTheReadyProduct) {
+  hero_->getHands()[1] = levelName("Orange");
+  sendHeroine();
+  tickJuicer(5);
+  ASSERT_EQ(juicer_->getState(), kLocationReady);
+  hero_->getHands()[0] = levelName("Water");
+  hero_->getHands()[1] = levelName("Orange");
+  sendHeroine();
+  // The product lands in the hand that held the item; the next product is on its way.
+  EXPECT_EQ(testing::handNames(hero_), (std::vector<std::string>{"Water", "Juice"}));
+  ASSERT_EQ(juicer_->getStock().size(), 1u);
+  EXPECT_EQ(juicer_->getStock()[0].amount, 0.0f);
+  EXPECT_EQ(juicer_->getState(), kLocationStaffRecharging);
+  EXPECT_EQ(hero_->getStaffState(), kStaffWorking);
+}
+
+TEST_F(ConverterHeroineTest, WithoutStaffTimeATakenProductIsNotMadeAgainFromNothing) {
+  juicer_->getLocationConfig()->staffRechargeTime = 0;
+  // Nor does the day start making the first product of the list.
+  look_->started.clear();
+  juicer_->setLevelScene(rig_.level);
+  EXPECT_EQ(juicer_->getState(), kLocationNeedsRecharge);
+  EXPECT_EQ(std::find(look_->started.begin(), look_->started.end(), "RechargingJuice"),
+            look_->started.end());
+
+  hero_->getHands()[0] = levelName("Orange");
+  sendHeroine();
+  EXPECT_EQ(juicer_->getState(), kLocationStaffRecharging);
+  tickJuicer(5);
+  ASSERT_EQ(juicer_->getState(), kLocationReady);
+  EXPECT_EQ(hero_->getStaffState(), kStaffIdle);
+  sendHeroine();
+  EXPECT_EQ(testing::handNames(hero_), (std::vector<std::string>{"Juice", "-"}));
+  tickJuicer(10);
+  EXPECT_EQ(juicer_->getState(), kLocationNeedsRecharge);
+  EXPECT_EQ(juicer_->getStock()[0].amount, 0.0f);
+  // An item brought still starts it at once.
+  hero_->getHands()[1] = levelName("Apple");
+  sendHeroine();
+  EXPECT_EQ(nameText(juicer_->getStock()[0].resource), "Cider");
+  EXPECT_EQ(juicer_->getState(), kLocationStaffRecharging);
 }
 
 }  // namespace

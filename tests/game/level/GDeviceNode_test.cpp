@@ -92,5 +92,29 @@ TEST(GDeviceNodeTest, TheTemplateIsBoundOnlyUnderASceneManager) {
   EXPECT_FALSE(device->getGlowNode()->isVisible());
 }
 
+TEST(GDeviceNodeTest, UnderASceneManagerTheLocationsDisplaysAreLinkedAndACopyKeepsTheLevel) {
+  MachineRig rig;
+  yvo::BaseNode* look = rig.addTemplate("DeviceDisplays");
+  rig.add<yvo::BaseNode>(look, "Color");
+  yvo::BaseNode* queue = rig.add<yvo::BaseNode>(look, "QueueIndex");
+  rig.add<yvo::BaseNode>(queue, "Img");
+  auto* device = rig.addMachine<GConverterNode>("Device", nullptr, "DeviceDisplays");
+  ASSERT_NE(device->getTemplateRoot(), nullptr);
+  ASSERT_NE(device->getColorNode(), nullptr);
+  EXPECT_EQ(device->getColorNode()->getParent(), device->getTemplateRoot());
+  ASSERT_NE(device->getQueueDisplay(), nullptr);
+  // Linked and cleared: no visit is queued yet.
+  EXPECT_FALSE(device->getQueueDisplay()->isVisible());
+
+  device->setLevel(2);
+  auto copy = yvo::RefPointer<yvo::BaseNode>::adopt(device->clone(nullptr, &rig.manager));
+  auto* copied = yvo::kind_cast<GConverterNode>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->getLevel(), 2);
+  // No link of the copy points into the original's template content.
+  EXPECT_NE(copied->getColorNode(), device->getColorNode());
+  EXPECT_NE(copied->getQueueDisplay(), device->getQueueDisplay());
+}
+
 }  // namespace
 }  // namespace plimova

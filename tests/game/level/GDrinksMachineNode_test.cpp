@@ -48,22 +48,10 @@ class DrinksMachineTest : public ::testing::Test {
     rig_.add<yvo::BaseNode>(look, "Selector");
     machine_ = rig_.addMachine<GDrinksMachineNode>("Drinks", "DrinksMachine", "DrinksMachine1");
     rig_.bind();
+    // Binding stocks the generic drink and its variants, full, and makes the machine Ready.
     machine_->setLevelScene(rig_.level);
-    fillStock(machine_);
-    machine_->setLocationState(kLocationReady);
-  }
-
-  // The stock the location's binding builds from the configuration.
-  static void fillStock(GLocationNode* location) {
-    location->getStock().clear();
-    for (const ProvidedResource& provided : location->getLocationConfig()->providedResources) {
-      LocationStockEntry entry;
-      entry.resource = provided.resource;
-      entry.initialAmount = provided.initialAmount;
-      entry.maximumAmount = provided.maxAmount;
-      entry.amount = provided.currentAmount;
-      location->getStock().append(entry);
-    }
+    ASSERT_EQ(machine_->getState(), kLocationReady);
+    ASSERT_EQ(machine_->getStock().size(), 3u);
   }
 
   yvo::BaseNode* button(const char* name) const {
@@ -173,7 +161,7 @@ TEST_F(DrinksMachineTest, APanelClickWithoutAVariantToServeIsIgnored) {
   // A base resource without variants.
   auto* cola = rig_.addMachine<GDrinksMachineNode>("Cola", "ColaMachine", "DrinksMachine1");
   cola->setLevelScene(rig_.level);
-  fillStock(cola);
+  ASSERT_FALSE(cola->getStock().empty());
   rig_.level->clicked.clear();
   yvo::BaseNode* colaButton = cola->getButtonsPanel()->findChildByName(levelName("Drink1"), 1);
   EXPECT_FALSE(rig_.click(colaButton));
@@ -246,6 +234,58 @@ TEST_F(DrinksMachineTest, InputTheChildrenLeaveGoesToThePanel) {
   loose->sendToChildren(yvo::kDispatchSelfThenChildren, move.get());
   own->removePreHandler(&ownSeen);
   EXPECT_EQ(ownSeen.of(yvo::CEventInputMouseMove::kTypeId).size(), 1u);
+}
+
+TEST_F(DrinksMachineTest, AfterAPanelClickTheHeroineFetchesTheChosenDrink) {
+  GHeroNode* hero = testing::addTwoHandedHero(rig_);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(hero->getHands().size(), 2u);
+  // Two variants allowed: the third button picks the second.
+  EXPECT_TRUE(rig_.click(button("Drink3")));
+  ASSERT_EQ(hero->getVisits().size(), 1u);
+  EXPECT_EQ(nameText(hero->getVisits()[0].target), "Drink2");
+  testing::walkHeroineOut(hero);
+  EXPECT_EQ(testing::handNames(hero), (std::vector<std::string>{"Drink2", "-"}));
+  EXPECT_TRUE(hero->getVisits().empty());
+  // The machine played its action, used one of that drink and is ready again, named as before.
+  EXPECT_EQ(machine_->getState(), kLocationReady);
+  EXPECT_EQ(nameText(machine_->getStock()[0].resource), "Drink");
+  EXPECT_EQ(nameText(machine_->getStock()[2].resource), "Drink2");
+  EXPECT_EQ(machine_->getStock()[2].amount, 4.0f);
+  EXPECT_EQ(machine_->getStock()[1].amount, 5.0f);
+  EXPECT_EQ(machine_->getSelectedItem(), -1);
+
+  // A click on the body picks the generic drink: she takes the first variant into her
+  // other hand.
+  EXPECT_TRUE(rig_.click(machine_));
+  testing::walkHeroineOut(hero);
+  EXPECT_EQ(testing::handNames(hero), (std::vector<std::string>{"Drink2", "Drink1"}));
+  EXPECT_EQ(machine_->getStock()[1].amount, 4.0f);
+}
+
+TEST_F(DrinksMachineTest, TheLastDrinkOfAVariantMakesItRechargeAndHideThePanel) {
+  GHeroNode* hero = testing::addTwoHandedHero(rig_);
+  ASSERT_NE(hero, nullptr);
+  machine_->getLocationConfig()->staffRechargeTime = 60;
+  machine_->getLocationConfig()->selfRechargeTime = 90;
+  machine_->getStock()[1].amount = 1.0f;
+  EXPECT_TRUE(rig_.click(machine_));
+  testing::walkHeroineOut(hero);
+  EXPECT_EQ(testing::handNames(hero), (std::vector<std::string>{"Drink1", "-"}));
+  EXPECT_EQ(machine_->getState(), kLocationNeedsRecharge);
+  EXPECT_FALSE(machine_->getButtonsPanel()->isVisible());
+  EXPECT_TRUE(machine_->getSelector()->isVisible());
+  // Sent back, she recharges it; its panel returns once it is full.
+  EXPECT_TRUE(rig_.click(machine_));
+  testing::walkHeroineOut(hero);
+  EXPECT_EQ(machine_->getState(), kLocationStaffRecharging);
+  EXPECT_EQ(machine_->getRecharger(), hero);
+  for (int32_t i = 0; i < 10 && machine_->getState() != kLocationReady; ++i) machine_->OnUpdate(30);
+  EXPECT_EQ(machine_->getState(), kLocationReady);
+  EXPECT_EQ(machine_->getStock()[1].amount, 5.0f);
+  EXPECT_EQ(hero->getStaffState(), kStaffIdle);
+  EXPECT_TRUE(machine_->getButtonsPanel()->isVisible());
+  EXPECT_FALSE(machine_->getSelector()->isVisible());
 }
 
 }  // namespace

@@ -361,7 +361,13 @@ TEST(LevelSaveData, WithoutStaffTheWorkersStayWhereTheSetUpPutThem) {
   GHeroNode* hero = club.rig.level->getHero();
   hero->setPosition(yvo::Vector3d(120.0f, 340.0f, 0.0f));
   hero->queueLocation(club.padA, -1, kStaffActionRecharge);
+  // Queueing into an idle heroine's empty queue sets her off at once: that walk is the
+  // set-up's, not the reading's.
+  ASSERT_EQ(saveLog(), std::vector<std::string>{"walk Hero"});
+  const int32_t state = hero->getStaffState();
+  saveLog().clear();
   readInto(club.rig.level, saveData("<ServedClients Value=\"1\"/>\n"));
+  EXPECT_EQ(hero->getStaffState(), state);
   EXPECT_EQ(club.rig.level->getHero(), hero);
   EXPECT_EQ(hero->getPosition().x, 120.0f);
   EXPECT_EQ(hero->getPosition().y, 340.0f);

@@ -172,13 +172,13 @@ TEST(LocationSaveTest, AClientThatAlreadyHasAPlaceIsSkipped) {
   EXPECT_EQ(level.other->getClientCount(), 1);
 }
 
-TEST(LocationSaveTest, TheChainCountIsRestoredAndANeutralPlaceCountsOne) {
+TEST(LocationSaveTest, TheChainCountIsRestoredAndANeutralPlaceCountsOneOnceUsed) {
   struct Case {
     int32_t color;
     int32_t counts;
     int32_t chain;
   };
-  for (const Case& c : {Case{4, 5, 5}, Case{0, 5, 1}, Case{3, 1, 1}}) {
+  for (const Case& c : {Case{4, 5, 5}, Case{0, 5, 1}, Case{3, 1, 1}, Case{0, 0, 0}}) {
     SCOPED_TRACE(c.color);
     SaveLevel level;
     read(level.bar, "<Location Name=\"LcBar\"><Color Value=\"" + std::to_string(c.color) +
@@ -187,6 +187,18 @@ TEST(LocationSaveTest, TheChainCountIsRestoredAndANeutralPlaceCountsOne) {
     EXPECT_EQ(level.bar->getColor(), c.color);
     EXPECT_EQ(level.bar->getColorMatchCount(), c.chain);
   }
+}
+
+TEST(LocationSaveTest, APlaceNoClientWasEverPlacedOnWritesItsEmptyChainBack) {
+  SaveLevel level;
+  GLocationNode* place = level.base.rig.add<GLocationNode>(level.base.rig.appear, "LcQueue");
+  const std::string first = saved(place);
+  ASSERT_NE(first.find("<ColorMatchCounts Value=\"0\""), std::string::npos) << first;
+  SaveLevel fresh;
+  GLocationNode* again = fresh.base.rig.add<GLocationNode>(fresh.base.rig.appear, "LcQueue");
+  read(again, first);
+  EXPECT_EQ(again->getColorMatchCount(), 0);
+  EXPECT_EQ(saved(again), first);
 }
 
 TEST(LocationSaveTest, OnlyTheHeroineIsTakenAsTheHeroAndMissingWorkersLeaveNoLink) {

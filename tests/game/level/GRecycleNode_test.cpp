@@ -47,7 +47,13 @@ class RecycleTest : public ::testing::Test {
 
 TEST_F(RecycleTest, IsReadyAllDayWithAnEmptyLook) {
   EXPECT_EQ(bin_->getState(), kLocationReady);
-  EXPECT_EQ(look_->started, (std::vector<std::string>{"TrashOff"}));
+  // The location shows its own states as it binds; of the fill states only the empty one.
+  std::vector<std::string> fill;
+  for (const std::string& state : look_->started) {
+    if (state.rfind("Trash", 0) == 0) fill.push_back(state);
+  }
+  EXPECT_EQ(fill, (std::vector<std::string>{"TrashOff"}));
+  EXPECT_EQ(look_->lastStarted(), "TrashOff");
 
   auto* bare = rig_.addMachine<GRecycleNode>("Bare", nullptr, nullptr);
   bare->setLevelScene(rig_.level);
@@ -106,6 +112,28 @@ TEST_F(RecycleTest, NoItemIsNotTaken) {
   EXPECT_EQ(bin_->getThrownCount(), 0);
   EXPECT_TRUE(moneyTexts().empty());
   EXPECT_EQ(rig_.sounds.starts("Trash"), 0);
+}
+
+TEST_F(RecycleTest, TheHeroineThrowsHerGarbageInFirst) {
+  GHeroNode* hero = testing::addTwoHandedHero(rig_);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(hero->getHands().size(), 2u);
+  hero->getHands()[0] = levelName("Towel");
+  hero->getHands()[1] = levelName("Garbage");
+  // The bin takes any item: a click sends her there to hand one over.
+  EXPECT_TRUE(rig_.click(bin_));
+  ASSERT_EQ(hero->getVisits().size(), 1u);
+  EXPECT_EQ(hero->getVisits()[0].action, kStaffActionItem);
+  testing::walkHeroineOut(hero);
+  EXPECT_EQ(testing::handNames(hero), (std::vector<std::string>{"Towel", "-"}));
+  EXPECT_TRUE(hero->getVisits().empty());
+  EXPECT_EQ(bin_->getThrownCount(), 1);
+  EXPECT_EQ(look_->lastStarted(), "Trash1");
+  const std::vector<GEventMoneyText*> texts = moneyTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->amount, -5.0f);
+  EXPECT_EQ(texts[0]->moneySlot, kMoneyRecycle);
+  EXPECT_EQ(bin_->getState(), kLocationReady);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -466,6 +467,46 @@ TEST_F(SandwichMachineTest, AMachineGoneFromThePairLeavesNoPartnerBehind) {
   EXPECT_EQ(other->getSecondaryPartner(), nullptr);
   click(other, "Sandwich2L");
   EXPECT_EQ(other->getLeftChoice(), 2);
+}
+
+TEST_F(SandwichMachineTest, ANewDayShowsTheEmptyMachinesCapacity) {
+  auto* look = rig_.add<StateLog>(main_, "Look");
+  main_->setLevelScene(rig_.level);
+  // The configured stock starts full; the machine empties it and shows that.
+  ASSERT_TRUE(main_->getStock().empty());
+  const auto full = std::find(look->started.begin(), look->started.end(), "Capacity1");
+  ASSERT_NE(full, look->started.end());
+  EXPECT_EQ(std::find(full, look->started.end(), "Capacity0") - full, 1);
+  EXPECT_EQ(look->lastStarted(), "WantRecharge");
+}
+
+TEST_F(SandwichMachineTest, TheHeroineTakesTheOrderedSandwichOnceItIsMade) {
+  GHeroNode* hero = testing::addTwoHandedHero(rig_);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(hero->getHands().size(), 2u);
+  main_->getLocationConfig()->staffRechargeTime = 0;
+  main_->getLocationConfig()->selfRechargeTime = 60;
+  click(side_, "Sandwich2L");
+  click(side_, "Sandwich3R");
+  click(side_, "SandwichMake");
+  // The order starts the machine's own recharge: no worker is needed.
+  EXPECT_EQ(side_->getState(), kLocationStaffRecharging);
+  EXPECT_EQ(side_->getRecharger(), nullptr);
+  for (int32_t i = 0; i < 10 && side_->getState() != kLocationReady; ++i) side_->OnUpdate(30);
+  ASSERT_EQ(side_->getState(), kLocationReady);
+  EXPECT_EQ(side_->getStock()[0].amount, 1.0f);
+
+  // A click on the machine's body goes on to the level, which sends her to take it.
+  rig_.click(side_);
+  ASSERT_EQ(hero->getVisits().size(), 1u);
+  EXPECT_EQ(hero->getVisits()[0].action, kStaffActionItem);
+  testing::walkHeroineOut(hero);
+  EXPECT_EQ(testing::handNames(hero), (std::vector<std::string>{"S23", "-"}));
+  EXPECT_TRUE(hero->getVisits().empty());
+  // Taken: the machine waits for the next order with its panel up.
+  EXPECT_EQ(side_->getState(), kLocationNeedsRecharge);
+  EXPECT_TRUE(side_->getButtonsPanel()->isVisible());
+  EXPECT_FALSE(side_->getIcon()->isVisible());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/shell/GEllipseSectorNode.h"
+#include "tests/game/level/MachineTesting.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/LevelTesting.h"
 #include "tests/support/RecordingSound.h"
@@ -141,6 +142,25 @@ class SuperPadTest : public ::testing::Test {
     rig_.bind();
     pad_->setLevelScene(rig_.level);
     rig_.level->getRandom()->seed(2024);
+    forgetPlacesStates();
+  }
+
+  // The location's own states as its template loads and it binds ("Normal", "StopAction",
+  // "RechargeEnded", passed on to the parts) are left behind: the tests look at the dance.
+  void forgetPlacesStates() {
+    pad_->states.clear();
+    for (yvo::BaseNode* part :
+         {pad_->getAnswersRow(), pad_->getLightsNode(), pad_->getPadsNode()}) {
+      if (part) static_cast<PadStateLog*>(part)->log.clear();
+    }
+  }
+  // What was set on a part itself, without the states the pad passes down to it.
+  static std::vector<std::string> setOn(yvo::BaseNode* part) {
+    std::vector<std::string> set;
+    for (const std::string& entry : static_cast<PadStateLog*>(part)->log) {
+      if (entry.rfind("set ", 0) == 0) set.push_back(entry);
+    }
+    return set;
   }
   void TearDown() override { rig_.level->setSceneScheduler(nullptr); }
 
@@ -491,7 +511,11 @@ TEST_F(SuperPadTest, AFinishedDanceServesTheClientAndTheShareOfCorrectClicksScal
   client->enterLocation(pad_);
   const float hearts = client->getHearts();
   play("ccwc");
-  EXPECT_EQ(pad_->states, (std::vector<std::string>{"MiniAppear", "3", "MiniDisappear"}));
+  // The service starting plays the pad's action, before the result shows.
+  EXPECT_EQ(pad_->states, (std::vector<std::string>{"MiniAppear", "Action", "3", "MiniDisappear"}));
+  EXPECT_EQ(pad_->getState(), kLocationInUse);
+  EXPECT_EQ(setOn(pad_->getLightsNode()), (std::vector<std::string>{"set Action"}));
+  EXPECT_EQ(setOn(pad_->getPadsNode()), (std::vector<std::string>{"set Action"}));
   EXPECT_EQ(client->reactions, (std::vector<std::string>{"happy held"}));
   EXPECT_EQ(client->services, 1);
   EXPECT_EQ(client->getState(), kClientSelfServing);
@@ -561,6 +585,7 @@ TEST_F(SuperPadTest, AClientArrivingAfterTheEndIsServedAtTheNextUpdate) {
 
 TEST_F(SuperPadTest, APadWithoutPanelReleasesItsClientsAndRatesTheServiceFull) {
   pad_->setTemplateName(levelName("SpBarePadTemplate"));
+  forgetPlacesStates();
   PadClient* client = makeClient("Sp1", 3);
   client->enterLocation(pad_);
   EXPECT_TRUE(pad_->getExpected().empty());
@@ -651,14 +676,13 @@ TEST_F(SuperPadTest, ReadyAndInUseDriveTheLightsAndPads) {
                         {kLocationNeedsRecharge, nullptr, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    auto& lights = static_cast<PadStateLog*>(pad_->getLightsNode())->log;
-    auto& pads = static_cast<PadStateLog*>(pad_->getPadsNode())->log;
-    lights.clear();
-    pads.clear();
+    forgetPlacesStates();
     pad_->setLocationState(c.state);
     EXPECT_EQ(pad_->getState(), c.state);
-    EXPECT_EQ(lights, c.lights ? std::vector<std::string>{c.lights} : std::vector<std::string>{});
-    EXPECT_EQ(pads, c.pads ? std::vector<std::string>{c.pads} : std::vector<std::string>{});
+    EXPECT_EQ(setOn(pad_->getLightsNode()),
+              c.lights ? std::vector<std::string>{c.lights} : std::vector<std::string>{});
+    EXPECT_EQ(setOn(pad_->getPadsNode()),
+              c.pads ? std::vector<std::string>{c.pads} : std::vector<std::string>{});
   }
   // Without the parts the state still changes.
   pad_->setTemplateName(levelName("SpBarePadTemplate"));
@@ -724,6 +748,64 @@ TEST_F(SuperPadTest, NothingRunsWhileTheDayClockIsStopped) {
   rig_.level->setDayClockStopped(false);
   EXPECT_TRUE(pad_->OnUpdate(30));
   EXPECT_EQ(pad_->getTimeLeft(), 4970);
+}
+
+TEST_F(SuperPadTest, ADancerPaysTheHeroineAtCheckOutAndMayLeaveThePadDirty) {
+  useScheduler();
+  // Bound again now that the level has its scheduler: the pad's timer runs on it.
+  pad_->setLevelScene(rig_.level);
+  EXPECT_EQ(pad_->getState(), kLocationReady);
+  padConfig_->dirtyProbability = 1.0f;
+  padConfig_->staffRechargeTime = 60;
+  padConfig_->selfRechargeTime = 90;
+  GHeroNode* hero = testing::addTwoHandedHero(rig_, {"CheckOut"});
+  ASSERT_NE(hero, nullptr);
+  PadClient* client = makeClient("Sp1", 4);
+  // Kept to be looked at after it has left the level.
+  const auto kept = yvo::RefPointer<PadClient>::retain(client);
+  client->enterLocation(pad_);
+  scheduler_->update(1000);
+  EXPECT_EQ(pad_->getTimeLeft(), 4000);
+  play("ccwc");
+  for (int32_t i = 0; i < 100 && client->getState() != kClientCheckingOut; ++i) {
+    scheduler_->update(20);
+  }
+  ASSERT_EQ(client->getState(), kClientCheckingOut);
+  EXPECT_EQ(client->getPurse(), 15.0f);
+  // The dance was used up at the pad, which is ready again but turned dirty.
+  EXPECT_EQ(pad_->getState(), kLocationReady);
+  EXPECT_TRUE(pad_->isDirty());
+
+  // A click on the pad sends her to check the dancer out.
+  auto clicked = yvo::RefPointer<yvo::CEventNodeClickFinishedNotify>::adopt(
+      new yvo::CEventNodeClickFinishedNotify(pad_));
+  pad_->handle(yvo::kDispatchSelfThenParent, clicked.get());
+  ASSERT_EQ(hero->getVisits().size(), 1u);
+  EXPECT_EQ(hero->getVisits()[0].action, kStaffActionServe);
+  const float hearts = client->getHearts();
+  for (int32_t i = 0; i < 200 && !hero->getVisits().empty(); ++i) scheduler_->update(20);
+  std::vector<float> paid;
+  for (const auto& event : rig_.manager.posted) {
+    if (auto* text = yvo::kind_cast<GEventMoneyText>(event.get())) {
+      if (text->moneySlot == 0) paid.push_back(text->amount);
+    }
+  }
+  // The purse of 15 by the hearts left: 15 / 5 x (3 + 1).
+  ASSERT_GE(hearts, 3.0f);
+  ASSERT_LT(hearts, 4.0f);
+  EXPECT_EQ(paid, (std::vector<float>{12.0f}));
+  EXPECT_EQ(client->getState(), kClientLeaving);
+
+  // The last one gone, the dirty pad waits for cleaning.
+  for (int32_t i = 0; i < 200 && pad_->getClientCount() > 0; ++i) scheduler_->update(20);
+  EXPECT_EQ(pad_->getState(), kLocationNeedsRecharge);
+  pad_->handle(yvo::kDispatchSelfThenParent, clicked.get());
+  ASSERT_EQ(hero->getVisits().size(), 1u);
+  EXPECT_EQ(hero->getVisits()[0].action, kStaffActionRecharge);
+  for (int32_t i = 0; i < 200 && pad_->getState() != kLocationReady; ++i) scheduler_->update(20);
+  EXPECT_EQ(pad_->getState(), kLocationReady);
+  EXPECT_FALSE(pad_->isDirty());
+  EXPECT_EQ(testing::handNames(hero), (std::vector<std::string>{"Garbage", "-"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "engine/scene/ControlNode.h"
 #include "engine/scene/NodeCreationContext.h"
 #include "engine/scene/TemplateCollectionNode.h"
+#include "engine/widgets/SpriteNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
+#include "game/level/ProvidedResource.h"
 #include "game/level/ResourceConfig.h"
 #include "game/level/StaffConfig.h"
 #include "tests/support/FakeContentManager.h"
@@ -178,6 +181,41 @@ class MachineRig {
   yvo::ControlNode* characters = nullptr;
   yvo::ControlNode* locations = nullptr;
 };
+
+// The heroine as the level makes her from her template, whose "CarriedIcons" give her two
+// hands; she serves the resources named by hand. Works on any rig with a templating manager.
+template <typename Rig>
+GHeroNode* addTwoHandedHero(Rig& rig, std::initializer_list<const char*> provided = {}) {
+  auto* look = rig.template add<GHeroNode>(rig.manager.templates.get(), "HandedHeroTemplate");
+  auto* icons = rig.template add<yvo::ControlNode>(look, "CarriedIcons");
+  rig.template add<yvo::SpriteNode>(icons, "RightHand");
+  rig.template add<yvo::SpriteNode>(icons, "LeftHand");
+  rig.manager.templates->OnLoaded();
+  auto staff = yvo::RefPointer<StaffConfig>::adopt(new StaffConfig());
+  staff->name = levelName("Hero1");
+  staff->templateName = levelName("HandedHeroTemplate");
+  staff->velocity = 1000.0f;  // 20 units per 20 ms tick
+  for (const char* resource : provided) {
+    ProvidedResource entry;
+    entry.resource = levelName(resource);
+    staff->providedResources.append(entry);
+  }
+  const_cast<ObjectConfigurations::Table<StaffConfig>&>(rig.objects->getStaff())
+      .findOrInsert(staff->name, staff);
+  rig.level->setHero(-1);
+  return rig.level->getHero();
+}
+
+// Steps the heroine in 20 ms updates until she stands still (at most the given number).
+inline void walkHeroineOut(GHeroNode* hero, int32_t limit = 500) {
+  for (int32_t i = 0; i < limit && hero->getPath().size() >= 2; ++i) hero->OnUpdate(20);
+}
+
+inline std::vector<std::string> handNames(const GStaffNode* worker) {
+  std::vector<std::string> names;
+  for (int32_t hand : worker->getHands()) names.push_back(nameText(hand));
+  return names;
+}
 
 }  // namespace testing
 }  // namespace plimova

@@ -155,12 +155,10 @@ TEST(LevelPlay, AnIdleDayIsLostWithEveryClientThatCame) {
 }
 
 TEST(LevelPlay, AnIdleFirstDayLosesItsFiveClients) {
-  GTEST_SKIP() << "needs the locations' stock";
   expectValues("idle", play("idle"));
 }
 
 TEST(LevelPlay, ServingEveryClientWinsTheDay) {
-  GTEST_SKIP() << "needs the serving heroine";
   const Played first = play("serve");
   ASSERT_TRUE(first.finished);
   expectValues("serve", first);

@@ -220,13 +220,14 @@ def shared_templates():
 def client_template(name, kind):
     client = Node("GClientNode", name, bounds=(64, 112, 0))
     client.add(sprite("Shadow", "Ch_Shadow", (-32, -11), hit=False))
-    client.add(sprite("Figure", "Ch_%s_Body" % kind, (-32, -112), hit=False))
+    # The figure, its top and its head are what the player presses to pick the client up.
+    client.add(sprite("Figure", "Ch_%s_Body" % kind, (-32, -112)))
     # An additive copy of the figure: black adds nothing, a red tint marks a client in need.
     body = sprite("Body", "Ch_%s_Body" % kind, (-32, -112), tint="FF000000", hit=False)
     body.prop("int", "BlendType", "1")
     client.add(body)
-    client.add(sprite("Color", "Ch_ClientTop", (-32, -112), hit=False))
-    client.add(sprite("Head", "Ch_%s_Head" % kind, (-32, -112), hit=False))
+    client.add(sprite("Color", "Ch_ClientTop", (-32, -112)))
+    client.add(sprite("Head", "Ch_%s_Head" % kind, (-32, -112)))
     client.prop("string", "DefaultState", "Stand")
     for state, prop, frames, loops in T.CLIENT_STATES:
         client.state(state, main=[anim(prop, frames, loops)])
@@ -254,7 +255,7 @@ def hero_template():
                                                           (800, "1;1;1", 0)], True)])
         for walk in T.WALK_DIRECTIONS:
             hero.state(walk + suffix, main=[anim("Rotation", T.WALK_FRAMES, True)])
-    for service in ("Dance", "Drink", "Wipe", "Pay", "Drop"):
+    for service in ("Dance", "Dance1", "Dance2", "Dance3", "Drink", "Wipe", "Pay", "Drop"):
         hero.state(service, main=[anim("Scale", [(0, "1;1;1", -1), (250, "1.05;0.95;1", 0),
                                                  (250, "1;1;1", 0)])])
     return hero
@@ -271,7 +272,8 @@ def location_template(name, base_entry, colour_entry, bounds, base_pos):
     pointers.add(sprite("Arrow", "UI_Arrow", (-12, -12), hit=False))
     loc.add(sprite("UpLevelArrow", "UI_Arrow", (bounds[0] // 2 - 24, -bounds[1] - 24), visible=False,
                    hit=False))
-    loc.add(sprite("Base", base_entry, base_pos, hit=False))
+    # Clicks and drops land on the location through its base.
+    loc.add(sprite("Base", base_entry, base_pos))
     if colour_entry:
         ring = sprite("Color", colour_entry, (-78, -49), hit=False)
         ring.state("Colored", start=[set_props(("bool", "Visible", "true"))])

@@ -43,7 +43,7 @@ LOCATIONS = [
 
 STAFF = [
     [("Name", "Hero1"), ("Template", "Hero1"), ("Level", 1), ("Velocity", 260.0),
-     ("StandAnimationsCount", 1), ("ProvidedResources", [("CheckOut", -1, 1)])],
+     ("StandAnimationsCount", 1), ("ProvidedResources", [("Dance", -1, 1), ("CheckOut", -1, 1)])],
 ]
 
 # Resource timings: (resource, served by staff ms, served by self ms).
