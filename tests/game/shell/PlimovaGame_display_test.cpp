@@ -204,18 +204,17 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
   // picture may eat into the time it shows, so the bound leaves room for them.
   const uint64_t visible = RealGame::nowMs();
   int32_t clicks = 0;
-  while (RealGame::nowMs() - visible < 3000 &&
-         yvo::testing::closeTo(game.meanColor(480, 352, 64, 64), second, 12)) {
+  // The first click goes in at once: the card was just seen, and on a loaded machine reading
+  // the screen back can take longer than a click.
+  do {
     game.click(512, 384);
     ++clicks;
     RealGame::sleepMs(50);
-  }
+  } while (RealGame::nowMs() - visible < 3000 &&
+           yvo::testing::closeTo(game.meanColor(480, 352, 64, 64), second, 12));
   const uint64_t stayed = RealGame::nowMs() - visible;
   EXPECT_GE(stayed, static_cast<uint64_t>(logos.getLogo(1).time) / 2) << clicks << " clicks";
   EXPECT_LE(stayed, static_cast<uint64_t>(logos.getLogo(1).time) + 200u);
-  // On a loaded machine one xdotool click can take most of a second: one is enough to show
-  // that clicks do not skip this card.
-  EXPECT_GE(clicks, 1);
 
   // The intro's bar grows in steps of 8 and never shrinks; then the menu shows.
   int32_t last = 0;
