@@ -33,4 +33,14 @@ ENTRIES = [
     ("StudioCafePrices", "Studio café: water 2 €, towels free"),
     ("DayOver", "The studio is closed for today."),
     ("TargetReached", "Target reached!"),
+    # The main menu.
+    ("MainMenu_WelcomeTxt", "Welcome, #p!"),
+    ("MainMenu_NewGame", "Play"),
+    ("MainMenu_ChangePlayer", "Change player"),
+    ("MainMenu_Options", "Options"),
+    ("MainMenu_Awards", "Awards"),
+    ("MainMenu_Credits", "Credits"),
+    ("MainMenu_Quit", "Quit"),
+    ("MainMenu_CreditsTip", "Click anywhere to return to the menu"),
+    ("MainMenu_CreditsRoll", "Plimova — made with the YVO engine. Thank you for dancing with Velna!"),
 ]
