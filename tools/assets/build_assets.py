@@ -33,6 +33,7 @@ GENERATORS = {
                  "generators/scenes.py"], ["python3-cairo", "python3-pil", "python3-numpy"]),
     "audio": (["tables/audio.py", "tables/music.py", "generators/tracker.py", "generators/sounds.py",
                "tables/sounds.py"], ["python3-numpy", "sox", "vorbis-tools"]),
+    "map": (["tables/map.py", "generators/scenes.py"], ["python3-cairo", "python3-pil", "python3-numpy"]),
 }
 
 
