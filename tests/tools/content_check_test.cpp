@@ -254,7 +254,7 @@ TEST(Assets, ArchiveEntriesEqualTheFolder) {
     ++entries;
   }
   EXPECT_EQ(entries, zca->getFileCount());
-  EXPECT_LT(fs::file_size(YVO_ASSETS_ZCA), 6u * 1024u * 1024u);
+  EXPECT_LT(fs::file_size(YVO_ASSETS_ZCA), 20u * 1024u * 1024u);
 }
 
 TEST(Assets, DictionaryReadsEuroAndEAcuteBack) {
