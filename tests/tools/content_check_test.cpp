@@ -81,6 +81,16 @@ struct BrokenCopy {
   const char* expected;  // "file:line: rule" or "file:0: rule" start of a reported problem
 };
 
+// The end of the main menu's new-game button's properties, and a looping "NavTo" added there.
+constexpr const char kNewGameButtonEnd[] =
+    "<stringw Name=\"Text\" Value=\"%MainMenu_NewGame%\"/>\r\n\t\t\t\t</Properties>";
+constexpr const char kLoopingNavTo[] =
+    "<stringw Name=\"Text\" Value=\"%MainMenu_NewGame%\"/>\r\n\t\t\t\t</Properties>\r\n"
+    "<States>\r\n<State Name=\"NavTo\">\r\n<Animator Type=\"KeyFrame\">\r\n"
+    "<Properties><color Name=\"TintColor\" Value=\"FFFFFFFF\"/></Properties>\r\n"
+    "<KeyFrame t=\"0\" Value0=\"FFFFFFFF\"/>\r\n"
+    "<KeyFrame t=\"100\" g=\"0\" Value0=\"FFFFFFFF\"/>\r\n</Animator>\r\n</State>\r\n</States>";
+
 const BrokenCopy kBrokenCopies[] = {
     {"a client state removed", "levels/setting1/TemplateCollection.zscn", "Name=\"MouseOverKill\"",
      "Name=\"MouseOverGone\"", "levels/setting1/TemplateCollection.zscn:0: template state missing"},
@@ -150,6 +160,22 @@ const BrokenCopy kBrokenCopies[] = {
     {"a mini-game without level", "levels/minigames/roul/MiniGameConfiguration.xml", "<MiniGame>",
      "<MiniGame></MiniGame><Rest>",
      "levels/minigames/roul/MiniGameConfiguration.xml:0: mini-game configuration without level"},
+    {"a looping NavTo on one button", "scenes/MainMenuScene.zscn", kNewGameButtonEnd, kLoopingNavTo,
+     "scenes/MainMenuScene.zscn:281: transition never ends"},
+    {"SetProps among the main actions of a transition", "scenes/MainMenuScene.zscn",
+     "<State Name=\"NavBackFrom\">\r\n\t\t\t\t<Animator Type=\"KeyFrame\">",
+     "<State Name=\"NavBackFrom\">\r\n\t\t\t\t<Animator Type=\"SetProps\"></Animator>"
+     "<Animator Type=\"KeyFrame\">",
+     "scenes/MainMenuScene.zscn:41: transition never ends"},
+    {"a missing Scene/Menu/NewGameButton", "scenes/MainMenuScene.zscn", "Value=\"NewGameButton\"",
+     "Value=\"PlayButton\"",
+     "scenes/MainMenuScene.zscn:0: scene node missing: Scene/Menu/NewGameButton"},
+    {"a missing heroine state", "scenes/MainMenuScene.zscn", "Name=\"FirstHello1\"",
+     "Name=\"FirstHello\"",
+     "scenes/MainMenuScene.zscn:0: scene state missing: Scene/Bg/Velna:FirstHello1"},
+    {"a dictionary text with a character that its font lacks", "strings/Dictionary.xml",
+     "Welcome, #p!", "Welcome, #p \u263A",
+     "strings/Dictionary.xml:33: character missing from its font"},
 };
 
 class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};
@@ -190,6 +216,36 @@ TEST(ContentCheck, LoopingGoodByeAndAwaitedSetPropsAreNamedByRule) {
   EXPECT_TRUE(std::regex_search(
       problems[0], std::regex(R"(:[1-9][0-9]*: leaving animation loops: state GoodBye)")))
       << problems[0];
+}
+
+TEST(ContentCheck, TransitionThatNeverEndsNamesTheSceneTheNodeAndTheState) {
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  const fs::path file = copy / "scenes/MainMenuScene.zscn";
+  std::string text = readFile(file);
+  text.replace(text.find(kNewGameButtonEnd), std::strlen(kNewGameButtonEnd), kLoopingNavTo);
+  writeFile(file, text);
+  const auto problems = check(copy.string());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0],
+            "scenes/MainMenuScene.zscn:281: transition never ends: node NewGameButton, state NavTo "
+            "has a looping key frame");
+}
+
+TEST(ContentCheck, EveryFontDrawsEveryDictionaryText) {
+  // The whole character set: accents, the euro sign, typographic quotes, dashes, ellipsis.
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  const fs::path file = copy / "strings/Dictionary.xml";
+  std::string text = readFile(file);
+  const std::string from = "Welcome, #p!";
+  text.replace(text.find(from), from.size(),
+               "\xC3\x89t\xC3\xA9 \xE2\x82\xAC \xE2\x80\x98q\xE2\x80\x99 \xE2\x80\x9Cq\xE2\x80\x9D "
+               "\xE2\x80\x93 \xE2\x80\x94 \xE2\x80\xA6 \xC3\xBF\xC2\xA0#p");
+  writeFile(file, text);
+  EXPECT_EQ(check(copy.string()), std::vector<std::string>());
 }
 
 // The card of a level's new client stands a copy of that client's template and plays its

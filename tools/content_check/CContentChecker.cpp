@@ -504,7 +504,7 @@ void CContentChecker::checkDictionaryGlyphs() {
     const WString& text = reader.textContent();
     for (uint32_t i = 0; i < text.size(); ++i) {
       const char16_t c = text.c_str()[i];
-      if (c == u'\n' || c == u'\r' || font->findGlyph(c)) continue;
+      if (c == u'\n' || c == u'\r' || font->hasGlyph(c)) continue;
       fail(content::kDictionaryPath, line, "character missing from its font",
            key + " has U+" + hex4(c) + ", which " + content::kTextFontPath + " lacks");
       break;
