@@ -17,15 +17,20 @@
 #include "engine/audio/CSoundDecoder.h"
 #include "engine/device/content/CSoundLoadersRegistry.h"
 #include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/IVirtualFilesReader.h"
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/device/profiles/CDictionary.h"
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/NodeCreationContext.h"
+#include "engine/video/CPngImageReader.h"
+#include "engine/video/CSoftwareImage.h"
 #include "game/content/GContentContract.h"
 #include "game/shell/AssetArchivePassword.h"
+#include "game/shell/GWindowIcon.h"
 #include "tools/content_check/CContentChecker.h"
+#include "tools/content_check/CheckingText.h"
 
 namespace plimova {
 namespace {
@@ -311,6 +316,37 @@ TEST(Assets, ArchiveEntriesEqualTheFolder) {
   }
   EXPECT_EQ(entries, zca->getFileCount());
   EXPECT_LT(fs::file_size(YVO_ASSETS_ZCA), 20u * 1024u * 1024u);
+}
+
+// The game reads its icon from the folder it runs from, which is the build folder.
+TEST(Assets, WindowIconLiesBesideTheGameAndReads) {
+  GWindowIcon icon;
+  const fs::path beside = fs::path(YVO_ASSETS_DIR).parent_path() / "icon.ico";
+  ASSERT_TRUE(icon.readFile(checking::wide(beside.string())));
+  EXPECT_EQ(128, icon.getWidth());
+  EXPECT_EQ(128, icon.getHeight());
+  EXPECT_EQ(readFile(beside), readFile(fs::path(YVO_ASSETS_DIR) / "icon.ico"));
+}
+
+TEST(Assets, CursorIsAnArrowWhoseTipIsTheHotSpot) {
+  const std::string bytes = readFile(fs::path(YVO_ASSETS_DIR) / "scenes/images/Cursor.png");
+  auto* block = new uint8_t[bytes.size()];
+  std::copy(bytes.begin(), bytes.end(), block);
+  auto file = RefPointer<CMemoryReadableFile>::adopt(
+      new CMemoryReadableFile(block, static_cast<int32_t>(bytes.size()), u"cursor", true));
+  auto image = RefPointer<CSoftwareImage>::adopt(
+      CPngImageReader::decodePng(file.get(), NodeCreationContext()));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(32, image->getWidth());
+  EXPECT_EQ(32, image->getHeight());
+  // Nothing above or left of the tip (3, 2); the tip itself is drawn.
+  for (int32_t y = 0; y < 32; ++y) {
+    for (int32_t x = 0; x < 32; ++x) {
+      if (x < 2 || y < 1) EXPECT_EQ(0u, image->getPixel(x, y).getAlpha()) << x << ", " << y;
+    }
+  }
+  EXPECT_GT(image->getPixel(3, 3).getAlpha(), 128u);
+  EXPECT_GT(image->getPixel(4, 12).getAlpha(), 200u);
 }
 
 TEST(Assets, DictionaryReadsEuroAndEAcuteBack) {

@@ -267,21 +267,21 @@ def write_atlas(name, entries, width):
 
 
 def cursor_image():
+    """Drawn at its own size, outline then an inset face, so nothing lies above or left of the
+    tip, which is the hot spot."""
     s = K.CURSOR_SIZE
     hx, hy = K.CURSOR_HOT_SPOT
-
-    def draw(ctx, w, h):
-        ctx.move_to(hx, hy)
-        ctx.line_to(hx, hy + 24)
-        ctx.line_to(hx + 6, hy + 18)
-        ctx.line_to(hx + 11, hy + 28)
-        ctx.line_to(hx + 15, hy + 26)
-        ctx.line_to(hx + 10, hy + 16)
-        ctx.line_to(hx + 18, hy + 16)
+    arrow = [(0, 0), (0, 24), (6, 18.5), (10.5, 28), (15, 26), (10.5, 16.5), (18, 16.5)]
+    inset = [(1.4, 3.4), (1.4, 20.6), (6.4, 15.4), (11.2, 25.4), (13, 24.6), (8.3, 15.2), (14.6, 15.2)]
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, s, s)
+    ctx = cairo.Context(surface)
+    for points, colour in ((arrow, K.OUTLINE), (inset, "FFFFFF")):
+        for k, (x, y) in enumerate(points):
+            (ctx.move_to if k == 0 else ctx.line_to)(hx + x, hy + y)
         ctx.close_path()
-        ctx.set_line_join(cairo.LINE_JOIN_MITER)
-        fill_outlined(ctx, "FFFFFF", K.OUTLINE, width=1.6, light=False)
-    return render(s, s, draw)
+        set_colour(ctx, colour)
+        ctx.fill()
+    return image.to_image(surface, s, s)
 
 
 def emblem(ctx, cx, cy, r, colours):
