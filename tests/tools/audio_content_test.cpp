@@ -179,6 +179,19 @@ TEST(AudioContent, EffectsAreMonoAtTheirLengthAndPeak) {
   }
 }
 
+// Group 3 is paused whenever the map is not the top scene, so a cue of any other scene in it
+// would fall silent after the first visit to the map.
+TEST(AudioContent, OnlyTheMapsCuesAreInTheMapsGroup) {
+  const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
+  const std::regex cue(R"re(<SoundCue Name="(\w+)" GroupID="3")re");
+  std::vector<std::string> names;
+  for (auto it = std::sregex_iterator(pack.begin(), pack.end(), cue); it != std::sregex_iterator();
+       ++it)
+    names.push_back((*it)[1]);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"MapAmbient", "MapPlain", "MapSkuter"}));
+}
+
 int runAudioOnly(const fs::path& source, const fs::path& out, std::string& log) {
   const fs::path logPath = out.string() + ".log";
   const std::string command = "/usr/bin/python3 -B '" + (source / "build_assets.py").string() +
