@@ -284,17 +284,18 @@ def cursor_image():
     return image.to_image(surface, s, s)
 
 
-def emblem(ctx, cx, cy, r, colours):
-    # Three interlocking rings around a spark: the engine's own emblem.
-    for k in range(3):
-        a = -math.pi / 2 + k * 2 * math.pi / 3
-        ctx.arc(cx + r * 0.42 * math.cos(a), cy + r * 0.42 * math.sin(a), r * 0.5, 0, 2 * math.pi)
+def emblem(ctx, cx, cy, colours):
+    # Three rings over a flat core: the engine's own emblem.
+    for k, angle in enumerate((-90, 30, 150)):
+        a = math.radians(angle)
+        ctx.arc(cx + 96 * math.cos(a), cy + 96 * math.sin(a), 30, 0, 2 * math.pi)
         set_colour(ctx, colours[k % len(colours)], 0.9)
-        ctx.set_line_width(r * 0.12)
+        ctx.set_line_width(9)
         ctx.stroke()
-    star_path(ctx, cx, cy, r * 0.28, r * 0.11)
-    set_colour(ctx, "FFE27A")
-    ctx.fill()
+    ctx.arc(cx, cy, 64, 0, 2 * math.pi)
+    set_colour(ctx, colours[0])
+    ctx.set_line_width(6)
+    ctx.stroke()
 
 
 def icon_image(size):
@@ -339,16 +340,21 @@ def lettering(img, text, size, centre, fill, outline):
     draw.text((x, y), text, font=font, fill="#" + fill, stroke_width=4, stroke_fill="#" + outline)
 
 
-def card_base(back, accent):
+def card_base(back, accent, core):
+    """A card with a glow and a flat core disc in its middle: the start-up test knows each card
+    by the colour of its centre."""
     def draw(ctx, w, h):
         rounded_rect(ctx, 4, 4, w - 8, h - 8, 36)
         fill_outlined(ctx, back, "0B1520", width=4.0)
-        grad = cairo.RadialGradient(w / 2, h * 0.42, 10, w / 2, h * 0.42, h * 0.55)
+        grad = cairo.RadialGradient(w / 2, h / 2, 10, w / 2, h / 2, h * 0.6)
         r, g, b = image.rgb(accent)
         grad.add_color_stop_rgba(0, r, g, b, 0.45)
         grad.add_color_stop_rgba(1, r, g, b, 0.0)
         ctx.set_source(grad)
         rounded_rect(ctx, 8, 8, w - 16, h - 16, 32)
+        ctx.fill()
+        ctx.arc(w / 2, h / 2, K.CARD_CORE_RADIUS, 0, 2 * math.pi)
+        set_colour(ctx, core)
         ctx.fill()
     return draw
 
@@ -358,10 +364,10 @@ def engine_card():
     c = K.ENGINE_CARD
 
     def draw(ctx, cw, ch):
-        card_base(c["back"], c["ring"])(ctx, cw, ch)
-        emblem(ctx, cw / 2, ch * 0.40, 96, [c["ring"], "7FD1AE", "E8467C"])
+        card_base(c["back"], c["ring"], c["core"])(ctx, cw, ch)
+        emblem(ctx, cw / 2, ch / 2, [c["ring"], "7FD1AE", "E8467C"])
     img = render(w, h, draw)
-    lettering(img, "YVO", 96, (w / 2, h * 0.78), c["lettering"], "0B1520")
+    lettering(img, "YVO", 64, (w / 2, h * 0.87), c["lettering"], "0B1520")
     return img
 
 
@@ -370,13 +376,14 @@ def title_card():
     c = K.TITLE_CARD
 
     def draw(ctx, cw, ch):
-        card_base(c["back"], c["glow"])(ctx, cw, ch)
+        card_base(c["back"], c["glow"], c["core"])(ctx, cw, ch)
+        # Velna steps out of the spotlight on the left.
         ctx.save()
-        ctx.translate(cw / 2 - 48, 40)
+        ctx.translate(60, 70)
         velna(ctx, 96, 180)
         ctx.restore()
     img = render(w, h, draw)
-    lettering(img, "Plimova", 76, (w / 2, h * 0.80), c["lettering"], "2A2130")
+    lettering(img, "Plimova", 72, (w / 2, h * 0.84), c["lettering"], "2A2130")
     return img
 
 

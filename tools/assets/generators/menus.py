@@ -47,9 +47,9 @@ def nine_grid(name, entry, rect):
     return node
 
 
-def backdrop():
+def backdrop(tint=None):
     w, h = M.DESIGN_SIZE
-    node = Node("SpriteNode", "Backdrop", pos=(0, 0, 0), bounds=(w, h, 0), hit=False)
+    node = Node("SpriteNode", "Backdrop", pos=(0, 0, 0), bounds=(w, h, 0), tint=tint, hit=False)
     node.prop("atlasTexture", "AtlasTexture", ROOT + "scenes/images/MenuBackground.png")
     return node
 
@@ -66,7 +66,8 @@ def intro_scene():
     w, h = M.DESIGN_SIZE
     root = Node("GIntroScene", "Intro", bounds=(w, h, 0))
     scene = root.add(Node("ControlNode", "Scene", bounds=(w, h, 0)))
-    scene.add(backdrop())
+    # Dimmed: the intro is never mistaken for the menu.
+    scene.add(backdrop(M.INTRO_DIM))
     x, y, tw, th = M.INTRO_TITLE
     scene.add(text("Title", TITLE44, (x, y, 1), (tw, th, 0), "%TitleName%", align=ui.TEXT_ALIGN_CENTER))
     bw, bh = S.BAR_SIZE

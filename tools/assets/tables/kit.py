@@ -53,5 +53,8 @@ ICON_SIZES = [16, 32, 48, 64, 128]
 
 # Logo cards: the engine's and the game's.
 CARD_SIZE = (512, 384)
-ENGINE_CARD = {"back": "101B2E", "ring": "3FA7D6", "lettering": "F2F4FA"}
-TITLE_CARD = {"back": "4A1F3D", "glow": "F7C98B", "lettering": "FFE27A"}
+# Each card's middle is a flat disc of its "core" colour, bright enough that a card still
+# fading in is not taken for the card shown.
+CARD_CORE_RADIUS = 58
+ENGINE_CARD = {"back": "101B2E", "ring": "F2C14E", "core": "3FA7D6", "lettering": "F2F4FA"}
+TITLE_CARD = {"back": "4A1F3D", "glow": "F7C98B", "core": "F29E4C", "lettering": "FFE27A"}

@@ -44,3 +44,4 @@ BUTTON_SIZES = {"S": (128, 44), "M": (208, 56), "L": (288, 68)}
 
 # The intro: the title over the backdrop, above the loading bar.
 INTRO_TITLE = (212, 180, 600, 80)
+INTRO_DIM = "FF808090"
