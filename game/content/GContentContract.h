@@ -25,6 +25,14 @@ inline constexpr char kRoulConfigurationPath[] = "levels/minigames/roul/MiniGame
 inline constexpr char kUiTemplatesPath[] = "scenes/TemplateCollection.zscn";
 inline constexpr char kIntroScenePath[] = "scenes/IntroScene.zscn";
 inline constexpr char kMainMenuScenePath[] = "scenes/MainMenuScene.zscn";
+inline constexpr char kSelectPlayerScenePath[] = "scenes/SelectPlayerScene.zscn";
+inline constexpr char kInputNameScenePath[] = "scenes/SelectPlayerInputNameScene.zscn";
+inline constexpr char kOptionsScenePath[] = "scenes/OptionsScene.zscn";
+inline constexpr char kInGameMenuScenePath[] = "scenes/InGameMenuScene.zscn";
+// The shell's scene files content-check reads, the UI templates first.
+inline constexpr const char* kShellScenePaths[] = {
+    kUiTemplatesPath,    kIntroScenePath,   kMainMenuScenePath,  kSelectPlayerScenePath,
+    kInputNameScenePath, kOptionsScenePath, kInGameMenuScenePath};
 inline constexpr char kCursorImagePath[] = "scenes/images/Cursor.png";
 inline constexpr char kMainMenuAtlasPath[] = "atlases/MainMenu.xml";
 // The debug overlay's font; every text font of the game lies among kFontPaths.

@@ -108,7 +108,9 @@ void registerNodeClasses() {
   registerLevelNodeClasses(*factory);
   for (const char16_t* name : {u"GClientNode", u"GHeroNode", u"GStaffNode"})
     factory->registerNodeClass(name, &makePlaceholder<ControlNode>);
-  for (const char16_t* name : {u"GIntroScene", u"GLogosScene", u"GMainMenuScene"})
+  for (const char16_t* name :
+       {u"GIntroScene", u"GLogosScene", u"GMainMenuScene", u"GSelectPlayerScene",
+        u"GSelectPlayerInputNameScene", u"GOptionsScene", u"GInGameMenuScene"})
     factory->registerNodeClass(name, &makePlaceholder<SceneNode>);
 }
 
@@ -247,28 +249,19 @@ bool CContentChecker::run() {
   for (const auto& row : content::contractRows()) {
     if (row.kind == RowKind::File && !exists(row.file)) fail(row.file, 0, "file missing", row.name);
   }
-  for (const char* xml : {"levels/common/ResourceConfigs.xml",
-                          "levels/common/LocationConfigs.xml",
-                          "levels/common/StaffConfigs.xml",
-                          "levels/common/ClientConfigs.xml",
-                          "levels/common/ClientWishListConfigs.xml",
-                          "levels/common/LevelConfigs.xml",
-                          "levels/common/LevelConfigsEasy.xml",
-                          "levels/setting1/Upgrades.xml",
-                          "levels/setting1/UpgradesEasy.xml",
-                          "atlases/Characters.xml",
-                          "atlases/Locations.xml",
-                          "atlases/Setting1.xml",
-                          content::kLevelScenePath,
-                          content::kSettingTemplatesPath,
-                          content::kCommonTemplatesPath,
-                          content::kBallConfigurationPath,
-                          content::kDanceConfigurationPath,
-                          content::kRoulConfigurationPath,
-                          content::kUiTemplatesPath,
-                          content::kIntroScenePath,
-                          content::kMainMenuScenePath,
-                          "scenes/LogosScene.zscn"}) {
+  for (const char* xml :
+       {"levels/common/ResourceConfigs.xml", "levels/common/LocationConfigs.xml",
+        "levels/common/StaffConfigs.xml", "levels/common/ClientConfigs.xml",
+        "levels/common/ClientWishListConfigs.xml", "levels/common/LevelConfigs.xml",
+        "levels/common/LevelConfigsEasy.xml", "levels/setting1/Upgrades.xml",
+        "levels/setting1/UpgradesEasy.xml", "atlases/Characters.xml", "atlases/Locations.xml",
+        "atlases/Setting1.xml", content::kLevelScenePath, content::kSettingTemplatesPath,
+        content::kCommonTemplatesPath, content::kBallConfigurationPath,
+        content::kDanceConfigurationPath, content::kRoulConfigurationPath,
+        "scenes/LogosScene.zscn"}) {
+    if (exists(xml)) scanXml(xml);
+  }
+  for (const char* xml : content::kShellScenePaths) {
     if (exists(xml)) scanXml(xml);
   }
   checkAtlases();
@@ -555,8 +548,7 @@ void CContentChecker::checkScenes() {
 void CContentChecker::checkShellScenes() {
   using content::RowKind;
   std::map<std::string, RefPointer<IContent>> scenes;
-  for (const char* path :
-       {content::kUiTemplatesPath, content::kIntroScenePath, content::kMainMenuScenePath}) {
+  for (const char* path : content::kShellScenePaths) {
     if (!exists(path)) continue;  // named by the file rows
     checkResourceReferences(path);
     scenes[path] = impl_->load(kContentTypeSceneNode, path);
