@@ -108,7 +108,7 @@ def slider_template():
 def check_box_template():
     c = K.CHECK_SIZE
     tpl = Node("ControlNode", "CheckBoxTemplate", bounds=(200, c, 0))
-    image = tpl.add(sprite("Image", "UI_Check_Off", (0, 0, 0)))
+    image = tpl.add(sprite("Box", "UI_Check_Off", (0, 0, 0)))
     ui.looks(image, {"Normal": "UI_Check_Off", "NormalHover": "UI_Check_OffHover",
                      "Pressed": "UI_Check_OffHover", "NormalDisable": "UI_Check_OffDisable",
                      "NormalCheck": "UI_Check_On", "NormalCheckHover": "UI_Check_OnHover",

@@ -45,10 +45,11 @@ def looks(node, entries, root):
 
 
 def button_template(name, look, size, font, root, bounds):
-    """A button template: an "Image" sprite with the four looks and a centred "Text"."""
+    """A button template: a "Face" sprite with the four looks and a centred "Text". The face is
+    not the button's "Image", which a button gives its own picture (none clears it)."""
     w, h = bounds
     tpl = Node("ControlNode", name, bounds=(w, h, 0))
-    image = Node("SpriteNode", "Image", pos=(0, 0, 0), bounds=(w, h, 0), hit=False)
+    image = Node("SpriteNode", "Face", pos=(0, 0, 0), bounds=(w, h, 0), hit=False)
     image.prop("atlasTexture", "AtlasTexture", root + "UI_Btn%s%s_Normal" % (look, size))
     looks(image, {s: "UI_Btn%s%s_%s" % (look, size, s) for s in LOOKS}, root)
     tpl.add(image)
