@@ -17,7 +17,7 @@ def hex_rgba(value, alpha=255):
     return ((v >> 16) & 255, (v >> 8) & 255, v & 255, alpha)
 
 
-def render_font(name, path, source, size, stroke, fill, outline, shadow, chars=CHARS):
+def render_font(name, path, source, size, stroke, shadow, fill, outline, chars=CHARS):
     font = ImageFont.truetype(source, size)
     ascent, descent = font.getmetrics()
     drop = shadow[1] if shadow else 0
