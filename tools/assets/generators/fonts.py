@@ -22,16 +22,19 @@ def render_font(name, path, source, size, stroke, shadow, fill, outline, chars=C
     ascent, descent = font.getmetrics()
     drop = shadow[1] if shadow else 0
     line = ascent + descent + 2 * stroke + drop
+    # Glyphs are drawn this far into their cell, so ink left of the pen ("j") is kept.
+    pad = size // 2
     glyphs = []
     for ch in chars:
-        advance = int(round(font.getlength(ch))) + stroke
-        cell = Image.new("RGBA", (advance + 4 * stroke + size, line + 2 * stroke), (0, 0, 0, 0))
+        # The outline on both sides and the shadow belong to the glyph's own advance.
+        advance = int(round(font.getlength(ch))) + 2 * stroke + (shadow[0] if shadow else 0)
+        cell = Image.new("RGBA", (pad + advance + 4 * stroke + size, line + 2 * stroke), (0, 0, 0, 0))
         draw = ImageDraw.Draw(cell)
         if shadow:
             dx, dy, colour, alpha = shadow
-            draw.text((stroke + dx, stroke + dy), ch, font=font, fill=hex_rgba(colour, alpha),
+            draw.text((pad + stroke + dx, stroke + dy), ch, font=font, fill=hex_rgba(colour, alpha),
                       stroke_width=stroke, stroke_fill=hex_rgba(colour, alpha))
-        draw.text((stroke, stroke), ch, font=font, fill=hex_rgba(fill), stroke_width=stroke,
+        draw.text((pad + stroke, stroke), ch, font=font, fill=hex_rgba(fill), stroke_width=stroke,
                   stroke_fill=hex_rgba(outline) if outline else None)
         glyphs.append(("%05d" % ord(ch), ch, cell, advance))
     sheet, rects = image.pack([(key, cell) for key, _, cell, _ in glyphs], 512, padding=2)
@@ -44,8 +47,9 @@ def render_font(name, path, source, size, stroke, shadow, fill, outline, chars=C
     for key, ch, cell, advance in glyphs:
         _, left, top, right, bottom, before, after = by_key[key]
         width, height = right - left, bottom - top
-        bx, by = before
-        ax = advance - bx - width
+        # No glyph starts left of its pen or ends past its advance: neighbours never overlap.
+        bx, by = max(0, before[0] - pad), before[1]
+        ax = max(advance, bx + width) - bx - width
         ay = line - by - height
         root.add("c", [("c", ch), ("i", "0"), ("r", "%d;%d;%d;%d" % (left, top, right, bottom)),
                        ("b", "%d;%d" % (bx, by)), ("a", "%d;%d" % (ax, ay))], leaf=True)
