@@ -32,6 +32,10 @@ const BitmapGlyph* IFont::findGlyph(char16_t character) const {
   return &glyphs_[index];
 }
 
+bool IFont::hasGlyph(char16_t character) const {
+  return !characterMap_.find(character).atEnd();
+}
+
 bool IFont::findPairKerning(char16_t first, char16_t second, int32_t* amount) const {
   const auto found = pairKerning_.find(pairKey(first, second));
   if (found.atEnd()) return false;

@@ -60,6 +60,9 @@ class IFont : public IContent {
 
   // The glyph of the character, else the default glyph; null only while the font has no glyph.
   const BitmapGlyph* findGlyph(char16_t character) const;
+  // True when the font has a glyph of its own for the character (findGlyph falls back to the
+  // default glyph).
+  bool hasGlyph(char16_t character) const;
   // True and the amount when the pair has a kerning entry.
   bool findPairKerning(char16_t first, char16_t second, int32_t* amount) const;
 

@@ -10,8 +10,9 @@ namespace {
 
 constexpr const char* kAtlasFiles[] = {"atlases/Characters.xml", "atlases/Locations.xml",
                                        "atlases/Setting1.xml"};
-constexpr const char* kFiles[] = {"fonts/Ui20.zfnt",
-                                  "fonts/Digits28.zfnt",
+constexpr const char* kFiles[] = {kCursorImagePath,
+                                  kMainMenuAtlasPath,
+                                  kUiTemplatesPath,
                                   kLevelConfigsPath,
                                   kLevelConfigsEasyPath,
                                   kObjectConfigurationFiles[0],
@@ -25,6 +26,71 @@ constexpr const char* kFiles[] = {"fonts/Ui20.zfnt",
                                   kBallConfigurationPath,
                                   kDanceConfigurationPath,
                                   kRoulConfigurationPath};
+// The main menu's names, the path from its root to each node.
+constexpr const char* kMainMenuNodes[] = {"Scene",
+                                          "Scene/Menu",
+                                          "Scene/CreditsTipText",
+                                          "Scene/Bg",
+                                          "Scene/Bg/Velna",
+                                          "Scene/Bg/ClipNode",
+                                          "Scene/Menu/WelcomeText",
+                                          "Scene/Menu/DifficultyIcon",
+                                          "Scene/Menu/QuitButton",
+                                          "Scene/Menu/ChangePlayerButton",
+                                          "Scene/Menu/NewGameButton",
+                                          "Scene/Menu/OptionsButton",
+                                          "Scene/Menu/CreditsButton",
+                                          "Scene/Menu/AwardsButton"};
+constexpr const char* kVelnaStates[] = {"FirstHello1", "Blink",   "Blink1",
+                                        "Boring1",     "Boring2", "Smile"};
+constexpr const char* kIntroNodes[] = {"Scene", "Scene/Progress", "Scene/Progress/Fill"};
+struct ScenePathRow {
+  const char* file;
+  const char* path;
+};
+constexpr ScenePathRow kShellNodes[] = {
+    {kSelectPlayerScenePath, "Scene/PlayersList"},
+    {kSelectPlayerScenePath, "Scene/OkButton"},
+    {kSelectPlayerScenePath, "Scene/CancelButton"},
+    {kSelectPlayerScenePath, "Scene/NewPlayerButton"},
+    {kSelectPlayerScenePath, "Scene/DeletePlayerButton"},
+    {kInputNameScenePath, "Scene/NameEdit"},
+    {kInputNameScenePath, "Scene/OkButton"},
+    {kInputNameScenePath, "Scene/CancelButton"},
+    {kInputNameScenePath, "Scene/HardButton"},
+    {kInputNameScenePath, "Scene/EasyButton"},
+    {kOptionsScenePath, "Scene/SoundSlider"},
+    {kOptionsScenePath, "Scene/MusicSlider"},
+    {kOptionsScenePath, "Scene/MuteButton"},
+    {kOptionsScenePath, "Scene/FullscreenButton"},
+    {kOptionsScenePath, "Scene/CursorButton"},
+    {kOptionsScenePath, "Scene/DragViaClickButton"},
+    {kOptionsScenePath, "Scene/BackButton"},
+    {kInGameMenuScenePath, "Scene/ResumeButton"},
+    {kInGameMenuScenePath, "Scene/RestartButton"},
+    {kInGameMenuScenePath, "Scene/OptionsButton"},
+    {kInGameMenuScenePath, "Scene/HelpButton"},
+    {kInGameMenuScenePath, "Scene/MapButton"},
+    {kInGameMenuScenePath, "Scene/ExitGameButton"},
+    // Templates the shell's scenes and message boxes look up in the UI collection.
+    {kUiTemplatesPath, "MessageBox1Button"},
+    {kUiTemplatesPath, "MessageBox2Buttons"},
+    {kUiTemplatesPath, "Options_OnButton"},
+    {kUiTemplatesPath, "Options_OffButton"},
+    {kUiTemplatesPath, "PlayersListTemplate/Element"}};
+// Scenes shown as modals: every one plays the transition states.
+constexpr const char* kModalScenes[] = {kMainMenuScenePath, kSelectPlayerScenePath,
+                                        kInputNameScenePath, kOptionsScenePath,
+                                        kInGameMenuScenePath};
+constexpr const char* kShellKeys[] = {"MainMenu_WelcomeTxt",
+                                      "SelectPlayer_WantDelete",
+                                      "Yes",
+                                      "No",
+                                      "Warning",
+                                      "Options_CantGoWindow",
+                                      "OkBtn",
+                                      "Options_On",
+                                      "Options_Off"};
 constexpr const char* kLevelNodes[] = {
     "Bg",           kAppearLocations,   kCharactersNode,    kLocationsNode,    "EnvUpgradeButtons",
     kEffectsHolder, "DancePadsLayout4", "DancePadsLayout5", "DancePadsLayout6"};
@@ -93,6 +159,11 @@ constexpr const char* kCues[] = {"DayStarted",
                                  "ClientGoneAngryM",
                                  "ClientGoneAngryW",
                                  "GameMusicSetting1"};
+constexpr const char* kShellCues[] = {
+    kCueMenuMusic,  kCueMapMusic,          kCueComicsMusic, kCueMapAmbient,      kCueButtonClick,
+    kCueButtonOver, kCueSoundVolumeChange, kCueComicsText,  kCueNewClientWindow, kCueLevelWon,
+    kCueLevelLost,  kCueGoals[0],          kCueGoals[1],    kCueGoals[2],        kCueQueueBoxAction,
+    kCueMapPlane,   kCueMapScooter};
 constexpr const char* kKeys[] = {"TitleName",  "MoneyDollar", "ChainDance", "ChainRefresh",
                                  "Level1Name", "Level2Name",  "Level3Name"};
 constexpr const char* kFrames[] = {"Ch_ClientTop",   "Ch_Heart_Full", "Ch_Heart_Medium",
@@ -187,8 +258,26 @@ std::vector<ContractRow> buildRows() {
   rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, "ClientHearts", "Heart1:Full"});
   rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, "CapacityIcons", "Capacity0"});
   for (const char* c : kCues) rows.push_back({RowKind::Cue, kSoundPackPath, "", c});
+  for (const char* c : kShellCues) rows.push_back({RowKind::Cue, kSoundPackPath, "", c});
   for (const char* k : kKeys) rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
   for (const char* f : kFrames) rows.push_back({RowKind::AtlasFrame, "", "", f});
+  for (const char* f : kFontPaths) rows.push_back({RowKind::File, f, "", "font"});
+  for (const char* n : kMainMenuNodes)
+    rows.push_back({RowKind::ScenePath, kMainMenuScenePath, "", n});
+  for (const char* s : kVelnaStates)
+    rows.push_back({RowKind::SceneState, kMainMenuScenePath, "Scene/Bg/Velna", s});
+  rows.push_back({RowKind::SceneState, kMainMenuScenePath, "Scene/Menu/DifficultyIcon", "Easy"});
+  rows.push_back({RowKind::SceneState, kMainMenuScenePath, "Scene/Menu/DifficultyIcon", "Hard"});
+  rows.push_back({RowKind::SceneState, kMainMenuScenePath, "Scene/Bg/ClipNode", "Scrolling"});
+  for (const char* scene : kModalScenes)
+    for (const char* s : transitionStates())
+      rows.push_back({RowKind::SceneState, scene, "Scene", s});
+  for (const ScenePathRow& n : kShellNodes)
+    rows.push_back({RowKind::ScenePath, n.file, "", n.path});
+  for (const char* s : {"Easy", "Hard"})
+    rows.push_back({RowKind::SceneState, kUiTemplatesPath, "PlayersListTemplate/Element", s});
+  for (const char* n : kIntroNodes) rows.push_back({RowKind::ScenePath, kIntroScenePath, "", n});
+  for (const char* k : kShellKeys) rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
   return rows;
 }
 
@@ -204,6 +293,13 @@ const std::vector<const char*>& awaitedStates() {
       kGoodBye,       kGoodByeSad,     "Happy",         "Upset",
       "HappyMusic",   "Less2Hearts1",  "Less2HeartsTo", "MouseOverKill",
       "SelfDestruct", "ShopDisappear", "RechargeEnded"};
+  return *states;
+}
+
+const std::vector<const char*>& transitionStates() {
+  static const std::vector<const char*>* states = new std::vector<const char*>{
+      "NavTo",          "NavFrom",          "NavBackTo", "NavBackFrom",
+      "NavBackToSlide", "NavBackFromSlide", "NavTo2",    "NavBackFrom2"};
   return *states;
 }
 

@@ -21,6 +21,28 @@ inline constexpr char kDanceConfigurationPath[] =
     "levels/minigames/dance/MiniGameConfiguration.xml";
 inline constexpr char kRoulConfigurationPath[] = "levels/minigames/roul/MiniGameConfiguration.xml";
 
+// The shell's scenes and the UI scene manager's template collection.
+inline constexpr char kUiTemplatesPath[] = "scenes/TemplateCollection.zscn";
+inline constexpr char kIntroScenePath[] = "scenes/IntroScene.zscn";
+inline constexpr char kMainMenuScenePath[] = "scenes/MainMenuScene.zscn";
+inline constexpr char kSelectPlayerScenePath[] = "scenes/SelectPlayerScene.zscn";
+inline constexpr char kInputNameScenePath[] = "scenes/SelectPlayerInputNameScene.zscn";
+inline constexpr char kOptionsScenePath[] = "scenes/OptionsScene.zscn";
+inline constexpr char kInGameMenuScenePath[] = "scenes/InGameMenuScene.zscn";
+// The shell's scene files content-check reads, the UI templates first.
+inline constexpr const char* kShellScenePaths[] = {
+    kUiTemplatesPath,    kIntroScenePath,   kMainMenuScenePath,  kSelectPlayerScenePath,
+    kInputNameScenePath, kOptionsScenePath, kInGameMenuScenePath};
+inline constexpr char kCursorImagePath[] = "scenes/images/Cursor.png";
+inline constexpr char kMainMenuAtlasPath[] = "atlases/MainMenu.xml";
+// The debug overlay's font; every text font of the game lies among kFontPaths.
+inline constexpr char kDebugFontPath[] = "scenes/fonts/arial18.zfnt";
+inline constexpr const char* kFontPaths[] = {
+    "fonts/Ui16.zfnt",    "fonts/Ui20.zfnt",     "fonts/Body18.zfnt",  "fonts/Title32.zfnt",
+    "fonts/Title44.zfnt", "fonts/Digits28.zfnt", "fonts/Comic22.zfnt", kDebugFontPath};
+// The font whose characters every dictionary text must stay within.
+inline constexpr char kTextFontPath[] = "fonts/Ui20.zfnt";
+
 inline constexpr const char* kObjectConfigurationFiles[] = {
     "levels/common/ResourceConfigs.xml", "levels/common/LocationConfigs.xml",
     "levels/common/StaffConfigs.xml", "levels/common/ClientConfigs.xml",
@@ -83,6 +105,27 @@ inline constexpr char kColorMatchEffect[] = "CMEffect";
 inline constexpr char kGoodBye[] = "GoodBye";
 inline constexpr char kGoodByeSad[] = "GoodByeSad";
 
+// Cues the shell plays by name.
+inline constexpr char kCueMenuMusic[] = "MenuMusic";
+inline constexpr char kCueMapMusic[] = "MapMusic";
+inline constexpr char kCueComicsMusic[] = "ComicsMusic";
+inline constexpr char kCueMapAmbient[] = "MapAmbient";
+// A level's tune is this prefix and its setting's number.
+inline constexpr char kCueGameMusicPrefix[] = "GameMusicSetting";
+inline constexpr char kCueButtonClick[] = "ButtonClick";
+inline constexpr char kCueButtonOver[] = "ButtonOver";
+inline constexpr char kCueSoundVolumeChange[] = "SoundVolumeChange";
+inline constexpr char kCueComicsText[] = "ComicsText";
+inline constexpr char kCueNewClientWindow[] = "NewClientWindow";
+inline constexpr char kCueLevelWon[] = "LevelWon";
+inline constexpr char kCueLevelLost[] = "LevelLost";
+// The medal pop-ups' cues, by the stars gained (1 to 3).
+inline constexpr const char* kCueGoals[] = {"Goal1", "Goal2", "Goal3"};
+// The music steps aside while this one plays.
+inline constexpr char kCueQueueBoxAction[] = "QueueBoxAction";
+inline constexpr char kCueMapPlane[] = "MapPlain";
+inline constexpr char kCueMapScooter[] = "MapSkuter";
+
 enum class RowKind : int32_t {
   File,           // a file that must exist: name
   SceneNode,      // a direct child of a scene file's root: file, name
@@ -105,6 +148,10 @@ enum class RowKind : int32_t {
   // a walk-grid route from the level's place owner/name to the hero mount point of every
   // location under LocationsNode exists and crosses no location footprint: file is the grid
   WalkRoute,
+  // a node of a scene file, "/" between levels from the root: file, path
+  ScenePath,
+  // a state of such a node: file, path, state
+  SceneState,
 };
 
 struct ContractRow {
@@ -120,6 +167,10 @@ const std::vector<ContractRow>& contractRows();
 
 // States the game starts and then waits for: their main actions must all end.
 const std::vector<const char*>& awaitedStates();
+
+// The scene manager's transition states: a transition ends only when every node has finished
+// its state, so their animations must all end.
+const std::vector<const char*>& transitionStates();
 
 // States whose end sends a client home: they must never loop.
 const std::vector<const char*>& leavingStates();

@@ -189,6 +189,11 @@ void RealGame::linkContent(bool folder, bool archive) {
     std::filesystem::create_symlink(buildFolder() + "/assets.zca", workFolder() + "/assets.zca",
                                     ignored);
   }
+  // The window icon ships beside the content, in the folder the game runs from.
+  if (folder || archive) {
+    std::filesystem::create_symlink(buildFolder() + "/icon.ico", workFolder() + "/icon.ico",
+                                    ignored);
+  }
 }
 
 pid_t RealGame::launch() {

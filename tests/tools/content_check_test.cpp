@@ -17,15 +17,20 @@
 #include "engine/audio/CSoundDecoder.h"
 #include "engine/device/content/CSoundLoadersRegistry.h"
 #include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/IVirtualFilesReader.h"
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/device/profiles/CDictionary.h"
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/NodeCreationContext.h"
+#include "engine/video/CPngImageReader.h"
+#include "engine/video/CSoftwareImage.h"
 #include "game/content/GContentContract.h"
 #include "game/shell/AssetArchivePassword.h"
+#include "game/shell/GWindowIcon.h"
 #include "tools/content_check/CContentChecker.h"
+#include "tools/content_check/CheckingText.h"
 
 namespace plimova {
 namespace {
@@ -80,6 +85,16 @@ struct BrokenCopy {
   const char* replace;
   const char* expected;  // "file:line: rule" or "file:0: rule" start of a reported problem
 };
+
+// The end of the main menu's new-game button's properties, and a looping "NavTo" added there.
+constexpr const char kNewGameButtonEnd[] =
+    "<stringw Name=\"Text\" Value=\"%MainMenu_NewGame%\"/>\r\n\t\t\t\t</Properties>";
+constexpr const char kLoopingNavTo[] =
+    "<stringw Name=\"Text\" Value=\"%MainMenu_NewGame%\"/>\r\n\t\t\t\t</Properties>\r\n"
+    "<States>\r\n<State Name=\"NavTo\">\r\n<Animator Type=\"KeyFrame\">\r\n"
+    "<Properties><color Name=\"TintColor\" Value=\"FFFFFFFF\"/></Properties>\r\n"
+    "<KeyFrame t=\"0\" Value0=\"FFFFFFFF\"/>\r\n"
+    "<KeyFrame t=\"100\" g=\"0\" Value0=\"FFFFFFFF\"/>\r\n</Animator>\r\n</State>\r\n</States>";
 
 const BrokenCopy kBrokenCopies[] = {
     {"a client state removed", "levels/setting1/TemplateCollection.zscn", "Name=\"MouseOverKill\"",
@@ -150,6 +165,34 @@ const BrokenCopy kBrokenCopies[] = {
     {"a mini-game without level", "levels/minigames/roul/MiniGameConfiguration.xml", "<MiniGame>",
      "<MiniGame></MiniGame><Rest>",
      "levels/minigames/roul/MiniGameConfiguration.xml:0: mini-game configuration without level"},
+    {"a looping NavTo on one button", "scenes/MainMenuScene.zscn", kNewGameButtonEnd, kLoopingNavTo,
+     "scenes/MainMenuScene.zscn:281: transition never ends"},
+    {"SetProps among the main actions of a transition", "scenes/MainMenuScene.zscn",
+     "<State Name=\"NavBackFrom\">\r\n\t\t\t\t<Animator Type=\"KeyFrame\">",
+     "<State Name=\"NavBackFrom\">\r\n\t\t\t\t<Animator Type=\"SetProps\"></Animator>"
+     "<Animator Type=\"KeyFrame\">",
+     "scenes/MainMenuScene.zscn:41: transition never ends"},
+    {"a missing Scene/Menu/NewGameButton", "scenes/MainMenuScene.zscn", "Value=\"NewGameButton\"",
+     "Value=\"PlayButton\"",
+     "scenes/MainMenuScene.zscn:0: scene node missing: Scene/Menu/NewGameButton"},
+    {"a missing heroine state", "scenes/MainMenuScene.zscn", "Name=\"FirstHello1\"",
+     "Name=\"FirstHello\"",
+     "scenes/MainMenuScene.zscn:0: scene state missing: Scene/Bg/Velna:FirstHello1"},
+    {"the options without the nested menus' arrival", "scenes/OptionsScene.zscn", "Name=\"NavTo2\"",
+     "Name=\"NavTo3\"", "scenes/OptionsScene.zscn:0: scene state missing: Scene:NavTo2"},
+    {"the message box of two buttons missing", "scenes/TemplateCollection.zscn",
+     "Value=\"MessageBox2Buttons\"", "Value=\"MessageBoxTwo\"",
+     "scenes/TemplateCollection.zscn:0: scene node missing: MessageBox2Buttons"},
+    {"a player cell without its difficulty state", "scenes/TemplateCollection.zscn",
+     "<State Name=\"Hard\">\r\n\t\t\t\t\t<StartAnimator Type=\"SetStates\">",
+     "<State Name=\"Harder\">\r\n\t\t\t\t\t<StartAnimator Type=\"SetStates\">",
+     "scenes/TemplateCollection.zscn:0: scene state missing: PlayersListTemplate/Element:Hard"},
+    {"the in-game menu without its exit", "scenes/InGameMenuScene.zscn", "Value=\"ExitGameButton\"",
+     "Value=\"ExitButton\"",
+     "scenes/InGameMenuScene.zscn:0: scene node missing: Scene/ExitGameButton"},
+    {"a dictionary text with a character that its font lacks", "strings/Dictionary.xml",
+     "Welcome, #p!", "Welcome, #p \u263A",
+     "strings/Dictionary.xml:33: character missing from its font"},
 };
 
 class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};
@@ -190,6 +233,36 @@ TEST(ContentCheck, LoopingGoodByeAndAwaitedSetPropsAreNamedByRule) {
   EXPECT_TRUE(std::regex_search(
       problems[0], std::regex(R"(:[1-9][0-9]*: leaving animation loops: state GoodBye)")))
       << problems[0];
+}
+
+TEST(ContentCheck, TransitionThatNeverEndsNamesTheSceneTheNodeAndTheState) {
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  const fs::path file = copy / "scenes/MainMenuScene.zscn";
+  std::string text = readFile(file);
+  text.replace(text.find(kNewGameButtonEnd), std::strlen(kNewGameButtonEnd), kLoopingNavTo);
+  writeFile(file, text);
+  const auto problems = check(copy.string());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0],
+            "scenes/MainMenuScene.zscn:281: transition never ends: node NewGameButton, state NavTo "
+            "has a looping key frame");
+}
+
+TEST(ContentCheck, EveryFontDrawsEveryDictionaryText) {
+  // The whole character set: accents, the euro sign, typographic quotes, dashes, ellipsis.
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  const fs::path file = copy / "strings/Dictionary.xml";
+  std::string text = readFile(file);
+  const std::string from = "Welcome, #p!";
+  text.replace(text.find(from), from.size(),
+               "\xC3\x89t\xC3\xA9 \xE2\x82\xAC \xE2\x80\x98q\xE2\x80\x99 \xE2\x80\x9Cq\xE2\x80\x9D "
+               "\xE2\x80\x93 \xE2\x80\x94 \xE2\x80\xA6 \xC3\xBF\xC2\xA0#p");
+  writeFile(file, text);
+  EXPECT_EQ(check(copy.string()), std::vector<std::string>());
 }
 
 // The card of a level's new client stands a copy of that client's template and plays its
@@ -254,7 +327,38 @@ TEST(Assets, ArchiveEntriesEqualTheFolder) {
     ++entries;
   }
   EXPECT_EQ(entries, zca->getFileCount());
-  EXPECT_LT(fs::file_size(YVO_ASSETS_ZCA), 6u * 1024u * 1024u);
+  EXPECT_LT(fs::file_size(YVO_ASSETS_ZCA), 20u * 1024u * 1024u);
+}
+
+// The game reads its icon from the folder it runs from, which is the build folder.
+TEST(Assets, WindowIconLiesBesideTheGameAndReads) {
+  GWindowIcon icon;
+  const fs::path beside = fs::path(YVO_ASSETS_DIR).parent_path() / "icon.ico";
+  ASSERT_TRUE(icon.readFile(checking::wide(beside.string())));
+  EXPECT_EQ(128, icon.getWidth());
+  EXPECT_EQ(128, icon.getHeight());
+  EXPECT_EQ(readFile(beside), readFile(fs::path(YVO_ASSETS_DIR) / "icon.ico"));
+}
+
+TEST(Assets, CursorIsAnArrowWhoseTipIsTheHotSpot) {
+  const std::string bytes = readFile(fs::path(YVO_ASSETS_DIR) / "scenes/images/Cursor.png");
+  auto* block = new uint8_t[bytes.size()];
+  std::copy(bytes.begin(), bytes.end(), block);
+  auto file = RefPointer<CMemoryReadableFile>::adopt(
+      new CMemoryReadableFile(block, static_cast<int32_t>(bytes.size()), u"cursor", true));
+  auto image = RefPointer<CSoftwareImage>::adopt(
+      CPngImageReader::decodePng(file.get(), NodeCreationContext()));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(32, image->getWidth());
+  EXPECT_EQ(32, image->getHeight());
+  // Nothing above or left of the tip (3, 2); the tip itself is drawn.
+  for (int32_t y = 0; y < 32; ++y) {
+    for (int32_t x = 0; x < 32; ++x) {
+      if (x < 2 || y < 1) EXPECT_EQ(0u, image->getPixel(x, y).getAlpha()) << x << ", " << y;
+    }
+  }
+  EXPECT_GT(image->getPixel(3, 3).getAlpha(), 128u);
+  EXPECT_GT(image->getPixel(4, 12).getAlpha(), 200u);
 }
 
 TEST(Assets, DictionaryReadsEuroAndEAcuteBack) {

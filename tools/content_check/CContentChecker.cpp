@@ -108,6 +108,10 @@ void registerNodeClasses() {
   registerLevelNodeClasses(*factory);
   for (const char16_t* name : {u"GClientNode", u"GHeroNode", u"GStaffNode"})
     factory->registerNodeClass(name, &makePlaceholder<ControlNode>);
+  for (const char16_t* name :
+       {u"GIntroScene", u"GLogosScene", u"GMainMenuScene", u"GSelectPlayerScene",
+        u"GSelectPlayerInputNameScene", u"GOptionsScene", u"GInGameMenuScene"})
+    factory->registerNodeClass(name, &makePlaceholder<SceneNode>);
 }
 
 // Lines of the element starts of an XML text, in document order, for problem reports.
@@ -136,6 +140,27 @@ std::vector<int32_t> elementLines(const std::vector<uint8_t>& bytes) {
     if (next != u'/' && next != u'?' && next != u'!') lines.push_back(line);
   }
   return lines;
+}
+
+// "a/b" among direct children, one level at a time.
+BaseNode* findNodePath(BaseNode* from, const std::string& path) {
+  size_t at = 0;
+  while (from && at <= path.size()) {
+    const size_t slash = path.find('/', at);
+    const std::string part =
+        path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    from = from->findChildByName(nameId(part.c_str()), 1);
+    if (slash == std::string::npos) break;
+    at = slash + 1;
+  }
+  return from;
+}
+
+std::string hex4(char16_t c) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text(4, '0');
+  for (int32_t i = 3; i >= 0; --i, c = static_cast<char16_t>(c >> 4)) text[i] = kDigits[c & 15];
+  return text;
 }
 
 bool hasAttribute(const IXmlStreamReader& reader, const char16_t* name) {
@@ -232,7 +257,11 @@ bool CContentChecker::run() {
         "levels/setting1/UpgradesEasy.xml", "atlases/Characters.xml", "atlases/Locations.xml",
         "atlases/Setting1.xml", content::kLevelScenePath, content::kSettingTemplatesPath,
         content::kCommonTemplatesPath, content::kBallConfigurationPath,
-        content::kDanceConfigurationPath, content::kRoulConfigurationPath}) {
+        content::kDanceConfigurationPath, content::kRoulConfigurationPath,
+        "scenes/LogosScene.zscn"}) {
+    if (exists(xml)) scanXml(xml);
+  }
+  for (const char* xml : content::kShellScenePaths) {
     if (exists(xml)) scanXml(xml);
   }
   checkAtlases();
@@ -252,6 +281,8 @@ void CContentChecker::scanXml(const std::string& path) {
   auto file = RefPointer<IReadableFile>::adopt(impl_->files->openReadFile(wide(path)));
   CXmlStreamReader reader(file.get());
   std::vector<std::string> stack;
+  // Names of the open scene nodes, for naming the node a rule refuses.
+  std::vector<std::string> nodeNames;
   std::string root, state, actionType;
   int32_t ordinal = -1, frame = 0, miniGameLevels = 0;
   // The mini-game loaders take "level" records wherever they stand, up to the first end of
@@ -263,6 +294,7 @@ void CContentChecker::scanXml(const std::string& path) {
   while (reader.readNext()) {
     if (reader.nodeKind() == XmlNodeKind::ElementEnd) {
       if (miniGame && narrow(reader.tagName()) == "MiniGame") miniGameEnded = true;
+      if (!nodeNames.empty() && narrow(reader.tagName()) == "SceneNode") nodeNames.pop_back();
       if (!stack.empty()) stack.pop_back();
       continue;
     }
@@ -307,6 +339,12 @@ void CContentChecker::scanXml(const std::string& path) {
           (hasAttribute(reader, u"Type") || hasAttribute(reader, u"ClassOverride")))
         fail(path, line, "self-closing record or container",
              "a typed SceneNode without an end tag");
+      if (name == "SceneNode" && !closed) nodeNames.push_back("");
+      if (name == "string" && parent == "Properties" && !nodeNames.empty() &&
+          reader.attributeText(u"Name") == WString(u"Name"))
+        nodeNames.back() = narrow(reader.attributeText(u"Value"));
+      const std::string node = nodeNames.empty() ? "" : nodeNames.back();
+      const bool transition = inList(content::transitionStates(), state);
       if (name == "State" && parent == "States") {
         state = narrow(reader.attributeText(u"Name"));
         frame = 0;
@@ -317,11 +355,18 @@ void CContentChecker::scanXml(const std::string& path) {
             isOneOf(actionType, {"SetProps", "SetStates"}))
           fail(path, line, "awaited state never ends",
                "state " + state + " has " + actionType + " among its main actions");
+        if (name == "Animator" && transition && isOneOf(actionType, {"SetProps", "SetStates"}))
+          fail(path, line, "transition never ends",
+               "node " + node + ", state " + state + " has " + actionType +
+                   " among its main actions");
       } else if (name == "KeyFrame" && parent == "Animator") {
         if (inList(content::leavingStates(), state) && hasAttribute(reader, u"g") &&
             reader.attributeInt(u"g", -1) >= 0 && reader.attributeInt(u"g", -1) <= frame)
           fail(path, line, "leaving animation loops",
                "state " + state + " jumps back, so the client never leaves");
+        if (transition && hasAttribute(reader, u"g"))
+          fail(path, line, "transition never ends",
+               "node " + node + ", state " + state + " has a looping key frame");
         ++frame;
       }
     } else if (miniGame && !miniGameEnded) {
@@ -353,8 +398,8 @@ void CContentChecker::scanXml(const std::string& path) {
 }
 
 void CContentChecker::checkAtlases() {
-  for (const char* path :
-       {"atlases/Characters.xml", "atlases/Locations.xml", "atlases/Setting1.xml"}) {
+  for (const char* path : {"atlases/Characters.xml", "atlases/Locations.xml",
+                           "atlases/Setting1.xml", content::kMainMenuAtlasPath}) {
     auto loaded = impl_->load(kContentTypeAtlasCollection, path);
     auto* atlas = dynamic_cast<CAtlasTextureCollection*>(loaded.get());
     if (!atlas) {
@@ -384,7 +429,7 @@ void CContentChecker::checkAtlases() {
 }
 
 void CContentChecker::checkFonts() {
-  for (const char* path : {"fonts/Ui20.zfnt", "fonts/Digits28.zfnt"}) {
+  for (const char* path : content::kFontPaths) {
     auto loaded = impl_->load(IFont::kContentType, path);
     auto* font = dynamic_cast<IFont*>(loaded.get());
     if (!font || font->getGlyphCount() == 0) {
@@ -419,11 +464,45 @@ void CContentChecker::checkDictionary() {
   if (!reader) return fail(content::kDictionaryPath, 0, "file missing", "dictionary");
   dictionary->load(reader);
   reader->release();
+  checkDictionaryGlyphs();
   for (const auto& row : content::contractRows()) {
     if (row.kind != content::RowKind::DictionaryKey) continue;
     const WString missing = wide(std::string("%") + row.name + "%");
     if (dictionary->getText(String(row.name)) == missing)
       fail(content::kDictionaryPath, 0, "dictionary key missing", row.name);
+  }
+}
+
+// A text the font cannot draw shows the font's default glyph in its place.
+void CContentChecker::checkDictionaryGlyphs() {
+  auto loaded = impl_->load(IFont::kContentType, content::kTextFontPath);
+  auto* font = dynamic_cast<IFont*>(loaded.get());
+  if (!font) return;  // named by the font check
+  std::vector<uint8_t> bytes;
+  if (!impl_->readAll(content::kDictionaryPath, bytes)) return;
+  const std::vector<int32_t> lines = elementLines(bytes);
+  auto file =
+      RefPointer<IReadableFile>::adopt(impl_->files->openReadFile(wide(content::kDictionaryPath)));
+  CXmlStreamReader reader(file.get());
+  int32_t ordinal = -1, line = 0;
+  std::string key;
+  while (reader.readNext()) {
+    if (reader.nodeKind() == XmlNodeKind::Element) {
+      ++ordinal;
+      line = ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0;
+      key = reader.tagName() == WString(u"s") ? narrow(reader.attributeText(u"n")) : "";
+      continue;
+    }
+    if (reader.nodeKind() != XmlNodeKind::Text || key.empty()) continue;
+    const WString& text = reader.textContent();
+    for (uint32_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text.c_str()[i];
+      if (c == u'\n' || c == u'\r' || font->hasGlyph(c)) continue;
+      fail(content::kDictionaryPath, line, "character missing from its font",
+           key + " has U+" + hex4(c) + ", which " + content::kTextFontPath + " lacks");
+      break;
+    }
+    key.clear();
   }
 }
 
@@ -463,6 +542,31 @@ void CContentChecker::checkScenes() {
   if (!particles) fail(content::kCommonParticlesPath, 0, "particle collection unreadable", "");
   checkContract(dynamic_cast<BaseNode*>(level.get()), dynamic_cast<BaseNode*>(setting.get()),
                 dynamic_cast<BaseNode*>(common.get()));
+  checkShellScenes();
+}
+
+void CContentChecker::checkShellScenes() {
+  using content::RowKind;
+  std::map<std::string, RefPointer<IContent>> scenes;
+  for (const char* path : content::kShellScenePaths) {
+    if (!exists(path)) continue;  // named by the file rows
+    checkResourceReferences(path);
+    scenes[path] = impl_->load(kContentTypeSceneNode, path);
+    if (!dynamic_cast<BaseNode*>(scenes[path].get())) fail(path, 0, "scene unreadable", "no node");
+  }
+  for (const auto& row : content::contractRows()) {
+    if (row.kind != RowKind::ScenePath && row.kind != RowKind::SceneState) continue;
+    auto found = scenes.find(row.file);
+    BaseNode* root = found == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(found->second.get());
+    if (!root) continue;
+    const std::string path = row.kind == RowKind::ScenePath ? row.name : row.owner;
+    BaseNode* node = findNodePath(root, path);
+    if (!node) {
+      fail(row.file, 0, "scene node missing", path);
+    } else if (row.kind == RowKind::SceneState && !node->getState(nameId(row.name))) {
+      fail(row.file, 0, "scene state missing", path + ":" + row.name);
+    }
+  }
 }
 
 void CContentChecker::checkContract(BaseNode* level, BaseNode* setting, BaseNode* common) {
@@ -472,19 +576,7 @@ void CContentChecker::checkContract(BaseNode* level, BaseNode* setting, BaseNode
   if (!level) fail(content::kLevelScenePath, 0, "scene unreadable", "no node");
   if (!settingCollection) fail(content::kSettingTemplatesPath, 0, "not a template collection", "");
   if (!commonCollection) fail(content::kCommonTemplatesPath, 0, "not a template collection", "");
-  // "a/b" among direct children, one level at a time.
-  auto findPath = [](BaseNode* from, const std::string& path) -> BaseNode* {
-    size_t at = 0;
-    while (from && at <= path.size()) {
-      const size_t slash = path.find('/', at);
-      const std::string part =
-          path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
-      from = from->findChildByName(nameId(part.c_str()), 1);
-      if (slash == std::string::npos) break;
-      at = slash + 1;
-    }
-    return from;
-  };
+  auto findPath = &findNodePath;
   for (const auto& row : content::contractRows()) {
     switch (row.kind) {
       case RowKind::SceneNode:

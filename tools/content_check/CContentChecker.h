@@ -55,6 +55,10 @@ class CContentChecker {
   void checkFonts();
   void checkSounds();
   void checkDictionary();
+  // Every dictionary text within the characters of the game's text font.
+  void checkDictionaryGlyphs();
+  // The shell's scene files: their references and the nodes and states the shell looks up.
+  void checkShellScenes();
   void checkScenes();
   void checkResourceReferences(const std::string& path);
   void checkContract(yvo::BaseNode* level, yvo::BaseNode* setting, yvo::BaseNode* common);

@@ -150,6 +150,14 @@ TEST_F(BitmapFontTest, UnknownCharactersUseTheSpaceGlyphElseTheFirst) {
   EXPECT_EQ(&withoutSpace->getGlyphs()[0], withoutSpace->findGlyph(u'?'));
 }
 
+TEST_F(BitmapFontTest, OnlyItsOwnCharactersHaveGlyphsThoughOthersDrawTheDefault) {
+  auto font = readGlyphs("<c c=\"a\" r=\"0;0;5;5\"/><c c=\" \" r=\"0;0;3;5\"/>");
+  EXPECT_TRUE(font->hasGlyph(u'a'));
+  EXPECT_TRUE(font->hasGlyph(u' '));
+  EXPECT_FALSE(font->hasGlyph(u'?'));
+  EXPECT_NE(nullptr, font->findGlyph(u'?'));  // drawn as the space
+}
+
 TEST_F(BitmapFontTest, KerningPairsNeedTwoCharactersAndTheLastAmountWins) {
   auto font = readGlyphs(
       "<k c=\"AV\" k=\"-3\"/><k c=\"AV\" k=\"-5\"/><k c=\"T\" k=\"4\"/><k c=\"Tow\" k=\"4\"/>"

@@ -25,7 +25,10 @@ using yvo::testing::RealGame;
 using yvo::testing::ScreenColor;
 
 // The main menu's placeholder frame and the intro bar (design pixels, 1 : 1 on 1024 x 768).
-const ScreenColor kMenuColor{0x2E, 0x6F, 0x57};
+// The main menu's sky is one colour down to y = 140 of the 1024 x 768 design; the intro shows
+// the same picture dimmed.
+const ScreenColor kMenuColor{0x2B, 0x1E, 0x4A};
+constexpr int32_t kMenuBand[4] = {128, 16, 768, 96};
 const ScreenColor kBarBack{0x24, 0x30, 0x3C};
 constexpr int32_t kBarX = 312;
 constexpr int32_t kBarY = 560;
@@ -234,7 +237,8 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
     RealGame::sleepMs(15);
   }
   EXPECT_TRUE(sawBar);
-  EXPECT_TRUE(game.waitForColor(128, 128, 768, 512, kMenuColor, 6, 5000));
+  EXPECT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
+                                6, 5000));
 }
 
 TEST_F(PlimovaGameTest, ADesktopSizedScreenGetsBlackBarsLeftAndRight) {
@@ -242,7 +246,12 @@ TEST_F(PlimovaGameTest, ADesktopSizedScreenGetsBlackBarsLeftAndRight) {
   game.linkContent(true, true);
   launch();
   ASSERT_TRUE(game.focusGame(20000));
-  ASSERT_TRUE(game.waitForColor(240, 0, 1440, 1080, kMenuColor, 12, 30000));
+  // The design is scaled by 1080 / 768 and centred.
+  const double scale = 1080.0 / 768.0;
+  ASSERT_TRUE(game.waitForColor(240 + static_cast<int32_t>(kMenuBand[0] * scale),
+                                static_cast<int32_t>(kMenuBand[1] * scale),
+                                static_cast<int32_t>(kMenuBand[2] * scale),
+                                static_cast<int32_t>(kMenuBand[3] * scale), kMenuColor, 12, 30000));
   std::vector<ScreenColor> pixels;
   ASSERT_TRUE(game.readScreen(pixels));
   for (int32_t y = 0; y < 1080; y += 60) {
@@ -280,7 +289,8 @@ TEST_F(PlimovaGameTest, TheAccessCodeThenControlShiftSTakesAScreenshot) {
   game.linkContent(true, true);
   launch();
   ASSERT_TRUE(game.focusGame(20000));
-  ASSERT_TRUE(game.waitForColor(128, 128, 768, 512, kMenuColor, 6, 40000));
+  ASSERT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
+                                6, 40000));
   game.type("wolfdawn");
   game.key("ctrl+shift+s");
   const std::string shot = game.userDataFolder() + "/screenshot0.jpg";

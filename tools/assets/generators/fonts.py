@@ -1,4 +1,4 @@
-"""Fonts Ui20 and Digits28: glyph sheets rendered from Debian's free fonts, the ".zfnt" files
+"""The game's bitmap fonts: glyph sheets rendered from Debian's free fonts, the ".zfnt" files
 (UTF-16LE with a mark) and the licence texts they ship under."""
 
 import os
@@ -7,7 +7,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 from lib import image, out, xml
-from tables.fonts import FONTS, LICENCES
+from tables.fonts import CHARS, FONTS, LICENCES
 
 KERN_PAIRS = "AVTWYLPFkrvwyo.,"
 
@@ -17,19 +17,27 @@ def hex_rgba(value, alpha=255):
     return ((v >> 16) & 255, (v >> 8) & 255, v & 255, alpha)
 
 
-def render_font(name, source, size, chars, stroke, fill, outline):
+def render_font(name, path, source, size, stroke, shadow, fill, outline, chars=CHARS):
     font = ImageFont.truetype(source, size)
     ascent, descent = font.getmetrics()
-    line = ascent + descent + 2 * stroke
+    drop = shadow[1] if shadow else 0
+    line = ascent + descent + 2 * stroke + drop
+    # Glyphs are drawn this far into their cell, so ink left of the pen ("j") is kept.
+    pad = size // 2
     glyphs = []
     for ch in chars:
-        advance = int(round(font.getlength(ch))) + stroke
-        cell = Image.new("RGBA", (advance + 4 * stroke + size, line + 2 * stroke), (0, 0, 0, 0))
+        # The outline on both sides and the shadow belong to the glyph's own advance.
+        advance = int(round(font.getlength(ch))) + 2 * stroke + (shadow[0] if shadow else 0)
+        cell = Image.new("RGBA", (pad + advance + 4 * stroke + size, line + 2 * stroke), (0, 0, 0, 0))
         draw = ImageDraw.Draw(cell)
-        draw.text((stroke, stroke), ch, font=font, fill=hex_rgba(fill), stroke_width=stroke,
+        if shadow:
+            dx, dy, colour, alpha = shadow
+            draw.text((pad + stroke + dx, stroke + dy), ch, font=font, fill=hex_rgba(colour, alpha),
+                      stroke_width=stroke, stroke_fill=hex_rgba(colour, alpha))
+        draw.text((pad + stroke, stroke), ch, font=font, fill=hex_rgba(fill), stroke_width=stroke,
                   stroke_fill=hex_rgba(outline) if outline else None)
         glyphs.append(("%05d" % ord(ch), ch, cell, advance))
-    sheet, rects = image.pack([(key, cell) for key, _, cell, _ in glyphs], 256, padding=2)
+    sheet, rects = image.pack([(key, cell) for key, _, cell, _ in glyphs], 512, padding=2)
     by_key = {r[0]: r for r in rects}
     root = xml.Element("Font", {"Type": "Bitmap"})
     props = root.add("Properties")
@@ -39,8 +47,9 @@ def render_font(name, source, size, chars, stroke, fill, outline):
     for key, ch, cell, advance in glyphs:
         _, left, top, right, bottom, before, after = by_key[key]
         width, height = right - left, bottom - top
-        bx, by = before
-        ax = advance - bx - width
+        # No glyph starts left of its pen or ends past its advance: neighbours never overlap.
+        bx, by = max(0, before[0] - pad), before[1]
+        ax = max(advance, bx + width) - bx - width
         ay = line - by - height
         root.add("c", [("c", ch), ("i", "0"), ("r", "%d;%d;%d;%d" % (left, top, right, bottom)),
                        ("b", "%d;%d" % (bx, by)), ("a", "%d;%d" % (ax, ay))], leaf=True)
@@ -50,21 +59,26 @@ def render_font(name, source, size, chars, stroke, fill, outline):
             k = int(round(font.getlength(first + second) - font.getlength(first) - font.getlength(second)))
             if k:
                 root.add("k", [("c", first + second), ("k", str(k))], leaf=True)
-    out.write("fonts/%s.png" % name, image.png_bytes(sheet))
-    out.write("fonts/%s.zfnt" % name, xml.document(root, encoding="utf-16"))
+    folder = path.rsplit("/", 1)[0]
+    out.write("%s/%s.png" % (folder, name), image.png_bytes(sheet))
+    out.write(path, xml.document(root, encoding="utf-16"))
 
 
 def main():
     out.init(sys.argv[1])
     for spec in FONTS:
         render_font(*spec)
-    notice = ["The fonts Ui20 and Digits28 are rendered from these free fonts, under their",
-              "licences, whose texts and copyright lines follow in this folder:", ""]
+    notice = ["The game's fonts are rendered from these free fonts, under their licences,",
+              "whose texts and copyright lines follow in this folder:", ""]
     for package, target in LICENCES:
         with open(os.path.join("/usr/share/doc", package, "copyright"), "rb") as f:
             out.write("licences/" + target, f.read())
         notice.append("  %s  (Debian package %s)" % (target, package))
-    notice += ["", "Ui20: Comic Neue Bold at 20 px.  Digits28: DejaVu Sans Bold at 28 px, outlined.", ""]
+    notice.append("")
+    for name, path, source, size, stroke, _, _, _ in FONTS:
+        notice.append("  %s (%s): %s at %d px%s" % (name, path, source.rsplit("/", 1)[1], size,
+                                                     ", outlined" if stroke else ""))
+    notice.append("")
     out.write("licences/README.txt", "\r\n".join(notice).encode("utf-8"))
     out.finish(sys.argv[2])
 

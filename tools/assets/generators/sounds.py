@@ -9,6 +9,7 @@ import tempfile
 import numpy as np
 
 from lib import out, synth, xml
+from tables import audio as shell
 from tables.sounds import (EFFECTS, MUSIC, MUSIC_BARS, MUSIC_BPM, MUSIC_PEAK_DB, PEAK_DB, RATE)
 
 
@@ -128,6 +129,16 @@ def main():
     cue = root.add("SoundCue", [("Name", name), ("GroupID", str(group)), ("Vol", xml.fmt_float(vol)),
                                 ("Loop", "true" if loop else "false")])
     cue.add("Sound", {"Filename": name + ".ogg"}, leaf=True)
+    # The shell's sounds, made by the audio generator.
+    for name, group, vol, loop, _, _ in shell.MUSIC:
+        cue = root.add("SoundCue", [("Name", name), ("GroupID", str(group)), ("Vol", xml.fmt_float(vol)),
+                                    ("Loop", "true" if loop else "false"),
+                                    ("StreamingType", str(shell.MUSIC_STREAMING_TYPE))])
+        cue.add("Sound", {"Filename": name + ".ogg"}, leaf=True)
+    for name, group, vol, loop, _, _ in shell.EFFECTS:
+        cue = root.add("SoundCue", [("Name", name), ("GroupID", str(group)), ("Vol", xml.fmt_float(vol)),
+                                    ("Loop", "true" if loop else "false")])
+        cue.add("Sound", {"Filename": name + ".wav"}, leaf=True)
     out.write("sounds/SoundPack.xml", xml.document(root))
     out.finish(sys.argv[2])
 

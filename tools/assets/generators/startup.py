@@ -1,7 +1,6 @@
-"""The start-up content: "logos/Logos.xml" with its cards, "scenes/LogosScene.zscn",
-"scenes/IntroScene.zscn" and a placeholder "scenes/MainMenuScene.zscn"."""
+"""The start-up content: "logos/Logos.xml" (its cards are the kit's), "scenes/LogosScene.zscn"
+and the intro bar's pictures."""
 
-import math
 import sys
 
 from generators.scenes import Node, anim
@@ -11,18 +10,6 @@ from tables import startup as S
 
 # Scene files stand one folder deep: image paths from them start at the assets' root.
 ROOT = "../"
-
-
-def card(panel, centre):
-    w, h = S.CARD_SIZE
-    surface, ctx = image.canvas(w, h)
-    image.rounded_rect(ctx, 4, 4, w - 8, h - 8, 36)
-    image.fill_outlined(ctx, panel, "0B1520", width=4.0)
-    # A wide flat disc: the middle of every card is one colour.
-    image.set_colour(ctx, centre)
-    ctx.arc(w / 2.0, h / 2.0, h * 0.34, 0, 2 * math.pi)
-    ctx.fill()
-    return image.png_bytes(image.to_image(surface, w, h))
 
 
 def flat(colour, size=64):
@@ -60,26 +47,6 @@ def logos_scene():
     return root
 
 
-def intro_scene():
-    w, h = S.DESIGN_SIZE
-    root = Node("GIntroScene", "Intro", bounds=(w, h, 0))
-    scene = root.add(Node("ControlNode", "Scene", bounds=(w, h, 0)))
-    scene.add(stretched("Background", "logos/IntroBackground.png", (0, 0, 0), (w, h)))
-    bw, bh = S.BAR_SIZE
-    progress = scene.add(Node("ControlNode", "Progress", pos=(S.BAR_POS[0], S.BAR_POS[1], 1),
-                              bounds=(bw, bh, 0), hit=False))
-    progress.add(stretched("Back", "logos/BarBack.png", (0, 0, 0), (bw, bh)))
-    progress.add(stretched("Fill", "logos/BarFill.png", (0, 0, 1), (0, bh)))
-    return root
-
-
-def main_menu_scene():
-    w, h = S.DESIGN_SIZE
-    root = Node("SceneNode", "MainMenu", bounds=(w, h, 0))
-    root.add(stretched("Background", "logos/MenuBackground.png", (0, 0, 0), (w, h)))
-    return root
-
-
 def logos_list():
     root = Element("Logos")
     for path, ms, skippable, _, _ in S.LOGO_CARDS:
@@ -90,16 +57,10 @@ def logos_list():
 
 def main():
     out.init(sys.argv[1])
-    for path, _, _, panel, centre in S.LOGO_CARDS:
-        out.write(path, card(panel, centre))
     out.write("logos/BarBack.png", flat(S.BAR_BACK))
     out.write("logos/BarFill.png", flat(S.BAR_FILL))
-    out.write("logos/IntroBackground.png", flat(S.INTRO_BACKGROUND))
-    out.write("logos/MenuBackground.png", flat(S.MENU_BACKGROUND))
     out.write("logos/Logos.xml", xml.document(logos_list(), encoding="utf-16"))
     out.write("scenes/LogosScene.zscn", xml.document(logos_scene().element()))
-    out.write("scenes/IntroScene.zscn", xml.document(intro_scene().element()))
-    out.write("scenes/MainMenuScene.zscn", xml.document(main_menu_scene().element()))
     out.finish(sys.argv[2])
 
 

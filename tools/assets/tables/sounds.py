@@ -1,7 +1,8 @@
 """The sound pack: every cue with its group, volume, loop flag, length and recipe.
 
-Groups: 0 level effects, 1 music, 2 client voices, 3 clicks. Lengths are in milliseconds; the
-check decodes every file and compares its length with this table.
+Groups: 0 level effects and clicks, 1 music, 2 client voices. Group 3 is paused whenever the map
+is not shown, so it holds only the map's sounds. Lengths are in milliseconds; the check decodes
+every file and compares its length with this table.
 """
 
 RATE = 22050
@@ -31,8 +32,8 @@ EFFECTS = [
     ("BinDrop", 0, 0.8, False, 400, ("thud", 90.0)),
     ("Refill", 0, 0.8, False, 500, ("sweep", 300.0, 600.0)),
     ("Refilled", 0, 0.8, False, 400, ("chime", [987.77, 1318.5], 0.06)),
-    ("ClientClick", 3, 0.7, False, 120, ("click", 1800.0)),
-    ("LocationClick", 3, 0.7, False, 140, ("click", 1200.0)),
+    ("ClientClick", 0, 0.7, False, 120, ("click", 1800.0)),
+    ("LocationClick", 0, 0.7, False, 140, ("click", 1200.0)),
     ("ClientHappyM", 2, 0.9, False, 600, ("voice", 150.0, 1.25)),
     ("ClientHappyW", 2, 0.9, False, 600, ("voice", 260.0, 1.25)),
     ("ClientSadM", 2, 0.9, False, 650, ("voice", 140.0, 0.75)),

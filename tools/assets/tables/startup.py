@@ -1,7 +1,7 @@
 """The start-up screens: the logo cards in the order they show, the intro's bar and the
 main menu's placeholder frame. Colours are "RRGGBB"."""
 
-# (file, milliseconds shown, skippable, panel colour, centre colour)
+# (file, milliseconds shown, skippable, panel colour, centre colour); the kit draws the cards.
 LOGO_CARDS = [
     ("logos/Card1.png", 2000, True, "1F3A5F", "3FA7D6"),
     ("logos/Card2.png", 1500, False, "5F2A1F", "F29E4C"),
@@ -19,7 +19,3 @@ BAR_POS = (312, 560)
 BAR_SIZE = (400, 16)
 BAR_BACK = "24303C"
 BAR_FILL = "F2C14E"
-INTRO_BACKGROUND = "101820"
-
-# The main menu's placeholder frame.
-MENU_BACKGROUND = "2E6F57"

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/CSoundDecoder.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
+#include "engine/device/files/CFilesManager.h"
+#include "engine/foundation/RefCounted.h"
+#include "engine/scene/CEngineServices.h"
+#include "engine/scene/NodeCreationContext.h"
+
+namespace plimova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace yvo;
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct AudioRow {
+  std::string name;
+  int32_t group;
+  bool loop;
+  int32_t lengthMs;
+};
+
+// The audio table is the generator's own: music rows come before "EFFECTS = [".
+void audioTable(std::vector<AudioRow>& music, std::vector<AudioRow>& effects) {
+  const std::string table = readText(std::string(YVO_ASSETS_SOURCE) + "/tables/audio.py");
+  const size_t split = table.find("EFFECTS = [");
+  const std::regex row(R"re(\("(\w+)", (\d), [0-9.]+, (True|False), (\d+))re");
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), row);
+       it != std::sregex_iterator(); ++it) {
+    AudioRow r{(*it)[1], std::stoi((*it)[2]), (*it)[3] == "True", std::stoi((*it)[4])};
+    (static_cast<size_t>(it->position()) < split ? music : effects).push_back(r);
+  }
+}
+
+struct Decoded {
+  int32_t formatCode = 0;
+  int32_t channels = 0;
+  int32_t rate = 0;
+  std::vector<int16_t> samples;  // interleaved
+};
+
+bool decode(const std::string& path, Decoded& out) {
+  auto manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  manager->mountArchive(WString(YVO_ASSETS_DIR), nullptr);
+  auto file = RefPointer<IReadableFile>::adopt(manager->openReadFile(WString(path.c_str())));
+  if (!file) return false;
+  auto decoder = RefPointer<CSoundDecoder>::adopt(
+      CEngineServices::getInstance()->getSoundLoadersRegistry()->loadSound(file.get(),
+                                                                           NodeCreationContext()));
+  if (!decoder || decoder->getChannels() < 1) return false;
+  out.formatCode = decoder->getFormatCode();
+  out.channels = decoder->getChannels();
+  out.rate = decoder->getSampleRate();
+  out.samples.assign(static_cast<size_t>(decoder->getLength()) * out.channels, 0);
+  return decoder->readFrames(out.samples.data(), decoder->getLength()) == decoder->getLength();
+}
+
+double percentile(std::vector<double> values, double p) {
+  const size_t k = std::min(values.size() - 1, static_cast<size_t>(p * values.size()));
+  std::nth_element(values.begin(), values.begin() + k, values.end());
+  return values[k];
+}
+
+// A loop joins without a step when, in every channel, the jump from its last sample to its first
+// and the change of slope across the join are no bigger than the largest ones inside the loop
+// (its 99.9th percentile).
+bool joinsWithoutStep(const std::vector<int16_t>& samples, int32_t channels) {
+  const size_t frames = samples.size() / channels;
+  for (int32_t c = 0; c < channels; ++c) {
+    auto at = [&](size_t i) { return static_cast<double>(samples[i * channels + c]); };
+    std::vector<double> steps, bends;
+    for (size_t i = 1; i + 1 < frames; ++i) {
+      steps.push_back(std::abs(at(i) - at(i - 1)));
+      bends.push_back(std::abs(at(i + 1) - 2.0 * at(i) + at(i - 1)));
+    }
+    const double step = std::abs(at(0) - at(frames - 1));
+    const double bend = std::abs((at(1) - at(0)) - (at(frames - 1) - at(frames - 2)));
+    if (step > percentile(steps, 0.999) + 1.0 || bend > percentile(bends, 0.999) + 1.0)
+      return false;
+  }
+  return true;
+}
+
+double rmsDb(const std::vector<int16_t>& samples) {
+  double sum = 0.0;
+  for (int16_t s : samples) sum += (s / 32768.0) * (s / 32768.0);
+  return 10.0 * std::log10(sum / samples.size());
+}
+
+double peakDb(const std::vector<int16_t>& samples) {
+  int32_t peak = 0;
+  for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int32_t>(s)));
+  return 20.0 * std::log10(peak / 32768.0);
+}
+
+// The join check itself: a tone of whole cycles passes, the same tone cut mid-cycle fails.
+TEST(AudioContent, JoinCheckTellsAStepFromASmoothJoin) {
+  const auto tone = [](int32_t frames, double cycles) {
+    std::vector<int16_t> s;
+    for (int32_t i = 0; i < frames; ++i)
+      s.push_back(static_cast<int16_t>(
+          std::lround(8000.0 * std::sin(6.283185307179586 * cycles * i / frames))));
+    return s;
+  };
+  EXPECT_TRUE(joinsWithoutStep(tone(4410, 20.0), 1));
+  EXPECT_FALSE(joinsWithoutStep(tone(4410, 20.37), 1));
+  EXPECT_FALSE(joinsWithoutStep(tone(4410, 20.5), 1));  // no jump, but the slope turns round
+}
+
+TEST(AudioContent, MusicLoopsHaveTheirLengthsLevelAndNoSeam) {
+  std::vector<AudioRow> music, effects;
+  audioTable(music, effects);
+  std::vector<std::string> names;
+  for (const AudioRow& row : music) names.push_back(row.name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"MenuMusic", "MapMusic", "ComicsMusic", "MapAmbient"}));
+  const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
+  for (const AudioRow& row : music) {
+    SCOPED_TRACE(row.name);
+    EXPECT_GE(row.lengthMs, 60000);
+    EXPECT_LE(row.lengthMs, 90000);
+    Decoded d;
+    ASSERT_TRUE(decode("sounds/" + row.name + ".ogg", d));
+    EXPECT_EQ(d.formatCode, CSoundDecoder::kFormatStereo16);
+    EXPECT_EQ(d.rate, 44100);
+    const double frames = static_cast<double>(d.samples.size() / 2);
+    const double expected = row.lengthMs * 0.001 * d.rate;
+    EXPECT_NEAR(frames, expected, expected * 0.01);
+    EXPECT_NEAR(rmsDb(d.samples), -20.0, 1.0);
+    EXPECT_LT(peakDb(d.samples), 0.0);
+    EXPECT_TRUE(joinsWithoutStep(d.samples, 2)) << "the loop steps at its seam";
+    // Streamed and looping, as a tune is.
+    const std::regex cue("<SoundCue Name=\"" + row.name + "\" GroupID=\"" +
+                         std::to_string(row.group) +
+                         "\" Vol=\"[0-9.]+\" Loop=\"true\" StreamingType=\"1\">\\s*<Sound "
+                         "Filename=\"" +
+                         row.name + ".ogg\"");
+    EXPECT_TRUE(std::regex_search(pack, cue));
+  }
+}
+
+TEST(AudioContent, EffectsAreMonoAtTheirLengthAndPeak) {
+  std::vector<AudioRow> music, effects;
+  audioTable(music, effects);
+  ASSERT_GE(effects.size(), 13u);
+  const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
+  for (const AudioRow& row : effects) {
+    SCOPED_TRACE(row.name);
+    Decoded d;
+    ASSERT_TRUE(decode("sounds/" + row.name + ".wav", d));
+    EXPECT_EQ(d.formatCode, CSoundDecoder::kFormatMono16);
+    EXPECT_EQ(d.rate, 22050);
+    const double expected = row.lengthMs * 0.001 * d.rate;
+    EXPECT_NEAR(static_cast<double>(d.samples.size()), expected, expected * 0.01);
+    EXPECT_NEAR(peakDb(d.samples), -6.0, 0.5);
+    if (row.loop) {
+      EXPECT_TRUE(joinsWithoutStep(d.samples, 1)) << "the loop steps at its seam";
+    }
+    EXPECT_NE(pack.find("<SoundCue Name=\"" + row.name + "\" GroupID=\"" +
+                        std::to_string(row.group) + "\""),
+              std::string::npos);
+  }
+}
+
+// Group 3 is paused whenever the map is not the top scene, so a cue of any other scene in it
+// would fall silent after the first visit to the map.
+TEST(AudioContent, OnlyTheMapsCuesAreInTheMapsGroup) {
+  const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
+  const std::regex cue(R"re(<SoundCue Name="(\w+)" GroupID="3")re");
+  std::vector<std::string> names;
+  for (auto it = std::sregex_iterator(pack.begin(), pack.end(), cue); it != std::sregex_iterator();
+       ++it)
+    names.push_back((*it)[1]);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"MapAmbient", "MapPlain", "MapSkuter"}));
+}
+
+int runAudioOnly(const fs::path& source, const fs::path& out, std::string& log) {
+  const fs::path logPath = out.string() + ".log";
+  const std::string command = "/usr/bin/python3 -B '" + (source / "build_assets.py").string() +
+                              "' --only audio --out '" + out.string() + "' --work '" +
+                              out.string() + "-work' > '" + logPath.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  log = readText(logPath);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> keptLoops(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Editing one song makes only that loop again; the others come from the kept loops unchanged.
+TEST(AudioContent, EditingOneSongRemakesOnlyItsLoop) {
+  std::string pattern = (fs::temp_directory_path() / "yvo-audio-XXXXXX").string();
+  const fs::path root = mkdtemp(&pattern[0]);
+  const fs::path source = root / "src";
+  fs::copy(YVO_ASSETS_SOURCE, source, fs::copy_options::recursive);
+  std::string log;
+  ASSERT_EQ(runAudioOnly(source, root / "a", log), 0) << log;
+  const auto before = keptLoops(root / "a-work/audio-loops");
+  ASSERT_EQ(before.size(), 4u);
+  const std::string map = readText(root / "a/sounds/MapMusic.ogg");
+
+  std::ofstream(source / "tables/music.py", std::ios::app)
+      << "\nMENU[\"tracks\"][\"lead\"] = dict(MENU[\"tracks\"][\"lead\"], volume=0.19)\n";
+  ASSERT_EQ(runAudioOnly(source, root / "a", log), 0) << log;
+  const auto after = keptLoops(root / "a-work/audio-loops");
+  ASSERT_EQ(after.size(), 4u);
+  std::vector<std::string> changed;
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                      std::back_inserter(changed));
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].rfind("MenuMusic-", 0), 0u);
+  EXPECT_EQ(readText(root / "a/sounds/MapMusic.ogg"), map);
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace plimova

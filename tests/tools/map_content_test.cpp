@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/foundation/RefCounted.h"
+#include "game/extras/GTutorialHint.h"
+#include "game/extras/GTutorialScript.h"
+
+namespace plimova {
+namespace {
+
+using namespace yvo;
+
+// The map tutorial reads whole through the game's own tutorial reader: two hints, each with
+// its text and an action, the second pointing at the first level button.
+TEST(MapContent, TutorialReadsThroughTheTutorialReader) {
+  auto manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  manager->mountArchive(WString(YVO_ASSETS_DIR), nullptr);
+  IXmlStreamReader* reader = manager->openXmlReaderAt(u"levels/tutorials/MapLevel1.xml");
+  ASSERT_NE(reader, nullptr);
+  auto script = RefPointer<GTutorialScript>::adopt(new GTutorialScript());
+  script->read(*reader, nullptr);
+  reader->release();
+
+  ASSERT_EQ(script->hints.size(), 2u);
+  EXPECT_EQ(script->hints[0]->text, WString(u"%Map_Tutorial1%"));
+  EXPECT_EQ(script->hints[1]->text, WString(u"%Map_Tutorial2%"));
+  for (uint32_t i = 0; i < script->hints.size(); ++i) {
+    EXPECT_EQ(script->hints[i]->actions.size(), 1u) << i;
+    EXPECT_FALSE(script->hints[i]->hasHeroinePosition) << i;
+  }
+  EXPECT_EQ(script->hints[0]->arrows.size(), 0u);
+  ASSERT_EQ(script->hints[1]->arrows.size(), 1u);
+  EXPECT_FLOAT_EQ(script->hints[1]->position.y, 560.0f);
+  EXPECT_EQ(script->forcedItems.size(), 0u);
+}
+
+}  // namespace
+}  // namespace plimova
