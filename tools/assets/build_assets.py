@@ -90,11 +90,8 @@ def run_generator(name, out, work):
     old, outputs = read_stamp(stamp_path)
     if old == wanted and outputs and all(os.path.isfile(os.path.join(out, p)) for p in outputs):
         return name, 0.0, outputs, True, ""
-    for p in outputs:
-        try:
-            os.remove(os.path.join(out, p))
-        except OSError:
-            pass
+    # A file this generator wrote last time may belong to another generator now, which may
+    # already have written it in this run: left-overs are removed once every generator is done.
     if os.path.exists(stamp_path):
         os.remove(stamp_path)
     list_path = os.path.join(work, name + ".list")
