@@ -7,11 +7,11 @@ MENU_PANEL = (604, 150, 360, 560)
 MENU_BUTTONS = [
     # name, template, text key
     ("NewGameButton", "Button_GreenL", "MainMenu_NewGame"),
-    ("ChangePlayerButton", "Button_BlueM", "MainMenu_ChangePlayer"),
-    ("OptionsButton", "Button_BlueM", "MainMenu_Options"),
-    ("AwardsButton", "Button_BlueM", "MainMenu_Awards"),
-    ("CreditsButton", "Button_BlueM", "MainMenu_Credits"),
-    ("QuitButton", "Button_OrangeM", "MainMenu_Quit"),
+    ("ChangePlayerButton", "Button_BlueL", "MainMenu_ChangePlayer"),
+    ("OptionsButton", "Button_BlueL", "MainMenu_Options"),
+    ("AwardsButton", "Button_BlueL", "MainMenu_Awards"),
+    ("CreditsButton", "Button_BlueL", "MainMenu_Credits"),
+    ("QuitButton", "Button_OrangeL", "MainMenu_Quit"),
 ]
 MENU_FIRST_BUTTON_Y = 120
 MENU_BUTTON_STEP = 70
@@ -37,7 +37,7 @@ CREDITS_SCROLL_MS = 30000
 BUTTON_TEMPLATES = {
     "Button_GreenL": ("Green", "L"), "Button_GreenM": ("Green", "M"), "Button_GreenS": ("Green", "S"),
     "Button_BlueL": ("Blue", "L"), "Button_BlueM": ("Blue", "M"), "Button_BlueS": ("Blue", "S"),
-    "Button_OrangeM": ("Orange", "M"), "Button_OrangeS": ("Orange", "S"),
+    "Button_OrangeL": ("Orange", "L"), "Button_OrangeM": ("Orange", "M"), "Button_OrangeS": ("Orange", "S"),
     "Button_PinkM": ("Pink", "M"), "Button_PinkS": ("Pink", "S"),
     # The options' toggles: their template is their state.
     "Options_OnButton": ("Green", "S"), "Options_OffButton": ("Pink", "S"),
@@ -90,7 +90,7 @@ OPTIONS_BACK = (176, 448)
 IN_GAME_BUTTONS = [
     ("ResumeButton", "Button_GreenL", "InGame_Resume"),
     ("RestartButton", "Button_BlueM", "InGame_Restart"),
-    ("OptionsButton", "Button_BlueM", "MainMenu_Options"),
+    ("OptionsButton", "Button_BlueL", "MainMenu_Options"),
     ("HelpButton", "Button_BlueM", "InGame_Help"),
     ("MapButton", "Button_BlueM", "InGame_Map"),
     ("ExitGameButton", "Button_OrangeM", "InGame_ExitGame"),
