@@ -231,6 +231,24 @@ TEST_F(ProfileManagerTest, SavedProfilesLoadBackIntoANewManager) {
   EXPECT_EQ(again->getGlobalProfile()->getCount(), 1u);
 }
 
+TEST_F(ProfileManagerTest, APlayerSavedWithoutSomeKeysGetsThemWhenLoaded) {
+  // An older game wrote players before some keys existed: only one of them is in the file.
+  manager->getPlayerDefaults()->addInt("LevelIndex", 1);
+  ASSERT_TRUE(manager->addProfile(u"Ann"));
+  manager->getProfile(0)->setInt("LevelIndex", 4);
+  ASSERT_TRUE(manager->saveUserProfiles());
+
+  RefPointer<CProfileManager> again = newManager();
+  fillGameDefaults(*again);
+  EXPECT_TRUE(again->loadAll());
+  ASSERT_EQ(again->getProfileCount(), 1);
+  const CProfile* ann = again->getProfile(0);
+  EXPECT_EQ(ann->getInt("LevelIndex"), 4);
+  EXPECT_EQ(ann->getFloat("SoundVolume"), 50.0f);
+  EXPECT_TRUE(ann->getBool("SoundOn"));
+  EXPECT_EQ(ann->getCount(), again->getPlayerDefaults()->getCount());
+}
+
 TEST_F(ProfileManagerTest, LoadingSkipsDuplicateAndNamelessPlayersAndMarksOnlyExactActive) {
   root.write("user/profile.dat",
              utf16("<?xml version=\"1.0\"?>\r\n<Profiles>\r\n"
