@@ -25,7 +25,7 @@ GENERATORS = {
                                      "fonts-liberation2", "fonts-comic-neue"]),
     "atlases": (["tables/palette.py", "tables/art.py"], ["python3-cairo", "python3-pil", "python3-numpy"]),
     "sounds": (["tables/sounds.py", "tables/audio.py"], ["python3-numpy", "vorbis-tools"]),
-    "dictionary": (["tables/dictionary.py"], []),
+    "dictionary": (["tables/dictionary.py", "tables/map.py"], []),
     "configs": (["tables/objects.py", "tables/levels.py", "tables/upgrades.py", "tables/minigames.py"], []),
     "scenes": (["tables/palette.py", "tables/club.py", "tables/templates.py"], []),
     "walkgrid": (["tables/club.py", "tables/walkgrid.py"], []),

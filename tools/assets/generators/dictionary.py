@@ -3,7 +3,11 @@
 import sys
 
 from lib import out, xml
-from tables.dictionary import ENTRIES
+from tables.dictionary import ENTRIES as CLUB_ENTRIES
+from tables.map import DICTIONARY as MAP_ENTRIES
+
+# The map's texts live beside its geometry, which names the districts.
+ENTRIES = CLUB_ENTRIES + MAP_ENTRIES
 
 
 def main():
