@@ -11,44 +11,20 @@
 #include "game/level/GLocationNode.h"
 #include "game/level/GStaffNode.h"
 #include "game/level/LocationConfig.h"
+#include "game/level/SaveDataXml.h"
 
 // The location's "Location" element of the level save data.
 
 namespace plimova {
 
 using clientsupport::wideName;
+using savedata::skipElement;
+using savedata::writeInt;
+using savedata::writeValue;
 
 namespace {
 
 enum WorkerLink : int32_t { kLinkHero, kLinkStaff, kLinkRecharger };
-
-void writeValue(yvo::IXmlStreamWriter& writer, const char16_t* tag, const yvo::WString& value) {
-  writer.openTagWithPairs(tag, true, u"Value", value.c_str());
-  writer.emitNewline();
-}
-
-void writeInt(yvo::IXmlStreamWriter& writer, const char16_t* tag, int32_t value) {
-  writeValue(writer, tag, yvo::toWString(value));
-}
-
-// Reads to the end of the current element when it has content.
-void skipElement(yvo::IXmlStreamReader& reader) {
-  if (reader.isSelfClosing()) return;
-  int32_t depth = 0;
-  while (reader.readNext()) {
-    if (reader.nodeKind() == yvo::XmlNodeKind::Element && !reader.isSelfClosing()) {
-      ++depth;
-    } else if (reader.nodeKind() == yvo::XmlNodeKind::ElementEnd) {
-      if (depth == 0) return;
-      --depth;
-    }
-  }
-}
-
-int32_t nameText(const yvo::WString& text) {
-  if (text.size() == 0) return -1;
-  return yvo::NameRegistry::intern(yvo::String(text.c_str()));
-}
 
 void warn(const char* what, int32_t client, int32_t location) {
   yvo::String line("Location ");
@@ -125,13 +101,13 @@ void GLocationNode::loadState(yvo::IXmlStreamReader& reader) {
       } else if (tag == u"Clients") {
         readClients(reader.attributeText(u"Value"));
       } else if (tag == u"Hero") {
-        readWorker(kLinkHero, nameText(reader.attributeText(u"Value")));
+        readWorker(kLinkHero, savedata::nameOf(reader.attributeText(u"Value")));
       } else if (tag == u"Staff") {
-        readWorker(kLinkStaff, nameText(reader.attributeText(u"Value")));
+        readWorker(kLinkStaff, savedata::nameOf(reader.attributeText(u"Value")));
       } else if (tag == u"Recharger") {
-        readWorker(kLinkRecharger, nameText(reader.attributeText(u"Value")));
+        readWorker(kLinkRecharger, savedata::nameOf(reader.attributeText(u"Value")));
       } else if (tag == u"ActionAnimationRes") {
-        actionResource_ = nameText(reader.attributeText(u"Value"));
+        actionResource_ = savedata::nameOf(reader.attributeText(u"Value"));
       } else if (tag == u"ActionAnimationTime") {
         actionDuration_ = reader.attributeInt(u"Value", 0);
       } else if (tag == u"StaffRechargeTime") {
@@ -220,7 +196,7 @@ void GLocationNode::readStock(yvo::IXmlStreamReader& reader) {
       continue;
     }
     LocationStockEntry entry;
-    entry.resource = nameText(reader.attributeText(u"Name"));
+    entry.resource = savedata::nameOf(reader.attributeText(u"Name"));
     entry.initialAmount = reader.attributeInt(u"InitialAmount", 0);
     entry.maximumAmount = reader.attributeInt(u"MaxAmount", 0);
     // Read back whole: a fractional amount loses its fraction.

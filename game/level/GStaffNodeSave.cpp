@@ -5,6 +5,7 @@
 #include "game/level/ClientNodeSupport.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GStaffNode.h"
+#include "game/level/SaveDataXml.h"
 #include "game/level/StaffConfig.h"
 
 // The worker's "Staff" element of the level save data.
@@ -12,32 +13,11 @@
 namespace plimova {
 
 using clientsupport::wideName;
+using savedata::skipElement;
+using savedata::writeInt;
+using savedata::writeValue;
 
 namespace {
-
-void writeValue(yvo::IXmlStreamWriter& writer, const char16_t* tag, const yvo::WString& value) {
-  writer.openTagWithPairs(tag, true, u"Value", value.c_str());
-  writer.emitNewline();
-}
-
-int32_t nameFrom(const yvo::WString& text) {
-  if (text.size() == 0) return -1;
-  return yvo::NameRegistry::intern(yvo::String(text.c_str()));
-}
-
-// Reads to the end of the current element when it has content.
-void skipElement(yvo::IXmlStreamReader& reader) {
-  if (reader.isSelfClosing()) return;
-  int32_t depth = 0;
-  while (reader.readNext()) {
-    if (reader.nodeKind() == yvo::XmlNodeKind::Element && !reader.isSelfClosing()) {
-      ++depth;
-    } else if (reader.nodeKind() == yvo::XmlNodeKind::ElementEnd) {
-      if (depth == 0) return;
-      --depth;
-    }
-  }
-}
 
 // The ";"-separated names; an empty name is -1. The empty text is one empty name.
 yvo::Array<int32_t> splitNames(const yvo::WString& text) {
@@ -46,7 +26,7 @@ yvo::Array<int32_t> splitNames(const yvo::WString& text) {
   for (uint32_t i = 0; i <= text.size(); ++i) {
     const char16_t unit = text[i];
     if (i == text.size() || unit == u';') {
-      names.append(nameFrom(part));
+      names.append(savedata::nameOf(part));
       part = yvo::WString();
     } else {
       part.appendChar(unit);
@@ -139,8 +119,8 @@ void GStaffNode::loadLocationsQueue(yvo::IXmlStreamReader& reader) {
       continue;
     }
     StaffVisit visit;
-    visit.locationName = nameFrom(reader.attributeText(u"Location"));
-    visit.target = nameFrom(reader.attributeText(u"Resource"));
+    visit.locationName = savedata::nameOf(reader.attributeText(u"Location"));
+    visit.target = savedata::nameOf(reader.attributeText(u"Resource"));
     visit.action = reader.attributeInt(u"Order", kStaffActionCome);
     visits_.append(visit);
     skipElement(reader);

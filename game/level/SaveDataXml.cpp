@@ -26,10 +26,13 @@ void writeName(yvo::IXmlStreamWriter& writer, const char16_t* tag, int32_t name)
              name == -1 ? yvo::WString() : yvo::WString(yvo::NameRegistry::getName(name).c_str()));
 }
 
-int32_t readName(const yvo::IXmlStreamReader& reader) {
-  const yvo::WString& text = reader.attributeText(u"Value");
+int32_t nameOf(const yvo::WString& text) {
   if (text.size() == 0) return -1;
   return yvo::NameRegistry::intern(yvo::String(text.c_str()));
+}
+
+int32_t readName(const yvo::IXmlStreamReader& reader) {
+  return nameOf(reader.attributeText(u"Value"));
 }
 
 void skipElement(yvo::IXmlStreamReader& reader) {

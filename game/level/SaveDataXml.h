@@ -23,6 +23,8 @@ void writeFloat(yvo::IXmlStreamWriter& writer, const char16_t* tag, float value)
 // The name's text; the empty text for -1.
 void writeName(yvo::IXmlStreamWriter& writer, const char16_t* tag, int32_t name);
 
+// The text interned; -1 for the empty text.
+int32_t nameOf(const yvo::WString& text);
 // The current element's "Value" interned; -1 for the empty text.
 int32_t readName(const yvo::IXmlStreamReader& reader);
 // Moves the reader from the start of the current element to its end; nothing for an element
