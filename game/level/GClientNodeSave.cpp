@@ -90,13 +90,7 @@ void GClientNode::loadState(yvo::IXmlStreamReader& reader) {
   float orderTime = -1.0f;
   bool hasOrderTime = false;
   if (!reader.isSelfClosing()) {
-    while (reader.readNext()) {
-      const yvo::XmlNodeKind kind = reader.nodeKind();
-      if (kind == yvo::XmlNodeKind::ElementEnd) {
-        if (reader.tagName() == yvo::WString(u"Client")) break;
-        continue;
-      }
-      if (kind != yvo::XmlNodeKind::Element) continue;
+    while (savedata::nextChild(reader, u"Client")) {
       const yvo::WString& tag = reader.tagName();
       if (tag == u"Color") {
         setColor(reader.attributeInt(u"Value", 0));
@@ -186,16 +180,10 @@ void GClientNode::loadAdditionalItemRequests(yvo::IXmlStreamReader& reader) {
   itemRequests_.clear();
   currentRequest_ = reader.attributeInt(u"CurrentAdditionalItemIndex", -1);
   if (reader.isSelfClosing()) return;
-  while (reader.readNext()) {
-    const yvo::XmlNodeKind kind = reader.nodeKind();
-    if (kind == yvo::XmlNodeKind::ElementEnd) {
-      if (reader.tagName() == yvo::WString(u"AdditionalItemRequests")) return;
-      continue;
-    }
-    if (kind != yvo::XmlNodeKind::Element || reader.tagName() != yvo::WString(u"I")) continue;
+  while (savedata::nextChild(reader, u"AdditionalItemRequests")) {
+    if (reader.tagName() != yvo::WString(u"I")) continue;
     ClientItemRequest request;
-    const yvo::WString& name = reader.attributeText(u"Name");
-    request.resource = name.size() == 0 ? -1 : yvo::NameRegistry::intern(yvo::String(name.c_str()));
+    request.resource = savedata::nameOf(reader.attributeText(u"Name"));
     request.time = reader.attributeInt(u"Time", 0);
     itemRequests_.append(request);
   }

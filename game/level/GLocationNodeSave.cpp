@@ -81,13 +81,7 @@ void GLocationNode::loadState(yvo::IXmlStreamReader& reader) {
   int32_t state = state_;
   int32_t stateTime = stateTime_;
   if (!reader.isSelfClosing()) {
-    while (reader.readNext()) {
-      const yvo::XmlNodeKind kind = reader.nodeKind();
-      if (kind == yvo::XmlNodeKind::ElementEnd) {
-        if (reader.tagName() == yvo::WString(u"Location")) break;
-        continue;
-      }
-      if (kind != yvo::XmlNodeKind::Element) continue;
+    while (savedata::nextChild(reader, u"Location")) {
       const yvo::WString& tag = reader.tagName();
       if (tag == u"Color") {
         setColor(reader.attributeInt(u"Value", 0));
@@ -184,13 +178,7 @@ void GLocationNode::readWorker(int32_t link, int32_t name) {
 void GLocationNode::readStock(yvo::IXmlStreamReader& reader) {
   stock_.clear();
   if (reader.isSelfClosing()) return;
-  while (reader.readNext()) {
-    const yvo::XmlNodeKind kind = reader.nodeKind();
-    if (kind == yvo::XmlNodeKind::ElementEnd) {
-      if (reader.tagName() == yvo::WString(u"ProvidedResources")) return;
-      continue;
-    }
-    if (kind != yvo::XmlNodeKind::Element) continue;
+  while (savedata::nextChild(reader, u"ProvidedResources")) {
     if (reader.tagName() != yvo::WString(u"R")) {
       skipElement(reader);
       continue;

@@ -73,13 +73,7 @@ void GStaffNode::loadState(yvo::IXmlStreamReader& reader) {
   yvo::EventTargetGuard self(this);
   int32_t state = staffState_;
   if (!reader.isSelfClosing()) {
-    while (reader.readNext()) {
-      const yvo::XmlNodeKind kind = reader.nodeKind();
-      if (kind == yvo::XmlNodeKind::ElementEnd) {
-        if (reader.tagName() == yvo::WString(u"Staff")) break;
-        continue;
-      }
-      if (kind != yvo::XmlNodeKind::Element) continue;
+    while (savedata::nextChild(reader, u"Staff")) {
       const yvo::WString& tag = reader.tagName();
       if (tag == u"StaffState") {
         const int32_t value = reader.attributeInt(u"Value", staffState_);
@@ -107,13 +101,7 @@ void GStaffNode::loadState(yvo::IXmlStreamReader& reader) {
 void GStaffNode::loadLocationsQueue(yvo::IXmlStreamReader& reader) {
   visits_.clear();
   if (reader.isSelfClosing()) return;
-  while (reader.readNext()) {
-    const yvo::XmlNodeKind kind = reader.nodeKind();
-    if (kind == yvo::XmlNodeKind::ElementEnd) {
-      if (reader.tagName() == yvo::WString(u"LocationsQueue")) return;
-      continue;
-    }
-    if (kind != yvo::XmlNodeKind::Element) continue;
+  while (savedata::nextChild(reader, u"LocationsQueue")) {
     if (reader.tagName() != yvo::WString(u"I")) {
       skipElement(reader);
       continue;

@@ -35,6 +35,15 @@ int32_t readName(const yvo::IXmlStreamReader& reader) {
   return nameOf(reader.attributeText(u"Value"));
 }
 
+bool nextChild(yvo::IXmlStreamReader& reader, const char16_t* tag) {
+  while (reader.readNext()) {
+    const yvo::XmlNodeKind kind = reader.nodeKind();
+    if (kind == yvo::XmlNodeKind::Element) return true;
+    if (kind == yvo::XmlNodeKind::ElementEnd && reader.tagName() == yvo::WString(tag)) return false;
+  }
+  return false;
+}
+
 void skipElement(yvo::IXmlStreamReader& reader) {
   if (reader.nodeKind() != yvo::XmlNodeKind::Element || reader.isSelfClosing()) return;
   int32_t depth = 0;

@@ -27,6 +27,9 @@ void writeName(yvo::IXmlStreamWriter& writer, const char16_t* tag, int32_t name)
 int32_t nameOf(const yvo::WString& text);
 // The current element's "Value" interned; -1 for the empty text.
 int32_t readName(const yvo::IXmlStreamReader& reader);
+// Moves to the next child element of the open element named `tag`; false at its end tag or at
+// the end of input.
+bool nextChild(yvo::IXmlStreamReader& reader, const char16_t* tag);
 // Moves the reader from the start of the current element to its end; nothing for an element
 // without content.
 void skipElement(yvo::IXmlStreamReader& reader);
