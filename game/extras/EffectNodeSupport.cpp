@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/audio/CSoundCuePlayer.h"
+#include "engine/device/core/CYVODevice.h"
 #include "engine/foundation/CPropertyDataColor.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
@@ -19,6 +21,27 @@ yvo::CRandom& sharedRandom() {
 
 yvo::IScheduler* sceneSchedulerOf(const yvo::BaseNode& node) {
   return node.getScene() ? node.getScene()->getScheduler() : nullptr;
+}
+
+namespace {
+
+yvo::CSoundCuePlayer* deviceCuePlayer() {
+  yvo::CYVODevice* device = yvo::getDevice();
+  return device ? device->getSoundCuePlayer() : nullptr;
+}
+
+}  // namespace
+
+void playDeviceCue(const char* cueName) {
+  if (yvo::CSoundCuePlayer* player = deviceCuePlayer()) {
+    player->playCue(yvo::NameRegistry::intern(yvo::String(cueName)), false, 0);
+  }
+}
+
+void stopDeviceCue(const char* cueName, int32_t fadeOutMs) {
+  if (yvo::CSoundCuePlayer* player = deviceCuePlayer()) {
+    player->stopCue(yvo::NameRegistry::intern(yvo::String(cueName)), fadeOutMs);
+  }
 }
 
 int32_t selfDestructStateId() {

@@ -28,6 +28,10 @@ yvo::CRandom& sharedRandom();
 // not shown.
 yvo::IScheduler* sceneSchedulerOf(const yvo::BaseNode& node);
 
+// Cues of the decorations go through the device's cue player; nothing without one.
+void playDeviceCue(const char* cueName);
+void stopDeviceCue(const char* cueName, int32_t fadeOutMs);
+
 // value + delta, held to the int32 range: times read from files may sit at its ends.
 int32_t addMilliseconds(int32_t value, int64_t delta);
 
