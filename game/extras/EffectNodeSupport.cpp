@@ -62,6 +62,13 @@ int32_t addMilliseconds(int32_t value, int64_t delta) {
   return static_cast<int32_t>(sum);
 }
 
+bool hasChild(const yvo::BaseNode& node, const yvo::BaseNode* child) {
+  for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+    if (node.getChild(i) == child) return true;
+  }
+  return false;
+}
+
 void setTintAlpha(yvo::BaseNode& node, uint32_t alpha) {
   const uint32_t rgb = node.getTintColor().color & 0x00FFFFFFu;
   node.setTintColor(yvo::Color(((alpha & 0xFFu) << 24) | rgb));

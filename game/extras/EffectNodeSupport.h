@@ -42,6 +42,10 @@ int32_t selfDestructStateId();
 // node may do this to itself in its own tick or handler); nothing without a parent.
 void leaveParent(yvo::BaseNode& node);
 
+// Whether the node lists child among its direct children; child is only compared, so it may
+// be a node that has been destroyed.
+bool hasChild(const yvo::BaseNode& node, const yvo::BaseNode* child);
+
 // Replaces the alpha byte of the node's tint, keeping its colour, and marks the colour dirty.
 void setTintAlpha(yvo::BaseNode& node, uint32_t alpha);
 

@@ -1,19 +1,29 @@
 #include "game/shell/GameClassRegistry.h"
 
+#include "game/extras/GBaloonNode.h"
 #include "game/extras/GBoomboxHeartsEffectNode.h"
 #include "game/extras/GBurstGravityNode.h"
+#include "game/extras/GCarNode.h"
+#include "game/extras/GCircularBirdNode.h"
+#include "game/extras/GCircularMovableNode.h"
 #include "game/extras/GClientMoneyEffectNode.h"
 #include "game/extras/GHipHopHeartsNode.h"
+#include "game/extras/GJumpingRowNode.h"
 #include "game/extras/GMagnetMovableNode.h"
 #include "game/extras/GMiniGameBallScene.h"
 #include "game/extras/GMiniGameDanceScene.h"
 #include "game/extras/GMiniGameDrinkScene.h"
 #include "game/extras/GMiniGameRoulScene.h"
 #include "game/extras/GP2PMovableNode.h"
+#include "game/extras/GPathMovableNode.h"
+#include "game/extras/GPedestrianNode.h"
+#include "game/extras/GPlaneNode.h"
 #include "game/extras/GQueueBoxEffectNode.h"
+#include "game/extras/GScooterNode.h"
 #include "game/extras/GSelfDestructNode.h"
 #include "game/extras/GSpeedUpNode.h"
 #include "game/extras/GSplineMovableNode.h"
+#include "game/extras/GWaveNode.h"
 #include "game/level/GCharacterNode.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
@@ -69,7 +79,17 @@ const GameClass kLoadedClasses[] = {
     row<GMiniGameDanceScene>(u"GMiniGameDanceScene"),
     row<GMiniGameRoulScene>(u"GMiniGameRoulScene"),
     row<GMiniGameDrinkScene>(u"GMiniGameDrinkScene"),
+    row<GPathMovableNode>(u"GPathMovableNode"),
+    row<GCircularBirdNode>(u"GCircularBirdNode"),
+    row<GCircularMovableNode>(u"GCircularMovableNode"),
+    row<GWaveNode>(u"GWaveNode"),
+    row<GScooterNode>(u"GScooterNode"),
+    row<GPlaneNode>(u"GPlaneNode"),
+    row<GPedestrianNode>(u"GPedestrianNode"),
+    row<GBaloonNode>(u"GBaloonNode"),
     row<GBurstGravityNode>(u"GBurstGravityNode"),
+    row<GCarNode>(u"GCarNode"),
+    row<GJumpingRowNode>(u"GJumpingRowNode"),
 };
 
 template <uint32_t N>

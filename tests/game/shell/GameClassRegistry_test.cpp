@@ -75,7 +75,17 @@ TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
                              u"GMiniGameDanceScene",
                              u"GMiniGameRoulScene",
                              u"GMiniGameDrinkScene",
-                             u"GBurstGravityNode"};
+                             u"GPathMovableNode",
+                             u"GCircularBirdNode",
+                             u"GCircularMovableNode",
+                             u"GWaveNode",
+                             u"GScooterNode",
+                             u"GPlaneNode",
+                             u"GPedestrianNode",
+                             u"GBaloonNode",
+                             u"GBurstGravityNode",
+                             u"GCarNode",
+                             u"GJumpingRowNode"};
   ASSERT_EQ(table.count, sizeof(order) / sizeof(order[0]));
   for (uint32_t i = 0; i < table.count; ++i) {
     EXPECT_EQ(std::u16string(table.rows[i].name), std::u16string(order[i]));
@@ -99,6 +109,20 @@ TEST(GameClassRegistry, ClassesSharingAnIdCannotBeToldApartByKind) {
   EXPECT_TRUE(drink->isKindOf(1145));
   roul->release();
   drink->release();
+}
+
+TEST(GameClassRegistry, MapWalkersAreKindsOfThePathMover) {
+  const GameClassTable table = getLoadedGameClasses();
+  int32_t walkers = 0;
+  for (uint32_t i = 0; i < table.count; ++i) {
+    const std::u16string name = table.rows[i].name;
+    if (name != u"GPedestrianNode" && name != u"GPlaneNode" && name != u"GScooterNode") continue;
+    yvo::BaseNode* node = table.rows[i].create(yvo::NodeCreationContext());
+    EXPECT_TRUE(node->isKindOf(1129));
+    node->release();
+    ++walkers;
+  }
+  EXPECT_EQ(walkers, 3);
 }
 
 TEST(GameClassRegistry, RegistrationKeepsAnExistingCreator) {
