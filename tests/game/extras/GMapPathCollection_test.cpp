@@ -36,9 +36,14 @@ TEST(GMapPathCollection, PointTextsReadAsTwoNumbers) {
     float y;
   };
   const Case cases[] = {
-      {"-12.5e1, 30", -125.0f, 30.0f}, {"7", 7.0f, 0.0f},      {"3;4", 3.0f, 4.0f},
-      {"+2 .5", 2.0f, 5.0f},            {"", 0.0f, 0.0f},       {"1 2 3", 1.0f, 2.0f},
-      {"abc", 0.0f, 0.0f},              {"1E2,-1e-1", 100.0f, -0.1f},
+      {"-12.5e1, 30", -125.0f, 30.0f},
+      {"7", 7.0f, 0.0f},
+      {"3;4", 3.0f, 4.0f},
+      {"+2 .5", 2.0f, 5.0f},
+      {"", 0.0f, 0.0f},
+      {"1 2 3", 1.0f, 2.0f},
+      {"abc", 0.0f, 0.0f},
+      {"1E2,-1e-1", 100.0f, -0.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -119,8 +124,8 @@ TEST(GMapPathCollection, AFileWithoutPathsIsEmpty) {
 
 TEST(GMapPathCollection, TruncatedInputKeepsThePathsReadSoFar) {
   bool loaded = true;
-  auto paths = pathsOf("<Paths><Path ID='a'><p p='1,1'/><p p='2,2'/></Path><Path ID='b'><p p='3",
-                       &loaded);
+  auto paths =
+      pathsOf("<Paths><Path ID='a'><p p='1,1'/><p p='2,2'/></Path><Path ID='b'><p p='3", &loaded);
   EXPECT_FALSE(loaded);
   ASSERT_GE(paths->getPathCount(), 1u);
   EXPECT_EQ(paths->getPath(0)->points.size(), 2u);

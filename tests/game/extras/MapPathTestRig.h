@@ -8,9 +8,14 @@
 
 #include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/CXmlStreamReader.h"
+#include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/RefCounted.h"
+#include "engine/scene/BaseNode.h"
+#include "engine/scene/CEventNode.h"
 #include "game/extras/GMapPath.h"
 #include "game/extras/GMapPathCollection.h"
+#include "tests/support/FakeSceneHost.h"
+#include "tests/support/SceneTesting.h"
 
 namespace plimova {
 namespace testing {
@@ -44,6 +49,42 @@ inline yvo::RefPointer<GMapPath> pathThrough(const std::vector<std::pair<float, 
     path->points.append(point);
   }
   return path;
+}
+
+// A node that notes, in order, the name of every state started on it.
+class LoggingNode : public yvo::BaseNode {
+ public:
+  using yvo::BaseNode::BaseNode;
+  void startState(int32_t stateId, yvo::StateFallback fallback, int32_t notifyId) override {
+    started.push_back(yvo::NameRegistry::getName(stateId).c_str());
+    yvo::BaseNode::startState(stateId, fallback, notifyId);
+  }
+  std::vector<std::string> started;
+};
+
+// A child that has a long state of every name given and notes each one started on it.
+class StateLog {
+ public:
+  StateLog(yvo::BaseNode* parent, const char* name, const std::vector<std::string>& states)
+      : node(new LoggingNode(yvo::NodeCreationContext(), parent, nullptr)) {
+    node->setName(yvo::NameRegistry::intern(yvo::String(name)));
+    for (const std::string& state : states) {
+      yvo::testing::giveTimedState(node, yvo::NameRegistry::intern(yvo::String(state.c_str())),
+                                   1000000);
+    }
+    held = yvo::RefPointer<LoggingNode>::adopt(node);
+  }
+
+  const std::vector<std::string>& started() const { return node->started; }
+  void clear() { node->started.clear(); }
+
+  LoggingNode* node;
+  // Kept alive for the log, even once its parent is gone.
+  yvo::RefPointer<LoggingNode> held;
+};
+
+inline std::vector<std::string> directionStates() {
+  return {"Right", "RightUp", "Up", "LeftUp", "Left", "LeftDown", "Down", "RightDown"};
 }
 
 }  // namespace testing
