@@ -3,6 +3,7 @@
 #include "engine/device/files/CFilesManager.h"
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/RefCounted.h"
+#include "game/extras/GMapPathCollection.h"
 #include "game/extras/GTutorialHint.h"
 #include "game/extras/GTutorialScript.h"
 
@@ -33,6 +34,26 @@ TEST(MapContent, TutorialReadsThroughTheTutorialReader) {
   ASSERT_EQ(script->hints[1]->arrows.size(), 1u);
   EXPECT_FLOAT_EQ(script->hints[1]->position.y, 560.0f);
   EXPECT_EQ(script->forcedItems.size(), 0u);
+}
+
+// Every path file of the map reads to its closing tag through the game's path reader, with
+// paths that travellers can start on.
+TEST(MapContent, PathFilesReadThroughThePathReader) {
+  auto manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  manager->mountArchive(WString(YVO_ASSETS_DIR), nullptr);
+  for (const char16_t* file : {u"scenes/MapCarPaths.xml", u"scenes/MapScooterPaths.xml",
+                               u"scenes/MapPlanePaths.xml", u"scenes/MapHumanPaths.xml"}) {
+    SCOPED_TRACE(String(file).c_str());
+    IXmlStreamReader* reader = manager->openXmlReaderAt(file);
+    ASSERT_NE(reader, nullptr);
+    auto paths = RefPointer<GMapPathCollection>::adopt(new GMapPathCollection());
+    EXPECT_TRUE(paths->load(*reader));
+    reader->release();
+    ASSERT_GE(paths->getPathCount(), 1u);
+    for (uint32_t i = 0; i < paths->getPathCount(); ++i) {
+      EXPECT_GE(paths->getPath(i)->points.size(), 2u) << i;
+    }
+  }
 }
 
 }  // namespace
