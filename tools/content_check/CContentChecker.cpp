@@ -32,6 +32,7 @@
 #include "engine/widgets/IFont.h"
 #include "engine/widgets/ParticleCollection.h"
 #include "game/content/GContentContract.h"
+#include "game/extras/GMapPathCollection.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GameNames.h"
@@ -270,7 +271,78 @@ bool CContentChecker::run() {
   checkConfigurations();
   checkDictionary();
   checkScenes();
+  checkMapPaths();
   return problems_.empty();
+}
+
+void CContentChecker::checkMapPaths() {
+  struct PathFile {
+    const char* path;
+    // Scooters and the airplane come in and leave out of sight, this far beyond the edges.
+    float margin;
+  };
+  static const PathFile kFiles[] = {{"scenes/MapCarPaths.xml", 0.0f},
+                                    {"scenes/MapScooterPaths.xml", 200.0f},
+                                    {"scenes/MapPlanePaths.xml", 200.0f},
+                                    {"scenes/MapHumanPaths.xml", 0.0f}};
+  static const char kPicture[] = "scenes/images/Map/MapBackground.png";
+  Dimension2d size;
+  bool sized = false;
+  for (const PathFile& file : kFiles) {
+    if (!exists(file.path)) continue;
+    if (!sized) {
+      sized = true;
+      auto loaded = impl_->load(kContentTypeImageTexture, kPicture);
+      auto* picture = dynamic_cast<CImageTexture*>(loaded.get());
+      if (picture && picture->getDriverTexture()) {
+        size = picture->getDriverTexture()->getImageSize();
+      } else {
+        fail(kPicture, 0, "map picture unreadable", "map path points cannot be placed");
+      }
+    }
+
+    // The path reader reads a "Path" up to the next "Path" end tag, so a self-closing one
+    // takes the points of the path after it.
+    std::vector<uint8_t> bytes;
+    if (!impl_->readAll(file.path, bytes)) {
+      fail(file.path, 0, "unreadable", "cannot be read");
+      continue;
+    }
+    const std::vector<int32_t> lines = elementLines(bytes);
+    auto scanned = RefPointer<IReadableFile>::adopt(impl_->files->openReadFile(wide(file.path)));
+    CXmlStreamReader scanner(scanned.get());
+    int32_t ordinal = -1;
+    while (scanner.readNext()) {
+      if (scanner.nodeKind() != XmlNodeKind::Element) continue;
+      ++ordinal;
+      if (narrow(scanner.tagName()) != "Path" || !scanner.isSelfClosing()) continue;
+      const int32_t line = ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0;
+      fail(file.path, line, "self-closing Path",
+           "<Path/> takes the points of the path after it as its own");
+    }
+
+    IXmlStreamReader* reader = openXml(file.path);
+    if (!reader) continue;
+    auto paths = RefPointer<GMapPathCollection>::adopt(new GMapPathCollection());
+    const bool whole = paths->load(*reader);
+    reader->release();
+    if (!whole) fail(file.path, 0, "map paths unreadable", "the file ends before </Paths>");
+    if (size.width == 0 && size.height == 0) continue;
+    const float right = static_cast<float>(size.width) + file.margin;
+    const float bottom = static_cast<float>(size.height) + file.margin;
+    for (uint32_t i = 0; i < paths->getPathCount(); ++i) {
+      const GMapPath* path = paths->getPath(i);
+      for (uint32_t k = 0; k < path->points.size(); ++k) {
+        const GMapPathPoint& point = path->points[k];
+        if (point.x >= -file.margin && point.x <= right && point.y >= -file.margin &&
+            point.y <= bottom)
+          continue;
+        fail(file.path, 0, "map path point outside the map",
+             "path " + nameText(path->id) + " point " + std::to_string(k) + " at (" +
+                 std::to_string(point.x) + ", " + std::to_string(point.y) + ")");
+      }
+    }
+  }
 }
 
 // One pass of the XML reader over a file, with the rules the game's readers rely on.

@@ -62,6 +62,9 @@ class CContentChecker {
   void checkScenes();
   void checkResourceReferences(const std::string& path);
   void checkContract(yvo::BaseNode* level, yvo::BaseNode* setting, yvo::BaseNode* common);
+  // The four map path files: every "Path" with an end tag, read whole through the game's path
+  // reader, every point on the map picture.
+  void checkMapPaths();
   // Reads the object, levels and upgrades files through the game's readers.
   void checkConfigurations();
   void checkConfigRow(const content::ContractRow& row);
