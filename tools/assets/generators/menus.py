@@ -8,6 +8,7 @@ from generators.scenes import Node, anim, set_props, set_states, text
 from lib import out, ui, xml
 from tables import kit as K
 from tables import menus as M
+from tables import playflow as PLAY
 from tables import startup as S
 
 # Scene files stand one folder deep.
@@ -140,6 +141,9 @@ def templates():
     root.add(slider_template())
     root.add(check_box_template())
     root.add(edit_template())
+    # The play scene's money, medal and tutorial templates, written by the play-flow generator.
+    for name in PLAY.UI_TEMPLATES:
+        root.add(ui.FileRef("templates/%s.zscn" % name))
     return root
 
 

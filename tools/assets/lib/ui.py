@@ -65,3 +65,14 @@ def button(name, template, pos, bounds, label=None):
     if label:
         node.prop("stringw", "Text", label)
     return node
+
+
+class FileRef:
+    """A child read from a scene file of its own, the path relative to the including file."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def element(self):
+        from lib.xml import Element
+        return Element("SceneNode", {"File": self.path}, leaf=True)
