@@ -207,6 +207,114 @@ const ContractRow kConfigRows[] = {
     {RowKind::WalkRoute, kWalkGridPath, kAppearLocations, kHeroPlace},
 };
 
+// The play flow's names, the path from each scene's root to each node.
+struct PlayNodeRow {
+  const char* file;
+  const char* path;
+};
+constexpr PlayNodeRow kPlayNodes[] = {
+    {kLoadingLevelScenePath, "Scene"},
+    {kLoadingLevelScenePath, "Scene/Progress"},
+    {kLoadingLevelScenePath, "Scene/Progress/Fill"},
+    {kGamePlayScenePath, "Scene"},
+    {kGamePlayScenePath, "Scene/DarkFg"},
+    {kGamePlayScenePath, "Scene/PopupsLayer"},
+    {kGamePlayScenePath, "Scene/GameMenu"},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/MoneyText"},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/GoalLabel"},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/GoalText"},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/LevelText"},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/TimeClosedNode"},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/Arrow"},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/Ellipse"},
+    {kGamePlayScenePath, "Scene/GameMenu/SkipTutorialButton"},
+    {kGamePlayScenePath, "Scene/GameMenu/RankStarNode"},
+    {kGamePlayScenePath, "Scene/GameMenu/MenuButton"},
+    {kBriefingScenePath, "Scene/TitleText"},
+    {kBriefingScenePath, "Scene/DescText"},
+    {kBriefingScenePath, "Scene/BronzeGoal/Money"},
+    {kBriefingScenePath, "Scene/SilverGoal/Money"},
+    {kBriefingScenePath, "Scene/GoldGoal/Money"},
+    {kBriefingScenePath, "Scene/BackButton"},
+    {kNewClientScenePath, "Scene/NameText"},
+    {kNewClientScenePath, "Scene/DescText"},
+    {kNewClientScenePath, "Scene/PatientText"},
+    {kNewClientScenePath, "Scene/FeaturesLabel"},
+    {kNewClientScenePath, "Scene/FeaturesText"},
+    {kNewClientScenePath, "Scene/ClientNode"},
+    {kNewClientScenePath, "Scene/BackButton"},
+    // The floating swap money: its texts and the drifts the play scene steers.
+    {kUiTemplatesPath, "SwapText/Holder/Text"},
+    {kUiTemplatesPath, "SwapText/Holder/Money"},
+    {kUiTemplatesPath, kMoneySpawnerEffect},
+    {kUiTemplatesPath, "TutorialArrow"},
+    {kUiTemplatesPath, "TutorialIconWindow/Text"},
+    {kUiTemplatesPath, "TutorialIconWindow/Icon"},
+    {kUiTemplatesPath, "TutorialWindow/Text"},
+    {kUiTemplatesPath, "TutorialWindow/Velna"}};
+struct PlayStateRow {
+  const char* file;
+  const char* path;
+  const char* state;
+};
+constexpr PlayStateRow kPlayStates[] = {
+    {kGamePlayScenePath, "Scene/DarkFg", "RestartBefore"},
+    {kGamePlayScenePath, "Scene/DarkFg", "RestartAfter"},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/TimeClosedNode", "Closed"},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/TimeClosedNode", "Opened"},
+    {kGamePlayScenePath, "Scene/GameMenu/Shine", kStateShine},
+    {kUiTemplatesPath, "SwapText/Holder", kStateSelfDestruct},
+    {kUiTemplatesPath, "TutorialArrow", "OnAppear"},
+    {kUiTemplatesPath, "TutorialArrow", "OnDisappear"},
+    {kUiTemplatesPath, "TutorialIconWindow", "NavTo"},
+    {kUiTemplatesPath, "TutorialIconWindow", "NavFrom"},
+    {kUiTemplatesPath, "TutorialWindow", "NavTo"},
+    {kUiTemplatesPath, "TutorialWindow", "NavFrom"}};
+// Scenes shown over others: each plays every transition state.
+constexpr const char* kPlayModalScenes[] = {kLoadingLevelScenePath, kGamePlayScenePath,
+                                            kBriefingScenePath, kNewClientScenePath};
+constexpr const char* kPlayKeys[] = {
+    "Map_Level",           "Game_Goal",          "Game_GoalExpert",  "Game_GoalMaster",
+    "NewClient_Impatient", "NewClient_Moderate", "NewClient_Patient"};
+// The levels whose briefing and new client the first setting has.
+constexpr const char* kBriefingKeys[] = {"Briefing1.1", "Briefing1.2", "Briefing1.3"};
+constexpr const char* kNewClients[] = {"Newbie", "Jogger"};
+constexpr const char* kNewClientSuffixes[] = {"", "_D", "_F"};
+
+// name + suffix; the text lives as long as the table.
+const char* suffixed(const char* name, const char* suffix) {
+  static std::deque<std::string>* texts = new std::deque<std::string>();
+  texts->push_back(std::string(name) + suffix);
+  return texts->back().c_str();
+}
+
+void addPlayRows(std::vector<ContractRow>& rows) {
+  for (const char* f : kPlayScenePaths) rows.push_back({RowKind::File, f, "", f});
+  rows.push_back({RowKind::File, kUiParticlesPath, "", kUiParticlesPath});
+  rows.push_back({RowKind::File, kLevel1TutorialPath, "", kLevel1TutorialPath});
+  for (const char* t : kPlayTemplates)
+    rows.push_back({RowKind::ScenePath, kUiTemplatesPath, "", t});
+  for (const PlayNodeRow& n : kPlayNodes) rows.push_back({RowKind::ScenePath, n.file, "", n.path});
+  for (const PlayStateRow& s : kPlayStates)
+    rows.push_back({RowKind::SceneState, s.file, s.path, s.state});
+  // The panel's state is started on its children: the medal shows the next one.
+  for (const char* s : kHudMedalStates)
+    rows.push_back({RowKind::SceneState, kGamePlayScenePath, "Scene/GameMenu/Medal", s});
+  for (const char* s : kPatienceStates)
+    rows.push_back({RowKind::SceneState, kNewClientScenePath, "Scene/PatientText", s});
+  for (const char* pop : kMedalPopups)
+    rows.push_back({RowKind::SceneState, kUiTemplatesPath, pop, kStateSelfDestruct});
+  for (const char* scene : kPlayModalScenes)
+    for (const char* s : transitionStates())
+      rows.push_back({RowKind::SceneState, scene, "Scene", s});
+  for (const char* k : kPlayKeys) rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
+  for (const char* k : kBriefingKeys)
+    rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
+  for (const char* c : kNewClients)
+    for (const char* suffix : kNewClientSuffixes)
+      rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", suffixed(c, suffix)});
+}
+
 // "child:state" for a state row of a template's child; the text lives as long as the table.
 const char* childState(const char* child, const char* state) {
   static std::deque<std::string>* texts = new std::deque<std::string>();
@@ -278,6 +386,7 @@ std::vector<ContractRow> buildRows() {
     rows.push_back({RowKind::SceneState, kUiTemplatesPath, "PlayersListTemplate/Element", s});
   for (const char* n : kIntroNodes) rows.push_back({RowKind::ScenePath, kIntroScenePath, "", n});
   for (const char* k : kShellKeys) rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
+  addPlayRows(rows);
   return rows;
 }
 

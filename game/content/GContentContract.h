@@ -126,6 +126,39 @@ inline constexpr char kCueQueueBoxAction[] = "QueueBoxAction";
 inline constexpr char kCueMapPlane[] = "MapPlain";
 inline constexpr char kCueMapScooter[] = "MapSkuter";
 
+// The play flow: the level loading screen, the game-play scene and its two cards, which
+// content-check reads beside the shell's scenes.
+inline constexpr char kLoadingLevelScenePath[] = "scenes/LoadingLevelScene.zscn";
+inline constexpr char kGamePlayScenePath[] = "scenes/GamePlayScene.zscn";
+inline constexpr char kBriefingScenePath[] = "scenes/BriefingScene.zscn";
+inline constexpr char kNewClientScenePath[] = "scenes/GameNewClientScene.zscn";
+inline constexpr const char* kPlayScenePaths[] = {kLoadingLevelScenePath, kGamePlayScenePath,
+                                                  kBriefingScenePath, kNewClientScenePath};
+// The emitters of the UI's effects, kept for the whole run.
+inline constexpr char kUiParticlesPath[] = "scenes/ParticleCollection.xml";
+// A tutorial is this folder, its name and ".xml"; a level's name is "Level" and its number.
+inline constexpr char kTutorialFolder[] = "levels/tutorials/";
+inline constexpr char kLevel1TutorialPath[] = "levels/tutorials/Level1.xml";
+// Templates of the UI collection the play scene and the tutorial controller look up; each
+// stands in a file of its own, this folder, its name and ".zscn".
+inline constexpr char kUiTemplateFolder[] = "scenes/templates/";
+inline constexpr char kSwapText[] = "SwapText";
+inline constexpr char kMoneySpawnerEffect[] = "MoneySpawnerEffect";
+// The medal pop-ups by the stars gained (1 to 3).
+inline constexpr const char* kMedalPopups[] = {"GoalText", "ExpertText", "MasterText"};
+inline constexpr char kTutorialArrow[] = "TutorialArrow";
+inline constexpr char kTutorialIconWindow[] = "TutorialIconWindow";
+inline constexpr char kTutorialWindow[] = "TutorialWindow";
+inline constexpr const char* kPlayTemplates[] = {
+    kSwapText,       kMoneySpawnerEffect, kMedalPopups[0],     kMedalPopups[1],
+    kMedalPopups[2], kTutorialArrow,      kTutorialIconWindow, kTutorialWindow};
+// The HUD panel's states by the stars won (0 to 2), played by its children, and its shine.
+inline constexpr const char* kHudMedalStates[] = {"Bronze", "Silver", "Gold"};
+inline constexpr char kStateShine[] = "Shine";
+inline constexpr char kStateSelfDestruct[] = "SelfDestruct";
+// The new-client card's patience states by the patience class (0 to 2).
+inline constexpr const char* kPatienceStates[] = {"Impatient", "Moderate", "Patient"};
+
 enum class RowKind : int32_t {
   File,           // a file that must exist: name
   SceneNode,      // a direct child of a scene file's root: file, name

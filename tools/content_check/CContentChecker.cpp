@@ -40,6 +40,7 @@
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/UpgradesConfiguration.h"
 #include "game/shell/AssetArchivePassword.h"
+#include "game/shell/GameClassRegistry.h"
 #include "tools/content_check/CheckingText.h"
 
 namespace plimova {
@@ -112,6 +113,13 @@ void registerNodeClasses() {
        {u"GIntroScene", u"GLogosScene", u"GMainMenuScene", u"GSelectPlayerScene",
         u"GSelectPlayerInputNameScene", u"GOptionsScene", u"GInGameMenuScene"})
     factory->registerNodeClass(name, &makePlaceholder<SceneNode>);
+  // The rest of the game's registry (effect, mover and sector nodes among them) as the game
+  // registers it once loaded.
+  const GameClassTable loaded = getLoadedGameClasses();
+  for (uint32_t i = 0; i < loaded.count; ++i) {
+    if (!factory->isNodeClassRegistered(WString(loaded.rows[i].name)))
+      factory->registerNodeClass(WString(loaded.rows[i].name), loaded.rows[i].create);
+  }
 }
 
 // Lines of the element starts of an XML text, in document order, for problem reports.
@@ -262,6 +270,9 @@ bool CContentChecker::run() {
     if (exists(xml)) scanXml(xml);
   }
   for (const char* xml : content::kShellScenePaths) {
+    if (exists(xml)) scanXml(xml);
+  }
+  for (const char* xml : content::kPlayScenePaths) {
     if (exists(xml)) scanXml(xml);
   }
   checkAtlases();
@@ -540,6 +551,8 @@ void CContentChecker::checkScenes() {
   auto common = impl_->load(kContentTypeSceneNode, content::kCommonTemplatesPath);
   auto particles = impl_->load(ParticleCollection::kContentType, content::kCommonParticlesPath);
   if (!particles) fail(content::kCommonParticlesPath, 0, "particle collection unreadable", "");
+  if (!impl_->load(ParticleCollection::kContentType, content::kUiParticlesPath))
+    fail(content::kUiParticlesPath, 0, "particle collection unreadable", "");
   checkContract(dynamic_cast<BaseNode*>(level.get()), dynamic_cast<BaseNode*>(setting.get()),
                 dynamic_cast<BaseNode*>(common.get()));
   checkShellScenes();
@@ -548,7 +561,11 @@ void CContentChecker::checkScenes() {
 void CContentChecker::checkShellScenes() {
   using content::RowKind;
   std::map<std::string, RefPointer<IContent>> scenes;
-  for (const char* path : content::kShellScenePaths) {
+  std::vector<const char*> paths(std::begin(content::kShellScenePaths),
+                                 std::end(content::kShellScenePaths));
+  paths.insert(paths.end(), std::begin(content::kPlayScenePaths),
+               std::end(content::kPlayScenePaths));
+  for (const char* path : paths) {
     if (!exists(path)) continue;  // named by the file rows
     checkResourceReferences(path);
     scenes[path] = impl_->load(kContentTypeSceneNode, path);
