@@ -322,6 +322,151 @@ const char* childState(const char* child, const char* state) {
   return texts->back().c_str();
 }
 
+// prefix + n + suffix; the text lives as long as the table.
+const char* numbered(const char* prefix, int32_t n, const char* suffix = "") {
+  static std::deque<std::string>* texts = new std::deque<std::string>();
+  texts->push_back(std::string(prefix) + std::to_string(n) + suffix);
+  return texts->back().c_str();
+}
+
+constexpr ScenePathRow kResultNodes[] = {
+    {kLevelCompletedScenePath, "Scene/GreatingText"},
+    {kLevelCompletedScenePath, "Scene/SolveTimeText"},
+    {kLevelCompletedScenePath, "Scene/MoneyText"},
+    {kLevelCompletedScenePath, "Scene/HeartsText"},
+    {kLevelCompletedScenePath, "Scene/ServedText"},
+    {kLevelCompletedScenePath, "Scene/LostText"},
+    {kLevelCompletedScenePath, "Scene/MoneyClientsText"},
+    {kLevelCompletedScenePath, "Scene/MoneyColorsText"},
+    {kLevelCompletedScenePath, "Scene/MoneyChainText"},
+    {kLevelCompletedScenePath, "Scene/MoneySwapText"},
+    {kLevelCompletedScenePath, "Scene/MoneyLostText"},
+    {kLevelCompletedScenePath, "Scene/Star"},
+    {kLevelCompletedScenePath, "Scene/NextButton"},
+    {kLevelCompletedScenePath, "Scene/MapButton"},
+    {kLevelCompletedScenePath, "Scene/RestartButton"},
+    {kNewAwardScenePath, "Scene/AwardPlace"},
+    {kNewAwardScenePath, "Scene/AwardDesc"},
+    {kNewAwardScenePath, "Scene/BackButton"},
+    {kAwardsScenePath, "Scene/HintNode/HintText"},
+    {kAwardsScenePath, "Scene/AchievementsNode"},
+    {kAwardsScenePath, "Scene/BackButton"},
+    {kComicsScene1Path, "Scene/NextButton"},
+    {kComicsScene1Path, "Scene/Parts"},
+    {kCreditsScenePath, "Scene/BackButton"},
+    {kHelpScenePath, "Scene/TabScene"},
+    {kHelpScenePath, "Scene/ButtonPrev"},
+    {kHelpScenePath, "Scene/ButtonNext"},
+    {kHelpScenePath, "Scene/BackButton"},
+    {kMapScenePath, "Scene/LevelButtons"},
+    {kMapScenePath, "Scene/ActButtons"},
+    {kMapScenePath, "Scene/Effects"},
+    {kMapScenePath, "Scene/Bg/Sea"},
+    {kMapScenePath, "Scene/Bg/Birds"},
+    {kMapScenePath, "Scene/Bg/Human"},
+    {kMapScenePath, "Scene/Bg/Cars"},
+    {kMapScenePath, "Scene/PlayButton"},
+    {kMapScenePath, "Scene/BackButton"},
+    {kMapScenePath, "Scene/Hint/ActText"},
+    {kMapScenePath, "Scene/Hint/LevelText"},
+    {kMapScenePath, "Scene/Hint/MoneyLabelText"},
+    {kMapScenePath, "Scene/Hint/MoneyText"},
+    // The map's templates, reached from the UI collection through their own files.
+    {kUiTemplatesPath, "MapButton/Star"},
+    {kUiTemplatesPath, "MapButtonCurrent/Star"},
+    {kUiTemplatesPath, "MapScooter1"},
+    {kUiTemplatesPath, "MapScooter2"},
+    {kUiTemplatesPath, "MapAirplane"},
+    {kUiTemplatesPath, "Human1"},
+    {kUiTemplatesPath, "Human2"},
+    {kUiTemplatesPath, "Human3"},
+    {kUiTemplatesPath, "Human4"},
+    {kUiTemplatesPath, "Human5"},
+    {kUiTemplatesPath, "Human6"},
+    {kUiTemplatesPath, "MapCar1"},
+    {kUiTemplatesPath, "MapCar2"},
+    {kUiTemplatesPath, "MapCar3"}};
+struct SceneStateRow {
+  const char* file;
+  const char* path;
+  const char* state;
+};
+constexpr SceneStateRow kResultStates[] = {{kLevelCompletedScenePath, "Scene/Star", "MapEffect"},
+                                           {kAwardsScenePath, "Scene/HintNode", "OnAppear"},
+                                           {kAwardsScenePath, "Scene/HintNode", "OnDisappear"},
+                                           {kComicsScene1Path, "Scene/DarkBg", "OnAppear"},
+                                           {kComicsScene1Path, "Scene/DarkBg", "OnDisappear"},
+                                           {kComicsScene1Path, "Scene/ReplayButton", "OnAppear"},
+                                           {kMapScenePath, "Scene/LevelButtons", "FirstTimeAnim"},
+                                           {kMapScenePath, "Scene/LevelButtons", "ChangeActBefore"},
+                                           {kMapScenePath, "Scene/Hint", "OnAppear"},
+                                           {kMapScenePath, "Scene/Hint", "OnDisappear"},
+                                           {kUiTemplatesPath, "MapButton/Star", "Appear"},
+                                           {kUiTemplatesPath, "MapButtonCurrent/Star", "Appear"}};
+// Scenes shown over others: each plays every transition state.
+constexpr const char* kResultModalScenes[] = {kLevelCompletedScenePath, kNewAwardScenePath,
+                                              kAwardsScenePath,         kComicsScene1Path,
+                                              kCreditsScenePath,        kHelpScenePath};
+constexpr const char* kMapTransitions[] = {"NavTo", "NavFrom", "NavBackTo", "NavBackFrom"};
+constexpr const char* kComicPageStates[] = {"OnAppear", "OnDisappear", "Unhide"};
+constexpr const char* kActButtonStates[] = {"Select", "Deselect", "HLOn", "HLOff"};
+constexpr const char* kAwardStates[] = {"Off", "FirstOn", "On"};
+constexpr int32_t kComic1Pages = 4;
+constexpr int32_t kMapActs = 4;
+constexpr int32_t kGreetings = 5;
+constexpr int32_t kFailTexts = 2;
+
+void addResultRows(std::vector<ContractRow>& rows) {
+  for (const char* f : kResultScenePaths) rows.push_back({RowKind::File, f, "", f});
+  rows.push_back({RowKind::File, kMapAtlasPath, "", kMapAtlasPath});
+  for (const char* f : kMapPathFiles) rows.push_back({RowKind::File, f, "", f});
+  for (const char* f : kMapStarImages) rows.push_back({RowKind::File, f, "", f});
+  for (const ScenePathRow& n : kResultNodes)
+    rows.push_back({RowKind::ScenePath, n.file, "", n.path});
+  for (const SceneStateRow& n : kResultStates)
+    rows.push_back({RowKind::SceneState, n.file, n.path, n.state});
+  for (const char* scene : kResultModalScenes)
+    for (const char* s : transitionStates())
+      rows.push_back({RowKind::SceneState, scene, "Scene", s});
+  for (const char* s : kMapTransitions)
+    rows.push_back({RowKind::SceneState, kMapScenePath, "Scene", s});
+  // The result sets "Scene" (its children play the state) and then itself to the medal state.
+  for (const char* s : kMedalStates) {
+    rows.push_back({RowKind::SceneState, kLevelCompletedScenePath, "", s});
+    rows.push_back({RowKind::SceneState, kLevelCompletedScenePath, "Scene", s});
+  }
+  for (int32_t i = 1; i <= kAwardCount; ++i) {
+    const char* award = numbered("Scene/AchievementsNode/Achievement_", i);
+    for (const char* s : kAwardStates)
+      rows.push_back({RowKind::SceneState, kAwardsScenePath, award, s});
+    rows.push_back(
+        {RowKind::SceneState, kAwardsScenePath, "Scene/HintNode", numbered("Achievement_", i)});
+    rows.push_back(
+        {RowKind::SceneState, kNewAwardScenePath, "Scene/AwardPlace", numbered("Award_", i)});
+    rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", numbered("AwardBefore_", i)});
+    rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", numbered("AwardAfter_", i)});
+  }
+  // A page is set to its states, which its "Bg" plays; the page keeps them too.
+  for (int32_t i = 1; i <= kComic1Pages; ++i) {
+    const char* page = numbered("Scene/Parts/Page", i);
+    const char* bg = numbered("Scene/Parts/Page", i, "/Bg");
+    for (const char* s : kComicPageStates) {
+      rows.push_back({RowKind::SceneState, kComicsScene1Path, page, s});
+      rows.push_back({RowKind::SceneState, kComicsScene1Path, bg, s});
+    }
+  }
+  for (int32_t i = 1; i <= kMapActs; ++i)
+    for (const char* s : kActButtonStates)
+      rows.push_back(
+          {RowKind::SceneState, kMapScenePath, numbered("Scene/ActButtons/Act", i, "/Face"), s});
+  for (int32_t i = 1; i <= kGreetings; ++i)
+    rows.push_back(
+        {RowKind::DictionaryKey, kDictionaryPath, "", numbered("LevelCompleted_Greeting", i)});
+  for (int32_t i = 1; i <= kFailTexts; ++i)
+    rows.push_back(
+        {RowKind::DictionaryKey, kDictionaryPath, "", numbered("LevelCompleted_Fail", i)});
+}
+
 std::vector<ContractRow> buildRows() {
   std::vector<ContractRow> rows;
   for (const char* f : kAtlasFiles) rows.push_back({RowKind::File, f, "", f});
@@ -387,6 +532,7 @@ std::vector<ContractRow> buildRows() {
   for (const char* n : kIntroNodes) rows.push_back({RowKind::ScenePath, kIntroScenePath, "", n});
   for (const char* k : kShellKeys) rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
   addPlayRows(rows);
+  addResultRows(rows);
   return rows;
 }
 

@@ -33,6 +33,29 @@ inline constexpr char kInGameMenuScenePath[] = "scenes/InGameMenuScene.zscn";
 inline constexpr const char* kShellScenePaths[] = {
     kUiTemplatesPath,    kIntroScenePath,   kMainMenuScenePath,  kSelectPlayerScenePath,
     kInputNameScenePath, kOptionsScenePath, kInGameMenuScenePath};
+// The level result, the awards, the first comic, the credits, the help and the map, which
+// content-check reads beside the shell's scenes.
+inline constexpr char kLevelCompletedScenePath[] = "scenes/LevelCompletedScene.zscn";
+inline constexpr char kNewAwardScenePath[] = "scenes/NewAwardScene.zscn";
+inline constexpr char kAwardsScenePath[] = "scenes/AwardsScene.zscn";
+inline constexpr char kComicsScene1Path[] = "scenes/ComicsScene1.zscn";
+inline constexpr char kCreditsScenePath[] = "scenes/CreditsScene.zscn";
+inline constexpr char kHelpScenePath[] = "scenes/HelpScene.zscn";
+inline constexpr char kMapScenePath[] = "scenes/MapScene.zscn";
+inline constexpr const char* kResultScenePaths[] = {
+    kLevelCompletedScenePath, kNewAwardScenePath, kAwardsScenePath, kComicsScene1Path,
+    kCreditsScenePath,        kHelpScenePath,     kMapScenePath};
+// The level result's medal states by the stars won (0 for a lost level).
+inline constexpr const char* kMedalStates[] = {"Looser", "Goal", "Expert", "Master"};
+inline constexpr int32_t kAwardCount = 17;
+inline constexpr char kMapAtlasPath[] = "atlases/Map.xml";
+// The map's path files and the medal stars of its level buttons (bronze, silver, gold).
+inline constexpr const char* kMapPathFiles[] = {
+    "scenes/MapScooterPaths.xml", "scenes/MapPlanePaths.xml", "scenes/MapHumanPaths.xml",
+    "scenes/MapCarPaths.xml"};
+inline constexpr const char* kMapStarImages[] = {"scenes/images/Map/BronzeStar.png",
+                                                 "scenes/images/Map/SilverStar.png",
+                                                 "scenes/images/Map/GoldStar.png"};
 inline constexpr char kCursorImagePath[] = "scenes/images/Cursor.png";
 inline constexpr char kMainMenuAtlasPath[] = "atlases/MainMenu.xml";
 // The debug overlay's font; every text font of the game lies among kFontPaths.

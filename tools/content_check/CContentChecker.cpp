@@ -272,6 +272,9 @@ bool CContentChecker::run() {
   for (const char* xml : content::kShellScenePaths) {
     if (exists(xml)) scanXml(xml);
   }
+  for (const char* xml : content::kResultScenePaths) {
+    if (exists(xml)) scanXml(xml);
+  }
   for (const char* xml : content::kPlayScenePaths) {
     if (exists(xml)) scanXml(xml);
   }
@@ -409,8 +412,9 @@ void CContentChecker::scanXml(const std::string& path) {
 }
 
 void CContentChecker::checkAtlases() {
-  for (const char* path : {"atlases/Characters.xml", "atlases/Locations.xml",
-                           "atlases/Setting1.xml", content::kMainMenuAtlasPath}) {
+  for (const char* path :
+       {"atlases/Characters.xml", "atlases/Locations.xml", "atlases/Setting1.xml",
+        content::kMainMenuAtlasPath, content::kMapAtlasPath}) {
     auto loaded = impl_->load(kContentTypeAtlasCollection, path);
     auto* atlas = dynamic_cast<CAtlasTextureCollection*>(loaded.get());
     if (!atlas) {
@@ -517,6 +521,17 @@ void CContentChecker::checkDictionaryGlyphs() {
   }
 }
 
+// A scene file that another includes with "File": it must exist, and it is read by the same
+// rules as the including file.
+void CContentChecker::checkIncludedScene(const std::string& from, int32_t line,
+                                         const WString& resolved) {
+  const std::string path = narrow(resolved);
+  if (!exists(path)) return fail(from, line, "included scene missing", path);
+  if (!included_.insert(path).second) return;  // read once, and never through itself
+  scanXml(path);
+  checkResourceReferences(path);
+}
+
 void CContentChecker::checkResourceReferences(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!impl_->readAll(path, bytes)) return;
@@ -529,6 +544,11 @@ void CContentChecker::checkResourceReferences(const std::string& path) {
     if (reader.nodeKind() != XmlNodeKind::Element) continue;
     ++ordinal;
     const std::string kind = narrow(reader.tagName());
+    if (kind == "SceneNode" && hasAttribute(reader, u"File")) {
+      checkIncludedScene(path, ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0,
+                         impl_->content->resolvePath(reader.attributeText(u"File")));
+      continue;
+    }
     ContentTypeCode type = 0;
     if (kind == "atlasTexture") type = kContentTypeAtlasTexture;
     if (kind == "font") type = kContentTypeFont;
@@ -563,6 +583,8 @@ void CContentChecker::checkShellScenes() {
   std::map<std::string, RefPointer<IContent>> scenes;
   std::vector<const char*> paths(std::begin(content::kShellScenePaths),
                                  std::end(content::kShellScenePaths));
+  paths.insert(paths.end(), std::begin(content::kResultScenePaths),
+               std::end(content::kResultScenePaths));
   paths.insert(paths.end(), std::begin(content::kPlayScenePaths),
                std::end(content::kPlayScenePaths));
   for (const char* path : paths) {
@@ -577,11 +599,12 @@ void CContentChecker::checkShellScenes() {
     BaseNode* root = found == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(found->second.get());
     if (!root) continue;
     const std::string path = row.kind == RowKind::ScenePath ? row.name : row.owner;
-    BaseNode* node = findNodePath(root, path);
+    // The empty path is the scene's root.
+    BaseNode* node = path.empty() ? root : findNodePath(root, path);
     if (!node) {
       fail(row.file, 0, "scene node missing", path);
     } else if (row.kind == RowKind::SceneState && !node->getState(nameId(row.name))) {
-      fail(row.file, 0, "scene state missing", path + ":" + row.name);
+      fail(row.file, 0, "scene state missing", (path.empty() ? "root" : path) + ":" + row.name);
     }
   }
 }

@@ -16,6 +16,7 @@ class CContentProcessorsManager;
 class CFilesManager;
 class IReadableFile;
 class IXmlStreamReader;
+class WString;
 }  // namespace yvo
 
 namespace plimova {
@@ -61,6 +62,7 @@ class CContentChecker {
   void checkShellScenes();
   void checkScenes();
   void checkResourceReferences(const std::string& path);
+  void checkIncludedScene(const std::string& from, int32_t line, const yvo::WString& resolved);
   void checkContract(yvo::BaseNode* level, yvo::BaseNode* setting, yvo::BaseNode* common);
   // Reads the object, levels and upgrades files through the game's readers.
   void checkConfigurations();
@@ -79,6 +81,8 @@ class CContentChecker {
   std::set<std::string> atlasNames_;
   std::map<std::string, std::pair<std::string, int32_t>> atlasNameLines_;
   std::set<std::string> cues_;
+  // Scene files reached through "File", each checked once.
+  std::set<std::string> included_;
   yvo::RefPointer<ObjectConfigurations> objects_;
   std::map<std::string, yvo::RefPointer<LevelsConfiguration>> levels_;
 };
