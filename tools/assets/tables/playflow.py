@@ -101,7 +101,9 @@ VELNA_SCALE = 0.3  # of the kit's 300 x 520 heroine
 ARROW_SIZE = (48, 64)
 
 # ---- the level-1 tutorial: names are the level's own (its places and its clients, which the
-# waves name "1", "2", ... in queue order). Client states: 11 checking out.
+# waves name "1", "2", ... in queue order). Client states: 2 at a place, 4 served by the
+# heroine, 5 served alone, 11 paying. The hints wait on states, which come whichever way the
+# player clicks or drags.
 TUTORIAL_WINDOW = (282, 120)
 TUTORIAL_LOW_WINDOW = (282, 560)
 # The heroine stands at the window's left, a little above it.
@@ -115,15 +117,17 @@ LEVEL1_TUTORIAL = [
     ("Tutorial_L1_FirstClient", TUTORIAL_WINDOW, True, "",
      [("NextClient", [("AllowNext", "0")])], []),
     ("Tutorial_L1_FirstClient", TUTORIAL_WINDOW, True, "",
-     [("TransferClient", [("ClientNames", "1"), ("DstLocations", "DancePad1")]),
-      ("PauseGenerate", [])],
+     # Only the hints that are read pause the day: a stopped day clock holds the waves and the
+     # services. The hint ends once she stands on a pad, however she got there.
+     [("ClientStateChanged", [("Names", "1"), ("State", "2"), ("CheckCurrent", "true")])],
      [((70, 560), 0.0), ((420, 380), 0.0)]),
+    # Served by the heroine (4) after a click on the pad, or dancing alone (5) without one.
     ("Tutorial_L1_StartDance", TUTORIAL_WINDOW, True, "",
-     [("LocationClick", [("Names", "DancePad1")]), ("PauseGenerate", [])],
+     [("ClientStateChanged", [("Names", "1"), ("State", "4"), ("CheckCurrent", "true")]),
+      ("ClientStateChanged", [("Names", "1"), ("State", "5"), ("CheckCurrent", "true")])],
      [((420, 400), 0.0)]),
     ("Tutorial_L1_Pay", TUTORIAL_WINDOW, True, "",
-     [("ClientStateChanged", [("Names", "1"), ("State", "11"), ("CheckCurrent", "true")]),
-      ("PauseGenerate", [])],
+     [("ClientStateChanged", [("Names", "1"), ("State", "11"), ("CheckCurrent", "true")])],
      [((420, 330), 0.0)]),
     ("Tutorial_L1_Hearts", TUTORIAL_LOW_WINDOW, False, "Hearts.png",
      [("MouseClick", []), ("PauseGenerate", [])], []),
