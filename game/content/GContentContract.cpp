@@ -302,8 +302,6 @@ void addPlayRows(std::vector<ContractRow>& rows) {
     rows.push_back({RowKind::SceneState, kGamePlayScenePath, "Scene/GameMenu/Medal", s});
   for (const char* s : kPatienceStates)
     rows.push_back({RowKind::SceneState, kNewClientScenePath, "Scene/PatientText", s});
-  for (const char* pop : kMedalPopups)
-    rows.push_back({RowKind::SceneState, kUiTemplatesPath, pop, kStateSelfDestruct});
   for (const char* scene : kPlayModalScenes)
     for (const char* s : transitionStates())
       rows.push_back({RowKind::SceneState, scene, "Scene", s});

@@ -431,6 +431,10 @@ GTutorialController* LevelHarness::getTutorial() const {
   return impl_->tutorial.get();
 }
 
+TemplateCollectionNode* LevelHarness::getUiTemplates() const {
+  return impl_->uiTemplates.get();
+}
+
 SceneManager* LevelHarness::getWorldManager() const {
   return impl_->manager.get();
 }

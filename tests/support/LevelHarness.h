@@ -8,6 +8,7 @@
 namespace yvo {
 class IVideoDriver;
 class SceneManager;
+class TemplateCollectionNode;
 }  // namespace yvo
 
 namespace plimova {
@@ -59,6 +60,8 @@ class LevelHarness {
   bool startWithTutorial(int32_t levelIndex, const std::string& tutorialPath);
   // The running tutorial, null before one starts and once it has ended.
   GTutorialController* getTutorial() const;
+  // The UI's template collection the tutorial was built with; null without a tutorial.
+  yvo::TemplateCollectionNode* getUiTemplates() const;
   // Plays the inputs as their times come, until the level posts its result or the limit of
   // day time has passed; true when the result came. Each update is followed by a frame drawn
   // into the harness's driver, as the game draws after updating. A later call goes on with

@@ -11,7 +11,7 @@ import cairo
 
 from generators import kit
 from generators.menus import GameScene
-from generators.scenes import Node, anim, set_props
+from generators.scenes import Node, anim, set_props, set_states
 from lib import image, out, ui, xml
 from lib.image import fill_outlined, rounded_rect, set_colour
 from lib.xml import Element
@@ -421,18 +421,21 @@ def money_spawner():
 def medal_popup(name, star, key):
     r = TEMPLATE_ROOT
     pop = Node("GSelfDestructNode", name, visible=False, hit=False)
-    pop.prop("string", "DefaultState", "SelfDestruct")
+    # The play scene only clones it: its default state plays it and hands "SelfDestruct" to its
+    # children, and the pop-up leaves once they are done.
+    pop.prop("string", "DefaultState", "Show")
     glow = pop.add(sprite(r, "Glow", "Glow", (-200, -110, 0), tint="C0FFF2C0"))
     glow.prop("vector3d", "Scale", "2;2;1")
+    glow.state("SelfDestruct", main=[anim("TintColor", [(0, "C0FFF2C0", -1), (P.POPUP_MS, "00FFF2C0", 0)])])
     big = pop.add(sprite(r, "Star", star, (-K.STAR, -K.STAR - 40, 1)))
     big.prop("vector3d", "Scale", "2;2;1")
     pop.add(label(r, "Text", "Title44", (-260, 50, 520, 60), "%" + key + "%", z=2))
     confetti = pop.add(Node("ParticleSystemNode", "Confetti", pos=(0, -40, 3), hit=False))
     confetti.prop("string", "EmitterName", "MedalConfetti")
     confetti.prop("atlasTexture", "AtlasTexture", picture(r, "Spark"))
-    pop.state("SelfDestruct", main=[
+    pop.state("Show", start=[set_states(("SelfDestruct", []))], main=[
         anim("Scale", [(0, "0.3;0.3;1", -1), (250, "1.15;1.15;1", 2), (150, "1;1;1", 0)]),
-        anim("TintColor", [(0, "FFFFFFFF", -1), (1800, "FFFFFFFF", -1), (400, "00FFFFFF", 0)]),
+        anim("TintColor", [(0, "FFFFFFFF", -1), (P.POPUP_MS - 400, "FFFFFFFF", -1), (400, "00FFFFFF", 0)]),
     ])
     return pop
 

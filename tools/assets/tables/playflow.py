@@ -66,6 +66,7 @@ POPUPS = [
     ("ExpertText", "UI_SilverStar", "Game_ExpertReached"),
     ("MasterText", "UI_GoldStar", "Game_MasterReached"),
 ]
+POPUP_MS = 2200
 SWAP_TINT = "FF9FE8FF"
 
 # Particle emitters of "scenes/ParticleCollection.xml": name, kind, properties.
