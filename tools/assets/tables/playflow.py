@@ -23,7 +23,7 @@ RANK_BAR_BACK = "1B2036"
 RANK_BAR_FILL = "F2C14E"
 MEDAL = (744, 14, 48, 48)
 CLOCK = (802, 6)  # the kit's day clock, 72 x 72
-CLOCK_SECTOR = "C8F08A2C"  # what is left of the day, over the clock face
+CLOCK_SECTOR = "FFF08A2C"  # what is left of the day, over the clock face
 MENU_BUTTON = (884, 20)  # Button_BlueS
 SKIP_BUTTON = (804, 92)  # Button_OrangeM, below the panel
 # The rim under the panel takes the colour of the next medal.
