@@ -549,6 +549,13 @@ void CContentChecker::checkResourceReferences(const std::string& path) {
                          impl_->content->resolvePath(reader.attributeText(u"File")));
       continue;
     }
+    // A particle system without its emitter shows nothing.
+    if (kind == "string" && reader.attributeText(u"Name") == WString(u"EmitterName") &&
+        !emitters_.count(narrow(reader.attributeText(u"Value")))) {
+      fail(path, ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0,
+           "emitter missing", narrow(reader.attributeText(u"Value")));
+      continue;
+    }
     ContentTypeCode type = 0;
     if (kind == "atlasTexture") type = kContentTypeAtlasTexture;
     if (kind == "font") type = kContentTypeFont;
@@ -563,16 +570,24 @@ void CContentChecker::checkResourceReferences(const std::string& path) {
 }
 
 void CContentChecker::checkScenes() {
+  // The emitters first: a particle system of any scene names one of them.
+  for (const char* path : {content::kCommonParticlesPath, content::kUiParticlesPath}) {
+    auto loaded = impl_->load(ParticleCollection::kContentType, path);
+    auto* particles = dynamic_cast<ParticleCollection*>(loaded.get());
+    if (!particles) {
+      fail(path, 0, "particle collection unreadable", "");
+      continue;
+    }
+    for (auto it = particles->getEmitters().begin(); !it.atEnd(); ++it)
+      emitters_.insert(it->key.c_str());
+    impl_->kept.push_back(loaded);
+  }
   for (const char* path :
        {content::kLevelScenePath, content::kSettingTemplatesPath, content::kCommonTemplatesPath})
     checkResourceReferences(path);
   auto level = impl_->load(kContentTypeSceneNode, content::kLevelScenePath);
   auto setting = impl_->load(kContentTypeSceneNode, content::kSettingTemplatesPath);
   auto common = impl_->load(kContentTypeSceneNode, content::kCommonTemplatesPath);
-  auto particles = impl_->load(ParticleCollection::kContentType, content::kCommonParticlesPath);
-  if (!particles) fail(content::kCommonParticlesPath, 0, "particle collection unreadable", "");
-  if (!impl_->load(ParticleCollection::kContentType, content::kUiParticlesPath))
-    fail(content::kUiParticlesPath, 0, "particle collection unreadable", "");
   checkContract(dynamic_cast<BaseNode*>(level.get()), dynamic_cast<BaseNode*>(setting.get()),
                 dynamic_cast<BaseNode*>(common.get()));
   checkShellScenes();

@@ -81,6 +81,8 @@ class CContentChecker {
   std::set<std::string> atlasNames_;
   std::map<std::string, std::pair<std::string, int32_t>> atlasNameLines_;
   std::set<std::string> cues_;
+  // Names of the emitters of the particle collections.
+  std::set<std::string> emitters_;
   // Scene files reached through "File", each checked once.
   std::set<std::string> included_;
   yvo::RefPointer<ObjectConfigurations> objects_;
