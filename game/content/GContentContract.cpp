@@ -270,6 +270,32 @@ constexpr PlayStateRow kPlayStates[] = {
     {kUiTemplatesPath, "TutorialIconWindow", "NavFrom"},
     {kUiTemplatesPath, "TutorialWindow", "NavTo"},
     {kUiTemplatesPath, "TutorialWindow", "NavFrom"}};
+// Nodes the code binds only when they are of the kind it needs.
+struct PlayKindRow {
+  const char* file;
+  const char* path;
+  const char* kind;
+};
+constexpr PlayKindRow kPlayKinds[] = {
+    {kGamePlayScenePath, "Scene/GameMenu/Money/MoneyText", kTextNodeKind},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/GoalLabel", kTextNodeKind},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/GoalText", kTextNodeKind},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/LevelText", kTextNodeKind},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/Ellipse", kEllipseSectorKind},
+    {kBriefingScenePath, "Scene/TitleText", kTextNodeKind},
+    {kBriefingScenePath, "Scene/DescText", kTextNodeKind},
+    {kBriefingScenePath, "Scene/BronzeGoal/Money", kTextNodeKind},
+    {kBriefingScenePath, "Scene/SilverGoal/Money", kTextNodeKind},
+    {kBriefingScenePath, "Scene/GoldGoal/Money", kTextNodeKind},
+    {kNewClientScenePath, "Scene/NameText", kTextNodeKind},
+    {kNewClientScenePath, "Scene/DescText", kTextNodeKind},
+    {kNewClientScenePath, "Scene/PatientText", kTextNodeKind},
+    {kNewClientScenePath, "Scene/FeaturesText", kTextNodeKind},
+    {kUiTemplatesPath, "SwapText/Holder/Text", kTextNodeKind},
+    {kUiTemplatesPath, "SwapText/Holder/Money", kTextNodeKind},
+    {kUiTemplatesPath, "TutorialWindow/Text", kTextNodeKind},
+    {kUiTemplatesPath, "TutorialIconWindow/Text", kTextNodeKind},
+    {kUiTemplatesPath, "TutorialIconWindow/Icon", kSpriteNodeKind}};
 // Scenes shown over others: each plays every transition state.
 constexpr const char* kPlayModalScenes[] = {kLoadingLevelScenePath, kGamePlayScenePath,
                                             kBriefingScenePath, kNewClientScenePath};
@@ -298,6 +324,8 @@ void addPlayRows(std::vector<ContractRow>& rows) {
   for (const PlayStateRow& s : kPlayStates)
     rows.push_back({RowKind::SceneState, s.file, s.path, s.state});
   // The panel's state is started on its children: the medal shows the next one.
+  for (const PlayKindRow& k : kPlayKinds)
+    rows.push_back({RowKind::SceneKind, k.file, k.path, k.kind});
   for (const char* s : kHudMedalStates)
     rows.push_back({RowKind::SceneState, kGamePlayScenePath, "Scene/GameMenu/Medal", s});
   for (const char* s : kPatienceStates)

@@ -181,6 +181,11 @@ inline constexpr char kStateShine[] = "Shine";
 inline constexpr char kStateSelfDestruct[] = "SelfDestruct";
 // The new-client card's patience states by the patience class (0 to 2).
 inline constexpr const char* kPatienceStates[] = {"Impatient", "Moderate", "Patient"};
+// Kinds the play flow's code binds its nodes as (type ids): text nodes, sprites and the day
+// clock's sector.
+inline constexpr char kTextNodeKind[] = "2";
+inline constexpr char kSpriteNodeKind[] = "3";
+inline constexpr char kEllipseSectorKind[] = "1122";
 
 enum class RowKind : int32_t {
   File,           // a file that must exist: name
@@ -208,6 +213,8 @@ enum class RowKind : int32_t {
   ScenePath,
   // a state of such a node: file, path, state
   SceneState,
+  // the node at a path of a scene file is of a kind the code binds it as: file, path, type id
+  SceneKind,
 };
 
 struct ContractRow {

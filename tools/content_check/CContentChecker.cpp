@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/audio/CNullAudioDriver.h"
@@ -609,17 +610,24 @@ void CContentChecker::checkShellScenes() {
     if (!dynamic_cast<BaseNode*>(scenes[path].get())) fail(path, 0, "scene unreadable", "no node");
   }
   for (const auto& row : content::contractRows()) {
-    if (row.kind != RowKind::ScenePath && row.kind != RowKind::SceneState) continue;
+    if (row.kind != RowKind::ScenePath && row.kind != RowKind::SceneState &&
+        row.kind != RowKind::SceneKind)
+      continue;
     auto found = scenes.find(row.file);
     BaseNode* root = found == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(found->second.get());
     if (!root) continue;
     const std::string path = row.kind == RowKind::ScenePath ? row.name : row.owner;
+    const bool kind = row.kind == RowKind::SceneKind;
     // The empty path is the scene's root.
     BaseNode* node = path.empty() ? root : findNodePath(root, path);
     if (!node) {
       fail(row.file, 0, "scene node missing", path);
     } else if (row.kind == RowKind::SceneState && !node->getState(nameId(row.name))) {
       fail(row.file, 0, "scene state missing", (path.empty() ? "root" : path) + ":" + row.name);
+    } else if (kind && !node->isKindOf(std::atoi(row.name))) {
+      // The code would leave it unbound, and its part of the screen blank.
+      fail(row.file, 0, "scene node of another kind",
+           path + " is of class " + narrow(node->getClassName()) + ", not of kind " + row.name);
     }
   }
 }
