@@ -207,11 +207,290 @@ const ContractRow kConfigRows[] = {
     {RowKind::WalkRoute, kWalkGridPath, kAppearLocations, kHeroPlace},
 };
 
+// The play flow's names, the path from each scene's root to each node.
+struct PlayNodeRow {
+  const char* file;
+  const char* path;
+};
+constexpr PlayNodeRow kPlayNodes[] = {
+    {kLoadingLevelScenePath, "Scene"},
+    {kLoadingLevelScenePath, "Scene/Progress"},
+    {kLoadingLevelScenePath, "Scene/Progress/Fill"},
+    {kGamePlayScenePath, "Scene"},
+    {kGamePlayScenePath, "Scene/DarkFg"},
+    {kGamePlayScenePath, "Scene/PopupsLayer"},
+    {kGamePlayScenePath, "Scene/GameMenu"},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/MoneyText"},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/GoalLabel"},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/GoalText"},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/LevelText"},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/TimeClosedNode"},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/Arrow"},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/Ellipse"},
+    {kGamePlayScenePath, "Scene/GameMenu/SkipTutorialButton"},
+    {kGamePlayScenePath, "Scene/GameMenu/RankStarNode"},
+    {kGamePlayScenePath, "Scene/GameMenu/MenuButton"},
+    {kBriefingScenePath, "Scene/TitleText"},
+    {kBriefingScenePath, "Scene/DescText"},
+    {kBriefingScenePath, "Scene/BronzeGoal/Money"},
+    {kBriefingScenePath, "Scene/SilverGoal/Money"},
+    {kBriefingScenePath, "Scene/GoldGoal/Money"},
+    {kBriefingScenePath, "Scene/BackButton"},
+    {kNewClientScenePath, "Scene/NameText"},
+    {kNewClientScenePath, "Scene/DescText"},
+    {kNewClientScenePath, "Scene/PatientText"},
+    {kNewClientScenePath, "Scene/FeaturesLabel"},
+    {kNewClientScenePath, "Scene/FeaturesText"},
+    {kNewClientScenePath, "Scene/ClientNode"},
+    {kNewClientScenePath, "Scene/BackButton"},
+    // The floating swap money: its texts and the drifts the play scene steers.
+    {kUiTemplatesPath, "SwapText/Holder/Text"},
+    {kUiTemplatesPath, "SwapText/Holder/Money"},
+    {kUiTemplatesPath, kMoneySpawnerEffect},
+    {kUiTemplatesPath, "TutorialArrow"},
+    {kUiTemplatesPath, "TutorialIconWindow/Text"},
+    {kUiTemplatesPath, "TutorialIconWindow/Icon"},
+    {kUiTemplatesPath, "TutorialWindow/Text"},
+    {kUiTemplatesPath, "TutorialWindow/Velna"}};
+struct PlayStateRow {
+  const char* file;
+  const char* path;
+  const char* state;
+};
+constexpr PlayStateRow kPlayStates[] = {
+    {kGamePlayScenePath, "Scene/DarkFg", "RestartBefore"},
+    {kGamePlayScenePath, "Scene/DarkFg", "RestartAfter"},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/TimeClosedNode", "Closed"},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/TimeClosedNode", "Opened"},
+    {kGamePlayScenePath, "Scene/GameMenu/Shine", kStateShine},
+    {kUiTemplatesPath, "SwapText/Holder", kStateSelfDestruct},
+    {kUiTemplatesPath, "TutorialArrow", "OnAppear"},
+    {kUiTemplatesPath, "TutorialArrow", "OnDisappear"},
+    {kUiTemplatesPath, "TutorialIconWindow", "NavTo"},
+    {kUiTemplatesPath, "TutorialIconWindow", "NavFrom"},
+    {kUiTemplatesPath, "TutorialWindow", "NavTo"},
+    {kUiTemplatesPath, "TutorialWindow", "NavFrom"}};
+// Nodes the code binds only when they are of the kind it needs.
+struct PlayKindRow {
+  const char* file;
+  const char* path;
+  const char* kind;
+};
+constexpr PlayKindRow kPlayKinds[] = {
+    {kGamePlayScenePath, "Scene/GameMenu/Money/MoneyText", kTextNodeKind},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/GoalLabel", kTextNodeKind},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/GoalText", kTextNodeKind},
+    {kGamePlayScenePath, "Scene/GameMenu/Money/LevelText", kTextNodeKind},
+    {kGamePlayScenePath, "Scene/GameMenu/Time/Ellipse", kEllipseSectorKind},
+    {kBriefingScenePath, "Scene/TitleText", kTextNodeKind},
+    {kBriefingScenePath, "Scene/DescText", kTextNodeKind},
+    {kBriefingScenePath, "Scene/BronzeGoal/Money", kTextNodeKind},
+    {kBriefingScenePath, "Scene/SilverGoal/Money", kTextNodeKind},
+    {kBriefingScenePath, "Scene/GoldGoal/Money", kTextNodeKind},
+    {kNewClientScenePath, "Scene/NameText", kTextNodeKind},
+    {kNewClientScenePath, "Scene/DescText", kTextNodeKind},
+    {kNewClientScenePath, "Scene/PatientText", kTextNodeKind},
+    {kNewClientScenePath, "Scene/FeaturesText", kTextNodeKind},
+    {kUiTemplatesPath, "SwapText/Holder/Text", kTextNodeKind},
+    {kUiTemplatesPath, "SwapText/Holder/Money", kTextNodeKind},
+    {kUiTemplatesPath, "TutorialWindow/Text", kTextNodeKind},
+    {kUiTemplatesPath, "TutorialIconWindow/Text", kTextNodeKind},
+    {kUiTemplatesPath, "TutorialIconWindow/Icon", kSpriteNodeKind}};
+// Scenes shown over others: each plays every transition state.
+constexpr const char* kPlayModalScenes[] = {kLoadingLevelScenePath, kGamePlayScenePath,
+                                            kBriefingScenePath, kNewClientScenePath};
+constexpr const char* kPlayKeys[] = {
+    "Map_Level",           "Game_Goal",          "Game_GoalExpert",  "Game_GoalMaster",
+    "NewClient_Impatient", "NewClient_Moderate", "NewClient_Patient"};
+// The levels whose briefing and new client the first setting has.
+constexpr const char* kBriefingKeys[] = {"Briefing1.1", "Briefing1.2", "Briefing1.3"};
+constexpr const char* kNewClients[] = {"Newbie", "Jogger"};
+constexpr const char* kNewClientSuffixes[] = {"", "_D", "_F"};
+
+// name + suffix; the text lives as long as the table.
+const char* suffixed(const char* name, const char* suffix) {
+  static std::deque<std::string>* texts = new std::deque<std::string>();
+  texts->push_back(std::string(name) + suffix);
+  return texts->back().c_str();
+}
+
+void addPlayRows(std::vector<ContractRow>& rows) {
+  for (const char* f : kPlayScenePaths) rows.push_back({RowKind::File, f, "", f});
+  rows.push_back({RowKind::File, kUiParticlesPath, "", kUiParticlesPath});
+  rows.push_back({RowKind::File, kLevel1TutorialPath, "", kLevel1TutorialPath});
+  for (const char* t : kPlayTemplates)
+    rows.push_back({RowKind::ScenePath, kUiTemplatesPath, "", t});
+  for (const PlayNodeRow& n : kPlayNodes) rows.push_back({RowKind::ScenePath, n.file, "", n.path});
+  for (const PlayStateRow& s : kPlayStates)
+    rows.push_back({RowKind::SceneState, s.file, s.path, s.state});
+  // The panel's state is started on its children: the medal shows the next one.
+  for (const PlayKindRow& k : kPlayKinds)
+    rows.push_back({RowKind::SceneKind, k.file, k.path, k.kind});
+  for (const char* s : kHudMedalStates)
+    rows.push_back({RowKind::SceneState, kGamePlayScenePath, "Scene/GameMenu/Medal", s});
+  for (const char* s : kPatienceStates)
+    rows.push_back({RowKind::SceneState, kNewClientScenePath, "Scene/PatientText", s});
+  for (const char* scene : kPlayModalScenes)
+    for (const char* s : transitionStates())
+      rows.push_back({RowKind::SceneState, scene, "Scene", s});
+  for (const char* k : kPlayKeys) rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
+  for (const char* k : kBriefingKeys)
+    rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
+  for (const char* c : kNewClients)
+    for (const char* suffix : kNewClientSuffixes)
+      rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", suffixed(c, suffix)});
+}
+
 // "child:state" for a state row of a template's child; the text lives as long as the table.
 const char* childState(const char* child, const char* state) {
   static std::deque<std::string>* texts = new std::deque<std::string>();
   texts->push_back(std::string(child) + ":" + state);
   return texts->back().c_str();
+}
+
+// prefix + n + suffix; the text lives as long as the table.
+const char* numbered(const char* prefix, int32_t n, const char* suffix = "") {
+  static std::deque<std::string>* texts = new std::deque<std::string>();
+  texts->push_back(std::string(prefix) + std::to_string(n) + suffix);
+  return texts->back().c_str();
+}
+
+constexpr ScenePathRow kResultNodes[] = {
+    {kLevelCompletedScenePath, "Scene/GreatingText"},
+    {kLevelCompletedScenePath, "Scene/SolveTimeText"},
+    {kLevelCompletedScenePath, "Scene/MoneyText"},
+    {kLevelCompletedScenePath, "Scene/HeartsText"},
+    {kLevelCompletedScenePath, "Scene/ServedText"},
+    {kLevelCompletedScenePath, "Scene/LostText"},
+    {kLevelCompletedScenePath, "Scene/MoneyClientsText"},
+    {kLevelCompletedScenePath, "Scene/MoneyColorsText"},
+    {kLevelCompletedScenePath, "Scene/MoneyChainText"},
+    {kLevelCompletedScenePath, "Scene/MoneySwapText"},
+    {kLevelCompletedScenePath, "Scene/MoneyLostText"},
+    {kLevelCompletedScenePath, "Scene/Star"},
+    {kLevelCompletedScenePath, "Scene/NextButton"},
+    {kLevelCompletedScenePath, "Scene/MapButton"},
+    {kLevelCompletedScenePath, "Scene/RestartButton"},
+    {kNewAwardScenePath, "Scene/AwardPlace"},
+    {kNewAwardScenePath, "Scene/AwardDesc"},
+    {kNewAwardScenePath, "Scene/BackButton"},
+    {kAwardsScenePath, "Scene/HintNode/HintText"},
+    {kAwardsScenePath, "Scene/AchievementsNode"},
+    {kAwardsScenePath, "Scene/BackButton"},
+    {kComicsScene1Path, "Scene/NextButton"},
+    {kComicsScene1Path, "Scene/Parts"},
+    {kCreditsScenePath, "Scene/BackButton"},
+    {kHelpScenePath, "Scene/TabScene"},
+    {kHelpScenePath, "Scene/ButtonPrev"},
+    {kHelpScenePath, "Scene/ButtonNext"},
+    {kHelpScenePath, "Scene/BackButton"},
+    {kMapScenePath, "Scene/LevelButtons"},
+    {kMapScenePath, "Scene/ActButtons"},
+    {kMapScenePath, "Scene/Effects"},
+    {kMapScenePath, "Scene/Bg/Sea"},
+    {kMapScenePath, "Scene/Bg/Birds"},
+    {kMapScenePath, "Scene/Bg/Human"},
+    {kMapScenePath, "Scene/Bg/Cars"},
+    {kMapScenePath, "Scene/PlayButton"},
+    {kMapScenePath, "Scene/BackButton"},
+    {kMapScenePath, "Scene/Hint/ActText"},
+    {kMapScenePath, "Scene/Hint/LevelText"},
+    {kMapScenePath, "Scene/Hint/MoneyLabelText"},
+    {kMapScenePath, "Scene/Hint/MoneyText"},
+    // The map's templates, reached from the UI collection through their own files.
+    {kUiTemplatesPath, "MapButton/Star"},
+    {kUiTemplatesPath, "MapButtonCurrent/Star"},
+    {kUiTemplatesPath, "MapScooter1"},
+    {kUiTemplatesPath, "MapScooter2"},
+    {kUiTemplatesPath, "MapAirplane"},
+    {kUiTemplatesPath, "Human1"},
+    {kUiTemplatesPath, "Human2"},
+    {kUiTemplatesPath, "Human3"},
+    {kUiTemplatesPath, "Human4"},
+    {kUiTemplatesPath, "Human5"},
+    {kUiTemplatesPath, "Human6"},
+    {kUiTemplatesPath, "MapCar1"},
+    {kUiTemplatesPath, "MapCar2"},
+    {kUiTemplatesPath, "MapCar3"}};
+struct SceneStateRow {
+  const char* file;
+  const char* path;
+  const char* state;
+};
+constexpr SceneStateRow kResultStates[] = {{kLevelCompletedScenePath, "Scene/Star", "MapEffect"},
+                                           {kAwardsScenePath, "Scene/HintNode", "OnAppear"},
+                                           {kAwardsScenePath, "Scene/HintNode", "OnDisappear"},
+                                           {kComicsScene1Path, "Scene/DarkBg", "OnAppear"},
+                                           {kComicsScene1Path, "Scene/DarkBg", "OnDisappear"},
+                                           {kComicsScene1Path, "Scene/ReplayButton", "OnAppear"},
+                                           {kMapScenePath, "Scene/LevelButtons", "FirstTimeAnim"},
+                                           {kMapScenePath, "Scene/LevelButtons", "ChangeActBefore"},
+                                           {kMapScenePath, "Scene/Hint", "OnAppear"},
+                                           {kMapScenePath, "Scene/Hint", "OnDisappear"},
+                                           {kUiTemplatesPath, "MapButton/Star", "Appear"},
+                                           {kUiTemplatesPath, "MapButtonCurrent/Star", "Appear"}};
+// Scenes shown over others: each plays every transition state.
+constexpr const char* kResultModalScenes[] = {kLevelCompletedScenePath, kNewAwardScenePath,
+                                              kAwardsScenePath,         kComicsScene1Path,
+                                              kCreditsScenePath,        kHelpScenePath};
+constexpr const char* kMapTransitions[] = {"NavTo", "NavFrom", "NavBackTo", "NavBackFrom"};
+constexpr const char* kComicPageStates[] = {"OnAppear", "OnDisappear", "Unhide"};
+constexpr const char* kActButtonStates[] = {"Select", "Deselect", "HLOn", "HLOff"};
+constexpr const char* kAwardStates[] = {"Off", "FirstOn", "On"};
+constexpr int32_t kComic1Pages = 4;
+constexpr int32_t kMapActs = 4;
+constexpr int32_t kGreetings = 5;
+constexpr int32_t kFailTexts = 2;
+
+void addResultRows(std::vector<ContractRow>& rows) {
+  for (const char* f : kResultScenePaths) rows.push_back({RowKind::File, f, "", f});
+  rows.push_back({RowKind::File, kMapAtlasPath, "", kMapAtlasPath});
+  for (const char* f : kMapPathFiles) rows.push_back({RowKind::File, f, "", f});
+  for (const char* f : kMapStarImages) rows.push_back({RowKind::File, f, "", f});
+  for (const ScenePathRow& n : kResultNodes)
+    rows.push_back({RowKind::ScenePath, n.file, "", n.path});
+  for (const SceneStateRow& n : kResultStates)
+    rows.push_back({RowKind::SceneState, n.file, n.path, n.state});
+  for (const char* scene : kResultModalScenes)
+    for (const char* s : transitionStates())
+      rows.push_back({RowKind::SceneState, scene, "Scene", s});
+  for (const char* s : kMapTransitions)
+    rows.push_back({RowKind::SceneState, kMapScenePath, "Scene", s});
+  // The result sets "Scene" (its children play the state) and then itself to the medal state.
+  for (const char* s : kMedalStates) {
+    rows.push_back({RowKind::SceneState, kLevelCompletedScenePath, "", s});
+    rows.push_back({RowKind::SceneState, kLevelCompletedScenePath, "Scene", s});
+  }
+  for (int32_t i = 1; i <= kAwardCount; ++i) {
+    const char* award = numbered("Scene/AchievementsNode/Achievement_", i);
+    for (const char* s : kAwardStates)
+      rows.push_back({RowKind::SceneState, kAwardsScenePath, award, s});
+    rows.push_back(
+        {RowKind::SceneState, kAwardsScenePath, "Scene/HintNode", numbered("Achievement_", i)});
+    rows.push_back(
+        {RowKind::SceneState, kNewAwardScenePath, "Scene/AwardPlace", numbered("Award_", i)});
+    rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", numbered("AwardBefore_", i)});
+    rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", numbered("AwardAfter_", i)});
+  }
+  // A page is set to its states, which its "Bg" plays; the page keeps them too.
+  for (int32_t i = 1; i <= kComic1Pages; ++i) {
+    const char* page = numbered("Scene/Parts/Page", i);
+    const char* bg = numbered("Scene/Parts/Page", i, "/Bg");
+    for (const char* s : kComicPageStates) {
+      rows.push_back({RowKind::SceneState, kComicsScene1Path, page, s});
+      rows.push_back({RowKind::SceneState, kComicsScene1Path, bg, s});
+    }
+  }
+  for (int32_t i = 1; i <= kMapActs; ++i)
+    for (const char* s : kActButtonStates)
+      rows.push_back(
+          {RowKind::SceneState, kMapScenePath, numbered("Scene/ActButtons/Act", i, "/Face"), s});
+  for (int32_t i = 1; i <= kGreetings; ++i)
+    rows.push_back(
+        {RowKind::DictionaryKey, kDictionaryPath, "", numbered("LevelCompleted_Greeting", i)});
+  for (int32_t i = 1; i <= kFailTexts; ++i)
+    rows.push_back(
+        {RowKind::DictionaryKey, kDictionaryPath, "", numbered("LevelCompleted_Fail", i)});
 }
 
 std::vector<ContractRow> buildRows() {
@@ -278,6 +557,8 @@ std::vector<ContractRow> buildRows() {
     rows.push_back({RowKind::SceneState, kUiTemplatesPath, "PlayersListTemplate/Element", s});
   for (const char* n : kIntroNodes) rows.push_back({RowKind::ScenePath, kIntroScenePath, "", n});
   for (const char* k : kShellKeys) rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
+  addPlayRows(rows);
+  addResultRows(rows);
   return rows;
 }
 

@@ -33,6 +33,29 @@ inline constexpr char kInGameMenuScenePath[] = "scenes/InGameMenuScene.zscn";
 inline constexpr const char* kShellScenePaths[] = {
     kUiTemplatesPath,    kIntroScenePath,   kMainMenuScenePath,  kSelectPlayerScenePath,
     kInputNameScenePath, kOptionsScenePath, kInGameMenuScenePath};
+// The level result, the awards, the first comic, the credits, the help and the map, which
+// content-check reads beside the shell's scenes.
+inline constexpr char kLevelCompletedScenePath[] = "scenes/LevelCompletedScene.zscn";
+inline constexpr char kNewAwardScenePath[] = "scenes/NewAwardScene.zscn";
+inline constexpr char kAwardsScenePath[] = "scenes/AwardsScene.zscn";
+inline constexpr char kComicsScene1Path[] = "scenes/ComicsScene1.zscn";
+inline constexpr char kCreditsScenePath[] = "scenes/CreditsScene.zscn";
+inline constexpr char kHelpScenePath[] = "scenes/HelpScene.zscn";
+inline constexpr char kMapScenePath[] = "scenes/MapScene.zscn";
+inline constexpr const char* kResultScenePaths[] = {
+    kLevelCompletedScenePath, kNewAwardScenePath, kAwardsScenePath, kComicsScene1Path,
+    kCreditsScenePath,        kHelpScenePath,     kMapScenePath};
+// The level result's medal states by the stars won (0 for a lost level).
+inline constexpr const char* kMedalStates[] = {"Looser", "Goal", "Expert", "Master"};
+inline constexpr int32_t kAwardCount = 17;
+inline constexpr char kMapAtlasPath[] = "atlases/Map.xml";
+// The map's path files and the medal stars of its level buttons (bronze, silver, gold).
+inline constexpr const char* kMapPathFiles[] = {
+    "scenes/MapScooterPaths.xml", "scenes/MapPlanePaths.xml", "scenes/MapHumanPaths.xml",
+    "scenes/MapCarPaths.xml"};
+inline constexpr const char* kMapStarImages[] = {"scenes/images/Map/BronzeStar.png",
+                                                 "scenes/images/Map/SilverStar.png",
+                                                 "scenes/images/Map/GoldStar.png"};
 inline constexpr char kCursorImagePath[] = "scenes/images/Cursor.png";
 inline constexpr char kMainMenuAtlasPath[] = "atlases/MainMenu.xml";
 // The debug overlay's font; every text font of the game lies among kFontPaths.
@@ -126,6 +149,44 @@ inline constexpr char kCueQueueBoxAction[] = "QueueBoxAction";
 inline constexpr char kCueMapPlane[] = "MapPlain";
 inline constexpr char kCueMapScooter[] = "MapSkuter";
 
+// The play flow: the level loading screen, the game-play scene and its two cards, which
+// content-check reads beside the shell's scenes.
+inline constexpr char kLoadingLevelScenePath[] = "scenes/LoadingLevelScene.zscn";
+inline constexpr char kGamePlayScenePath[] = "scenes/GamePlayScene.zscn";
+inline constexpr char kBriefingScenePath[] = "scenes/BriefingScene.zscn";
+inline constexpr char kNewClientScenePath[] = "scenes/GameNewClientScene.zscn";
+inline constexpr const char* kPlayScenePaths[] = {kLoadingLevelScenePath, kGamePlayScenePath,
+                                                  kBriefingScenePath, kNewClientScenePath};
+// The emitters of the UI's effects, kept for the whole run.
+inline constexpr char kUiParticlesPath[] = "scenes/ParticleCollection.xml";
+// A tutorial is this folder, its name and ".xml"; a level's name is "Level" and its number.
+inline constexpr char kTutorialFolder[] = "levels/tutorials/";
+inline constexpr char kLevel1TutorialPath[] = "levels/tutorials/Level1.xml";
+// Templates of the UI collection the play scene and the tutorial controller look up; each
+// stands in a file of its own, this folder, its name and ".zscn".
+inline constexpr char kUiTemplateFolder[] = "scenes/templates/";
+inline constexpr char kSwapText[] = "SwapText";
+inline constexpr char kMoneySpawnerEffect[] = "MoneySpawnerEffect";
+// The medal pop-ups by the stars gained (1 to 3).
+inline constexpr const char* kMedalPopups[] = {"GoalText", "ExpertText", "MasterText"};
+inline constexpr char kTutorialArrow[] = "TutorialArrow";
+inline constexpr char kTutorialIconWindow[] = "TutorialIconWindow";
+inline constexpr char kTutorialWindow[] = "TutorialWindow";
+inline constexpr const char* kPlayTemplates[] = {
+    kSwapText,       kMoneySpawnerEffect, kMedalPopups[0],     kMedalPopups[1],
+    kMedalPopups[2], kTutorialArrow,      kTutorialIconWindow, kTutorialWindow};
+// The HUD panel's states by the stars won (0 to 2), played by its children, and its shine.
+inline constexpr const char* kHudMedalStates[] = {"Bronze", "Silver", "Gold"};
+inline constexpr char kStateShine[] = "Shine";
+inline constexpr char kStateSelfDestruct[] = "SelfDestruct";
+// The new-client card's patience states by the patience class (0 to 2).
+inline constexpr const char* kPatienceStates[] = {"Impatient", "Moderate", "Patient"};
+// Kinds the play flow's code binds its nodes as (type ids): text nodes, sprites and the day
+// clock's sector.
+inline constexpr char kTextNodeKind[] = "2";
+inline constexpr char kSpriteNodeKind[] = "3";
+inline constexpr char kEllipseSectorKind[] = "1122";
+
 enum class RowKind : int32_t {
   File,           // a file that must exist: name
   SceneNode,      // a direct child of a scene file's root: file, name
@@ -152,6 +213,8 @@ enum class RowKind : int32_t {
   ScenePath,
   // a state of such a node: file, path, state
   SceneState,
+  // the node at a path of a scene file is of a kind the code binds it as: file, path, type id
+  SceneKind,
 };
 
 struct ContractRow {

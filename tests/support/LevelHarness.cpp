@@ -31,6 +31,7 @@
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/content/GContentContract.h"
+#include "game/extras/GTutorialController.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
@@ -184,10 +185,14 @@ struct LevelHarness::Impl {
   RefPointer<CScheduler> scheduler = RefPointer<CScheduler>::adopt(new CScheduler());
   RefPointer<TemplateCollectionNode> templates;
   RefPointer<GGameLevelScene> level;
+  std::string tutorialPath;
+  RefPointer<TemplateCollectionNode> uiTemplates;
+  RefPointer<GTutorialController> tutorial;
   // Node names of the clients seen in the club.
   std::set<int32_t> appeared;
 
   ~Impl() {
+    endTutorial();
     if (manager) {
       manager->setScene(nullptr);
       manager->flushEvents(0);
@@ -203,6 +208,41 @@ struct LevelHarness::Impl {
     content = nullptr;
     processors = nullptr;
     driver = nullptr;
+  }
+
+  // As the game-play scene starts its level tutorial.
+  bool beginTutorial() {
+    auto collection = load(kContentTypeSceneNode, content::kUiTemplatesPath);
+    uiTemplates = RefPointer<TemplateCollectionNode>::retain(
+        kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(collection.get())));
+    if (!uiTemplates) return false;
+    tutorial = RefPointer<GTutorialController>::adopt(
+        new GTutorialController(playScene.get(), uiTemplates.get(), content.get()));
+    if (!readXml(tutorialPath, [&](IXmlStreamReader& r) {
+          tutorial->load(&r, level.get());
+          return true;
+        })) {
+      tutorial = nullptr;
+      return false;
+    }
+    playScene->addPreHandler(tutorial.get());
+    level->addPreHandler(tutorial.get());
+    level->setTutorialActive(true);
+    level->setTutorial(tutorial->getScript());
+    tutorial->restart();
+    return true;
+  }
+
+  // As the game-play scene finishes it.
+  void endTutorial() {
+    if (!tutorial) return;
+    if (playScene) playScene->removePreHandler(tutorial.get());
+    if (level) {
+      level->removePreHandler(tutorial.get());
+      level->setTutorialActive(false);
+      level->setTutorial(nullptr);
+    }
+    tutorial = nullptr;
   }
 
   RefPointer<IContent> load(ContentTypeCode type, const std::string& path) {
@@ -319,9 +359,12 @@ bool LevelHarness::start(int32_t levelIndex) {
   if (haveUpgrades) d.level->applyUpgrades(d.upgrades.get(), false);
   d.level->arrangeDancePads();
   d.level->setDayClockStopped(false);
-  d.level->startWaves();
   time_ = 0;
   nextInput_ = 0;
+  if (!d.tutorialPath.empty()) {
+    return d.beginTutorial() || fail("cannot load the tutorial " + d.tutorialPath);
+  }
+  d.level->startWaves();
   return true;
 }
 
@@ -330,6 +373,7 @@ void LevelHarness::step() {
   d.clock.advanceMs(kStep);
   d.scheduler->update(kStep);
   if (CScheduler* own = d.manager->findSceneScheduler(d.level.get())) own->update(kStep);
+  if (d.tutorial && !d.tutorial->update(kStep)) d.endTutorial();
   time_ += kStep;
   for (const ClientWave& wave : d.level->getWaves()) {
     for (GClientNode* client : wave.arrivedClients) {
@@ -376,6 +420,19 @@ bool LevelHarness::drawFrame(IVideoDriver* driver) {
   if (!driver->beginScene(true, true, Color(0xFF000000u))) return false;
   impl_->manager->draw(driver);
   return driver->endScene();
+}
+
+bool LevelHarness::startWithTutorial(int32_t levelIndex, const std::string& tutorialPath) {
+  impl_->tutorialPath = tutorialPath;
+  return start(levelIndex);
+}
+
+GTutorialController* LevelHarness::getTutorial() const {
+  return impl_->tutorial.get();
+}
+
+TemplateCollectionNode* LevelHarness::getUiTemplates() const {
+  return impl_->uiTemplates.get();
 }
 
 SceneManager* LevelHarness::getWorldManager() const {

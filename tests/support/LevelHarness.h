@@ -8,11 +8,13 @@
 namespace yvo {
 class IVideoDriver;
 class SceneManager;
+class TemplateCollectionNode;
 }  // namespace yvo
 
 namespace plimova {
 
 class GGameLevelScene;
+class GTutorialController;
 
 namespace testing {
 
@@ -50,6 +52,16 @@ class LevelHarness {
   // Loads the level of the number and starts its day. False, with the reason in getError,
   // when a file the level needs does not load.
   bool start(int32_t levelIndex);
+  // Loads the level as start does, but instead of releasing the first wave runs the tutorial
+  // file over it as the game-play scene runs a level's tutorial: the controller, built with
+  // the UI's template collection, takes the level's and the play scene's events first, the
+  // level stays in tutorial mode while it runs, and every update steps it. False when the
+  // level or the tutorial does not load.
+  bool startWithTutorial(int32_t levelIndex, const std::string& tutorialPath);
+  // The running tutorial, null before one starts and once it has ended.
+  GTutorialController* getTutorial() const;
+  // The UI's template collection the tutorial was built with; null without a tutorial.
+  yvo::TemplateCollectionNode* getUiTemplates() const;
   // Plays the inputs as their times come, until the level posts its result or the limit of
   // day time has passed; true when the result came. Each update is followed by a frame drawn
   // into the harness's driver, as the game draws after updating. A later call goes on with

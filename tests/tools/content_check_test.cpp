@@ -194,6 +194,47 @@ const BrokenCopy kBrokenCopies[] = {
      "<Paths>\r\n\t<Path ID=\"Nowhere\"/>\r\n", "scenes/MapHumanPaths.xml:3: self-closing Path"},
     {"a map path point outside the map", "scenes/MapCarPaths.xml", "<p p=\"0.00;468.99\"/>",
      "<p p=\"-0.50;468.99\"/>", "scenes/MapCarPaths.xml:0: map path point outside the map"},
+    {"a map template's file no longer reached", "scenes/TemplateCollection.zscn",
+     "File=\"templates/MapButton.zscn\"", "File=\"templates/MapButtn.zscn\"",
+     "scenes/TemplateCollection.zscn:0: scene node missing: MapButton/Star"},
+    {"the level result without its star", "scenes/LevelCompletedScene.zscn", "Value=\"Star\"",
+     "Value=\"Stars\"", "scenes/LevelCompletedScene.zscn:0: scene node missing: Scene/Star"},
+    {"the level result's root without a medal state", "scenes/LevelCompletedScene.zscn",
+     "Name=\"Master\"", "Name=\"Masters\"",
+     "scenes/LevelCompletedScene.zscn:0: scene state missing: root:Master"},
+    {"an award without its first showing", "scenes/AwardsScene.zscn", "Name=\"FirstOn\"",
+     "Name=\"FirstOne\"",
+     "scenes/AwardsScene.zscn:0: scene state missing: "
+     "Scene/AchievementsNode/Achievement_1:FirstOn"},
+    {"a comic page that never shows again", "scenes/ComicsScene1.zscn", "Name=\"Unhide\"",
+     "Name=\"Unhid\"", "scenes/ComicsScene1.zscn:0: scene state missing: Scene/Parts/Page1:Unhide"},
+    {"the help without its next control", "scenes/HelpScene.zscn", "Value=\"ButtonNext\"",
+     "Value=\"NextButton\"", "scenes/HelpScene.zscn:0: scene node missing: Scene/ButtonNext"},
+    {"a map act button without its highlight", "scenes/MapScene.zscn", "Name=\"HLOn\"",
+     "Name=\"HLOnn\"",
+     "scenes/MapScene.zscn:0: scene state missing: Scene/ActButtons/Act1/Face:HLOn"},
+    {"an award text missing", "strings/Dictionary.xml", "n=\"AwardAfter_17\"", "n=\"AwardAfter17\"",
+     "strings/Dictionary.xml:0: dictionary key missing: AwardAfter_17"},
+    {"the play HUD without its medal bar", "scenes/GamePlayScene.zscn", "Value=\"RankStarNode\"",
+     "Value=\"RankStar\"",
+     "scenes/GamePlayScene.zscn:0: scene node missing: Scene/GameMenu/RankStarNode"},
+    {"the tutorial without its window", "scenes/templates/TutorialWindow.zscn",
+     "Value=\"TutorialWindow\"", "Value=\"TutorialWindows\"",
+     "scenes/TemplateCollection.zscn:0: scene node missing: TutorialWindow"},
+    {"the briefing without its gold goal", "scenes/BriefingScene.zscn", "Value=\"GoldGoal\"",
+     "Value=\"GoldGoals\"",
+     "scenes/BriefingScene.zscn:0: scene node missing: Scene/GoldGoal/Money"},
+    {"the new-client card without a patience state", "scenes/GameNewClientScene.zscn",
+     "State Name=\"Patient\"", "State Name=\"Patients\"",
+     "scenes/GameNewClientScene.zscn:0: scene state missing: Scene/PatientText:Patient"},
+    {"a briefing text missing", "strings/Dictionary.xml", "n=\"Briefing1.1\"", "n=\"Briefing11\"",
+     "strings/Dictionary.xml:0: dictionary key missing: Briefing1.1"},
+    {"the day clock's sector made as a plain node", "scenes/GamePlayScene.zscn",
+     "<SceneNode Type=\"GEllipseSectorNode\">", "<SceneNode Type=\"BaseNode\">",
+     "scenes/GamePlayScene.zscn:0: scene node of another kind: Scene/GameMenu/Time/Ellipse"},
+    {"a coin burst naming an emitter no collection has", "scenes/templates/MoneySpawnerEffect.zscn",
+     "Value=\"CoinSparkle\"", "Value=\"CoinSparkles\"",
+     "scenes/templates/MoneySpawnerEffect.zscn:153: emitter missing"},
     {"a dictionary text with a character that its font lacks", "strings/Dictionary.xml",
      "Welcome, #p!", "Welcome, #p \u263A",
      "strings/Dictionary.xml:33: character missing from its font"},
@@ -252,6 +293,26 @@ TEST(ContentCheck, TransitionThatNeverEndsNamesTheSceneTheNodeAndTheState) {
   EXPECT_EQ(problems[0],
             "scenes/MainMenuScene.zscn:281: transition never ends: node NewGameButton, state NavTo "
             "has a looping key frame");
+}
+
+// A scene file included with "File" that is not there is named with the including file and the
+// path it resolves to, beside the templates it would have brought.
+TEST(ContentCheck, IncludedSceneThatIsMissingIsNamedWithItsIncluder) {
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  fs::remove(copy / "scenes/templates/MapAirplane.zscn");
+  const auto problems = check(copy.string());
+  bool included = false, template_ = false;
+  for (const auto& problem : problems) {
+    included |=
+        std::regex_match(problem, std::regex("scenes/TemplateCollection\\.zscn:[1-9][0-9]*: "
+                                             "included scene missing: "
+                                             "scenes/templates/MapAirplane\\.zscn"));
+    template_ |= problem == "scenes/TemplateCollection.zscn:0: scene node missing: MapAirplane";
+  }
+  EXPECT_TRUE(included) << (problems.empty() ? "no problem" : problems.front());
+  EXPECT_TRUE(template_);
 }
 
 TEST(ContentCheck, EveryFontDrawsEveryDictionaryText) {

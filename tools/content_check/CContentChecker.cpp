@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/audio/CNullAudioDriver.h"
@@ -41,6 +42,7 @@
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/UpgradesConfiguration.h"
 #include "game/shell/AssetArchivePassword.h"
+#include "game/shell/GameClassRegistry.h"
 #include "tools/content_check/CheckingText.h"
 
 namespace plimova {
@@ -113,6 +115,13 @@ void registerNodeClasses() {
        {u"GIntroScene", u"GLogosScene", u"GMainMenuScene", u"GSelectPlayerScene",
         u"GSelectPlayerInputNameScene", u"GOptionsScene", u"GInGameMenuScene"})
     factory->registerNodeClass(name, &makePlaceholder<SceneNode>);
+  // The rest of the game's registry (effect, mover and sector nodes among them) as the game
+  // registers it once loaded.
+  const GameClassTable loaded = getLoadedGameClasses();
+  for (uint32_t i = 0; i < loaded.count; ++i) {
+    if (!factory->isNodeClassRegistered(WString(loaded.rows[i].name)))
+      factory->registerNodeClass(WString(loaded.rows[i].name), loaded.rows[i].create);
+  }
 }
 
 // Lines of the element starts of an XML text, in document order, for problem reports.
@@ -263,6 +272,12 @@ bool CContentChecker::run() {
     if (exists(xml)) scanXml(xml);
   }
   for (const char* xml : content::kShellScenePaths) {
+    if (exists(xml)) scanXml(xml);
+  }
+  for (const char* xml : content::kResultScenePaths) {
+    if (exists(xml)) scanXml(xml);
+  }
+  for (const char* xml : content::kPlayScenePaths) {
     if (exists(xml)) scanXml(xml);
   }
   checkAtlases();
@@ -470,8 +485,9 @@ void CContentChecker::scanXml(const std::string& path) {
 }
 
 void CContentChecker::checkAtlases() {
-  for (const char* path : {"atlases/Characters.xml", "atlases/Locations.xml",
-                           "atlases/Setting1.xml", content::kMainMenuAtlasPath}) {
+  for (const char* path :
+       {"atlases/Characters.xml", "atlases/Locations.xml", "atlases/Setting1.xml",
+        content::kMainMenuAtlasPath, content::kMapAtlasPath}) {
     auto loaded = impl_->load(kContentTypeAtlasCollection, path);
     auto* atlas = dynamic_cast<CAtlasTextureCollection*>(loaded.get());
     if (!atlas) {
@@ -578,6 +594,17 @@ void CContentChecker::checkDictionaryGlyphs() {
   }
 }
 
+// A scene file that another includes with "File": it must exist, and it is read by the same
+// rules as the including file.
+void CContentChecker::checkIncludedScene(const std::string& from, int32_t line,
+                                         const WString& resolved) {
+  const std::string path = narrow(resolved);
+  if (!exists(path)) return fail(from, line, "included scene missing", path);
+  if (!included_.insert(path).second) return;  // read once, and never through itself
+  scanXml(path);
+  checkResourceReferences(path);
+}
+
 void CContentChecker::checkResourceReferences(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!impl_->readAll(path, bytes)) return;
@@ -590,6 +617,18 @@ void CContentChecker::checkResourceReferences(const std::string& path) {
     if (reader.nodeKind() != XmlNodeKind::Element) continue;
     ++ordinal;
     const std::string kind = narrow(reader.tagName());
+    if (kind == "SceneNode" && hasAttribute(reader, u"File")) {
+      checkIncludedScene(path, ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0,
+                         impl_->content->resolvePath(reader.attributeText(u"File")));
+      continue;
+    }
+    // A particle system without its emitter shows nothing.
+    if (kind == "string" && reader.attributeText(u"Name") == WString(u"EmitterName") &&
+        !emitters_.count(narrow(reader.attributeText(u"Value")))) {
+      fail(path, ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0,
+           "emitter missing", narrow(reader.attributeText(u"Value")));
+      continue;
+    }
     ContentTypeCode type = 0;
     if (kind == "atlasTexture") type = kContentTypeAtlasTexture;
     if (kind == "font") type = kContentTypeFont;
@@ -604,14 +643,24 @@ void CContentChecker::checkResourceReferences(const std::string& path) {
 }
 
 void CContentChecker::checkScenes() {
+  // The emitters first: a particle system of any scene names one of them.
+  for (const char* path : {content::kCommonParticlesPath, content::kUiParticlesPath}) {
+    auto loaded = impl_->load(ParticleCollection::kContentType, path);
+    auto* particles = dynamic_cast<ParticleCollection*>(loaded.get());
+    if (!particles) {
+      fail(path, 0, "particle collection unreadable", "");
+      continue;
+    }
+    for (auto it = particles->getEmitters().begin(); !it.atEnd(); ++it)
+      emitters_.insert(it->key.c_str());
+    impl_->kept.push_back(loaded);
+  }
   for (const char* path :
        {content::kLevelScenePath, content::kSettingTemplatesPath, content::kCommonTemplatesPath})
     checkResourceReferences(path);
   auto level = impl_->load(kContentTypeSceneNode, content::kLevelScenePath);
   auto setting = impl_->load(kContentTypeSceneNode, content::kSettingTemplatesPath);
   auto common = impl_->load(kContentTypeSceneNode, content::kCommonTemplatesPath);
-  auto particles = impl_->load(ParticleCollection::kContentType, content::kCommonParticlesPath);
-  if (!particles) fail(content::kCommonParticlesPath, 0, "particle collection unreadable", "");
   checkContract(dynamic_cast<BaseNode*>(level.get()), dynamic_cast<BaseNode*>(setting.get()),
                 dynamic_cast<BaseNode*>(common.get()));
   checkShellScenes();
@@ -620,23 +669,37 @@ void CContentChecker::checkScenes() {
 void CContentChecker::checkShellScenes() {
   using content::RowKind;
   std::map<std::string, RefPointer<IContent>> scenes;
-  for (const char* path : content::kShellScenePaths) {
+  std::vector<const char*> paths(std::begin(content::kShellScenePaths),
+                                 std::end(content::kShellScenePaths));
+  paths.insert(paths.end(), std::begin(content::kResultScenePaths),
+               std::end(content::kResultScenePaths));
+  paths.insert(paths.end(), std::begin(content::kPlayScenePaths),
+               std::end(content::kPlayScenePaths));
+  for (const char* path : paths) {
     if (!exists(path)) continue;  // named by the file rows
     checkResourceReferences(path);
     scenes[path] = impl_->load(kContentTypeSceneNode, path);
     if (!dynamic_cast<BaseNode*>(scenes[path].get())) fail(path, 0, "scene unreadable", "no node");
   }
   for (const auto& row : content::contractRows()) {
-    if (row.kind != RowKind::ScenePath && row.kind != RowKind::SceneState) continue;
+    if (row.kind != RowKind::ScenePath && row.kind != RowKind::SceneState &&
+        row.kind != RowKind::SceneKind)
+      continue;
     auto found = scenes.find(row.file);
     BaseNode* root = found == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(found->second.get());
     if (!root) continue;
     const std::string path = row.kind == RowKind::ScenePath ? row.name : row.owner;
-    BaseNode* node = findNodePath(root, path);
+    const bool kind = row.kind == RowKind::SceneKind;
+    // The empty path is the scene's root.
+    BaseNode* node = path.empty() ? root : findNodePath(root, path);
     if (!node) {
       fail(row.file, 0, "scene node missing", path);
     } else if (row.kind == RowKind::SceneState && !node->getState(nameId(row.name))) {
-      fail(row.file, 0, "scene state missing", path + ":" + row.name);
+      fail(row.file, 0, "scene state missing", (path.empty() ? "root" : path) + ":" + row.name);
+    } else if (kind && !node->isKindOf(std::atoi(row.name))) {
+      // The code would leave it unbound, and its part of the screen blank.
+      fail(row.file, 0, "scene node of another kind",
+           path + " is of class " + narrow(node->getClassName()) + ", not of kind " + row.name);
     }
   }
 }

@@ -16,6 +16,7 @@ class CContentProcessorsManager;
 class CFilesManager;
 class IReadableFile;
 class IXmlStreamReader;
+class WString;
 }  // namespace yvo
 
 namespace plimova {
@@ -61,6 +62,7 @@ class CContentChecker {
   void checkShellScenes();
   void checkScenes();
   void checkResourceReferences(const std::string& path);
+  void checkIncludedScene(const std::string& from, int32_t line, const yvo::WString& resolved);
   void checkContract(yvo::BaseNode* level, yvo::BaseNode* setting, yvo::BaseNode* common);
   // The four map path files: every "Path" with an end tag, read whole through the game's path
   // reader, every point on the map picture.
@@ -82,6 +84,10 @@ class CContentChecker {
   std::set<std::string> atlasNames_;
   std::map<std::string, std::pair<std::string, int32_t>> atlasNameLines_;
   std::set<std::string> cues_;
+  // Names of the emitters of the particle collections.
+  std::set<std::string> emitters_;
+  // Scene files reached through "File", each checked once.
+  std::set<std::string> included_;
   yvo::RefPointer<ObjectConfigurations> objects_;
   std::map<std::string, yvo::RefPointer<LevelsConfiguration>> levels_;
 };

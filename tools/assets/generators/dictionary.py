@@ -5,9 +5,11 @@ import sys
 from lib import out, xml
 from tables.dictionary import ENTRIES as CLUB_ENTRIES
 from tables.map import DICTIONARY as MAP_ENTRIES
+from tables.playflow import DICTIONARY as PLAYFLOW_ENTRIES
+from tables.results import DICTIONARY as RESULT_ENTRIES
 
 # The map's texts live beside its geometry, which names the districts.
-ENTRIES = CLUB_ENTRIES + MAP_ENTRIES
+ENTRIES = CLUB_ENTRIES + MAP_ENTRIES + PLAYFLOW_ENTRIES + RESULT_ENTRIES
 
 
 def main():

@@ -26,8 +26,9 @@ def render_font(name, path, source, size, stroke, shadow, fill, outline, chars=C
     pad = size // 2
     glyphs = []
     for ch in chars:
-        # The outline on both sides and the shadow belong to the glyph's own advance.
-        advance = int(round(font.getlength(ch))) + 2 * stroke + (shadow[0] if shadow else 0)
+        # Half the outline widens the advance; the side bearings hold the rest, and a glyph
+        # whose ink still reaches past its advance gets the advance of its ink below.
+        advance = int(round(font.getlength(ch))) + stroke
         cell = Image.new("RGBA", (pad + advance + 4 * stroke + size, line + 2 * stroke), (0, 0, 0, 0))
         draw = ImageDraw.Draw(cell)
         if shadow:
@@ -44,6 +45,8 @@ def render_font(name, path, source, size, stroke, shadow, fill, outline, chars=C
     props.add("vector2d", [("Name", "GlobalKerning"), ("Value", xml.fmt_vec(0, 2 if stroke == 0 else 0))],
               leaf=True)
     root.add("Texture", {"Filename": name + ".png"}, leaf=True)
+    # Blank before and after each glyph's ink within its advance.
+    spacing = {}
     for key, ch, cell, advance in glyphs:
         _, left, top, right, bottom, before, after = by_key[key]
         width, height = right - left, bottom - top
@@ -51,12 +54,15 @@ def render_font(name, path, source, size, stroke, shadow, fill, outline, chars=C
         bx, by = max(0, before[0] - pad), before[1]
         ax = max(advance, bx + width) - bx - width
         ay = line - by - height
+        spacing[ch] = (bx, ax)
         root.add("c", [("c", ch), ("i", "0"), ("r", "%d;%d;%d;%d" % (left, top, right, bottom)),
                        ("b", "%d;%d" % (bx, by)), ("a", "%d;%d" % (ax, ay))], leaf=True)
     present = [c for c in KERN_PAIRS if c in chars]
     for first in present:
         for second in present:
             k = int(round(font.getlength(first + second) - font.getlength(first) - font.getlength(second)))
+            # A pair never comes closer than the blank between the two inks.
+            k = max(k, -(spacing[first][1] + spacing[second][0]))
             if k:
                 root.add("k", [("c", first + second), ("k", str(k))], leaf=True)
     folder = path.rsplit("/", 1)[0]

@@ -14,7 +14,7 @@ import cairo
 import numpy as np
 
 from generators.scenes import Node, anim, keyframe, set_props
-from lib import image, out, xml
+from lib import image, out, ui, xml
 from lib.image import fill_outlined, rounded_rect, set_colour
 from lib.xml import Element
 from tables import map as M
@@ -496,7 +496,7 @@ def walker_states(node):
 
 
 def human_template(name):
-    root = walker_states(Node("GPedestrianNode", name, visible=False, hit=False))
+    root = walker_states(ui.game_class(Node("BaseNode", name, visible=False, hit=False), "GPedestrianNode"))
     body = atlas_sprite(TEMPLATE_ROOT, "Body", "Map_" + name, pos=(-6, -14, 0))
     for k, d in enumerate(DIRECTIONS):
         # Walking: a small bob; the figure is seen from above, so it does not turn.
@@ -510,7 +510,7 @@ def human_template(name):
 
 
 def car_template(name):
-    root = walker_states(Node("GCarNode", name, visible=False, hit=False))
+    root = walker_states(ui.game_class(Node("BaseNode", name, visible=False, hit=False), "GCarNode"))
     body = atlas_sprite(TEMPLATE_ROOT, "Body", "Map_%s_00" % name, pos=(-14, -14, 0))
     frames = [(f * 10, TEMPLATE_ROOT + "Map_%s_%02d" % (name, f), -1)
               for f in range(M.CAR_FRAMES)]
@@ -520,7 +520,7 @@ def car_template(name):
 
 
 def scooter_template(name):
-    root = walker_states(Node("GScooterNode", name, visible=False, hit=False))
+    root = walker_states(ui.game_class(Node("BaseNode", name, visible=False, hit=False), "GScooterNode"))
     body = atlas_sprite(TEMPLATE_ROOT, "Body", "Map_Scooter1", pos=(-12, -7, 0))
     root.add(body)
     for i in range(3):
@@ -532,7 +532,7 @@ def scooter_template(name):
 
 
 def plane_template():
-    root = Node("GPlaneNode", "MapAirplane", visible=False, hit=False)
+    root = ui.game_class(Node("BaseNode", "MapAirplane", visible=False, hit=False), "GPlaneNode")
     root.add(atlas_sprite(TEMPLATE_ROOT, "Body", "Map_Plane", pos=(-24, -20, 0)))
     for k in range(1, 9):
         root.state(str(k), main=[anim("Scale", [(0, "1;1;1", -1), (500, "%.2f;%.2f;1" % (1 + k * 0.02, 1 + k * 0.02), 0)])])
@@ -557,7 +557,7 @@ def fade_state(node, name, start, end, visible_at_end=None):
 
 def map_scene():
     w, h = M.MAP_SIZE
-    root = Node("GMapScene", "Map", bounds=(w, h, 0))
+    root = ui.game_class(Node("SceneNode", "Map", bounds=(w, h, 0)), "GMapScene")
     scene = root.add(Node("ControlNode", "Scene", bounds=(w, h, 0)))
     bg = scene.add(Node("BaseNode", "Bg", hit=False))
     back = bg.add(Node("SpriteNode", "Picture", pos=(0, 0, 0), bounds=(w, h, 0), hit=False))
@@ -568,8 +568,8 @@ def map_scene():
     half = M.LEVEL_BUTTON_SIZE / 2
     for slot in range(M.LEVEL_SLOTS):
         cx = M.LEVEL_BUTTON_CENTRE[0] + M.LEVEL_BUTTON_STEP * slot
-        b = Node("GMapLocationButton", "Level%d" % (slot + 1), pos=(cx - half, M.LEVEL_BUTTON_CENTRE[1] - half, 0),
-                 bounds=(M.LEVEL_BUTTON_SIZE, M.LEVEL_BUTTON_SIZE, 0))
+        b = ui.game_class(Node("ButtonNode", "Level%d" % (slot + 1), pos=(cx - half, M.LEVEL_BUTTON_CENTRE[1] - half, 0),
+                               bounds=(M.LEVEL_BUTTON_SIZE, M.LEVEL_BUTTON_SIZE, 0)), "GMapLocationButton")
         b.prop("int", "AssociatedLevelIndex", str(slot))
         b.prop("string", "TemplateName", "MapButton")
         buttons.add(b)
@@ -637,6 +637,8 @@ def tutorial():
 
 
 TEMPLATE_FILES = [("scenes/templates/%s.zscn" % t.props[0][2], t) for t in templates()]
+# The UI collection lists the same templates.
+assert [t.props[0][2] for t in templates()] == M.TEMPLATES
 
 
 def main():

@@ -7,7 +7,9 @@ import sys
 from generators.scenes import Node, anim, set_props, set_states, text
 from lib import out, ui, xml
 from tables import kit as K
+from tables import map as MAP
 from tables import menus as M
+from tables import playflow as PLAY
 from tables import startup as S
 
 # Scene files stand one folder deep.
@@ -140,6 +142,12 @@ def templates():
     root.add(slider_template())
     root.add(check_box_template())
     root.add(edit_template())
+    # The map's templates, one file each, which the map generator writes.
+    for name in MAP.TEMPLATES:
+        root.add(ui.FileRef("templates/%s.zscn" % name))
+    # The play scene's money, medal and tutorial templates, written by the play-flow generator.
+    for name in PLAY.UI_TEMPLATES:
+        root.add(ui.FileRef("templates/%s.zscn" % name))
     return root
 
 

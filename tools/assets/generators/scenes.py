@@ -190,7 +190,10 @@ def capacity_icons():
 
 
 def money_effect(name, label_tint):
-    fx = Node("BaseNode", name, hit=False)
+    # The play scene starts "SelfDestruct" on the effect's children and leaves the ending to the
+    # effect: it leaves the holder once its text has risen and faded. An effect that stayed
+    # would hold its place, and later money earned there would wait for it for good.
+    fx = Node("GSelfDestructNode", name, hit=False)
     holder = fx.add(Node("BaseNode", "Holder", hit=False))
     # Centred over the place the money was earned.
     holder.add(text("Text", UI20, (-80, -40, 0), (160, 24, 0), tint=label_tint, align=TEXT_ALIGN_CENTER))
@@ -199,6 +202,7 @@ def money_effect(name, label_tint):
         anim("Position", [(0, "0;0;0", -1), (1200, "0;-60;0", 2)], name="Rise"),
         anim("Rotation", [(0, "0;0;0", -1), (1200, "0;0;-6", 0)], name="Left"),
         anim("Rotation", [(0, "0;0;0", -1), (1200, "0;0;6", 0)], name="Right"),
+        anim("TintColor", [(0, "FFFFFFFF", -1), (900, "FFFFFFFF", -1), (300, "00FFFFFF", 0)], name="Fade"),
     ])
     fx.state("SelfDestruct", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (900, "FFFFFFFF", -1),
                                                       (300, "00FFFFFF", 0)])])

@@ -65,3 +65,28 @@ def button(name, template, pos, bounds, label=None):
     if label:
         node.prop("stringw", "Text", label)
     return node
+
+
+class FileRef:
+    """A child read from a scene file of its own, the path relative to the including file."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def element(self):
+        from lib.xml import Element
+        return Element("SceneNode", {"File": self.path}, leaf=True)
+
+
+def game_class(node, class_name):
+    """Writes node with "ClassOverride": made as the game's class once that class is registered,
+    as the node's own engine class until then, so the tree keeps its shape either way."""
+    build = node.element
+
+    def element():
+        el = build()
+        el.attrs.insert(0, ("ClassOverride", class_name))
+        return el
+
+    node.element = element
+    return node

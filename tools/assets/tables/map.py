@@ -109,6 +109,10 @@ HUMANS = [("Human1", "E8467C"), ("Human2", "3FA7D6"), ("Human3", "F2C14E"),
           ("Human4", "5C8F4E"), ("Human5", "8C6BAA"), ("Human6", "E07A3F")]
 CARS = [("MapCar1", "D64545"), ("MapCar2", "2F6FB5"), ("MapCar3", "F0D04A")]
 CAR_FRAMES = 36
+# Every map template, one file each under "scenes/templates/", which the UI template
+# collection includes.
+TEMPLATES = (["MapButton", "MapButtonCurrent", "MapTextButton", "MapScooter1", "MapScooter2", "MapAirplane"] +
+             [name for name, _ in HUMANS] + [name for name, _ in CARS])
 
 DICTIONARY = [
     ("Map_Act", "Act #p"),

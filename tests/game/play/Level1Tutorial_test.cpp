@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/scene/BaseNode.h"
+#include "engine/widgets/SpriteNode.h"
+#include "engine/widgets/TextNode.h"
+#include "game/content/GContentContract.h"
+#include "game/extras/GTutorialController.h"
+#include "game/extras/GTutorialScript.h"
+#include "game/level/GGameLevelScene.h"
+#include "tests/support/LevelHarness.h"
+
+namespace plimova {
+namespace {
+
+using testing::LevelHarness;
+using testing::ScriptInput;
+
+std::vector<ScriptInput> tutorialInputs() {
+  std::ifstream file(std::string(YVO_TEST_DATA_DIR) + "/level/tutorial.script", std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::vector<ScriptInput> inputs;
+  std::string error;
+  EXPECT_TRUE(testing::parseScript(text.str(), inputs, &error)) << error;
+  return inputs;
+}
+
+// The built level-1 tutorial runs over the built first level as the game-play scene runs it,
+// and a player who does what each hint says reaches its end: every action names a place or a
+// client the level really has, and the windows come from the UI's own templates.
+class Level1Tutorial : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(harness_.startWithTutorial(1, content::kLevel1TutorialPath)) << harness_.getError();
+    inputs_ = tutorialInputs();
+  }
+
+  // Plays on to the time given; the hint then current, or -1 once the tutorial has ended.
+  int32_t hintAt(uint32_t ms) {
+    harness_.run(inputs_, ms);
+    GTutorialController* tutorial = harness_.getTutorial();
+    return tutorial ? tutorial->getHintIndex() : -1;
+  }
+
+  yvo::WString shownText() const {
+    yvo::TextNode* text = harness_.getTutorial()->getWindowText();
+    return text ? text->getText() : yvo::WString();
+  }
+
+  LevelHarness harness_{YVO_ASSETS_DIR};
+  std::vector<ScriptInput> inputs_;
+};
+
+TEST_F(Level1Tutorial, BuildsItsWindowsFromTheUiTemplates) {
+  GTutorialController* tutorial = harness_.getTutorial();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_NE(tutorial->getScript(), nullptr);
+  EXPECT_EQ(tutorial->getScript()->hints.size(), 8u);
+  ASSERT_NE(tutorial->getWindow(), nullptr);
+  EXPECT_NE(tutorial->getWindowText(), nullptr);
+  ASSERT_NE(tutorial->getHeroine(), nullptr);
+  EXPECT_NE(tutorial->getIconWindow(), nullptr);
+  EXPECT_NE(tutorial->getIconText(), nullptr);
+  EXPECT_NE(tutorial->getIconSprite(), nullptr);
+  EXPECT_NE(tutorial->getArrowTemplate(), nullptr);
+  // The welcome shows at once, with the heroine, and nothing comes in until it is read.
+  EXPECT_TRUE(tutorial->getWindow()->isVisible());
+  EXPECT_EQ(shownText(), yvo::WString(u"%Tutorial_L1_Welcome%"));
+  EXPECT_TRUE(tutorial->getHeroine()->isVisible());
+  EXPECT_EQ(hintAt(500), 0);
+  EXPECT_EQ(harness_.countAppearedClients(), 0);
+}
+
+TEST_F(Level1Tutorial, APlayerWhoFollowsTheHintsReachesItsEnd) {
+  EXPECT_EQ(hintAt(580), 0);
+  // The click lets the first dancer in and the hint to place her follows.
+  EXPECT_EQ(hintAt(900), 2);
+  EXPECT_EQ(shownText(), yvo::WString(u"%Tutorial_L1_FirstClient%"));
+  EXPECT_EQ(harness_.getTutorial()->getArrowLayer()->getChildCount(), 2u);
+  EXPECT_EQ(harness_.countAppearedClients(), 1);
+  EXPECT_EQ(hintAt(2900), 2);
+  // Dropped on the blue pad: the pad is to be clicked for the heroine.
+  EXPECT_EQ(hintAt(3300), 3);
+  EXPECT_EQ(shownText(), yvo::WString(u"%Tutorial_L1_StartDance%"));
+  // The heroine dances with her; then she dances on alone and pays.
+  EXPECT_EQ(hintAt(4000), 4);
+  EXPECT_EQ(shownText(), yvo::WString(u"%Tutorial_L1_Pay%"));
+  EXPECT_EQ(hintAt(10000), 4);
+  // Paying: the hearts' hint shows its picture in the icon window, without the heroine.
+  EXPECT_EQ(hintAt(10600), 5);
+  GTutorialController* tutorial = harness_.getTutorial();
+  EXPECT_TRUE(tutorial->getIconWindow()->isVisible());
+  ASSERT_NE(tutorial->getIconSprite(), nullptr);
+  EXPECT_NE(tutorial->getIconSprite()->getAtlasTexture(), nullptr);
+  EXPECT_EQ(hintAt(11300), 6);
+  // The last hint hands the day back to the level and the tutorial ends.
+  EXPECT_EQ(hintAt(12000), -1);
+  EXPECT_FALSE(harness_.getLevel()->isTutorialActive());
+  harness_.run(inputs_, 16000);
+  EXPECT_GT(harness_.getLevel()->getMoney(GGameLevelScene::kMoneySlotCount), 0.0f);
+}
+
+}  // namespace
+}  // namespace plimova

@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""The built play flow as a player meets it: the HUD panel, the two pictures of the medal bar
+and the club behind them are told apart at a glance; the HUD's groups stand on the panel side
+by side without covering each other; every window, heroine and arrow of the level-1 tutorial
+lies on the screen, and every text it shows is in the dictionary.
+Usage: playflow_layout_test.py <assets folder>."""
+
+import io
+import os
+import re
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "assets"))
+from tables import kit as K  # noqa: E402
+from tables import playflow as P  # noqa: E402
+
+ASSETS = None
+# Two areas are told apart when some channel of their mean colours differs by this much.
+DISTINCT = 60
+
+
+def picture(path):
+    return Image.open(os.path.join(ASSETS, path)).convert("RGBA")
+
+
+def sheet_colour(path):
+    """The colour of a "zimg" sheet: its JPEG part, which the file starts with."""
+    with open(os.path.join(ASSETS, path), "rb") as f:
+        data = f.read()
+    return Image.open(io.BytesIO(data[data.find(b"\xff\xd8\xff"):])).convert("RGBA")
+
+
+def mean(image, box=None):
+    """The mean colour of the opaque pixels of the area."""
+    area = image.crop(box) if box else image
+    pixels = [p for p in area.getdata() if p[3] > 200]
+    n = float(len(pixels))
+    return tuple(sum(p[c] for p in pixels) / n for c in range(3))
+
+
+def apart(a, b):
+    return max(abs(x - y) for x, y in zip(a, b))
+
+
+def document(path):
+    with open(os.path.join(ASSETS, path), "rb") as f:
+        data = f.read()
+    text = data.decode("utf-16") if data.startswith(b"\xff\xfe") else data.decode("utf-8-sig")
+    return ET.fromstring(text.split("?>", 1)[1])
+
+
+def overlap(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+class HudLooks(unittest.TestCase):
+    def test_panel_bar_and_club_are_told_apart(self):
+        panel = mean(picture("scenes/images/Game/HudPanel.png"))
+        back = mean(picture("scenes/images/Game/RankBarBack.png"))
+        fill = mean(picture("scenes/images/Game/RankBarFill.png"))
+        # The studio fills the top left of its sheet (the atlas places it at 0, 0).
+        studio = sheet_colour("atlases/Setting1.zimg")
+        w, h = P.HUD_SIZE
+        # The part of the club the panel covers, and the club as a whole.
+        for name, club in (("top", mean(studio, (0, 0, w, h))), ("whole", mean(studio, (0, 0, 1024, 768)))):
+            self.assertGreater(apart(panel, club), DISTINCT, name)
+        # The bar stands on the panel: its two pictures apart from each other and the panel.
+        self.assertGreater(apart(back, fill), DISTINCT)
+        self.assertGreater(apart(fill, panel), DISTINCT)
+        self.assertGreater(apart(back, panel), DISTINCT / 4)
+
+    def test_bar_pictures_share_the_bars_size(self):
+        for name in ("RankBarBack", "RankBarFill"):
+            self.assertEqual(picture("scenes/images/Game/%s.png" % name).size, tuple(P.RANK_BAR[2:]))
+
+
+class HudLayout(unittest.TestCase):
+    def groups(self):
+        c = K.CLOCK
+        bw, bh = K.BUTTON_SIZES["S"]
+        return {
+            "level": P.LEVEL_TEXT, "money": P.MONEY_TEXT, "goal": P.GOAL_TEXT, "bar": P.RANK_BAR,
+            "medal": P.MEDAL, "clock": (P.CLOCK[0], P.CLOCK[1], c, c),
+            "menu": (P.MENU_BUTTON[0], P.MENU_BUTTON[1], bw, bh),
+        }
+
+    def test_groups_stand_on_the_panel_apart(self):
+        groups = self.groups()
+        w, h = P.HUD_SIZE
+        for name, (x, y, gw, gh) in groups.items():
+            self.assertTrue(x >= 0 and y >= 0 and x + gw <= w and y + gh <= h, name)
+        names = sorted(groups)
+        for i, a in enumerate(names):
+            for b in names[i + 1:]:
+                self.assertFalse(overlap(groups[a], groups[b]), "%s covers %s" % (a, b))
+
+    def test_skip_button_stands_below_the_panel_on_the_screen(self):
+        x, y = P.SKIP_BUTTON
+        bw, bh = K.BUTTON_SIZES["M"]
+        self.assertGreaterEqual(y, P.HUD_SIZE[1])
+        self.assertLessEqual(x + bw, P.DESIGN_SIZE[0])
+
+
+class TutorialLayout(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tutorial = document("levels/tutorials/Level1.xml")
+        cls.keys = {s.get("n") for s in document("strings/Dictionary.xml").iter("s")}
+
+    def vector(self, element):
+        return [float(v) for v in element.get("Value" if element.get("Value") is not None else "Position").split(";")]
+
+    def test_windows_heroine_and_arrows_lie_on_the_screen(self):
+        sw, sh = P.DESIGN_SIZE
+        ww, wh = P.WINDOW_SIZE
+        vw = 300 * P.VELNA_SCALE
+        vh = 520 * P.VELNA_SCALE
+        hints = list(self.tutorial.iter("Hint"))
+        self.assertEqual(len(hints), len(P.LEVEL1_TUTORIAL))
+        for i, hint in enumerate(hints):
+            x, y, _ = self.vector(hint.find("Position"))
+            self.assertTrue(0 <= x and x + ww <= sw and 0 <= y and y + wh <= sh, i)
+            velna = hint.find("VelnaPosition")
+            if velna is not None:
+                vx, vy, _ = self.vector(velna)
+                self.assertTrue(0 <= vx and vx + vw <= sw and 0 <= vy and vy + vh <= sh, i)
+            for arrow in hint.iter("Arrow"):
+                ax, ay, _ = self.vector(arrow)
+                self.assertTrue(0 <= ax <= sw and 0 <= ay <= sh, i)
+
+    def test_every_text_is_in_the_dictionary(self):
+        for hint in self.tutorial.iter("Hint"):
+            for key in re.findall(r"%([^%]+)%", hint.find("Text").get("Value")):
+                self.assertIn(key, self.keys)
+
+
+if __name__ == "__main__":
+    ASSETS = sys.argv.pop(1)
+    unittest.main()

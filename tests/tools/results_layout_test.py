@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""The built level result, awards, comic, credits and help scenes as a player meets them: every
+text key they show is in the dictionary, the award hint bubble stays on screen beside its award,
+the comic's texts stay inside their panels, the award emblems are lit when won and grey when not,
+and each counter of the result counts in its own way and starts when its medal state has shown
+it. Usage: results_layout_test.py <assets folder>."""
+
+import os
+import re
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+
+import numpy as np
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "assets"))
+from tables import results as R  # noqa: E402
+
+ASSETS = None
+SCENES = ["LevelCompletedScene", "NewAwardScene", "AwardsScene", "ComicsScene1", "CreditsScene",
+          "HelpScene"]
+
+
+def read_xml(rel):
+    with open(os.path.join(ASSETS, rel), "rb") as f:
+        data = f.read()
+    if data.startswith(b"\xff\xfe"):
+        text = data[2:].decode("utf-16-le")
+    else:
+        text = data.decode("utf-8-sig")
+    return ET.fromstring(text.split("?>", 1)[1])
+
+
+def props(node):
+    bag = node.find("Properties")
+    return {} if bag is None else {p.get("Name"): p.get("Value") for p in bag}
+
+
+def name_of(node):
+    return props(node).get("Name")
+
+
+def child(node, name):
+    for c in node.findall("SceneNode"):
+        if name_of(c) == name:
+            return c
+    return None
+
+
+def vec(text):
+    return [float(v) for v in text.split(";")]
+
+
+def states(node):
+    block = node.find("States")
+    return {} if block is None else {s.get("Name"): s for s in block.findall("State")}
+
+
+class ResultsLayoutTest(unittest.TestCase):
+    def test_every_text_key_is_in_the_dictionary(self):
+        keys = {s.get("n") for s in read_xml("strings/Dictionary.xml").iter("s")}
+        for scene in SCENES:
+            with open(os.path.join(ASSETS, "scenes", scene + ".zscn"), encoding="utf-8-sig") as f:
+                text = f.read()
+            for key in re.findall(r'Value="%([A-Za-z0-9_]+)%"', text):
+                self.assertIn(key, keys, "%s shows %%%s%%" % (scene, key))
+        # The texts the scenes' code builds from numbers.
+        for i in range(1, R.AWARD_COUNT + 1):
+            self.assertIn("AwardBefore_%d" % i, keys)
+            self.assertIn("AwardAfter_%d" % i, keys)
+        for i in range(1, 6):
+            self.assertIn("LevelCompleted_Greeting%d" % i, keys)
+        for i in range(1, 3):
+            self.assertIn("LevelCompleted_Fail%d" % i, keys)
+
+    def test_hint_bubble_stays_on_screen_and_off_its_award(self):
+        scene = child(read_xml("scenes/AwardsScene.zscn"), "Scene")
+        awards = child(scene, "AchievementsNode")
+        origin = vec(props(awards)["Position"])
+        hint = child(scene, "HintNode")
+        hw, hh = vec(props(hint)["Bounds"])[:2]
+        placements = states(hint)
+        for award in awards.findall("SceneNode"):
+            name = name_of(award)
+            x, y = [a + b for a, b in zip(origin[:2], vec(props(award)["Position"])[:2])]
+            w, h = vec(props(award)["Bounds"])[:2]
+            place = placements[name].find("StartAnimator")
+            hx, hy = vec(place.find("vector3d").get("Value"))[:2]
+            self.assertGreaterEqual(hx, 0, name)
+            self.assertGreaterEqual(hy, 0, name)
+            self.assertLessEqual(hx + hw, R.DESIGN_SIZE[0], name)
+            self.assertLessEqual(hy + hh, R.DESIGN_SIZE[1], name)
+            overlap = hx < x + w and x < hx + hw and hy < y + h and y < hy + hh
+            self.assertFalse(overlap, "%s's bubble covers the award" % name)
+
+    def test_comic_texts_stay_inside_their_panels_and_wait_hidden(self):
+        parts = child(child(read_xml("scenes/ComicsScene1.zscn"), "Scene"), "Parts")
+        pages = parts.findall("SceneNode")
+        self.assertEqual(len(pages), len(R.COMIC_PAGES))
+        kinds = {"TextBg", "TextBgShowAtStart", "TextBgNoWait", "TextBgNoDisappear"}
+        for page in pages:
+            pw, ph = vec(props(page)["Bounds"])[:2]
+            bg = child(page, "Bg")
+            texts = bg.findall("SceneNode")
+            self.assertTrue(texts, name_of(page))
+            for part in texts:
+                self.assertIn(name_of(part), kinds)
+                self.assertEqual(props(part).get("Visible"), "false")
+                x, y = vec(props(part)["Position"])[:2]
+                w, h = vec(props(part)["Bounds"])[:2]
+                self.assertTrue(0 <= x and x + w <= pw and 0 <= y and y + h <= ph,
+                                "%s/%s leaves its panel" % (name_of(page), name_of(part)))
+                for state in ("OnAppear", "OnDisappear"):
+                    self.assertIn(state, states(part))
+
+    def test_award_emblems_are_lit_when_won_and_grey_when_not(self):
+        lit = []
+        for i in range(1, R.AWARD_COUNT + 1):
+            for on in (True, False):
+                path = os.path.join(ASSETS, "scenes/images/Awards/Award%02d_%s.png" % (i, "On" if on else "Off"))
+                rgba = np.asarray(Image.open(path).convert("RGBA")).astype(int)
+                shown = rgba[..., 3] > 200
+                rgb = rgba[..., :3][shown]
+                saturation = (rgb.max(axis=1) - rgb.min(axis=1)).mean()
+                if on:
+                    self.assertGreater(saturation, 40, "award %d on" % i)
+                    lit.append(rgba.tobytes())
+                else:
+                    self.assertLess(saturation, 20, "award %d off" % i)
+        self.assertEqual(len(set(lit)), R.AWARD_COUNT, "every award has its own emblem")
+
+    def test_counters_count_in_their_modes_once_shown(self):
+        scene = child(read_xml("scenes/LevelCompletedScene.zscn"), "Scene")
+        for key, name, kind, mode, _ in R.RESULT_ROWS:
+            node = child(scene, name)
+            self.assertIsNotNone(node, name)
+            if kind != "counter":
+                self.assertEqual(node.get("Type"), "TextNode", name)
+                continue
+            self.assertEqual(node.get("ClassOverride"), "GCounterTextNode", name)
+            self.assertEqual(props(node).get("ValueDisplayMode"), str(mode), name)
+            for medal in R.MEDAL_STATES:
+                end = states(node)[medal].find("EndAnimator")
+                self.assertIsNotNone(end, "%s:%s" % (name, medal))
+                flag = [b for b in end.iter("bool") if b.get("Name") == "StartCounting"]
+                self.assertEqual([b.get("Value") for b in flag], ["true"], "%s:%s" % (name, medal))
+        # Time counts as minutes and seconds, money as money.
+        self.assertEqual(props(child(scene, "SolveTimeText"))["ValueDisplayMode"], "2")
+        self.assertEqual(props(child(scene, "MoneyText"))["ValueDisplayMode"], "1")
+        self.assertEqual(props(child(scene, "ServedText"))["ValueDisplayMode"], "0")
+
+    def test_help_has_a_page_and_a_button_per_tab(self):
+        tabs = child(child(read_xml("scenes/HelpScene.zscn"), "Scene"), "TabScene")
+        count = int(props(tabs)["TabsCount"])
+        self.assertEqual(count, len(R.HELP_PAGES))
+        for i in range(1, count + 1):
+            tab = child(tabs, "Tab%d" % i)
+            self.assertIsNotNone(tab)
+            self.assertIsNotNone(child(tabs, "Tab%dButton" % i))
+            # Only the first page shows before the first switch.
+            self.assertEqual(props(tab).get("Visible"), None if i == 1 else "false")
+            page = child(tab, "Page")
+            for a in range(1, count + 1):
+                for b in range(1, count + 1):
+                    if a != b:
+                        self.assertIn("%dTo%d" % (a, b), states(page))
+
+
+if __name__ == "__main__":
+    ASSETS = sys.argv.pop(1)
+    unittest.main()

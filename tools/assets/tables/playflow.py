@@ -1,0 +1,191 @@
+# -*- coding: utf-8 -*-
+"""The play flow's screens: the level loading screen, the game-play HUD, the briefing and
+new-client cards, the money and medal templates, the tutorial templates and the level-1
+tutorial. Positions are top-left corners in the 1024 x 768 design area; colours "RRGGBB"."""
+
+DESIGN_SIZE = (1024, 768)
+
+# ---- the HUD panel across the top of the club
+
+HUD_SIZE = (1024, 84)
+HUD_FACE = "263252"
+HUD_EDGE = "F2C14E"
+# Where each group of the panel stands (x, y, width, height).
+LEVEL_LABEL = (14, 6, 84, 22)
+LEVEL_TEXT = (14, 30, 84, 40)
+MONEY_TEXT = (104, 28, 190, 40)
+MONEY_LABEL = (104, 6, 190, 22)
+GOAL_LABEL = (300, 6, 200, 22)
+GOAL_TEXT = (300, 28, 200, 40)
+# The medal bar: two pictures of this size, the second filling the first up to the value.
+RANK_BAR = (508, 34, 232, 24)
+RANK_BAR_BACK = "1B2036"
+RANK_BAR_FILL = "F2C14E"
+MEDAL = (744, 14, 48, 48)
+CLOCK = (802, 6)  # the kit's day clock, 72 x 72
+CLOCK_SECTOR = "FFF08A2C"  # what is left of the day, over the clock face
+MENU_BUTTON = (884, 20)  # Button_BlueS
+SKIP_BUTTON = (804, 92)  # Button_OrangeM, below the panel
+# The rim under the panel takes the colour of the next medal.
+RIM = (0, 78, 1024, 6)
+MEDAL_COLOURS = {"Bronze": "CD7F32", "Silver": "C9D1DA", "Gold": "FFD23F"}
+# Depths inside the play scene: the level lies at -4000 beneath all of them.
+DEPTH_HUD = 100
+DEPTH_POPUPS = 200
+DEPTH_DARK = 500
+
+# ---- the cards
+
+CARD_PANEL = (212, 134, 600, 500)
+BRIEFING_GOALS = [
+    # node, medal star, label key
+    ("BronzeGoal", "UI_BronzeStar", "Briefing_Bronze"),
+    ("SilverGoal", "UI_SilverStar", "Briefing_Silver"),
+    ("GoldGoal", "UI_GoldStar", "Briefing_Gold"),
+]
+PATIENCE_STATES = [("Impatient", "E8354F"), ("Moderate", "C96E1E"), ("Patient", "2E8A45")]
+
+# ---- the loading screen
+
+LOADING_BAR = (312, 560, 400, 16)
+
+# Templates of the UI collection, one file each under "scenes/templates/".
+UI_TEMPLATES = ["SwapText", "MoneySpawnerEffect", "GoalText", "ExpertText", "MasterText",
+                "TutorialArrow", "TutorialWindow", "TutorialIconWindow"]
+
+# ---- money, coins and medal pop-ups
+
+COIN = 24
+# Coins burst from where the money was earned and rise towards the money counter: the end
+# offset of each, reached after COIN_MS.
+COIN_FLIGHTS = [(-70, -150), (-36, -190), (0, -170), (30, -200), (-10, -130)]
+COIN_MS = 1800
+POPUPS = [
+    # template, medal star, text key
+    ("GoalText", "UI_BronzeStar", "Game_GoalReached"),
+    ("ExpertText", "UI_SilverStar", "Game_ExpertReached"),
+    ("MasterText", "UI_GoldStar", "Game_MasterReached"),
+]
+POPUP_MS = 2200
+SWAP_TINT = "FF9FE8FF"
+
+# Particle emitters of "scenes/ParticleCollection.xml": name, kind, properties.
+EMITTERS = [
+    ("CoinSparkle", "PointEmitter", [
+        ("vector2d", "PPSRange", (40, 60)), ("vector2d", "LifeTimeRange", (400, 800)),
+        ("vector2d", "VelocityXRange", (-60, 60)), ("vector2d", "VelocityYRange", (-140, -40)),
+        ("vector2d", "AccelerationXRange", (0, 0)), ("vector2d", "AccelerationYRange", (120, 180)),
+        ("color", "ColorStart", "FFFFE27A"), ("color", "ColorEnd", "00FFB020"),
+        ("float", "ColorVariation", 0.1), ("vector2d", "ScaleRange", (0.5, 1.0)),
+        ("vector2d", "RadiusRange", (0, 12))]),
+    ("MedalConfetti", "RectangleEmitter", [
+        ("vector2d", "PPSRange", (60, 90)), ("vector2d", "LifeTimeRange", (900, 1500)),
+        ("vector2d", "VelocityXRange", (-120, 120)), ("vector2d", "VelocityYRange", (-260, -120)),
+        ("vector2d", "AccelerationXRange", (0, 0)), ("vector2d", "AccelerationYRange", (260, 320)),
+        ("vector2d", "AngleRange", (0, 360)), ("vector2d", "AngVelocityRange", (-180, 180)),
+        ("color", "ColorStart", "FFF2C14E"), ("color", "ColorEnd", "00E8467C"),
+        ("float", "ColorVariation", 0.5), ("vector2d", "ScaleRange", (0.6, 1.2)),
+        ("vector2d", "XRange", (-140, 140)), ("vector2d", "YRange", (-20, 10))]),
+    ("ShineSparkle", "RectangleEmitter", [
+        ("vector2d", "PPSRange", (30, 40)), ("vector2d", "LifeTimeRange", (300, 600)),
+        ("vector2d", "VelocityXRange", (-20, 20)), ("vector2d", "VelocityYRange", (-40, -10)),
+        ("color", "ColorStart", "FFFFFFFF"), ("color", "ColorEnd", "00F2C14E"),
+        ("vector2d", "ScaleRange", (0.4, 0.8)),
+        ("vector2d", "XRange", (0, 190)), ("vector2d", "YRange", (0, 30))]),
+]
+
+# ---- the tutorial's windows
+
+WINDOW_SIZE = (460, 156)
+ICON_SIZE = 96
+VELNA_SCALE = 0.3  # of the kit's 300 x 520 heroine
+ARROW_SIZE = (48, 64)
+
+# ---- the level-1 tutorial: names are the level's own (its places and its clients, which the
+# waves name "1", "2", ... in queue order). Client states: 2 at a place, 4 served by the
+# heroine, 5 served alone, 11 paying. The hints wait on states, which come whichever way the
+# player clicks or drags.
+TUTORIAL_WINDOW = (282, 120)
+TUTORIAL_LOW_WINDOW = (282, 560)
+# The heroine stands at the window's left, a little above it.
+VELNA_OFFSET = (-70, -40)
+ARROW_DEPTH = 1500
+LEVEL1_TUTORIAL = [
+    # text key, window position, heroine shown, picture, actions, arrows ((x, y), rotation)
+    ("Tutorial_L1_Welcome", TUTORIAL_WINDOW, True, "",
+     [("MouseClick", []), ("PauseGenerate", [])], []),
+    # The first dancer is let in; the next hint waits for her with the same words.
+    ("Tutorial_L1_FirstClient", TUTORIAL_WINDOW, True, "",
+     [("NextClient", [("AllowNext", "0")])], []),
+    ("Tutorial_L1_FirstClient", TUTORIAL_WINDOW, True, "",
+     # Only the hints that are read pause the day: a stopped day clock holds the waves and the
+     # services. The hint ends once she stands on a pad, however she got there.
+     [("ClientStateChanged", [("Names", "1"), ("State", "2"), ("CheckCurrent", "true")])],
+     [((70, 560), 0.0), ((420, 380), 0.0)]),
+    # Served by the heroine (4) after a click on the pad, or dancing alone (5) without one.
+    ("Tutorial_L1_StartDance", TUTORIAL_WINDOW, True, "",
+     [("ClientStateChanged", [("Names", "1"), ("State", "4"), ("CheckCurrent", "true")]),
+      ("ClientStateChanged", [("Names", "1"), ("State", "5"), ("CheckCurrent", "true")])],
+     [((420, 400), 0.0)]),
+    ("Tutorial_L1_Pay", TUTORIAL_WINDOW, True, "",
+     [("ClientStateChanged", [("Names", "1"), ("State", "11"), ("CheckCurrent", "true")])],
+     [((420, 330), 0.0)]),
+    ("Tutorial_L1_Hearts", TUTORIAL_LOW_WINDOW, False, "Hearts.png",
+     [("MouseClick", []), ("PauseGenerate", [])], []),
+    ("Tutorial_L1_Goal", TUTORIAL_WINDOW, True, "",
+     [("MouseClick", []), ("PauseGenerate", [])], [((400, 60), 180.0)]),
+    # An empty text closes the window; the day runs on its own from here.
+    ("", TUTORIAL_WINDOW, False, "", [("NextClient", [("AllowNext", "1")])], []),
+]
+
+# ---- texts
+
+DICTIONARY = [
+    ("Loading_Text", "Getting the studio ready…"),
+    ("Game_Level", "Level"),
+    ("Game_Money", "Money"),
+    ("Game_Goal", "Bronze goal"),
+    ("Game_GoalExpert", "Silver goal"),
+    ("Game_GoalMaster", "Gold goal"),
+    ("Game_Menu", "Menu"),
+    ("Game_SkipTutorial", "Skip tutorial"),
+    ("Game_Closed", "Closed"),
+    ("Game_GoalReached", "Bronze medal!"),
+    ("Game_ExpertReached", "Silver medal!"),
+    ("Game_MasterReached", "Gold medal!"),
+    ("Briefing_Goals", "Earn before closing time:"),
+    ("Briefing_Bronze", "Bronze"),
+    ("Briefing_Silver", "Silver"),
+    ("Briefing_Gold", "Gold"),
+    ("Briefing_Start", "Let’s dance!"),
+    ("Briefing1.1", "Opening night at the Rooftop Studio! Velna has polished the floor and "
+                    "lit the lamps. Welcome the first dancers and send them home happy."),
+    ("Briefing1.2", "Word has spread: joggers are dropping in after their evening run. "
+                    "They dance hard and are always thirsty."),
+    ("Briefing1.3", "Every pad is busy tonight. Match dancers to the pads of their colour "
+                    "and keep the water and towels coming."),
+    ("NewClient_Title", "A new dancer!"),
+    ("NewClient_Features", "Likes:"),
+    ("NewClient_Impatient", "Patience: short"),
+    ("NewClient_Moderate", "Patience: fair"),
+    ("NewClient_Patient", "Patience: long"),
+    ("NewClient_Ok", "Got it"),
+    ("Newbie", "Newbie"),
+    ("Newbie_D", "Her very first time on a dance floor: a little nervous, but keen to learn."),
+    ("Newbie_F", "A dance on a pad of her colour, sometimes a towel afterwards."),
+    ("Jogger", "Jogger"),
+    ("Jogger_D", "Runs here, dances, runs home again. Never without his trainers."),
+    ("Jogger_F", "A dance and a glass of water; a towel when he is hot."),
+    ("Tutorial_L1_Welcome", "Hello, I’m Velna! Tonight my studio opens its doors. "
+                            "Let me show you how we keep dancers happy. Click to go on."),
+    ("Tutorial_L1_FirstClient", "Here comes our first dancer! Drag her onto the blue dance "
+                                "pad: dancers love a pad of their own colour."),
+    ("Tutorial_L1_StartDance", "Now click the pad. I’ll hurry over and the dance goes much "
+                               "faster with me."),
+    ("Tutorial_L1_Pay", "When her dance is over she waits to pay. Click her and I’ll take "
+                        "the money."),
+    ("Tutorial_L1_Hearts", "The hearts over a dancer show her mood. They fade while she waits, "
+                           "so serve everyone quickly! Click to go on."),
+    ("Tutorial_L1_Goal", "Reach the goal up here before closing time to win a medal. "
+                         "Good luck! Click to start."),
+]
