@@ -20,9 +20,14 @@
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GStaffNode.h"
+#include "game/shell/GAwardUnlockedScene.h"
+#include "game/shell/GAwardsScene.h"
 #include "game/shell/GDebugStatsScene.h"
 #include "game/shell/GEllipseSectorNode.h"
+#include "game/shell/GGameBriefingScene.h"
+#include "game/shell/GGameNewClientScene.h"
 #include "game/shell/GIntroScene.h"
+#include "game/shell/GLevelCompletedScene.h"
 #include "game/shell/GLogosScene.h"
 #include "game/shell/GSectorSpriteNode.h"
 
@@ -49,6 +54,11 @@ const GameClass kStartupClasses[] = {
 // Classes are added here, in this order, as they are built.
 const GameClass kLoadedClasses[] = {
     row<GEllipseSectorNode>(u"GEllipseSectorNode"),
+    row<GGameBriefingScene>(u"GGameBriefingScene"),
+    row<GGameNewClientScene>(u"GGameNewClientScene"),
+    row<GLevelCompletedScene>(u"GLevelCompletedScene"),
+    row<GAwardsScene>(u"GAwardsScene"),
+    row<GAwardUnlockedScene>(u"GAwardUnlockedScene"),
     row<GSectorSpriteNode>(u"GSectorSpriteNode"),
     row<GGameLevelScene>(u"GGameLevelScene"),
     row<GCharacterNode>(u"GCharacterNode"),

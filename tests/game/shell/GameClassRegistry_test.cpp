@@ -55,6 +55,11 @@ TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
   const GameClassTable table = getLoadedGameClasses();
   // The order classes are listed in, with those not built yet left out.
   const char16_t* order[] = {u"GEllipseSectorNode",
+                             u"GGameBriefingScene",
+                             u"GGameNewClientScene",
+                             u"GLevelCompletedScene",
+                             u"GAwardsScene",
+                             u"GAwardUnlockedScene",
                              u"GSectorSpriteNode",
                              u"GGameLevelScene",
                              u"GCharacterNode",
