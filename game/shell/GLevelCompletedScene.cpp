@@ -134,18 +134,28 @@ const char16_t* GLevelCompletedScene::comicAfterLevel(int32_t level) {
 bool GLevelCompletedScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin* event) {
   if (GBaseSceneNode::OnSceneTransitionBegin(event)) return true;
   if (event->toScene != this) return false;
-  fillResults();
+  if (levelScene_) fillResults(readResults(*levelScene_));
   return true;
 }
 
-void GLevelCompletedScene::fillResults() {
-  GGameLevelScene* level = levelScene_.get();
-  if (!level) return;
-  const int32_t result = level->getStars();
+GLevelResultValues GLevelCompletedScene::readResults(const GGameLevelScene& level) {
+  GLevelResultValues values;
+  values.result = level.getStars();
+  values.elapsedMs = level.getDayClock();
+  values.hearts = level.getLevelHearts();
+  values.servedClients = level.getServedClients();
+  values.lostClients = level.getLostClients();
+  for (int32_t slot = 0; slot < GLevelResultValues::kMoneySlots; ++slot) {
+    values.money[slot] = level.getMoney(slot);
+  }
+  return values;
+}
 
+void GLevelCompletedScene::fillResults(const GLevelResultValues& values) {
+  const float* money = values.money;
   if (greetingText_) {
     yvo::WString text;
-    if (result != 0) {
+    if (values.result != 0) {
       text = u"%LevelCompleted_Greeting";
       text.append(nextRandom() % static_cast<uint32_t>(kGreetingCount) + 1u);
     } else {
@@ -156,19 +166,18 @@ void GLevelCompletedScene::fillResults() {
     greetingText_->setText(text);
   }
 
-  setEnd(solveTimeCounter_, level->getDayClock());
-  setEnd(moneyCounter_, level->getMoney(kTotal));
-  setGrouped(heartsText_, level->getLevelHearts());
-  setEnd(servedCounter_, level->getServedClients());
-  setEnd(lostCounter_, level->getLostClients());
-  setEnd(moneyClientsCounter_, level->getMoney(kBoost) + level->getMoney(kCheckout));
-  setEnd(moneyColorsCounter_,
-         level->getMoney(kChain) + level->getMoney(kColorMatch) + level->getMoney(kSwap));
-  setGrouped(moneyChainText_, level->getMoney(kChain));
-  setGrouped(moneySwapText_, level->getMoney(kSwap));
-  setEnd(moneyLostCounter_, level->getMoney(kRecycle));
+  setEnd(solveTimeCounter_, values.elapsedMs);
+  setEnd(moneyCounter_, money[kTotal]);
+  setGrouped(heartsText_, values.hearts);
+  setEnd(servedCounter_, values.servedClients);
+  setEnd(lostCounter_, values.lostClients);
+  setEnd(moneyClientsCounter_, money[kBoost] + money[kCheckout]);
+  setEnd(moneyColorsCounter_, money[kChain] + money[kColorMatch] + money[kSwap]);
+  setGrouped(moneyChainText_, money[kChain]);
+  setGrouped(moneySwapText_, money[kSwap]);
+  setEnd(moneyLostCounter_, money[kRecycle]);
 
-  const int32_t medal = medalState(result);
+  const int32_t medal = medalState(values.result);
   if (medal < 0) return;
   if (yvo::BaseNode* scene = directChild(this, "Scene")) scene->setState(medal);
   setState(medal);

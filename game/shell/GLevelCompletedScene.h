@@ -12,6 +12,19 @@ namespace plimova {
 class GCounterTextNode;
 class GGameLevelScene;
 
+// What the results show of a finished level.
+struct GLevelResultValues {
+  static constexpr int32_t kMoneySlots = 7;
+
+  int32_t result = 0;  // stars, 0 when lost
+  int32_t elapsedMs = 0;
+  float hearts = 0.0f;
+  int32_t servedClients = 0;
+  int32_t lostClients = 0;
+  // Checkout, ColorMatch, Chain, Swap, Recycle, Boost, and the total.
+  float money[kMoneySlots] = {};
+};
+
 // The results of a finished level: a greeting or a consolation, the medal, and the day's time,
 // money, hearts and clients as counting numbers. Its controls lead to the map, restart the
 // level or go on (with an act's comic, or the final credits after the last level).
@@ -46,8 +59,9 @@ class GLevelCompletedScene : public GBaseSceneNode {
   // The medal star of a won level, for the map to take over; null otherwise.
   yvo::BaseNode* getStarNode() const;
 
-  // Writes every text and counter end value from the held level and sets the medal state.
-  void fillResults();
+  // Writes every text and counter end value and sets the medal state.
+  void fillResults(const GLevelResultValues& values);
+  static GLevelResultValues readResults(const GGameLevelScene& level);
 
   // The medal state name of a result 0 to 3 ("Looser", "Goal", "Expert", "Master").
   static int32_t medalState(int32_t result);
