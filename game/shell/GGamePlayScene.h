@@ -135,6 +135,9 @@ class GGamePlayScene : public GBaseSceneNode {
   void finishTutorial(bool done);
   void restartLevel();
   void clearTutorials();
+  // A fresh day of the level: waves rebuilt, the club reset (with or without the day's
+  // intro), unpaused, the owned upgrades applied and the dance pads arranged.
+  void resetDay(bool withIntro);
 
   // ---- Developer keys and the level save (GGamePlaySceneDevKeys.cpp) ----
   // The developer keys of debug mode; false when the key is not one of them.
