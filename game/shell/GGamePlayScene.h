@@ -16,6 +16,7 @@ class CEventNodeHoverInNotify;
 class CEventNodeSceneTransitionBegin;
 class CEventNodeSceneTransitionEnd;
 class CEventSystemWindowActivate;
+class CProfile;
 class TextNode;
 }  // namespace yvo
 
@@ -99,9 +100,18 @@ class GGamePlayScene : public GBaseSceneNode {
   bool openInGameMenu();
   // Updates an award of the achievements record and, on a new unlock, hands a
   // GEventAwardUnlocked to the scene's own event handling. True on a new unlock.
-  bool updateAward(int32_t index, float value);
+  bool updateAward(int32_t index, int32_t value);
   // The music cue name id of the level's setting, -1 before the scene was shown.
   int32_t getMusicCueId() const { return musicCueId_; }
+  // The current player, or null.
+  static yvo::CProfile* activeProfile();
+  // Name ids of the interned names the scene keeps.
+  static int32_t nameRestartAfter();
+  static int32_t nameRestartBefore();
+  static int32_t nameHolder();
+  static int32_t nameLeft();
+  static int32_t nameRight();
+  static int32_t nameSelfDestruct();
 
   // ---- HUD (GGamePlaySceneHud.cpp) ----
   void showGoals();
