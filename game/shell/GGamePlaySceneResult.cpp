@@ -6,6 +6,7 @@
 #include "engine/device/content/CContentManager.h"
 #include "engine/device/profiles/CProfile.h"
 #include "engine/foundation/MathUtils.h"
+#include "engine/foundation/NumberText.h"
 #include "engine/foundation/TextUtils.h"
 #include "engine/scene/BaseNode.h"
 #include "game/level/GEvent.h"
@@ -84,7 +85,7 @@ bool GGamePlayScene::finishLevel(bool won) {
           yvo::saturateToInt(std::trunc(level->getMoney(GGameLevelScene::kMoneySlotCount))));
       stats.append(level->getDayClock());
       stats.append(yvo::saturateToInt(std::trunc(level->getLevelHearts())));
-      profile->setString(yvo::String("Level") + yvo::String::fromInt(levelIndex) + "Stats",
+      profile->setString(yvo::String("Level") + yvo::toString(levelIndex) + "Stats",
                          yvo::joinIntList(stats));
 
       if (level->getLostClients() == 0) updateAward(kAwardNoClientLost, 1);

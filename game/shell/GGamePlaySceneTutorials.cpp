@@ -5,6 +5,7 @@
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/device/profiles/CProfile.h"
 #include "engine/foundation/NameRegistry.h"
+#include "engine/foundation/NumberText.h"
 #include "engine/foundation/String.h"
 #include "engine/scene/SceneManager.h"
 #include "game/extras/GTutorialController.h"
@@ -58,7 +59,7 @@ void GGamePlayScene::loadLevelTutorial() {
   LevelConfig* config = levelScene_ ? levelScene_->getLevelConfig() : nullptr;
   if (!profile || !profile->getBool("ShowTutorialOn") || !config) return;
   const yvo::String path =
-      yvo::String(kTutorialFolder) + "Level" + yvo::String::fromInt(config->levelIndex) + ".xml";
+      yvo::String(kTutorialFolder) + "Level" + yvo::toString(config->levelIndex) + ".xml";
   yvo::RefPointer<GTutorialController> tutorial =
       loadTutorial(sceneChild(this), path, levelScene_.get());
   if (tutorial) tutorials_.append(tutorial);
@@ -151,7 +152,7 @@ void GGamePlayScene::resetDay(bool withIntro) {
   level->setPaused(0);
   if (upgrades_) {
     upgrades_->loadOwned(config->levelIndex,
-                         yvo::String("Level") + yvo::String::fromInt(config->levelIndex));
+                         yvo::String("Level") + yvo::toString(config->levelIndex));
     level->applyUpgrades(upgrades_.get(), false);
   }
   level->arrangeDancePads();
