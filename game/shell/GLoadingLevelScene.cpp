@@ -191,7 +191,7 @@ void GLoadingLevelScene::updateProgress() {
   if (!progress_ || !fill_) return;
   const yvo::Vector3d& bounds = progress_->getBounds();
   const float width =
-      std::floor(shownProgress_ / kTotalWeight * bounds.x / kFillStep + 0.5f) * kFillStep;
+      std::floor(shownProgress_ * bounds.x / kTotalWeight / kFillStep + 0.5f) * kFillStep;
   fill_->setBounds(yvo::Vector3d(width, bounds.y, bounds.z));
   fill_->updateAbsoluteTransform();
 }
