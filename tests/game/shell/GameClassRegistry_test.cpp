@@ -55,8 +55,11 @@ TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
   const GameClassTable table = getLoadedGameClasses();
   // The order classes are listed in, with those not built yet left out.
   const char16_t* order[] = {u"GLoadingLevelScene",
+                             u"GGamePlayScene",
                              u"GEllipseSectorNode",
+                             u"EllipseProgressBarNode",
                              u"GCounterTextNode",
+                             u"GTwoSpritesProgressBarNode",
                              u"GGameBriefingScene",
                              u"GGameNewClientScene",
                              u"GLevelCompletedScene",
