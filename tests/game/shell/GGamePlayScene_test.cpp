@@ -9,6 +9,7 @@
 #include "engine/foundation/CScheduler.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/widgets/ListNode.h"
 #include "engine/widgets/TextNode.h"
 #include "game/shell/GEllipseSectorNode.h"
 #include "game/shell/GGameBriefingScene.h"
@@ -202,6 +203,50 @@ TEST_F(GGamePlaySceneTest, AKnownNewClientGetsItsCardWhileTheFirstWaveIsReleased
   EXPECT_TRUE(play_->isNewClientShown());
   EXPECT_EQ(top(), play_.get());
   EXPECT_FALSE(level_->isDayClockStopped());
+}
+
+TEST_F(GGamePlaySceneTest, ALevelAboutToBeRestoredReleasesNoWaveInDebugMode) {
+  struct Case {
+    bool debug;
+    bool restore;
+    bool released;
+  };
+  const Case cases[] = {{false, true, true}, {true, false, true}, {true, true, false}};
+  startGame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.debug << c.restore);
+    GApplication::resetDebugModeForTests();
+    if (c.debug) {
+      for (char letter : std::string("wolfdawn")) {
+        yvo::CEventInputKeyUp key(static_cast<char16_t>(letter), letter - 'a' + 'A', false, false);
+        app_->OnKeyUp(&key);
+      }
+      ASSERT_TRUE(GApplication::isDebugMode());
+    }
+    makeLevel();
+    ASSERT_NE(loadPlayScene(), nullptr);
+    ASSERT_TRUE(play_->setLevel(level_.get(), nullptr));
+    push();
+    ASSERT_TRUE(topIs(u"GGameBriefingScene"));
+    player->setBool("Cheat_LoadAfterRestart", c.restore);
+    closeTop();
+    EXPECT_EQ(firstWaveReleased(), c.released);
+    // Back to the first scene for the next case; the scene goes with its level.
+    ASSERT_TRUE(top()->goBack(0));
+    play_ = nullptr;
+    frames(10);
+  }
+}
+
+TEST_F(GGamePlaySceneTest, ListItemsAreNotThePlaySceneBusiness) {
+  startPlay();
+  closeTop();
+  forgetCues();
+  yvo::CEventListItemClicked clicked(nullptr, 0);
+  EXPECT_FALSE(play_->onEvent(&clicked));
+  yvo::CEventListItemNotify notified(nullptr, 0);
+  EXPECT_FALSE(play_->onEvent(&notified));
+  EXPECT_EQ(cueStarts("ButtonClick"), 0);
 }
 
 TEST_F(GGamePlaySceneTest, AReloadedLevelShowsNoCards) {
