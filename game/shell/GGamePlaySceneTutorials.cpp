@@ -127,6 +127,8 @@ void GGamePlayScene::finishTutorial(bool done) {
       level->setTutorial(nullptr);
     }
     tutorials_.erase(0);
+    // Shown again only when the next tutorial runs: a card may come first, or nothing at all.
+    if (skipTutorialButton_) skipTutorialButton_->setVisible(false);
     if (!hasLevelTutorial_ || !tutorials_.empty()) {
       // An upgrade tutorial ended: the level begins again on a fresh day.
       restartPending_ = true;
