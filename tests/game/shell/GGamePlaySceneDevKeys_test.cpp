@@ -302,5 +302,32 @@ TEST_F(GGamePlaySceneDevKeysTest, TheSaveIsRestoredOnlyInDebugMode) {
   EXPECT_TRUE(player->getBool("Cheat_LoadAfterRestart"));
 }
 
+TEST_F(GGamePlaySceneDevKeysTest, ASaveThatCannotReplaceTheOldOneLeavesNoTemporaryFile) {
+  typeDebugCode();
+  // A folder where the file should be: the rename fails.
+  std::filesystem::create_directories(savePath());
+  GGamePlayScene* play = playWithMoney("700;0;0;0;0;0");
+  ASSERT_NE(play, nullptr);
+  EXPECT_FALSE(pressKey(play, kKeyS, false, true));
+  EXPECT_TRUE(std::filesystem::is_directory(savePath()));
+  EXPECT_FALSE(std::filesystem::exists(savePath() + ".tmp"));
+}
+
+TEST_F(GGamePlaySceneDevKeysTest, ASaveDatWithoutSaveDataRestoresNothing) {
+  typeDebugCode();
+  std::filesystem::create_directories(userDataFolder());
+  for (const char* bytes : {"", "<?xml version=\"1.0\"?>\n<Other/>", "<SaveData><Money Val"}) {
+    SCOPED_TRACE(bytes);
+    std::ofstream(savePath(), std::ios::binary | std::ios::trunc) << bytes;
+    player->setBool("Cheat_LoadAfterRestart", true);
+    ASSERT_NE(makeLevel(1), nullptr);
+    level->resetLevel(false);
+    GGamePlayScene* play = pushPlay();
+    ASSERT_NE(play, nullptr);
+    EXPECT_FALSE(player->getBool("Cheat_LoadAfterRestart"));
+    EXPECT_EQ(realTotal(), 0.0f);
+  }
+}
+
 }  // namespace
 }  // namespace plimova
