@@ -18,6 +18,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
+#include "game/shell/ConfigurationFiles.h"
 #include "game/shell/GApplication.h"
 #include "game/shell/GameClassRegistry.h"
 
@@ -232,19 +233,7 @@ void GIntroScene::loadObjectConfigurations() {
   GApplication* application = GApplication::getInstance();
   ObjectConfigurations* objects = application ? application->getObjectConfigurations() : nullptr;
   yvo::IFilesManager* files = filesManager();
-  if (!objects || !files) return;
-  static const char16_t* const kFiles[] = {
-      u"levels/common/ResourceConfigs.xml", u"levels/common/LocationConfigs.xml",
-      u"levels/common/StaffConfigs.xml", u"levels/common/ClientConfigs.xml",
-      u"levels/common/ClientWishListConfigs.xml"};
-  for (uint32_t i = 0; i < 5; ++i) {
-    yvo::IXmlStreamReader* reader = files->openXmlReaderAt(kFiles[i]);
-    if (!reader) continue;
-    objects->load(*reader);
-    if (i == 0) objects->createResourceVariants();
-    if (i == 1) objects->expandLocationResources();
-    reader->release();
-  }
+  if (objects && files) readObjectConfigurationFiles(*objects, *files);
 }
 
 void GIntroScene::loadLevelConfigurations() {
@@ -254,13 +243,9 @@ void GIntroScene::loadLevelConfigurations() {
   yvo::CProfile* player = profiles ? profiles->getActiveProfile() : nullptr;
   yvo::IFilesManager* files = filesManager();
   if (!application || !player || !files || !application->getLevelConfigurations()) return;
-  const char16_t* path = player->getInt("PlayerDifficulty") == 0
-                             ? u"levels/common/LevelConfigs.xml"
-                             : u"levels/common/LevelConfigsEasy.xml";
-  if (yvo::IXmlStreamReader* reader = files->openXmlReaderAt(path)) {
-    application->getLevelConfigurations()->load(*reader, application->getObjectConfigurations());
-    reader->release();
-  }
+  readLevelConfigurationFile(*application->getLevelConfigurations(),
+                             application->getObjectConfigurations(), *files,
+                             player->getInt("PlayerDifficulty"));
 }
 
 }  // namespace plimova

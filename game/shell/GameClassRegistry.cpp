@@ -30,11 +30,22 @@
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GStaffNode.h"
+#include "game/shell/EllipseProgressBarNode.h"
+#include "game/shell/GAwardUnlockedScene.h"
+#include "game/shell/GAwardsScene.h"
+#include "game/shell/GCounterTextNode.h"
 #include "game/shell/GDebugStatsScene.h"
 #include "game/shell/GEllipseSectorNode.h"
+#include "game/shell/GGameBriefingScene.h"
+#include "game/shell/GGameNewClientScene.h"
+#include "game/shell/GGamePlayScene.h"
+#include "game/shell/GInGameMenuScene.h"
 #include "game/shell/GIntroScene.h"
+#include "game/shell/GLevelCompletedScene.h"
+#include "game/shell/GLoadingLevelScene.h"
 #include "game/shell/GLogosScene.h"
 #include "game/shell/GSectorSpriteNode.h"
+#include "game/shell/GTwoSpritesProgressBarNode.h"
 
 namespace plimova {
 
@@ -58,8 +69,19 @@ const GameClass kStartupClasses[] = {
 
 // Classes are added here, in this order, as they are built.
 const GameClass kLoadedClasses[] = {
+    row<GLoadingLevelScene>(u"GLoadingLevelScene"),
+    row<GGamePlayScene>(u"GGamePlayScene"),
     row<GEllipseSectorNode>(u"GEllipseSectorNode"),
+    row<EllipseProgressBarNode>(u"EllipseProgressBarNode"),
+    row<GCounterTextNode>(u"GCounterTextNode"),
+    row<GTwoSpritesProgressBarNode>(u"GTwoSpritesProgressBarNode"),
+    row<GGameBriefingScene>(u"GGameBriefingScene"),
+    row<GGameNewClientScene>(u"GGameNewClientScene"),
+    row<GLevelCompletedScene>(u"GLevelCompletedScene"),
+    row<GAwardsScene>(u"GAwardsScene"),
+    row<GAwardUnlockedScene>(u"GAwardUnlockedScene"),
     row<GSectorSpriteNode>(u"GSectorSpriteNode"),
+    row<GInGameMenuScene>(u"GInGameMenuScene"),
     row<GGameLevelScene>(u"GGameLevelScene"),
     row<GCharacterNode>(u"GCharacterNode"),
     row<GHeroNode>(u"GHeroNode"),

@@ -54,8 +54,19 @@ TEST(GameClassRegistry, StartUpScenesAreBaseScenes) {
 TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
   const GameClassTable table = getLoadedGameClasses();
   // The order classes are listed in, with those not built yet left out.
-  const char16_t* order[] = {u"GEllipseSectorNode",
+  const char16_t* order[] = {u"GLoadingLevelScene",
+                             u"GGamePlayScene",
+                             u"GEllipseSectorNode",
+                             u"EllipseProgressBarNode",
+                             u"GCounterTextNode",
+                             u"GTwoSpritesProgressBarNode",
+                             u"GGameBriefingScene",
+                             u"GGameNewClientScene",
+                             u"GLevelCompletedScene",
+                             u"GAwardsScene",
+                             u"GAwardUnlockedScene",
                              u"GSectorSpriteNode",
+                             u"GInGameMenuScene",
                              u"GGameLevelScene",
                              u"GCharacterNode",
                              u"GHeroNode",
