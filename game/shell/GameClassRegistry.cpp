@@ -24,6 +24,7 @@
 #include "game/shell/GEllipseSectorNode.h"
 #include "game/shell/GIntroScene.h"
 #include "game/shell/GLogosScene.h"
+#include "game/shell/GMainMenuScene.h"
 #include "game/shell/GSectorSpriteNode.h"
 
 namespace plimova {
@@ -48,6 +49,7 @@ const GameClass kStartupClasses[] = {
 
 // Classes are added here, in this order, as they are built.
 const GameClass kLoadedClasses[] = {
+    row<GMainMenuScene>(u"GMainMenuScene"),
     row<GEllipseSectorNode>(u"GEllipseSectorNode"),
     row<GSectorSpriteNode>(u"GSectorSpriteNode"),
     row<GGameLevelScene>(u"GGameLevelScene"),

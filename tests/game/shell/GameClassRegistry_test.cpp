@@ -54,7 +54,8 @@ TEST(GameClassRegistry, StartUpScenesAreBaseScenes) {
 TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
   const GameClassTable table = getLoadedGameClasses();
   // The order classes are listed in, with those not built yet left out.
-  const char16_t* order[] = {u"GEllipseSectorNode",
+  const char16_t* order[] = {u"GMainMenuScene",
+                             u"GEllipseSectorNode",
                              u"GSectorSpriteNode",
                              u"GGameLevelScene",
                              u"GCharacterNode",
