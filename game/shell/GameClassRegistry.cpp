@@ -26,6 +26,8 @@
 #include "game/shell/GLogosScene.h"
 #include "game/shell/GMainMenuScene.h"
 #include "game/shell/GSectorSpriteNode.h"
+#include "game/shell/GSelectPlayerInputNameScene.h"
+#include "game/shell/GSelectPlayerScene.h"
 
 namespace plimova {
 
@@ -50,6 +52,8 @@ const GameClass kStartupClasses[] = {
 // Classes are added here, in this order, as they are built.
 const GameClass kLoadedClasses[] = {
     row<GMainMenuScene>(u"GMainMenuScene"),
+    row<GSelectPlayerScene>(u"GSelectPlayerScene"),
+    row<GSelectPlayerInputNameScene>(u"GSelectPlayerInputNameScene"),
     row<GEllipseSectorNode>(u"GEllipseSectorNode"),
     row<GSectorSpriteNode>(u"GSectorSpriteNode"),
     row<GGameLevelScene>(u"GGameLevelScene"),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -215,9 +216,12 @@ class MainMenuTest : public testing::ShellTest {
   }
   static int32_t name(const char* text) { return yvo::NameRegistry::intern(yvo::String(text)); }
 
+  // The user profile file with its 16-bit characters narrowed, for looking up plain text.
   std::string profileFile() const {
     std::ifstream in(userDataFolder() + "/profile.dat", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    return text;
   }
 
   yvo::SceneNode* bottom_ = nullptr;
