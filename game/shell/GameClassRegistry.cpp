@@ -16,15 +16,25 @@
 #include "game/extras/GSplineMovableNode.h"
 #include "game/level/GCharacterNode.h"
 #include "game/level/GClientNode.h"
+#include "game/level/GConverterNode.h"
+#include "game/level/GDeviceNode.h"
+#include "game/level/GDrinksMachineNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
+#include "game/level/GRecycleNode.h"
+#include "game/level/GSandwichMachineNode.h"
 #include "game/level/GStaffNode.h"
+#include "game/level/GSuperPadNode.h"
+#include "game/shell/GComicsScene.h"
+#include "game/shell/GCreditsScene.h"
 #include "game/shell/GDebugStatsScene.h"
 #include "game/shell/GEllipseSectorNode.h"
+#include "game/shell/GHelpScene.h"
 #include "game/shell/GIntroScene.h"
 #include "game/shell/GLogosScene.h"
 #include "game/shell/GMainMenuScene.h"
+#include "game/shell/GOptionsScene.h"
 #include "game/shell/GSectorSpriteNode.h"
 #include "game/shell/GSelectPlayerInputNameScene.h"
 #include "game/shell/GSelectPlayerScene.h"
@@ -54,14 +64,24 @@ const GameClass kLoadedClasses[] = {
     row<GMainMenuScene>(u"GMainMenuScene"),
     row<GSelectPlayerScene>(u"GSelectPlayerScene"),
     row<GSelectPlayerInputNameScene>(u"GSelectPlayerInputNameScene"),
+    row<GComicsScene>(u"GComicsScene"),
     row<GEllipseSectorNode>(u"GEllipseSectorNode"),
+    row<GHelpScene>(u"GHelpScene"),
     row<GSectorSpriteNode>(u"GSectorSpriteNode"),
+    row<GOptionsScene>(u"GOptionsScene"),
+    row<GCreditsScene>(u"GCreditsScene"),
     row<GGameLevelScene>(u"GGameLevelScene"),
     row<GCharacterNode>(u"GCharacterNode"),
     row<GHeroNode>(u"GHeroNode"),
     row<GStaffNode>(u"GStaffNode"),
     row<GClientNode>(u"GClientNode"),
     row<GLocationNode>(u"GLocationNode"),
+    row<GDeviceNode>(u"GDeviceNode"),
+    row<GRecycleNode>(u"GRecycleNode"),
+    row<GConverterNode>(u"GConverterNode"),
+    row<GSuperPadNode>(u"GSuperPadNode"),
+    row<GDrinksMachineNode>(u"GDrinksMachineNode"),
+    row<GSandwichMachineNode>(u"GSandwichMachineNode"),
     row<GSelfDestructNode>(u"GSelfDestructNode"),
     row<GSplineMovableNode>(u"GSplineMovableNode"),
     row<GP2PMovableNode>(u"GP2PMovableNode"),
