@@ -26,25 +26,38 @@
 #include "game/extras/GWaveNode.h"
 #include "game/level/GCharacterNode.h"
 #include "game/level/GClientNode.h"
+#include "game/level/GConverterNode.h"
+#include "game/level/GDeviceNode.h"
+#include "game/level/GDrinksMachineNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
+#include "game/level/GRecycleNode.h"
+#include "game/level/GSandwichMachineNode.h"
 #include "game/level/GStaffNode.h"
+#include "game/level/GSuperPadNode.h"
 #include "game/shell/EllipseProgressBarNode.h"
 #include "game/shell/GAwardUnlockedScene.h"
 #include "game/shell/GAwardsScene.h"
+#include "game/shell/GComicsScene.h"
 #include "game/shell/GCounterTextNode.h"
+#include "game/shell/GCreditsScene.h"
 #include "game/shell/GDebugStatsScene.h"
 #include "game/shell/GEllipseSectorNode.h"
 #include "game/shell/GGameBriefingScene.h"
 #include "game/shell/GGameNewClientScene.h"
 #include "game/shell/GGamePlayScene.h"
+#include "game/shell/GHelpScene.h"
 #include "game/shell/GInGameMenuScene.h"
 #include "game/shell/GIntroScene.h"
 #include "game/shell/GLevelCompletedScene.h"
 #include "game/shell/GLoadingLevelScene.h"
 #include "game/shell/GLogosScene.h"
+#include "game/shell/GMainMenuScene.h"
+#include "game/shell/GOptionsScene.h"
 #include "game/shell/GSectorSpriteNode.h"
+#include "game/shell/GSelectPlayerInputNameScene.h"
+#include "game/shell/GSelectPlayerScene.h"
 #include "game/shell/GTwoSpritesProgressBarNode.h"
 
 namespace plimova {
@@ -69,6 +82,10 @@ const GameClass kStartupClasses[] = {
 
 // Classes are added here, in this order, as they are built.
 const GameClass kLoadedClasses[] = {
+    row<GMainMenuScene>(u"GMainMenuScene"),
+    row<GSelectPlayerScene>(u"GSelectPlayerScene"),
+    row<GSelectPlayerInputNameScene>(u"GSelectPlayerInputNameScene"),
+    row<GComicsScene>(u"GComicsScene"),
     row<GLoadingLevelScene>(u"GLoadingLevelScene"),
     row<GGamePlayScene>(u"GGamePlayScene"),
     row<GEllipseSectorNode>(u"GEllipseSectorNode"),
@@ -79,15 +96,24 @@ const GameClass kLoadedClasses[] = {
     row<GGameNewClientScene>(u"GGameNewClientScene"),
     row<GLevelCompletedScene>(u"GLevelCompletedScene"),
     row<GAwardsScene>(u"GAwardsScene"),
+    row<GHelpScene>(u"GHelpScene"),
     row<GAwardUnlockedScene>(u"GAwardUnlockedScene"),
     row<GSectorSpriteNode>(u"GSectorSpriteNode"),
     row<GInGameMenuScene>(u"GInGameMenuScene"),
+    row<GOptionsScene>(u"GOptionsScene"),
+    row<GCreditsScene>(u"GCreditsScene"),
     row<GGameLevelScene>(u"GGameLevelScene"),
     row<GCharacterNode>(u"GCharacterNode"),
     row<GHeroNode>(u"GHeroNode"),
     row<GStaffNode>(u"GStaffNode"),
     row<GClientNode>(u"GClientNode"),
     row<GLocationNode>(u"GLocationNode"),
+    row<GDeviceNode>(u"GDeviceNode"),
+    row<GRecycleNode>(u"GRecycleNode"),
+    row<GConverterNode>(u"GConverterNode"),
+    row<GSuperPadNode>(u"GSuperPadNode"),
+    row<GDrinksMachineNode>(u"GDrinksMachineNode"),
+    row<GSandwichMachineNode>(u"GSandwichMachineNode"),
     row<GSelfDestructNode>(u"GSelfDestructNode"),
     row<GSplineMovableNode>(u"GSplineMovableNode"),
     row<GP2PMovableNode>(u"GP2PMovableNode"),

@@ -54,7 +54,11 @@ TEST(GameClassRegistry, StartUpScenesAreBaseScenes) {
 TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
   const GameClassTable table = getLoadedGameClasses();
   // The order classes are listed in, with those not built yet left out.
-  const char16_t* order[] = {u"GLoadingLevelScene",
+  const char16_t* order[] = {u"GMainMenuScene",
+                             u"GSelectPlayerScene",
+                             u"GSelectPlayerInputNameScene",
+                             u"GComicsScene",
+                             u"GLoadingLevelScene",
                              u"GGamePlayScene",
                              u"GEllipseSectorNode",
                              u"EllipseProgressBarNode",
@@ -64,15 +68,24 @@ TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
                              u"GGameNewClientScene",
                              u"GLevelCompletedScene",
                              u"GAwardsScene",
+                             u"GHelpScene",
                              u"GAwardUnlockedScene",
                              u"GSectorSpriteNode",
                              u"GInGameMenuScene",
+                             u"GOptionsScene",
+                             u"GCreditsScene",
                              u"GGameLevelScene",
                              u"GCharacterNode",
                              u"GHeroNode",
                              u"GStaffNode",
                              u"GClientNode",
                              u"GLocationNode",
+                             u"GDeviceNode",
+                             u"GRecycleNode",
+                             u"GConverterNode",
+                             u"GSuperPadNode",
+                             u"GDrinksMachineNode",
+                             u"GSandwichMachineNode",
                              u"GSelfDestructNode",
                              u"GSplineMovableNode",
                              u"GP2PMovableNode",
@@ -100,6 +113,29 @@ TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
   ASSERT_EQ(table.count, sizeof(order) / sizeof(order[0]));
   for (uint32_t i = 0; i < table.count; ++i) {
     EXPECT_EQ(std::u16string(table.rows[i].name), std::u16string(order[i]));
+  }
+}
+
+TEST(GameClassRegistry, MenuScenesAreBaseScenesWithTheirIds) {
+  const GameClassTable table = getLoadedGameClasses();
+  const struct {
+    const char16_t* name;
+    int32_t id;
+  } menus[] = {{u"GMainMenuScene", 1103},
+               {u"GSelectPlayerScene", 1104},
+               {u"GSelectPlayerInputNameScene", 1105}};
+  for (const auto& menu : menus) {
+    const GameClass* found = nullptr;
+    for (uint32_t i = 0; i < table.count; ++i) {
+      if (std::u16string(table.rows[i].name) == menu.name) found = &table.rows[i];
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->typeId, menu.id);
+    yvo::BaseNode* node = found->create(yvo::NodeCreationContext());
+    for (int32_t kind : {menu.id, GBaseSceneNode::kTypeId, 6, 5, 0}) {
+      EXPECT_TRUE(node->isKindOf(kind));
+    }
+    node->release();
   }
 }
 
