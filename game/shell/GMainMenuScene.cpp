@@ -12,6 +12,7 @@
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/widgets/TextNode.h"
+#include "game/content/GContentContract.h"
 #include "game/shell/GApplication.h"
 
 namespace plimova {
@@ -103,7 +104,7 @@ bool GMainMenuScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin*
   if (event->toScene != this) return false;
   yvo::CYVODevice* device = yvo::getDevice();
   if (yvo::CSoundCuePlayer* sounds = device ? device->getSoundCuePlayer() : nullptr) {
-    sounds->playCue(nameId("MenuMusic"), true, 0);
+    sounds->playCue(nameId(content::kCueMenuMusic), true, 0);
   }
   yvo::CProfile* player = activePlayer();
   if (welcomeText_) {
@@ -163,14 +164,14 @@ bool GMainMenuScene::OnSceneTransitionEnd(yvo::CEventNodeSceneTransitionEnd* eve
     }
     if (yvo::CContentManager* content = application->getContentManager()) content->purgeUnused();
   }
-  if (!activePlayer()) show(u"scenes/SelectPlayerScene.zscn", true);
+  if (!activePlayer()) show(content::kSelectPlayerScenePath, true);
   if (event->forward && heroine_) heroine_->startState(nameId("FirstHello1"), nullptr, -1);
   return true;
 }
 
-void GMainMenuScene::show(const char16_t* path, bool keepBelowVisible) {
+void GMainMenuScene::show(const char* path, bool keepBelowVisible) {
   // A scene file that does not load shows nothing; the menu carries on.
-  showModalFromFile(path, keepBelowVisible, stateNavFrom(), stateNavTo());
+  showModalFromFile(yvo::WString(path), keepBelowVisible, stateNavFrom(), stateNavTo());
 }
 
 bool GMainMenuScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* event) {
@@ -180,15 +181,15 @@ bool GMainMenuScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* e
   if (control == nameId("QuitButton")) {
     if (yvo::CYVODevice* device = yvo::getDevice()) device->closeDevice();
   } else if (control == nameId("ChangePlayerButton")) {
-    show(u"scenes/SelectPlayerScene.zscn", true);
+    show(content::kSelectPlayerScenePath, true);
   } else if (control == nameId("NewGameButton")) {
     startNewGame();
   } else if (control == nameId("OptionsButton")) {
-    show(u"scenes/OptionsScene.zscn", true);
+    show(content::kOptionsScenePath, true);
   } else if (control == nameId("CreditsButton")) {
-    show(u"scenes/CreditsScene.zscn", true);
+    show("scenes/CreditsScene.zscn", true);
   } else if (control == nameId("AwardsButton")) {
-    show(u"scenes/AwardsScene.zscn", true);
+    show("scenes/AwardsScene.zscn", true);
   } else {
     return false;
   }
@@ -198,10 +199,10 @@ bool GMainMenuScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* e
 void GMainMenuScene::startNewGame() {
   yvo::CProfile* player = activePlayer();
   if (!player) return;
-  show(u"scenes/MapScene.zscn", false);
+  show("scenes/MapScene.zscn", false);
   if (player->getInt("MaxUnlockedLevelIndex") <= 0) {
     player->setInt("LevelIndex", 1);
-    show(u"scenes/ComicsScene1.zscn", false);
+    show("scenes/ComicsScene1.zscn", false);
   }
 }
 

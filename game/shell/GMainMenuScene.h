@@ -63,7 +63,7 @@ class GMainMenuScene : public GBaseSceneNode {
   void endFinalCredits();
   void startNewGame();
   // Shows a scene file over the top scene with "NavFrom" below and "NavTo" on it.
-  void show(const char16_t* path, bool keepBelowVisible);
+  void show(const char* path, bool keepBelowVisible);
   int32_t drawIdleWait() const;
 
   yvo::TextNode* welcomeText_ = nullptr;

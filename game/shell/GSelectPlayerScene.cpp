@@ -9,6 +9,7 @@
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/widgets/ListNode.h"
+#include "game/content/GContentContract.h"
 #include "game/level/LevelsConfiguration.h"
 #include "game/shell/GAchievements.h"
 #include "game/shell/GApplication.h"
@@ -49,10 +50,9 @@ void reloadLevelConfigurations(const yvo::CProfile& player) {
   yvo::CYVODevice* device = yvo::getDevice();
   yvo::IFilesManager* files = device ? device->getFilesManager() : nullptr;
   if (!files) return;
-  const char16_t* path = player.getInt("PlayerDifficulty") != 0
-                             ? u"levels/common/LevelConfigsEasy.xml"
-                             : u"levels/common/LevelConfigs.xml";
-  if (yvo::IXmlStreamReader* reader = files->openXmlReaderAt(path)) {
+  const char* path = player.getInt("PlayerDifficulty") != 0 ? content::kLevelConfigsEasyPath
+                                                            : content::kLevelConfigsPath;
+  if (yvo::IXmlStreamReader* reader = files->openXmlReaderAt(yvo::WString(path))) {
     levels->load(*reader, application->getObjectConfigurations());
     reader->release();
   }
@@ -166,7 +166,7 @@ bool GSelectPlayerScene::OnSceneTransitionEnd(yvo::CEventNodeSceneTransitionEnd*
   if (event->toScene != this) return false;
   // With no player at all the user always ends up creating one.
   if (playerCount() == 0) {
-    showModalFromFile(u"scenes/SelectPlayerInputNameScene.zscn", true, stateNavFrom(),
+    showModalFromFile(yvo::WString(content::kInputNameScenePath), true, stateNavFrom(),
                       stateNavTo());
   }
   return true;
@@ -180,7 +180,7 @@ bool GSelectPlayerScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotif
   } else if (control == nameId("CancelButton")) {
     goBack(0, stateNavBackFrom(), nameId("NavBackToSlide"));
   } else if (control == nameId("NewPlayerButton")) {
-    showModalFromFile(u"scenes/SelectPlayerInputNameScene.zscn", true, stateNavFrom(),
+    showModalFromFile(yvo::WString(content::kInputNameScenePath), true, stateNavFrom(),
                       stateNavTo());
   } else if (control == nameId("DeletePlayerButton")) {
     yvo::Array<yvo::WString> buttons;

@@ -11,39 +11,38 @@
 namespace plimova {
 namespace {
 
-using testing::nameOf;
-using testing::node;
-using testing::timedState;
-
 // Long enough that a frame or two never ends a state.
-constexpr int32_t kStateMs = 3000;
-
-std::string partNode(const char* name) {
-  return node("BaseNode", name, "",
-              timedState("OnAppear", kStateMs) + timedState("OnDisappear", kStateMs));
-}
-
-// A page's states run on its background, which holds the parts.
-std::string pageNode(const std::string& name, const std::vector<const char*>& parts) {
-  std::string children = node("BaseNode", "Decoration");
-  for (const char* part : parts) children += partNode(part);
-  return node("BaseNode", name,
-              node("BaseNode", "Bg", children,
-                   timedState("OnAppear", kStateMs) + timedState("OnDisappear", kStateMs) +
-                       timedState("Unhide", kStateMs)));
-}
-
-std::string comicScene(const std::string& pages, bool withParts = true) {
-  std::string scene = node("BaseNode", "DarkBg", "",
-                           timedState("OnAppear", kStateMs) + timedState("OnDisappear", kStateMs)) +
-                      node("ButtonNode", "NextButton") +
-                      node("ButtonNode", "ReplayButton", "", timedState("OnAppear", kStateMs));
-  if (withParts) scene += node("BaseNode", "Parts", pages);
-  return "<SceneNode Type=\"GComicsScene\">" + node("ControlNode", "Scene", scene) + "</SceneNode>";
-}
+constexpr int32_t kComicStateMs = 3000;
 
 class GComicsSceneTest : public testing::MenuSceneTest {
  protected:
+  static std::string partNode(const char* name) {
+    return node("BaseNode", name, "",
+                timedState("OnAppear", kComicStateMs) + timedState("OnDisappear", kComicStateMs));
+  }
+
+  // A page's states run on its background, which holds the parts.
+  static std::string pageNode(const std::string& name, const std::vector<const char*>& parts) {
+    std::string children = node("BaseNode", "Decoration");
+    for (const char* part : parts) children += partNode(part);
+    return node(
+        "BaseNode", name,
+        node("BaseNode", "Bg", children,
+             timedState("OnAppear", kComicStateMs) + timedState("OnDisappear", kComicStateMs) +
+                 timedState("Unhide", kComicStateMs)));
+  }
+
+  static std::string comicScene(const std::string& pages, bool withParts = true) {
+    std::string scene =
+        node("BaseNode", "DarkBg", "",
+             timedState("OnAppear", kComicStateMs) + timedState("OnDisappear", kComicStateMs)) +
+        node("ButtonNode", "NextButton") +
+        node("ButtonNode", "ReplayButton", "", timedState("OnAppear", kComicStateMs));
+    if (withParts) scene += node("BaseNode", "Parts", pages);
+    return "<SceneNode Type=\"GComicsScene\">" + node("ControlNode", "Scene", scene) +
+           "</SceneNode>";
+  }
+
   void SetUp() override { startWithPlayer(); }
 
   GComicsScene* openComic(const std::string& pages, bool withParts = true) {

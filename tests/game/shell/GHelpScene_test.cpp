@@ -13,28 +13,25 @@
 namespace plimova {
 namespace {
 
-using testing::nameOf;
-using testing::node;
-
-std::string helpScene(int32_t pages) {
-  std::string tabs;
-  for (int32_t i = 1; i <= pages; ++i) {
-    tabs += node("BaseNode", "Tab" + std::to_string(i)) +
-            node("ButtonNode", "Tab" + std::to_string(i) + "Button");
-  }
-  const std::string tabScene =
-      "<SceneNode Type=\"TabSceneNode\"><Properties><string Name=\"Name\" Value=\"TabScene\"/>"
-      "<int Name=\"ActiveTabIndex\" Value=\"0\"/><int Name=\"TabsCount\" Value=\"" +
-      std::to_string(pages) + "\"/></Properties>" + tabs + "</SceneNode>";
-  return "<SceneNode Type=\"GHelpScene\">" +
-         node("ControlNode", "Scene",
-              tabScene + node("ButtonNode", "ButtonPrev") + node("ButtonNode", "ButtonNext") +
-                  node("ButtonNode", "BackButton")) +
-         "</SceneNode>";
-}
-
 class GHelpSceneTest : public testing::MenuSceneTest {
  protected:
+  static std::string helpScene(int32_t pages) {
+    std::string tabs;
+    for (int32_t i = 1; i <= pages; ++i) {
+      tabs += node("BaseNode", "Tab" + std::to_string(i)) +
+              node("ButtonNode", "Tab" + std::to_string(i) + "Button");
+    }
+    const std::string tabScene =
+        "<SceneNode Type=\"TabSceneNode\"><Properties><string Name=\"Name\" Value=\"TabScene\"/>"
+        "<int Name=\"ActiveTabIndex\" Value=\"0\"/><int Name=\"TabsCount\" Value=\"" +
+        std::to_string(pages) + "\"/></Properties>" + tabs + "</SceneNode>";
+    return "<SceneNode Type=\"GHelpScene\">" +
+           node("ControlNode", "Scene",
+                tabScene + node("ButtonNode", "ButtonPrev") + node("ButtonNode", "ButtonNext") +
+                    node("ButtonNode", "BackButton")) +
+           "</SceneNode>";
+  }
+
   void SetUp() override { startWithPlayer(); }
   GHelpScene* openHelp(int32_t pages = 3) {
     help = open<GHelpScene>("scenes/HelpScene.zscn", helpScene(pages));
@@ -110,14 +107,15 @@ TEST_F(GHelpSceneTest, OtherKeysAreLeftToOthers) {
   EXPECT_FALSE(keyUp(help, 'H'));
 }
 
-std::string creditsScene() {
-  return "<SceneNode Type=\"GCreditsScene\">" +
-         node("ControlNode", "Scene", node("ButtonNode", "BackButton") + node("TextNode", "Text")) +
-         "</SceneNode>";
-}
-
 class GCreditsSceneTest : public testing::MenuSceneTest {
  protected:
+  static std::string creditsScene() {
+    return "<SceneNode Type=\"GCreditsScene\">" +
+           node("ControlNode", "Scene",
+                node("ButtonNode", "BackButton") + node("TextNode", "Text")) +
+           "</SceneNode>";
+  }
+
   void SetUp() override { startWithPlayer(); }
 };
 

@@ -14,9 +14,6 @@
 namespace plimova {
 namespace {
 
-using testing::nameOf;
-using testing::node;
-
 // Stands in for the main menu below the options: only its kind matters.
 class MainMenuStandIn : public yvo::SceneNode {
   YVO_TYPE(SceneNode, 1103)
@@ -33,18 +30,18 @@ class MainMenuStandIn : public yvo::SceneNode {
   }
 };
 
-std::string optionsScene() {
-  return "<SceneNode Type=\"GOptionsScene\">" +
-         node("ControlNode", "Scene",
-              node("SliderNode", "SoundSlider") + node("SliderNode", "MusicSlider") +
-                  node("ButtonNode", "MuteButton") + node("ButtonNode", "FullscreenButton") +
-                  node("ButtonNode", "CursorButton") + node("ButtonNode", "DragViaClickButton") +
-                  node("ButtonNode", "BackButton")) +
-         "</SceneNode>";
-}
-
 class GOptionsSceneTest : public testing::MenuSceneTest {
  protected:
+  static std::string optionsScene() {
+    return "<SceneNode Type=\"GOptionsScene\">" +
+           node("ControlNode", "Scene",
+                node("SliderNode", "SoundSlider") + node("SliderNode", "MusicSlider") +
+                    node("ButtonNode", "MuteButton") + node("ButtonNode", "FullscreenButton") +
+                    node("ButtonNode", "CursorButton") + node("ButtonNode", "DragViaClickButton") +
+                    node("ButtonNode", "BackButton")) +
+           "</SceneNode>";
+  }
+
   void SetUp() override {
     startWithPlayer();
     useTemplates(node("ControlNode", "MessageBox1Button"));
@@ -79,7 +76,10 @@ TEST_F(GOptionsSceneTest, ArrivalShowsThePlayersSettings) {
   EXPECT_EQ(options->getCursorButton()->getTemplateName(), nameOf("Options_OffButton"));
 }
 
-class GOptionsWithoutPlayerTest : public testing::MenuSceneTest {};
+class GOptionsWithoutPlayerTest : public GOptionsSceneTest {
+ protected:
+  void SetUp() override {}
+};
 
 TEST_F(GOptionsWithoutPlayerTest, TheControlsKeepTheirLook) {
   startGame();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/content/CContentManager.h"
 #include "engine/device/core/CEventInput.h"
 #include "engine/device/files/IFilesManager.h"
 #include "engine/device/files/IXmlStreamReader.h"

@@ -32,29 +32,28 @@
 namespace plimova {
 namespace testing {
 
-inline int32_t nameOf(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
-// A scene node element of the fixture files: type, name and children.
-inline std::string node(const std::string& type, const std::string& name,
-                        const std::string& children = "", const std::string& states = "") {
-  std::string text = "<SceneNode Type=\"" + type + "\"><Properties><string Name=\"Name\" Value=\"" +
-                     name + "\"/></Properties>";
-  if (!states.empty()) text += "<States>" + states + "</States>";
-  return text + children + "</SceneNode>";
-}
-
-// A state that lasts `ms` milliseconds (a tint that does not change).
-inline std::string timedState(const std::string& name, int32_t ms) {
-  return "<State Name=\"" + name +
-         "\"><Animator Type=\"KeyFrame\"><Properties><color Name=\"TintColor\" "
-         "Value=\"FFFFFFFF\"/></Properties><KeyFrame t=\"0\" Value0=\"FFFFFFFF\"/><KeyFrame t=\"" +
-         std::to_string(ms) + "\" i=\"0\" Value0=\"FFFFFFFF\"/></Animator></State>";
-}
-
 class MenuSceneTest : public ShellTest {
  protected:
+  static int32_t nameOf(const char* text) { return yvo::NameRegistry::intern(yvo::String(text)); }
+
+  // A scene node element of the fixture files: type, name and children.
+  static std::string node(const std::string& type, const std::string& name,
+                          const std::string& children = "", const std::string& states = "") {
+    std::string text = "<SceneNode Type=\"" + type +
+                       "\"><Properties><string Name=\"Name\" Value=\"" + name + "\"/></Properties>";
+    if (!states.empty()) text += "<States>" + states + "</States>";
+    return text + children + "</SceneNode>";
+  }
+
+  // A state that lasts `ms` milliseconds (a tint that does not change).
+  static std::string timedState(const std::string& name, int32_t ms) {
+    return "<State Name=\"" + name +
+           "\"><Animator Type=\"KeyFrame\"><Properties><color Name=\"TintColor\" "
+           "Value=\"FFFFFFFF\"/></Properties><KeyFrame t=\"0\" Value0=\"FFFFFFFF\"/><KeyFrame "
+           "t=\"" +
+           std::to_string(ms) + "\" i=\"0\" Value0=\"FFFFFFFF\"/></Animator></State>";
+  }
+
   MenuSceneTest() { writeAsset("scenes/LogosScene.zscn", "<SceneNode Type=\"SceneNode\"/>"); }
   ~MenuSceneTest() override {
     for (auto& watched : watched_) watched.first->removePreHandler(watched.second);

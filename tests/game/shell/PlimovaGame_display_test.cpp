@@ -97,6 +97,17 @@ int32_t barFill(const RealGame& game, const std::vector<ScreenColor>& pixels) {
   return 0;
 }
 
+// An active player in the fresh data folder: without one the menu opens the player selection
+// over itself and dims, and the menu's colours below are those of the undimmed menu. The
+// player keeps the system's pointer, so the game's own cursor image covers no measured region.
+void seedPlayer(const RealGame& game) {
+  std::filesystem::create_directories(game.userDataFolder());
+  std::ofstream(game.userDataFolder() + "/profile.dat", std::ios::binary)
+      << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
+         "<Profile Name=\"Tester\" Active=\"true\"><Parameters>"
+         "<bool Name=\"WindowsCursor\" Value=\"true\"/></Parameters></Profile></Profiles>\n";
+}
+
 class PlimovaGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -163,6 +174,7 @@ TEST_F(PlimovaGameTest, TheLogStartsWithTheBannerAndNamesTheMissingContent) {
 TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
   RealGame& game = open(1024, 768);
   game.linkContent(true, true);
+  seedPlayer(game);
   GLogoList logos = builtLogos();
   ASSERT_EQ(logos.getCount(), 2u);
   ASSERT_TRUE(logos.getLogo(0).skippable);
@@ -244,6 +256,7 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
 TEST_F(PlimovaGameTest, ADesktopSizedScreenGetsBlackBarsLeftAndRight) {
   RealGame& game = open(1920, 1080);
   game.linkContent(true, true);
+  seedPlayer(game);
   launch();
   ASSERT_TRUE(game.focusGame(20000));
   // The design is scaled by 1080 / 768 and centred.
@@ -287,6 +300,7 @@ TEST_F(PlimovaGameTest, ASecondCopyLeavesAtOnceAndAKilledOneBlocksNothing) {
 TEST_F(PlimovaGameTest, TheAccessCodeThenControlShiftSTakesAScreenshot) {
   RealGame& game = open(1024, 768);
   game.linkContent(true, true);
+  seedPlayer(game);
   launch();
   ASSERT_TRUE(game.focusGame(20000));
   ASSERT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
