@@ -67,10 +67,14 @@ GGamePlayScene::GGamePlayScene(const yvo::NodeCreationContext& context, yvo::Bas
 
 GGamePlayScene::~GGamePlayScene() {
   clearTutorials();
+  GApplication* app = GApplication::getInstance();
+  yvo::SceneManager* world = app ? app->getWorldSceneManager() : nullptr;
+  // A scene that goes late must not drop the level a newer play scene already shows.
+  const yvo::SceneNode* shown = world ? world->getTopScene() : nullptr;
+  const bool ownsWorld = !shown || !levelScene_ || shown == levelScene_.get();
   upgrades_ = nullptr;
   levelScene_ = nullptr;
-  GApplication* app = GApplication::getInstance();
-  if (app && app->getWorldSceneManager()) app->getWorldSceneManager()->setScene(nullptr);
+  if (world && ownsWorld) world->setScene(nullptr);
 }
 
 const yvo::WString& GGamePlayScene::className() {

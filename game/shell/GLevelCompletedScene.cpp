@@ -202,13 +202,16 @@ void GLevelCompletedScene::goNext() {
   yvo::CProfile* player = activePlayer();
   const int32_t completed = player ? player->getInt("LastCompletedLevelIndex") : 0;
   const bool debug = GApplication::isDebugMode();
+  bool left = false;
   if (completed == kLastLevel && player && (player->getBool("ShowFinalCredits") || debug)) {
     player->setBool("ShowFinalCredits", false);
     player->save();
-    goBackToType(kMainMenuSceneType);
+    left = goBackToType(kMainMenuSceneType);
   } else {
-    goBackToType(kMapSceneType);
+    left = goBackToType(kMapSceneType);
   }
+  // The comic belongs over the map: without one below, the results stay as they are.
+  if (!left) return;
 
   const bool unlockedNew =
       player && static_cast<int64_t>(player->getInt("LevelIndex")) ==

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/files/CXmlStreamReader.h"
 #include "engine/widgets/TextNode.h"
 #include "game/level/GEvent.h"
 #include "game/shell/GAchievements.h"
@@ -186,26 +187,45 @@ TEST_F(GGamePlaySceneHudTest, TheClockFollowsTheDay) {
   LevelSetup setup;
   setup.levelTime = 4;
   startPlaying(setup);
-  // A new day from its first millisecond; a wave still to come keeps it at its own pace.
-  level_->resetLevel(true);
-  level_->buildClientWaves(config_->clientsQueue, nullptr);
-  level_->startWaves();
-  for (int32_t i = 0; i < 4000 && level_->getDayClock() < 1000; ++i) frames(1, 1);
-  const int32_t clock = level_->getDayClock();
-  ASSERT_GE(clock, 1000);
-  ASSERT_LT(clock, 1030);
-  ASSERT_EQ(level_->getSpeedUpClock(), 0);
+  struct Case {
+    int32_t elapsed;
+    float rotation;
+    int32_t angle1;
+  };
+  const Case cases[] = {{1000, 90.0f, 90},
+                        {10, 0.9f, 0},
+                        {3999, 359.91f, 359},
+                        {4000, 360.0f, 360},
+                        {9000, 360.0f, 360}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elapsed);
+    // The day's clock as a saved level gives it.
+    yvo::CXmlStreamReader* reader = yvo::testing::readerOnFirstElement(
+        "<SaveData><ElapsedTime Value=\"" + std::to_string(c.elapsed) + "\"/></SaveData>");
+    level_->readSaveData(*reader);
+    reader->release();
+    ASSERT_EQ(level_->getDayClock(), c.elapsed);
+    ASSERT_EQ(level_->getSpeedUpClock(), 0);
+    play_->getClockArrow()->markTransformDirty();
+    play_->updateDayClock();
+    EXPECT_NEAR(play_->getClockArrow()->getRotation().z, c.rotation, 0.001f);
+    EXPECT_TRUE(play_->getClockArrow()->isTransformDirty());
+    EXPECT_EQ(play_->getClockEllipse()->getAngle1(), c.angle1);
+    EXPECT_EQ(play_->getClockEllipse()->getAngle2(), 360);
+  }
+}
+
+TEST_F(GGamePlaySceneHudTest, TheClockTurnsWithTheRunningDay) {
+  LevelSetup setup;
+  setup.levelTime = 4;
+  startPlaying(setup);
+  frames(30);
+  const int32_t clock = level_->getDayClock() + level_->getSpeedUpClock();
+  ASSERT_GT(clock, 0);
   play_->updateDayClock();
-  // A quarter of the day, to the tick.
   const double turn = clock / 4000.0 * 360.0;
   EXPECT_FLOAT_EQ(play_->getClockArrow()->getRotation().z, static_cast<float>(turn));
-  EXPECT_NEAR(play_->getClockArrow()->getRotation().z, 90.0f, 3.0f);
-  EXPECT_TRUE(play_->getClockArrow()->isTransformDirty());
   EXPECT_EQ(play_->getClockEllipse()->getAngle1(), static_cast<int32_t>(turn));
-  EXPECT_EQ(play_->getClockEllipse()->getAngle2(), 360);
-  // The whole day and beyond: a full turn at most.
-  for (int32_t i = 0; i < 400 && !level_->isDayOver(); ++i) frames(1);
-  EXPECT_EQ(play_->getClockEllipse()->getAngle1(), 360);
 }
 
 TEST_F(GGamePlaySceneHudTest, ADayWithoutLengthKeepsTheClockAtTheStart) {

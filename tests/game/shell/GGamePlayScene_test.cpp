@@ -360,5 +360,18 @@ TEST_F(GGamePlaySceneTest, DestroyingTheSceneDropsTheLevel) {
   EXPECT_EQ(app_->getWorldSceneManager()->getTopScene(), nullptr);
 }
 
+TEST_F(GGamePlaySceneTest, ASceneThatGoesLateLeavesANewerLevelAlone) {
+  startPlay();
+  closeTop();
+  ASSERT_TRUE(top()->goBack(0));
+  // The next level is already shown when the old scene goes.
+  yvo::RefPointer<GGameLevelScene> old = level_;
+  makeLevel();
+  old = nullptr;
+  play_ = nullptr;
+  frames(20);
+  EXPECT_EQ(app_->getWorldSceneManager()->getTopScene(), level_.get());
+}
+
 }  // namespace
 }  // namespace plimova

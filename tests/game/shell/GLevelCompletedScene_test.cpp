@@ -369,5 +369,16 @@ TEST_F(GLevelCompletedSceneTest, AnActsComicFollowsOnlyTheFirstWinOfItsLastLevel
   }
 }
 
+TEST_F(GLevelCompletedSceneTest, NextWithoutAMapBelowShowsNoComic) {
+  writeAsset("scenes/ComicsScene2.zscn", xmlNode("SceneNode", "Comic2"));
+  player->setInt("LastCompletedLevelIndex", 10);
+  player->setInt("LevelIndex", 12);
+  player->setInt("MaxUnlockedLevelIndex", 11);
+  GLevelCompletedScene* scene = showResults();
+  ASSERT_NE(scene, nullptr);
+  pressOn(scene, "NextButton");
+  EXPECT_EQ(top(), scene);
+}
+
 }  // namespace results_test
 }  // namespace plimova
