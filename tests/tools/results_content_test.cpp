@@ -21,12 +21,12 @@ namespace {
 
 using namespace yvo;
 
-WString wideOf(const std::string& text) {
+WString resultsPath(const std::string& text) {
   std::u16string units(text.begin(), text.end());
   return WString(units.c_str());
 }
 
-int32_t nameOf(const char* name) {
+int32_t resultsName(const char* name) {
   return NameRegistry::intern(String(name));
 }
 
@@ -36,7 +36,7 @@ class ResultsContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     files = RefPointer<CFilesManager>::adopt(new CFilesManager());
-    ASSERT_NE(files->mountArchive(wideOf(YVO_ASSETS_DIR), nullptr), nullptr);
+    ASSERT_NE(files->mountArchive(resultsPath(YVO_ASSETS_DIR), nullptr), nullptr);
     video = RefPointer<CNullDriver>::adopt(new CNullDriver(CDeviceParameters(), files.get()));
     audio = RefPointer<CNullAudioDriver>::adopt(
         new CNullAudioDriver(CDeviceParameters(), nullptr, nullptr));
@@ -47,8 +47,8 @@ class ResultsContentTest : public ::testing::Test {
   }
 
   RefPointer<BaseNode> loadScene(const char* path) {
-    auto loaded =
-        RefPointer<IContent>::adopt(content->load(BaseNode::kContentType, wideOf(path), false));
+    auto loaded = RefPointer<IContent>::adopt(
+        content->load(BaseNode::kContentType, resultsPath(path), false));
     return RefPointer<BaseNode>::retain(dynamic_cast<BaseNode*>(loaded.get()));
   }
 
@@ -70,24 +70,24 @@ TEST_F(ResultsContentTest, CollectionReachesTheMapTemplatesThroughTheirFiles) {
        {"MapButton", "MapButtonCurrent", "MapTextButton", "MapScooter1", "MapScooter2",
         "MapAirplane", "Human1", "Human6", "MapCar1", "MapCar3"}) {
     SCOPED_TRACE(name);
-    BaseNode* tpl = collection->findTemplate(nameOf(name));
+    BaseNode* tpl = collection->findTemplate(resultsName(name));
     ASSERT_NE(tpl, nullptr);
     EXPECT_EQ(tpl->getParent(), collection);
     EXPECT_GT(tpl->getChildCount(), 0u);
   }
   for (const char* name : {"MapButton", "MapButtonCurrent"}) {
     SCOPED_TRACE(name);
-    BaseNode* tpl = collection->findTemplate(nameOf(name));
+    BaseNode* tpl = collection->findTemplate(resultsName(name));
     ASSERT_NE(tpl, nullptr);
-    BaseNode* star = tpl->findChildByName(nameOf("Star"), 1);
+    BaseNode* star = tpl->findChildByName(resultsName("Star"), 1);
     ASSERT_NE(star, nullptr);
-    EXPECT_NE(star->getState(nameOf("Appear")), nullptr);
-    auto* label = kind_cast<TextNode>(tpl->findChildByName(nameOf("Text"), 1));
+    EXPECT_NE(star->getState(resultsName("Appear")), nullptr);
+    auto* label = kind_cast<TextNode>(tpl->findChildByName(resultsName("Text"), 1));
     ASSERT_NE(label, nullptr);
     EXPECT_NE(label->getFont(), nullptr) << "the font path resolves against the template's file";
   }
   // The collection's own templates stay beside the included ones.
-  EXPECT_NE(collection->findTemplate(nameOf("MessageBox1Button")), nullptr);
+  EXPECT_NE(collection->findTemplate(resultsName("MessageBox1Button")), nullptr);
 }
 
 // The awards list finds an award's hint by its position among "AchievementsNode"'s children
@@ -95,18 +95,18 @@ TEST_F(ResultsContentTest, CollectionReachesTheMapTemplatesThroughTheirFiles) {
 TEST_F(ResultsContentTest, AwardNodesStandInTheOrderOfTheirNumbers) {
   RefPointer<BaseNode> root = loadScene(content::kAwardsScenePath);
   ASSERT_TRUE(root);
-  BaseNode* scene = root->findChildByName(nameOf("Scene"), 1);
+  BaseNode* scene = root->findChildByName(resultsName("Scene"), 1);
   ASSERT_NE(scene, nullptr);
-  BaseNode* awards = scene->findChildByName(nameOf("AchievementsNode"), 1);
+  BaseNode* awards = scene->findChildByName(resultsName("AchievementsNode"), 1);
   ASSERT_NE(awards, nullptr);
   ASSERT_EQ(awards->getChildCount(), static_cast<uint32_t>(content::kAwardCount));
-  BaseNode* hint = scene->findChildByName(nameOf("HintNode"), 1);
+  BaseNode* hint = scene->findChildByName(resultsName("HintNode"), 1);
   ASSERT_NE(hint, nullptr);
   for (int32_t i = 0; i < content::kAwardCount; ++i) {
     const std::string name = "Achievement_" + std::to_string(i + 1);
     BaseNode* award = awards->getChild(static_cast<uint32_t>(i));
-    EXPECT_EQ(award->getName(), nameOf(name.c_str())) << i;
-    EXPECT_NE(hint->getState(nameOf(name.c_str())), nullptr) << i;
+    EXPECT_EQ(award->getName(), resultsName(name.c_str())) << i;
+    EXPECT_NE(hint->getState(resultsName(name.c_str())), nullptr) << i;
   }
 }
 
@@ -115,17 +115,17 @@ TEST_F(ResultsContentTest, AwardNodesStandInTheOrderOfTheirNumbers) {
 TEST_F(ResultsContentTest, LevelResultPlaysEveryMedalStateOnItsCountersAndStar) {
   RefPointer<BaseNode> root = loadScene(content::kLevelCompletedScenePath);
   ASSERT_TRUE(root);
-  BaseNode* scene = root->findChildByName(nameOf("Scene"), 1);
+  BaseNode* scene = root->findChildByName(resultsName("Scene"), 1);
   ASSERT_NE(scene, nullptr);
   for (const char* medal : content::kMedalStates) {
     SCOPED_TRACE(medal);
-    EXPECT_NE(root->getState(nameOf(medal)), nullptr);
-    EXPECT_NE(scene->getState(nameOf(medal)), nullptr);
+    EXPECT_NE(root->getState(resultsName(medal)), nullptr);
+    EXPECT_NE(scene->getState(resultsName(medal)), nullptr);
     for (const char* child : {"Star", "SolveTimeText", "MoneyText", "ServedText", "LostText",
                               "MoneyClientsText", "MoneyColorsText", "MoneyLostText"}) {
-      BaseNode* node = scene->findChildByName(nameOf(child), 1);
+      BaseNode* node = scene->findChildByName(resultsName(child), 1);
       ASSERT_NE(node, nullptr) << child;
-      EXPECT_NE(node->getState(nameOf(medal)), nullptr) << child;
+      EXPECT_NE(node->getState(resultsName(medal)), nullptr) << child;
     }
   }
 }

@@ -600,7 +600,7 @@ def map_scene():
     hint.add(text_node(ROOT, "MoneyLabelText", UI20, (-hw / 2 + half + 12, top + 64, 1), (100, 72, 0),
                        align=0, tint="FF1E2233"))
     hint.add(text_node(ROOT, "MoneyText", UI20, (half, top + 64, 1), (hw / 2 - 12, 72, 0),
-                       align=1, tint="FF1E2233"))
+                       align=ui.TEXT_ALIGN_RIGHT, tint="FF1E2233"))
     fade_state(hint, "OnAppear", "00FFFFFF", "FFFFFFFF", visible_at_end=True)
     fade_state(hint, "OnDisappear", "FFFFFFFF", "00FFFFFF", visible_at_end=False)
     scene.add(Node("BaseNode", "Effects", pos=(0, 0, 20), hit=False))

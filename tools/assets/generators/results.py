@@ -67,7 +67,7 @@ def button(name, template, pos, key):
 def counter(name, pos, bounds, mode, delay):
     """A counting text: a plain text node until the game's counter class is registered. Each
     medal state fades it in and starts its count when the fade ends."""
-    node = text(name, DIGITS28 if mode == 1 else UI20, pos, bounds, "0", align=1)
+    node = text(name, DIGITS28 if mode == 1 else UI20, pos, bounds, "0", align=ui.TEXT_ALIGN_RIGHT)
     node.prop("int", "ValueDisplayMode", str(mode))
     node.prop("int", "CountingTime", str(R.COUNTING_MS))
     node.prop("int", "EndValue", "0")
@@ -112,7 +112,7 @@ def level_completed_scene():
             scene.add(ui.game_class(counter(name, (px + R.VALUE_X, y, 1), (R.VALUE_W, 32, 0), mode, delay),
                                     "GCounterTextNode"))
         else:
-            scene.add(text(name, UI20, (px + R.VALUE_X, y + 2, 1), (R.VALUE_W, 30, 0), "0", align=1))
+            scene.add(text(name, UI20, (px + R.VALUE_X, y + 2, 1), (R.VALUE_W, 30, 0), "0", align=ui.TEXT_ALIGN_RIGHT))
     bw = K.BUTTON_SIZES["M"][0]
     gap = (pw - 3 * bw) / 4.0
     for name, template, key, k in R.RESULT_BUTTONS:
@@ -390,7 +390,7 @@ def page_build(ctx, w, h):
     ctx.scale(0.8, 0.8)
     A.draw_shelf(ctx, 100, 120, {})
     ctx.restore()
-    figure(ctx, 150, 30, 1.3, velna)
+    figure(ctx, 230, 100, 1.2, velna)
 
 
 def page_opening(ctx, w, h):
@@ -542,12 +542,11 @@ def help_scene():
             page.state(name, main=[anim("Position", [(0, "24;0;0", -1), (200, "0;0;0", 2)])])
         tabs.add(ui.button("Tab%dButton" % (i + 1), "Button_BlueS", (i * (tw + gap), 0, 1), (tw, th),
                            "%" + tab_key + "%"))
-    bw, bh = K.BUTTON_SIZES["S"]
-    y = py + ph - bh - 32
-    scene.add(button("ButtonPrev", "Button_BlueS", (px + 40, y, 2), "Help_Prev"))
-    scene.add(button("ButtonNext", "Button_BlueS", (px + pw - 40 - bw, y, 2), "Help_Next"))
-    mw = K.BUTTON_SIZES["M"][0]
-    scene.add(button("BackButton", "Button_GreenM", (px + (pw - mw) / 2.0, y - 6, 2), "BackBtn"))
+    bw, bh = K.BUTTON_SIZES["M"]
+    y = py + ph - bh - 28
+    scene.add(button("ButtonPrev", "Button_BlueM", (px + 32, y, 2), "Help_Prev"))
+    scene.add(button("BackButton", "Button_GreenM", (px + (pw - bw) / 2.0, y, 2), "BackBtn"))
+    scene.add(button("ButtonNext", "Button_BlueM", (px + pw - 32 - bw, y, 2), "Help_Next"))
     return root
 
 

@@ -5,6 +5,7 @@ transition's main actions would keep the scene manager waiting for good."""
 from generators.scenes import Node, anim, text
 
 TEXT_ALIGN_CENTER = 2
+TEXT_ALIGN_RIGHT = 3
 V_ALIGN_CENTER = 2
 
 # state: (property, frames). Frames are (ms, value, easing); the last frame is the rest state.

@@ -7,12 +7,12 @@ DESIGN_SIZE = (1024, 768)
 
 # ---- level result
 
-RESULT_PANEL = (192, 56, 640, 656)
+RESULT_PANEL = (152, 56, 720, 656)
 # The medal states the result plays, by stars: 0 lost, 1 to 3 won.
 MEDAL_STATES = ["Looser", "Goal", "Expert", "Master"]
 # The big star of each medal state (none for a lost level), its atlas entry in the kit.
 MEDAL_STARS = {"Goal": "UI_BronzeStar", "Expert": "UI_SilverStar", "Master": "UI_GoldStar"}
-STAR_POS = (552, 150)
+STAR_POS = (560, 84)
 STAR_SCALE = 2.0
 GREETING = (40, 86, 560, 40)
 MEDAL_TEXT = (40, 132, 400, 36)
@@ -33,7 +33,7 @@ RESULT_ROWS = [
 ROWS_TOP = 196
 ROW_STEP = 34
 LABEL_X, LABEL_W = 56, 340
-VALUE_X, VALUE_W = 400, 190
+VALUE_X, VALUE_W = 420, 220
 COUNTING_MS = 900
 RESULT_BUTTONS = [
     # name, template, text key, x in the panel
@@ -89,7 +89,7 @@ COMIC_PAGES = [
     ("Loft", [("TextBgNoWait", "Comic1_Page2_Caption", (16, 12), 300),
               ("TextBg", "Comic1_Page2_Velna", (170, 210), 280)]),
     ("Build", [("TextBgNoDisappear", "Comic1_Page3_Caption", (16, 12), 320),
-               ("TextBg", "Comic1_Page3_Velna", (180, 200), 270)]),
+               ("TextBg", "Comic1_Page3_Velna", (150, 220), 300)]),
     ("Opening", [("TextBgShowAtStart", "Comic1_Page4_Caption", (16, 12), 300),
                  ("TextBg", "Comic1_Page4_Velna", (160, 200), 290),
                  ("TextBg", "Comic1_Page4_End", (16, 200), 300)]),
@@ -207,6 +207,6 @@ DICTIONARY = [
                    "on a pad of their own colour for a colour match. Swapping two clients also pays a bonus."),
     ("Help_Page4", "Every level has a money goal for the day. Reach it for a bronze medal, earn more for "
                    "silver and gold. Spend your earnings in the shop to grow the club."),
-    ("Help_Prev", "Back"),
-    ("Help_Next", "More"),
+    ("Help_Prev", "Previous"),
+    ("Help_Next", "Next"),
 ]
