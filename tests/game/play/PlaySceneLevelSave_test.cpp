@@ -106,10 +106,17 @@ TEST_F(PlaySceneLevelSaveTest, ControlSThenControlLBringsTheSavedDayBack) {
   ASSERT_NE(first, nullptr) << log_;
   GGameLevelScene* level = first->getLevelScene();
   ASSERT_NE(level, nullptr);
-  // The clients come whether or not a briefing card was there to close.
+  // The day runs only while the play scene is shown: close the cards it opens over itself.
+  for (int32_t i = 0; i < 100; ++i) {
+    if (top() != first && !app_->getUiSceneManager()->isInTransition(top())) top()->goBack(0);
+    frames(1);
+  }
+  ASSERT_EQ(top(), first);
   level->startWaves();
-  for (int32_t i = 0; i < 1000 && level->getLevelHearts() == 0.0f; ++i) frames(1);
-  frames(50);
+  for (int32_t i = 0;
+       i < 2000 && comparableSave(documentOf(level)).find("<Client ") == std::string::npos; ++i) {
+    frames(1);
+  }
   ASSERT_FALSE(level->isDayOver());
 
   yvo::CEventInputKeyUp save(0, kSaveKey, false, true);
