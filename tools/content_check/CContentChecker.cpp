@@ -117,11 +117,7 @@ void registerNodeClasses() {
     factory->registerNodeClass(name, &makePlaceholder<SceneNode>);
   // The rest of the game's registry (effect, mover and sector nodes among them) as the game
   // registers it once loaded.
-  const GameClassTable loaded = getLoadedGameClasses();
-  for (uint32_t i = 0; i < loaded.count; ++i) {
-    if (!factory->isNodeClassRegistered(WString(loaded.rows[i].name)))
-      factory->registerNodeClass(WString(loaded.rows[i].name), loaded.rows[i].create);
-  }
+  registerGameClasses(*factory, getLoadedGameClasses());
 }
 
 // Lines of the element starts of an XML text, in document order, for problem reports.

@@ -30,6 +30,7 @@
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
+#include "game/shell/GameClassRegistry.h"
 #include "platform/WindowSystem.h"
 
 namespace plimova {
@@ -125,6 +126,9 @@ CLevelPreview::CLevelPreview() : impl_(new Impl()) {
   registerLevelNodeClasses(*factory);
   for (const char16_t* name : {u"GClientNode", u"GHeroNode", u"GStaffNode"})
     factory->registerNodeClass(name, &makeStandIn<ControlNode>);
+  // The rest as the game registers them once loaded (the money effect among them); the
+  // stand-ins keep their names.
+  registerGameClasses(*factory, getLoadedGameClasses());
 }
 
 CLevelPreview::~CLevelPreview() = default;

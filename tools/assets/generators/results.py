@@ -507,13 +507,13 @@ def credits_scene():
     panel_title(scene, R.CREDITS_PANEL, "Credits_Title")
     y = py + 100
     for i, key in enumerate(R.CREDITS_LINES):
-        lines = 2 if key == "Credits_Tools" else 1
+        lines = 2 if key in R.CREDITS_LONG_LINES else 1
         line = text(key, UI20 if i in (0, len(R.CREDITS_LINES) - 1) else BODY18, (px + 40, y, 1),
                     (pw - 80, 28 * lines, 0), "%" + key + "%",
                     tint=None if i in (0, len(R.CREDITS_LINES) - 1) else DARK, align=ui.TEXT_ALIGN_CENTER)
         line.prop("bool", "WordWrap", "true")
         scene.add(line)
-        y += 28 * lines + 22
+        y += 28 * lines + 16
     bw, bh = K.BUTTON_SIZES["M"]
     scene.add(button("BackButton", "Button_GreenM", (px + (pw - bw) / 2.0, py + ph - bh - 28, 2), "BackBtn"))
     return root

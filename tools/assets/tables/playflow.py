@@ -107,8 +107,8 @@ ARROW_SIZE = (48, 64)
 # player clicks or drags.
 TUTORIAL_WINDOW = (282, 120)
 TUTORIAL_LOW_WINDOW = (282, 560)
-# The heroine stands at the window's left, a little above it.
-VELNA_OFFSET = (-70, -40)
+# The heroine stands in the window's left part, her head above its edge.
+VELNA_OFFSET = (12, -34)
 ARROW_DEPTH = 1500
 LEVEL1_TUTORIAL = [
     # text key, window position, heroine shown, picture, actions, arrows ((x, y), rotation)

@@ -102,6 +102,8 @@ COMIC_BUTTONS = [("ReplayButton", "Button_BlueM", "Comic_Replay", (560, 700)),
 CREDITS_PANEL = (192, 64, 640, 640)
 CREDITS_LINES = ["Credits_Team", "Credits_Design", "Credits_Code", "Credits_Art", "Credits_Sound",
                  "Credits_Tools", "Credits_Fonts", "Credits_Thanks"]
+# Lines that wrap on the panel.
+CREDITS_LONG_LINES = ["Credits_Tools", "Credits_Fonts"]
 HELP_PANEL = (152, 56, 720, 656)
 HELP_PAGES = [("Help_Tab1", "Help_Page1"), ("Help_Tab2", "Help_Page2"),
               ("Help_Tab3", "Help_Page3"), ("Help_Tab4", "Help_Page4")]
