@@ -46,6 +46,19 @@ class PlaySceneLevelSaveTest : public testing::ShellTest {
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     writeAsset("scenes/LogosScene.zscn", "<SceneNode Type=\"SceneNode\"/>");
+    // The first level's day made long enough that a slow machine cannot end it before the
+    // save: until the waves are released the day races to its end.
+    for (const char* name : {"LevelConfigs.xml", "LevelConfigsEasy.xml"}) {
+      const std::string path = workFolder() + "/assets/levels/common/" + name;
+      std::ifstream in(path, std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      in.close();
+      const size_t at = text.find("<LevelTime Value=\"");
+      if (at == std::string::npos) continue;
+      const size_t end = text.find('"', at + 18);
+      text.replace(at + 18, end - (at + 18), "100000");
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
     const std::string scenes = workFolder() + "/assets/scenes/";
     const char* const shells[][2] = {{"LoadingLevelScene.zscn", "GLoadingLevelScene"},
                                      {"GamePlayScene.zscn", "GGamePlayScene"}};

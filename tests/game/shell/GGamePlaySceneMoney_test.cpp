@@ -122,9 +122,9 @@ TEST_F(GGamePlaySceneMoneyTest, TheSecondEarningAtOnePlaceWaitsWhileTheFirstDrif
   frames(30);
   EXPECT_EQ(holder()->getChildCount(), 1u);
   EXPECT_EQ(level_->getDelayedMessages().size(), 1u);
-  // Once the first text has gone the second shows.
+  // Once the first text has gone the second shows at its next return.
   effect(0)->setParent(nullptr);
-  frames(30);
+  for (int32_t i = 0; i < 500 && holder()->getChildCount() == 0; ++i) frames(1);
   ASSERT_EQ(holder()->getChildCount(), 1u);
   EXPECT_EQ(effect(0)->getName(), nameOf("ChainEffect"));
   EXPECT_EQ(caption(effect(0), "Money"), u"+ $20");

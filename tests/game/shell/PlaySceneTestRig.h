@@ -27,6 +27,7 @@
 #include "game/level/ObjectConfigurations.h"
 #include "game/shell/GGamePlayScene.h"
 #include "game/shell/GameClassRegistry.h"
+#include "game/shell/ThousandsDelimiter.h"
 #include "tests/game/shell/ShellTestRig.h"
 #include "tests/support/RecordingSound.h"
 
@@ -205,6 +206,8 @@ class PlaySceneTest : public ShellTest {
     ASSERT_TRUE(profiles->setActiveProfile(0));
     player = profiles->getActiveProfile();
     setText("MoneyDollar", u"$#p");
+    // Process-wide, and other tests change it.
+    setThousandsDelimiter(u',');
     yvo::CSoundCuePlayer* sounds = device()->getSoundCuePlayer();
     const std::vector<std::string> cues = cueNames();
     for (int32_t id = 0; id < static_cast<int32_t>(cues.size()); ++id) {
