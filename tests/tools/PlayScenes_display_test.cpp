@@ -180,12 +180,19 @@ TEST_P(PlayScenesDisplayTest, KeyPixelsShowTheirColours) {
   auto* scene = kind_cast<SceneNode>(dynamic_cast<BaseNode*>(loaded.get()));
   ASSERT_NE(scene, nullptr);
   ASSERT_TRUE(manager->setScene(scene));
-  // Shown: its arrival has played out.
-  for (uint32_t ms = 0; ms < 1000; ms += 50) {
+  // Shown: its arrival has played out, and the cards it opens over itself (the play scene's
+  // briefing) are closed again.
+  for (uint32_t ms = 0; ms < 3000; ms += 50) {
+    SceneNode* top = manager->getTopScene();
+    if (top && top != scene && !manager->isInTransition(top)) top->goBack(0);
     manager->flushEvents(0);
     scheduler->update(50);
     if (CScheduler* own = manager->findSceneScheduler(scene)) own->update(50);
+    if (top && top != scene) {
+      if (CScheduler* above = manager->findSceneScheduler(top)) above->update(50);
+    }
   }
+  ASSERT_EQ(manager->getTopScene(), scene);
 
   ASSERT_TRUE(driver->beginScene(true, true, Color(0xFF000000u)));
   manager->draw(driver.get());

@@ -254,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
             content::kCreditsScenePath, "Credits", {{"BackButton", kGreenFace}}, "Panel", {}},
         ResultShown{content::kHelpScenePath,
                     "Help",
-                    {{"ButtonPrev", kBlueFace},
-                     {"ButtonNext", kBlueFace},
+                    // "ButtonPrev" is hidden on the first page.
+                    {{"ButtonNext", kBlueFace},
                      {"BackButton", kGreenFace},
                      {"TabScene/Tab4Button", kBlueFace}},
                     "Panel",
