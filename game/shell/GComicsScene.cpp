@@ -1,12 +1,10 @@
 #include "game/shell/GComicsScene.h"
 
 #include "engine/device/core/CEventInput.h"
-#include "engine/device/core/CYVODevice.h"
 #include "engine/device/profiles/CProfile.h"
-#include "engine/device/profiles/CProfileManager.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/IEventTarget.h"
-#include "game/shell/SceneChildren.h"
+#include "game/shell/SceneLookups.h"
 
 namespace plimova {
 
@@ -15,14 +13,14 @@ namespace {
 constexpr int32_t kKeyEscape = 27;
 
 struct ComicNames {
-  int32_t darkBg = internName("DarkBg");
-  int32_t textBg = internName("TextBg");
-  int32_t showAtStart = internName("TextBgShowAtStart");
-  int32_t noWait = internName("TextBgNoWait");
-  int32_t noDisappear = internName("TextBgNoDisappear");
-  int32_t onAppear = internName("OnAppear");
-  int32_t onDisappear = internName("OnDisappear");
-  int32_t unhide = internName("Unhide");
+  int32_t darkBg = nameId("DarkBg");
+  int32_t textBg = nameId("TextBg");
+  int32_t showAtStart = nameId("TextBgShowAtStart");
+  int32_t noWait = nameId("TextBgNoWait");
+  int32_t noDisappear = nameId("TextBgNoDisappear");
+  int32_t onAppear = nameId("OnAppear");
+  int32_t onDisappear = nameId("OnDisappear");
+  int32_t unhide = nameId("Unhide");
 };
 
 const ComicNames& names() {
@@ -36,7 +34,7 @@ bool isPartName(int32_t name) {
 }
 
 yvo::BaseNode* backgroundOf(const yvo::BaseNode* page) {
-  return page ? page->findChildByName(internName("Bg"), 1) : nullptr;
+  return page ? page->findChildByName(nameId("Bg"), 1) : nullptr;
 }
 
 }  // namespace
@@ -95,14 +93,14 @@ void GComicsScene::copyFrom(const yvo::BaseNode& source, yvo::ISceneManager* sce
 
 void GComicsScene::OnLoaded() {
   const ComicNames& n = names();
-  const yvo::BaseNode* scene = findChildByName(internName("Scene"), 1);
+  const yvo::BaseNode* scene = findChildByName(nameId("Scene"), 1);
   if (!scene) return;
   darkBg_ = scene->findChildByName(n.darkBg, 1);
-  nextButton_ = scene->findChildByName(internName("NextButton"), 1);
-  replayButton_ = scene->findChildByName(internName("ReplayButton"), 1);
+  nextButton_ = scene->findChildByName(nameId("NextButton"), 1);
+  replayButton_ = scene->findChildByName(nameId("ReplayButton"), 1);
   if (replayButton_) replayButton_->setVisible(false);
   if (partsNode_) partsNode_->removePreHandler(watcher_.get());
-  partsNode_ = scene->findChildByName(internName("Parts"), 1);
+  partsNode_ = scene->findChildByName(nameId("Parts"), 1);
   if (!partsNode_) return;
   partsNode_->addPreHandler(watcher_.get());
   pages_.clear();
@@ -242,9 +240,7 @@ bool GComicsScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* eve
   if (GBaseSceneNode::OnClickFinishedNotify(event)) return true;
   yvo::BaseNode* node = event->node;
   if (node && node == nextButton_) {
-    yvo::CYVODevice* device = yvo::getDevice();
-    yvo::CProfileManager* profiles = device ? device->getProfileManager() : nullptr;
-    yvo::CProfile* player = profiles ? profiles->getActiveProfile() : nullptr;
+    yvo::CProfile* player = activePlayer();
     if (player && player->getInt("MaxUnlockedLevelIndex") > 0) {
       goBack(0, stateNavBackFrom(), stateNavBackTo());
     } else {

@@ -2,7 +2,7 @@
 
 #include "engine/device/core/CEventInput.h"
 #include "engine/scene/CEventNode.h"
-#include "game/shell/SceneChildren.h"
+#include "game/shell/SceneLookups.h"
 
 namespace plimova {
 
@@ -46,7 +46,7 @@ void GCreditsScene::copyFrom(const yvo::BaseNode& source, yvo::ISceneManager* sc
 
 void GCreditsScene::OnLoaded() {
   // Nothing to bind: the credits are the scene file's own pictures and texts.
-  findChildByName(internName("Scene"), 1);
+  findChildByName(nameId("Scene"), 1);
 }
 
 bool GCreditsScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin* event) {
@@ -56,8 +56,8 @@ bool GCreditsScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin* 
 
 bool GCreditsScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* event) {
   if (GBaseSceneNode::OnClickFinishedNotify(event)) return true;
-  if (!event->node || event->node->getName() != internName("BackButton")) return false;
-  static const int32_t toSlide = internName("NavBackToSlide");
+  if (!event->node || event->node->getName() != nameId("BackButton")) return false;
+  static const int32_t toSlide = nameId("NavBackToSlide");
   goBack(0, stateNavBackFrom(), toSlide);
   return true;
 }
@@ -65,7 +65,7 @@ bool GCreditsScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* ev
 bool GCreditsScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
   if (event->virtualKey != kKeyEscape && event->virtualKey != kKeyEnter) return false;
-  static const int32_t toSlide = internName("NavBackToSlide");
+  static const int32_t toSlide = nameId("NavBackToSlide");
   goBack(0, stateNavBackFrom(), toSlide);
   return true;
 }

@@ -4,7 +4,7 @@
 #include "engine/scene/CEventNode.h"
 #include "engine/widgets/ButtonNode.h"
 #include "engine/widgets/TabSceneNode.h"
-#include "game/shell/SceneChildren.h"
+#include "game/shell/SceneLookups.h"
 
 namespace plimova {
 
@@ -53,14 +53,14 @@ void GHelpScene::copyFrom(const yvo::BaseNode& source, yvo::ISceneManager* scene
 }
 
 void GHelpScene::OnLoaded() {
-  const yvo::BaseNode* scene = findChildByName(internName("Scene"), 1);
-  tabScene_ = findChildOfKind<yvo::TabSceneNode>(scene, internName("TabScene"));
-  buttonPrev_ = findChildOfKind<yvo::ButtonNode>(scene, internName("ButtonPrev"));
-  buttonNext_ = findChildOfKind<yvo::ButtonNode>(scene, internName("ButtonNext"));
+  const yvo::BaseNode* scene = findChildByName(nameId("Scene"), 1);
+  tabScene_ = directChildOfKind<yvo::TabSceneNode>(scene, "TabScene");
+  buttonPrev_ = directChildOfKind<yvo::ButtonNode>(scene, "ButtonPrev");
+  buttonNext_ = directChildOfKind<yvo::ButtonNode>(scene, "ButtonNext");
 }
 
 void GHelpScene::leave() {
-  static const int32_t toSlide = internName("NavBackToSlide");
+  static const int32_t toSlide = nameId("NavBackToSlide");
   goBack(0, stateNavBackFrom(), toSlide);
 }
 
@@ -81,7 +81,7 @@ bool GHelpScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin* eve
 bool GHelpScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* event) {
   if (GBaseSceneNode::OnClickFinishedNotify(event)) return true;
   yvo::BaseNode* node = event->node;
-  if (node && node->getName() == internName("BackButton")) {
+  if (node && node->getName() == nameId("BackButton")) {
     leave();
     return true;
   }

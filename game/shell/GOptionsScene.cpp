@@ -14,7 +14,7 @@
 #include "engine/widgets/CEventValueChanged.h"
 #include "engine/widgets/SliderNode.h"
 #include "game/shell/GApplication.h"
-#include "game/shell/SceneChildren.h"
+#include "game/shell/SceneLookups.h"
 
 namespace plimova {
 
@@ -27,19 +27,13 @@ constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kKeyEscape = 27;
 
 int32_t onTemplate() {
-  static const int32_t id = internName("Options_OnButton");
+  static const int32_t id = nameId("Options_OnButton");
   return id;
 }
 
 int32_t offTemplate() {
-  static const int32_t id = internName("Options_OffButton");
+  static const int32_t id = nameId("Options_OffButton");
   return id;
-}
-
-yvo::CProfile* activePlayer() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  yvo::CProfileManager* profiles = device ? device->getProfileManager() : nullptr;
-  return profiles ? profiles->getActiveProfile() : nullptr;
 }
 
 void applySound() {
@@ -76,13 +70,13 @@ const yvo::WString& GOptionsScene::getTypeName() const {
 }
 
 void GOptionsScene::OnLoaded() {
-  const yvo::BaseNode* scene = findChildByName(internName("Scene"), 1);
-  soundSlider_ = findChildOfKind<yvo::SliderNode>(scene, internName("SoundSlider"));
-  musicSlider_ = findChildOfKind<yvo::SliderNode>(scene, internName("MusicSlider"));
-  muteButton_ = findChildOfKind<yvo::ButtonNode>(scene, internName("MuteButton"));
-  fullscreenButton_ = findChildOfKind<yvo::ButtonNode>(scene, internName("FullscreenButton"));
-  cursorButton_ = findChildOfKind<yvo::ButtonNode>(scene, internName("CursorButton"));
-  dragViaClickButton_ = findChildOfKind<yvo::ButtonNode>(scene, internName("DragViaClickButton"));
+  const yvo::BaseNode* scene = findChildByName(nameId("Scene"), 1);
+  soundSlider_ = directChildOfKind<yvo::SliderNode>(scene, "SoundSlider");
+  musicSlider_ = directChildOfKind<yvo::SliderNode>(scene, "MusicSlider");
+  muteButton_ = directChildOfKind<yvo::ButtonNode>(scene, "MuteButton");
+  fullscreenButton_ = directChildOfKind<yvo::ButtonNode>(scene, "FullscreenButton");
+  cursorButton_ = directChildOfKind<yvo::ButtonNode>(scene, "CursorButton");
+  dragViaClickButton_ = directChildOfKind<yvo::ButtonNode>(scene, "DragViaClickButton");
 }
 
 void GOptionsScene::copyFrom(const yvo::BaseNode& source, yvo::ISceneManager* sceneManager) {
@@ -147,7 +141,7 @@ bool GOptionsScene::OnValueChanged(yvo::CEventValueChanged* event) {
     // A sample of the new volume, not restarted while one still plays.
     yvo::CYVODevice* device = yvo::getDevice();
     yvo::CSoundCuePlayer* sounds = device ? device->getSoundCuePlayer() : nullptr;
-    const int32_t sample = internName("SoundVolumeChange");
+    const int32_t sample = nameId("SoundVolumeChange");
     if (sounds && !sounds->isCuePlaying(sample)) sounds->playCue(sample, false, 0);
   } else if (event->node == musicSlider_) {
     player->setFloat("MusicVolume", musicSlider_->getValue());
@@ -166,7 +160,7 @@ void GOptionsScene::switchFullscreen() {
     if (desktopHeight <= kMaxRefusedDesktopHeight) {
       yvo::Array<yvo::WString> buttons;
       buttons.append(yvo::WString(u"%OkBtn%"));
-      showMessageBox(internName("MessageBox1Button"), buttons, yvo::WString(u"%Warning%"),
+      showMessageBox(nameId("MessageBox1Button"), buttons, yvo::WString(u"%Warning%"),
                      yvo::WString(u"%Options_CantGoWindow%"));
       return;
     }
@@ -227,8 +221,8 @@ bool GOptionsScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* ev
     }
     return false;
   }
-  if (node->getName() == internName("BackButton")) {
-    static const int32_t backFrom2 = internName("NavBackFrom2");
+  if (node->getName() == nameId("BackButton")) {
+    static const int32_t backFrom2 = nameId("NavBackFrom2");
     goBack(0, belowIsMainMenu() ? stateNavBackFrom() : backFrom2, stateNavBackTo());
     return true;
   }
@@ -239,8 +233,8 @@ bool GOptionsScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
   if (event->virtualKey != kKeyEscape && event->virtualKey != kKeyEnter) return false;
   if (belowIsMainMenu()) {
-    static const int32_t fromSlide = internName("NavBackFromSlide");
-    static const int32_t toSlide = internName("NavBackToSlide");
+    static const int32_t fromSlide = nameId("NavBackFromSlide");
+    static const int32_t toSlide = nameId("NavBackToSlide");
     goBack(0, fromSlide, toSlide);
   } else {
     goBack(0, stateNavBackFrom(), stateNavBackTo());
