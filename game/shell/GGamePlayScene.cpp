@@ -25,6 +25,7 @@
 #include "game/shell/GGameBriefingScene.h"
 #include "game/shell/GGameNewClientScene.h"
 #include "game/shell/GTwoSpritesProgressBarNode.h"
+#include "game/shell/SceneLookups.h"
 
 namespace plimova {
 
@@ -130,9 +131,7 @@ int32_t GGamePlayScene::nameSelfDestruct() {
 }
 
 yvo::CProfile* GGamePlayScene::activeProfile() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  yvo::CProfileManager* profiles = device ? device->getProfileManager() : nullptr;
-  return profiles ? profiles->getActiveProfile() : nullptr;
+  return activePlayer();
 }
 
 void GGamePlayScene::OnLoaded() {

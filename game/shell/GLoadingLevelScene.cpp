@@ -22,6 +22,7 @@
 #include "game/shell/ConfigurationFiles.h"
 #include "game/shell/GApplication.h"
 #include "game/shell/GGamePlayScene.h"
+#include "game/shell/SceneLookups.h"
 
 namespace plimova {
 
@@ -52,19 +53,9 @@ constexpr int32_t kGameShopSceneType = 1112;
 // Drops an image once its texture exists: the setting's pictures are needed only as textures.
 constexpr uint32_t kDropSourceImage = 16;
 
-int32_t nameId(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
 yvo::IFilesManager* filesManager() {
   yvo::CYVODevice* device = yvo::getDevice();
   return device ? device->getFilesManager() : nullptr;
-}
-
-yvo::CProfile* activePlayer() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  yvo::CProfileManager* profiles = device ? device->getProfileManager() : nullptr;
-  return profiles ? profiles->getActiveProfile() : nullptr;
 }
 
 void setDropSourceImage(bool on) {

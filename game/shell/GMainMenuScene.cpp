@@ -14,20 +14,11 @@
 #include "engine/widgets/TextNode.h"
 #include "game/content/GContentContract.h"
 #include "game/shell/GApplication.h"
+#include "game/shell/SceneLookups.h"
 
 namespace plimova {
 
 namespace {
-
-int32_t nameId(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
-yvo::CProfile* activePlayer() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  yvo::CProfileManager* profiles = device ? device->getProfileManager() : nullptr;
-  return profiles ? profiles->getActiveProfile() : nullptr;
-}
 
 yvo::CRandom* sharedRandom() {
   return yvo::CEngineServices::getInstance()->getRandom();
