@@ -55,13 +55,8 @@ class CardSceneTest : public ShellTest {
   ~CardSceneTest() override { GApplication::resetDebugModeForTests(); }
 
   void startWithPlayer() {
-    ASSERT_TRUE(start());
-    registerGameClasses(*yvo::CEngineServices::getInstance()->getNodeFactory(),
-                        getLoadedGameClasses());
-    yvo::CProfileManager* profiles = device()->getProfileManager();
-    ASSERT_TRUE(profiles->addProfile(u"Ann"));
-    ASSERT_TRUE(profiles->setActiveProfile(0));
-    player = profiles->getActiveProfile();
+    ASSERT_TRUE(startWithGameClasses());
+    player = addActivePlayer();
     ASSERT_NE(player, nullptr);
   }
 

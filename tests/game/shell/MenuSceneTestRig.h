@@ -63,19 +63,14 @@ class MenuSceneTest : public ShellTest {
 
   // Starts the game with the game's classes known and no player.
   void startGame() {
-    ASSERT_TRUE(start());
-    yvo::NodeFactory* factory = yvo::CEngineServices::getInstance()->getNodeFactory();
-    ASSERT_NE(factory, nullptr);
-    registerGameClasses(*factory, getLoadedGameClasses());
+    ASSERT_TRUE(startWithGameClasses());
     sounds = device()->getSoundCuePlayer();
   }
   // Starts the game with player "Ann" active.
   void startWithPlayer() {
     startGame();
-    yvo::CProfileManager* profiles = device()->getProfileManager();
-    ASSERT_TRUE(profiles->addProfile(u"Ann"));
-    ASSERT_TRUE(profiles->setActiveProfile(0));
-    player = profiles->getActiveProfile();
+    player = addActivePlayer();
+    ASSERT_NE(player, nullptr);
   }
   // The player file's text, whatever its encoding.
   std::string profileText() const {

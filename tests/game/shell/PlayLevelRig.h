@@ -90,14 +90,8 @@ class PlayLevelTest : public ShellTest {
   }
 
   void startWithPlayer() {
-    ASSERT_TRUE(start());
-    yvo::NodeFactory& factory = *yvo::CEngineServices::getInstance()->getNodeFactory();
-    registerGameClasses(factory, getLoadedGameClasses());
-    factory.registerNodeClass(u"GGamePlayScene", &GGamePlayScene::create);
-    yvo::CProfileManager* profiles = device()->getProfileManager();
-    ASSERT_TRUE(profiles->addProfile(u"Ann"));
-    ASSERT_TRUE(profiles->setActiveProfile(0));
-    player = profiles->getActiveProfile();
+    ASSERT_TRUE(startWithGameClasses());
+    player = addActivePlayer();
     ASSERT_NE(player, nullptr);
     player->setBool("ShowTutorialOn", true);
   }

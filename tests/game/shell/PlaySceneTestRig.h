@@ -197,14 +197,11 @@ class PlaySceneTest : public ShellTest {
 
   // Starts the game with player "Ann" active, the game's classes and the cues registered.
   void startGame() {
-    ASSERT_TRUE(start()) << log_;
-    yvo::NodeFactory* factory = yvo::CEngineServices::getInstance()->getNodeFactory();
-    registerGameClasses(*factory, getLoadedGameClasses());
-    factory->registerNodeClass(u"PlayProbeNode", &PlayProbeNode::create);
-    yvo::CProfileManager* profiles = device()->getProfileManager();
-    ASSERT_TRUE(profiles->addProfile(u"Ann"));
-    ASSERT_TRUE(profiles->setActiveProfile(0));
-    player = profiles->getActiveProfile();
+    ASSERT_TRUE(startWithGameClasses()) << log_;
+    yvo::CEngineServices::getInstance()->getNodeFactory()->registerNodeClass(
+        u"PlayProbeNode", &PlayProbeNode::create);
+    player = addActivePlayer();
+    ASSERT_NE(player, nullptr);
     setText("MoneyDollar", u"$#p");
     // Process-wide, and other tests change it.
     setThousandsDelimiter(u',');

@@ -13,13 +13,18 @@
 
 #include "engine/device/core/CYVODevice.h"
 #include "engine/device/core/CYVODeviceWin32.h"
+#include "engine/device/profiles/CProfile.h"
+#include "engine/device/profiles/CProfileManager.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/WString.h"
+#include "engine/scene/CEngineServices.h"
+#include "engine/scene/NodeFactory.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/CPngImageWriter.h"
 #include "game/shell/GApplication.h"
+#include "game/shell/GameClassRegistry.h"
 #include "platform/DataFolders.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeWindowSystem.h"
@@ -166,6 +171,22 @@ class ShellTest : public ::testing::Test {
     const bool started = app_->init(extraMountPath);
     log_ += ::testing::internal::GetCapturedStdout();
     return started;
+  }
+
+  // Starts the game with the game's classes registered, as the intro's first step leaves them.
+  bool startWithGameClasses() {
+    if (!start()) return false;
+    registerGameClasses(*yvo::CEngineServices::getInstance()->getNodeFactory(),
+                        getLoadedGameClasses());
+    return true;
+  }
+
+  // Adds a player and makes it the active one; null when the profiles refuse it.
+  yvo::CProfile* addActivePlayer(const char16_t* name = u"Ann") {
+    yvo::CProfileManager* profiles = device()->getProfileManager();
+    if (!profiles->addProfile(name)) return nullptr;
+    if (!profiles->setActiveProfile(profiles->getProfileCount() - 1)) return nullptr;
+    return profiles->getActiveProfile();
   }
 
   void stop() {
