@@ -9,6 +9,7 @@
 #include "engine/widgets/CEventValueChanged.h"
 #include "engine/widgets/CheckBoxNode.h"
 #include "engine/widgets/EditNode.h"
+#include "game/shell/SceneLookups.h"
 
 namespace plimova {
 
@@ -17,18 +18,9 @@ namespace {
 constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kKeyEsc = 27;
 
-int32_t nameId(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
 yvo::CProfileManager* profileManager() {
   yvo::CYVODevice* device = yvo::getDevice();
   return device ? device->getProfileManager() : nullptr;
-}
-
-template <typename Kind>
-Kind* findKind(yvo::BaseNode* scene, const char* name) {
-  return scene ? yvo::kind_cast<Kind>(scene->findChildByName(nameId(name), 1)) : nullptr;
 }
 
 }  // namespace
@@ -67,10 +59,10 @@ void GSelectPlayerInputNameScene::copyFrom(const yvo::BaseNode& source,
 
 void GSelectPlayerInputNameScene::OnLoaded() {
   yvo::BaseNode* scene = findChildByName(nameId("Scene"), 1);
-  nameEdit_ = findKind<yvo::EditNode>(scene, "NameEdit");
-  okButton_ = findKind<yvo::ControlNode>(scene, "OkButton");
-  hardButton_ = findKind<yvo::CheckBoxNode>(scene, "HardButton");
-  easyButton_ = findKind<yvo::CheckBoxNode>(scene, "EasyButton");
+  nameEdit_ = directChildOfKind<yvo::EditNode>(scene, "NameEdit");
+  okButton_ = directChildOfKind<yvo::ControlNode>(scene, "OkButton");
+  hardButton_ = directChildOfKind<yvo::CheckBoxNode>(scene, "HardButton");
+  easyButton_ = directChildOfKind<yvo::CheckBoxNode>(scene, "EasyButton");
 }
 
 void GSelectPlayerInputNameScene::checkDifficulty(bool hard) {

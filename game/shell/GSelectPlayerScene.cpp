@@ -13,6 +13,7 @@
 #include "game/level/LevelsConfiguration.h"
 #include "game/shell/GAchievements.h"
 #include "game/shell/GApplication.h"
+#include "game/shell/SceneLookups.h"
 
 namespace plimova {
 
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kKeyEsc = 27;
-
-int32_t nameId(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
 
 yvo::CProfileManager* profileManager() {
   yvo::CYVODevice* device = yvo::getDevice();
@@ -33,11 +30,6 @@ yvo::CProfileManager* profileManager() {
 int32_t playerCount() {
   yvo::CProfileManager* profiles = profileManager();
   return profiles ? profiles->getProfileCount() : 0;
-}
-
-template <typename Kind>
-Kind* findKind(yvo::BaseNode* scene, const char* name) {
-  return scene ? yvo::kind_cast<Kind>(scene->findChildByName(nameId(name), 1)) : nullptr;
 }
 
 // The level configurations of the player's difficulty; a file that cannot be opened leaves
@@ -92,10 +84,10 @@ void GSelectPlayerScene::copyFrom(const yvo::BaseNode& source, yvo::ISceneManage
 
 void GSelectPlayerScene::OnLoaded() {
   yvo::BaseNode* scene = findChildByName(nameId("Scene"), 1);
-  playersList_ = findKind<yvo::ListNode>(scene, "PlayersList");
-  okButton_ = findKind<yvo::ControlNode>(scene, "OkButton");
-  newPlayerButton_ = findKind<yvo::ControlNode>(scene, "NewPlayerButton");
-  deletePlayerButton_ = findKind<yvo::ControlNode>(scene, "DeletePlayerButton");
+  playersList_ = directChildOfKind<yvo::ListNode>(scene, "PlayersList");
+  okButton_ = directChildOfKind<yvo::ControlNode>(scene, "OkButton");
+  newPlayerButton_ = directChildOfKind<yvo::ControlNode>(scene, "NewPlayerButton");
+  deletePlayerButton_ = directChildOfKind<yvo::ControlNode>(scene, "DeletePlayerButton");
 }
 
 void GSelectPlayerScene::refreshPlayersList(bool selectActive) {
