@@ -43,7 +43,7 @@ class GMapLocationButton : public yvo::ButtonNode {
   void setMedal(int32_t medal);
 
   int32_t getMedal() const { return medal_; }
-  yvo::SpriteNode* getStarSprite() const { return starSprite_; }
+  yvo::SpriteNode* getStarSprite() const { return starSprite_.get(); }
   int32_t getAssociatedLevelIndex() const { return associatedLevelIndex_; }
   void setAssociatedLevelIndex(int32_t index) { associatedLevelIndex_ = index; }
 
@@ -54,7 +54,9 @@ class GMapLocationButton : public yvo::ButtonNode {
  private:
   int32_t associatedLevelIndex_ = -1;
   int32_t medal_ = -1;
-  yvo::SpriteNode* starSprite_ = nullptr;
+  // Held, as the button holds its text and image children: a template rebuilt from outside
+  // must not leave it pointing at a freed sprite.
+  yvo::RefPointer<yvo::SpriteNode> starSprite_;
 };
 
 }  // namespace plimova
