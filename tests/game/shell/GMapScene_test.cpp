@@ -19,12 +19,6 @@
 namespace plimova {
 namespace {
 
-int32_t count(const std::vector<std::string>& states, const std::string& state) {
-  int32_t n = 0;
-  for (const std::string& s : states) n += s == state ? 1 : 0;
-  return n;
-}
-
 class GMapSceneTest : public testing::MapSceneTest {
  protected:
   GMapSceneTest() {
@@ -117,7 +111,7 @@ TEST_F(GMapSceneTest, ANewPlayerArrivesOnTheFirstLevelOfTheFirstAct) {
   EXPECT_EQ(player->getInt("S1_LevelIndex"), 0);
   EXPECT_EQ(player->getInt("LevelIndex"), 1);
   EXPECT_EQ(
-      count(
+      countOf(
           static_cast<testing::RecordingMapNode*>(map->findChildByName(nameOf("Scene"), 1))->states,
           "FirstTimeAnim"),
       1);
@@ -161,13 +155,13 @@ TEST_F(GMapSceneTest, ClickingTheActShownDoesNothingAndAnotherActChangesAfterIts
   ASSERT_NE(showMap(), nullptr);
   EXPECT_FALSE(click(map, actButton(0)));
   EXPECT_EQ(actButton(0)->states, std::vector<std::string>{"Select"});
-  EXPECT_EQ(count(levelRow()->states, "ChangeActBefore"), 0);
+  EXPECT_EQ(countOf(levelRow()->states, "ChangeActBefore"), 0);
   EXPECT_EQ(map->getSelectedButton(), levelButton(0));
 
   EXPECT_FALSE(click(map, actButton(1)));
   EXPECT_EQ(actButton(0)->states, (std::vector<std::string>{"Select", "Deselect"}));
   EXPECT_EQ(actButton(1)->states, std::vector<std::string>{"Select"});
-  EXPECT_EQ(count(levelRow()->states, "ChangeActBefore"), 1);
+  EXPECT_EQ(countOf(levelRow()->states, "ChangeActBefore"), 1);
   EXPECT_EQ(map->getCurrentAct(), 1u);
   EXPECT_EQ(map->getSelectedButton(), nullptr);
   // The row still shows the first act until the animation ends.
@@ -257,9 +251,9 @@ TEST_F(GMapSceneTest, BackFromTheResultsSwitchesActsOrFliesTheStar) {
     ASSERT_NE(star, nullptr);
     EXPECT_TRUE(arrive(results.get()));
     EXPECT_EQ(map->getCurrentAct(), c.act);
-    EXPECT_EQ(count(levelRow()->states, "ChangeActBefore"), c.actChanges ? 1 : 0);
-    EXPECT_EQ(count(actButton(1)->states, "Select"), c.actChanges ? 1 : 0);
-    EXPECT_EQ(count(actButton(0)->states, "Deselect"), c.actChanges ? 1 : 0);
+    EXPECT_EQ(countOf(levelRow()->states, "ChangeActBefore"), c.actChanges ? 1 : 0);
+    EXPECT_EQ(countOf(actButton(1)->states, "Select"), c.actChanges ? 1 : 0);
+    EXPECT_EQ(countOf(actButton(0)->states, "Deselect"), c.actChanges ? 1 : 0);
     EXPECT_EQ(labels(), labelsOfAct(static_cast<int32_t>(c.act)));
     yvo::BaseNode* effects = map->getEffectsNode();
     ASSERT_EQ(effects->getChildCount(), c.starFlies ? 1u : 0u);
@@ -284,7 +278,7 @@ TEST_F(GMapSceneTest, ArrivingFromAnyOtherSceneOnlyRefreshesTheActShown) {
   player->setInt("MaxUnlockedLevelIndex", 11);
   EXPECT_TRUE(arrive(top()));
   EXPECT_EQ(map->getCurrentAct(), 1u);
-  EXPECT_EQ(count(levelRow()->states, "ChangeActBefore"), 1);
+  EXPECT_EQ(countOf(levelRow()->states, "ChangeActBefore"), 1);
   EXPECT_EQ(enabledButtons()[0], true);
   EXPECT_EQ(map->getEffectsNode()->getChildCount(), 0u);
 }

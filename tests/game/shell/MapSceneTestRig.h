@@ -179,6 +179,11 @@ class MapSceneTest : public MenuSceneTest {
     return text ? std::u16string(text->getText().c_str()) : std::u16string();
   }
 
+  static int32_t countOf(const std::vector<std::string>& states, const std::string& state) {
+    int32_t n = 0;
+    for (const std::string& s : states) n += s == state ? 1 : 0;
+    return n;
+  }
   static bool isCurrent(const GMapLocationButton* button) {
     return button->getTemplateName() == GMapLocationButton::templateMapButtonCurrent();
   }
