@@ -122,6 +122,12 @@ const yvo::WString& GMapScene::getTypeName() const {
 }
 
 void GMapScene::OnLoaded() {
+  // Bound afresh: a second load must not list the buttons or the listener twice.
+  if (levelButtonsNode_) levelButtonsNode_->removePreHandler(actChangeListener_);
+  levelButtonsNode_ = actButtonsNode_ = hintNode_ = effectsNode_ = nullptr;
+  seaLayer_ = birdsLayer_ = humanLayer_ = carsLayer_ = nullptr;
+  levelButtons_.clear();
+  actButtons_.clear();
   if (yvo::BaseNode* scene = findChildByName(nameId("Scene"), 1)) {
     levelButtonsNode_ = scene->findChildByName(nameId("LevelButtons"), 1);
     if (levelButtonsNode_) {

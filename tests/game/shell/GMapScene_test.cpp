@@ -78,6 +78,20 @@ TEST_F(GMapSceneTest, LoadingBindsTheButtonsOfTheirKindsAndTheNamedNodes) {
   EXPECT_NE(map->getScooterPaths(), nullptr);
   EXPECT_NE(map->getCarPaths(), nullptr);
   EXPECT_EQ(map->getTutorial(), nullptr);
+
+  // A copy binds its own children, once.
+  auto copy = yvo::RefPointer<yvo::BaseNode>::adopt(map->clone(nullptr, ui()));
+  auto* clone = yvo::kind_cast<GMapScene>(copy.get());
+  ASSERT_NE(clone, nullptr);
+  ASSERT_EQ(clone->getLevelButtons().size(), 10u);
+  EXPECT_EQ(clone->getActButtons().size(), 4u);
+  EXPECT_NE(clone->getLevelButtonsNode(), map->getLevelButtonsNode());
+  EXPECT_EQ(clone->getLevelButtons()[0]->getParent(), clone->getLevelButtonsNode());
+  EXPECT_NE(clone->getHintNode(), nullptr);
+  EXPECT_NE(clone->getHintNode(), map->getHintNode());
+  clone->OnLoaded();
+  EXPECT_EQ(clone->getLevelButtons().size(), 10u);
+  EXPECT_EQ(clone->getActButtons().size(), 4u);
 }
 
 TEST_F(GMapSceneTest, AMapWithoutItsSceneChildBindsNothingAndStillArrives) {
