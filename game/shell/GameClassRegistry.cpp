@@ -48,12 +48,15 @@
 #include "game/shell/GGameNewClientScene.h"
 #include "game/shell/GGamePlayScene.h"
 #include "game/shell/GHelpScene.h"
+#include "game/shell/GHintNode.h"
 #include "game/shell/GInGameMenuScene.h"
 #include "game/shell/GIntroScene.h"
 #include "game/shell/GLevelCompletedScene.h"
 #include "game/shell/GLoadingLevelScene.h"
 #include "game/shell/GLogosScene.h"
 #include "game/shell/GMainMenuScene.h"
+#include "game/shell/GMapLocationButton.h"
+#include "game/shell/GMapScene.h"
 #include "game/shell/GOptionsScene.h"
 #include "game/shell/GSectorSpriteNode.h"
 #include "game/shell/GSelectPlayerInputNameScene.h"
@@ -85,6 +88,8 @@ const GameClass kLoadedClasses[] = {
     row<GMainMenuScene>(u"GMainMenuScene"),
     row<GSelectPlayerScene>(u"GSelectPlayerScene"),
     row<GSelectPlayerInputNameScene>(u"GSelectPlayerInputNameScene"),
+    row<GMapLocationButton>(u"GMapLocationButton"),
+    row<GMapScene>(u"GMapScene"),
     row<GComicsScene>(u"GComicsScene"),
     row<GLoadingLevelScene>(u"GLoadingLevelScene"),
     row<GGamePlayScene>(u"GGamePlayScene"),
@@ -92,6 +97,7 @@ const GameClass kLoadedClasses[] = {
     row<EllipseProgressBarNode>(u"EllipseProgressBarNode"),
     row<GCounterTextNode>(u"GCounterTextNode"),
     row<GTwoSpritesProgressBarNode>(u"GTwoSpritesProgressBarNode"),
+    row<GHintNode>(u"GHintNode"),
     row<GGameBriefingScene>(u"GGameBriefingScene"),
     row<GGameNewClientScene>(u"GGameNewClientScene"),
     row<GLevelCompletedScene>(u"GLevelCompletedScene"),

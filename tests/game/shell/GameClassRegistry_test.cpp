@@ -57,6 +57,8 @@ TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
   const char16_t* order[] = {u"GMainMenuScene",
                              u"GSelectPlayerScene",
                              u"GSelectPlayerInputNameScene",
+                             u"GMapLocationButton",
+                             u"GMapScene",
                              u"GComicsScene",
                              u"GLoadingLevelScene",
                              u"GGamePlayScene",
@@ -64,6 +66,7 @@ TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
                              u"EllipseProgressBarNode",
                              u"GCounterTextNode",
                              u"GTwoSpritesProgressBarNode",
+                             u"GHintNode",
                              u"GGameBriefingScene",
                              u"GGameNewClientScene",
                              u"GLevelCompletedScene",
@@ -170,6 +173,30 @@ TEST(GameClassRegistry, MapWalkersAreKindsOfThePathMover) {
     ++walkers;
   }
   EXPECT_EQ(walkers, 3);
+}
+
+TEST(GameClassRegistry, MapClassesHaveTheirKinds) {
+  const GameClassTable table = getLoadedGameClasses();
+  const struct {
+    const char16_t* name;
+    std::set<int32_t> kinds;
+  } classes[] = {{u"GMapScene", {1108, GBaseSceneNode::kTypeId, 6, 5, 0}},
+                 {u"GMapLocationButton", {1127, 9, 5, 0}},
+                 {u"GHintNode", {1128, 0}}};
+  for (const auto& expected : classes) {
+    SCOPED_TRACE(std::string(yvo::String(expected.name).c_str()));
+    yvo::BaseNode* node = nullptr;
+    for (uint32_t i = 0; i < table.count; ++i) {
+      if (std::u16string(table.rows[i].name) == expected.name) {
+        node = table.rows[i].create(yvo::NodeCreationContext());
+      }
+    }
+    ASSERT_NE(node, nullptr);
+    for (int32_t kind : {1108, 1100, 1127, 9, 6, 5, 2, 0, 1128}) {
+      EXPECT_EQ(node->isKindOf(kind), expected.kinds.count(kind) == 1) << kind;
+    }
+    node->release();
+  }
 }
 
 TEST(GameClassRegistry, RegistrationKeepsAnExistingCreator) {
