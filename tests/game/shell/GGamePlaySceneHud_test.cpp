@@ -217,13 +217,15 @@ TEST_F(GGamePlaySceneHudTest, TheClockFollowsTheDay) {
 
 TEST_F(GGamePlaySceneHudTest, TheClockTurnsWithTheRunningDay) {
   LevelSetup setup;
-  setup.levelTime = 4;
+  // Long enough that the frames below never end it: a headless frame is not a fixed time.
+  setup.levelTime = 4000;
   startPlaying(setup);
   frames(30);
   const int32_t clock = level_->getDayClock() + level_->getSpeedUpClock();
   ASSERT_GT(clock, 0);
   play_->updateDayClock();
-  const double turn = clock / 4000.0 * 360.0;
+  ASSERT_LT(clock, 4000000);
+  const double turn = clock / 4000000.0 * 360.0;
   EXPECT_FLOAT_EQ(play_->getClockArrow()->getRotation().z, static_cast<float>(turn));
   EXPECT_EQ(play_->getClockEllipse()->getAngle1(), static_cast<int32_t>(turn));
 }
