@@ -166,12 +166,12 @@ const BrokenCopy kBrokenCopies[] = {
      "<MiniGame></MiniGame><Rest>",
      "levels/minigames/roul/MiniGameConfiguration.xml:0: mini-game configuration without level"},
     {"a looping NavTo on one button", "scenes/MainMenuScene.zscn", kNewGameButtonEnd, kLoopingNavTo,
-     "scenes/MainMenuScene.zscn:281: transition never ends"},
+     "scenes/MainMenuScene.zscn:338: transition never ends"},
     {"SetProps among the main actions of a transition", "scenes/MainMenuScene.zscn",
      "<State Name=\"NavBackFrom\">\r\n\t\t\t\t<Animator Type=\"KeyFrame\">",
      "<State Name=\"NavBackFrom\">\r\n\t\t\t\t<Animator Type=\"SetProps\"></Animator>"
      "<Animator Type=\"KeyFrame\">",
-     "scenes/MainMenuScene.zscn:41: transition never ends"},
+     "scenes/MainMenuScene.zscn:70: transition never ends"},
     {"a missing Scene/Menu/NewGameButton", "scenes/MainMenuScene.zscn", "Value=\"NewGameButton\"",
      "Value=\"PlayButton\"",
      "scenes/MainMenuScene.zscn:0: scene node missing: Scene/Menu/NewGameButton"},
@@ -235,6 +235,11 @@ const BrokenCopy kBrokenCopies[] = {
     {"a coin burst naming an emitter no collection has", "scenes/templates/MoneySpawnerEffect.zscn",
      "Value=\"CoinSparkle\"", "Value=\"CoinSparkles\"",
      "scenes/templates/MoneySpawnerEffect.zscn:153: emitter missing"},
+    {"a button template whose face lets every click through", "scenes/TemplateCollection.zscn",
+     "<string Name=\"Name\" Value=\"Face\"/>",
+     "<string Name=\"Name\" Value=\"Face\"/>\r\n\t\t\t\t<bool Name=\"CanBeHit\" "
+     "Value=\"false\"/>",
+     "scenes/TemplateCollection.zscn:0: a control template nothing can hit: Button_BlueL"},
     {"a dictionary text with a character that its font lacks", "strings/Dictionary.xml",
      "Welcome, #p!", "Welcome, #p \u263A",
      "strings/Dictionary.xml:33: character missing from its font"},
@@ -291,7 +296,7 @@ TEST(ContentCheck, TransitionThatNeverEndsNamesTheSceneTheNodeAndTheState) {
   const auto problems = check(copy.string());
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0],
-            "scenes/MainMenuScene.zscn:281: transition never ends: node NewGameButton, state NavTo "
+            "scenes/MainMenuScene.zscn:338: transition never ends: node NewGameButton, state NavTo "
             "has a looping key frame");
 }
 

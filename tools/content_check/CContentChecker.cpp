@@ -677,6 +677,15 @@ void CContentChecker::checkShellScenes() {
     scenes[path] = impl_->load(kContentTypeSceneNode, path);
     if (!dynamic_cast<BaseNode*>(scenes[path].get())) fail(path, 0, "scene unreadable", "no node");
   }
+  std::vector<BaseNode*> loaded;
+  for (const auto& entry : scenes) {
+    if (auto* node = dynamic_cast<BaseNode*>(entry.second.get())) loaded.push_back(node);
+  }
+  auto found = scenes.find(content::kUiTemplatesPath);
+  if (found != scenes.end()) {
+    checkControlTemplates(
+        loaded, kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(found->second.get())));
+  }
   for (const auto& row : content::contractRows()) {
     if (row.kind != RowKind::ScenePath && row.kind != RowKind::SceneState &&
         row.kind != RowKind::SceneKind)

@@ -16,6 +16,7 @@ class CContentProcessorsManager;
 class CFilesManager;
 class IReadableFile;
 class IXmlStreamReader;
+class TemplateCollectionNode;
 class WString;
 }  // namespace yvo
 
@@ -61,6 +62,9 @@ class CContentChecker {
   // The shell's scene files: their references and the nodes and states the shell looks up.
   void checkShellScenes();
   void checkScenes();
+  // Every control template the scenes or the code name has a part a click can land on.
+  void checkControlTemplates(const std::vector<yvo::BaseNode*>& scenes,
+                             yvo::TemplateCollectionNode* collection);
   void checkResourceReferences(const std::string& path);
   void checkIncludedScene(const std::string& from, int32_t line, const yvo::WString& resolved);
   void checkContract(yvo::BaseNode* level, yvo::BaseNode* setting, yvo::BaseNode* common);

@@ -468,7 +468,9 @@ def looks(node, pressed_scale="0.94;0.94;1"):
 def level_button_template(name, face):
     s = M.LEVEL_BUTTON_SIZE
     root = Node("BaseNode", name, bounds=(s, s, 0))
-    root.add(looks(atlas_sprite(TEMPLATE_ROOT, "Image", face)))
+    # "Face", not "Image": a button clears its "Image" to its own picture, and the face is what
+    # the player sees and clicks.
+    root.add(ui.hittable(looks(atlas_sprite(TEMPLATE_ROOT, "Face", face))))
     root.add(text_node(TEMPLATE_ROOT, "Text", UI20, (0, 18, 1), (s, 24, 0)))
     star = atlas_sprite(TEMPLATE_ROOT, "Star", "Map_Button", pos=(s - 24, -6, 2))
     star.props = [p for p in star.props if p[1] != "AtlasTexture"]  # the button sets the medal
@@ -481,7 +483,7 @@ def level_button_template(name, face):
 def text_button_template():
     w, h = M.PLAY_BUTTON[2], M.PLAY_BUTTON[3]
     root = Node("BaseNode", "MapTextButton", bounds=(w, h, 0))
-    root.add(looks(atlas_sprite(TEMPLATE_ROOT, "Image", "Map_TextButton")))
+    root.add(ui.hittable(looks(atlas_sprite(TEMPLATE_ROOT, "Face", "Map_TextButton"))))
     root.add(text_node(TEMPLATE_ROOT, "Text", UI20, (0, 12, 1), (w, 24, 0)))
     return root
 
@@ -582,7 +584,7 @@ def map_scene():
     for i, (key, _, _, _, _, _, _) in enumerate(M.DISTRICTS):
         act = Node("ButtonNode", "Act%d" % (i + 1), pos=(i * M.ACT_BUTTON_STEP, 0, 0), bounds=(aw, ah, 0))
         act.prop("stringw", "Text", "%" + key + "%")
-        face = atlas_sprite(ROOT, "Face", "Map_ActButton")
+        face = ui.hittable(atlas_sprite(ROOT, "Face", "Map_ActButton"))
         face.state("Select", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (150, "FFF2C14E", 0)])])
         face.state("Deselect", main=[anim("TintColor", [(0, "FFF2C14E", -1), (150, "FFFFFFFF", 0)])])
         face.state("HLOn", main=[anim("Scale", [(0, "1;1;1", -1), (120, "1.05;1.05;1", 0)])])

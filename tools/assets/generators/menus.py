@@ -26,7 +26,7 @@ class GameScene(Node):
     until then."""
 
     def __init__(self, game_class, name, bounds):
-        super().__init__("SceneNode", name, bounds=bounds)
+        super().__init__("SceneNode", name, pos=(0, 0, ui.scene_depth(name)), bounds=bounds)
         self.game_class = game_class
 
     def element(self):
@@ -40,9 +40,9 @@ def sprite(name, entry, pos, **kw):
                                                                    ROOT + entry)
 
 
-def nine_grid(name, entry, rect):
+def nine_grid(name, entry, rect, z=0):
     x, y, w, h = rect
-    node = Node("NineGridSpriteNode", name, pos=(x, y, 0), bounds=(w, h, 0), hit=False)
+    node = Node("NineGridSpriteNode", name, pos=(x, y, z), bounds=(w, h, 0), hit=False)
     node.prop("atlasTexture", "AtlasTexture", ROOT + entry)
     c = K.PANEL_CORNER
     node.prop("vector2d", "TopLeftDelta", xml.fmt_vec(c, c))
@@ -59,10 +59,11 @@ def backdrop(tint=None):
 
 def message_box(name, buttons):
     w, h = 480, 260
+    z = ui.MESSAGE_BOX_DEPTH
     box = Node("ControlNode", name, bounds=(w, h, 0))
-    box.add(nine_grid("Panel", "UI_Panel", (0, 0, w, h)))
-    box.add(text("TitleText", TITLE32, (24, 16, 1), (w - 48, 44, 0), align=ui.TEXT_ALIGN_CENTER))
-    body = text("BodyText", BODY18, (32, 70, 1), (w - 64, 100, 0), tint="FF" + K.BODY_TEXT,
+    box.add(nine_grid("Panel", "UI_Panel", (0, 0, w, h), z))
+    box.add(text("TitleText", TITLE32, (24, 16, z + 1), (w - 48, 44, 0), align=ui.TEXT_ALIGN_CENTER))
+    body = text("BodyText", BODY18, (32, 70, z + 1), (w - 64, 100, 0), tint="FF" + K.BODY_TEXT,
                 align=ui.TEXT_ALIGN_CENTER)
     body.prop("bool", "WordWrap", "true")
     box.add(body)
@@ -71,7 +72,7 @@ def message_box(name, buttons):
     for i in range(buttons):
         # Every button is named "Button": the box numbers them in order.
         box.add(ui.button("Button", "Button_GreenS" if i == 0 else "Button_BlueS",
-                          (gap + i * (bw + gap), h - bh - 24, 2), (bw, bh)))
+                          (gap + i * (bw + gap), h - bh - 24, z + 2), (bw, bh)))
     return box
 
 
@@ -79,7 +80,8 @@ def players_list_template():
     w, h = M.PLAYER_CELL
     tpl = Node("ControlNode", "PlayersListTemplate", bounds=(M.PLAYERS_LIST[2], M.PLAYERS_LIST[3], 0))
     cell = tpl.add(Node("ControlNode", "Element", bounds=(w, h, 0)))
-    back = Node("SpriteNode", "Back", pos=(0, 0, 0), bounds=(w, h, 0), hit=False)
+    # The cell's back is what the player clicks to pick a player.
+    back = Node("SpriteNode", "Back", pos=(0, 0, 0), bounds=(w, h, 0))
     back.prop("atlasTexture", "AtlasTexture", ROOT + "UI_ListCell")
     ui.looks(back, {"Normal": "UI_ListCell", "NormalHover": "UI_ListCellHover",
                     "Pressed": "UI_ListCellSelected", "Focus": "UI_ListCellSelected"}, ROOT)
@@ -99,9 +101,9 @@ def slider_template():
     tw, th = K.SLIDER["track"]
     k = K.SLIDER["knob"]
     tpl = Node("ControlNode", "SliderTemplate", bounds=(tw, k, 0))
-    area = tpl.add(sprite("SlidingArea", "UI_SliderTrack", (0, (k - th) / 2.0, 0)))
+    area = tpl.add(ui.hittable(sprite("SlidingArea", "UI_SliderTrack", (0, (k - th) / 2.0, 0))))
     area.prop("vector3d", "Bounds", xml.fmt_vec(tw, th, 0))
-    knob = tpl.add(sprite("Knob", "UI_SliderKnob", (0, 0, 1)))
+    knob = tpl.add(ui.hittable(sprite("Knob", "UI_SliderKnob", (0, 0, 1))))
     ui.looks(knob, {"Normal": "UI_SliderKnob", "NormalHover": "UI_SliderKnobHover",
                     "Pressed": "UI_SliderKnobHover"}, ROOT)
     return tpl
@@ -110,21 +112,22 @@ def slider_template():
 def check_box_template():
     c = K.CHECK_SIZE
     tpl = Node("ControlNode", "CheckBoxTemplate", bounds=(200, c, 0))
-    image = tpl.add(sprite("Box", "UI_Check_Off", (0, 0, 0)))
+    image = tpl.add(ui.hittable(sprite("Box", "UI_Check_Off", (0, 0, 0))))
     ui.looks(image, {"Normal": "UI_Check_Off", "NormalHover": "UI_Check_OffHover",
                      "Pressed": "UI_Check_OffHover", "NormalDisable": "UI_Check_OffDisable",
                      "NormalCheck": "UI_Check_On", "NormalCheckHover": "UI_Check_OnHover",
                      "NormalCheckDisable": "UI_Check_OnDisable"}, ROOT)
     label = text("Text", BODY18, (c + 10, 0, 0), (160, c, 0), tint="FF" + K.BODY_TEXT)
     label.prop("int", "TextVAlign", str(ui.V_ALIGN_CENTER))
-    tpl.add(label)
+    # A click on the label toggles the box too.
+    tpl.add(ui.hittable(label))
     return tpl
 
 
 def edit_template():
     x, y, w, h = M.NAME_EDIT
     tpl = Node("ControlNode", "EditTemplate", bounds=(w, h, 0))
-    tpl.add(nine_grid("Back", "UI_Panel", (0, 0, w, h)))
+    tpl.add(ui.hittable(nine_grid("Back", "UI_Panel", (0, 0, w, h))))
     field = text("Text", UI20, (14, 0, 1), (w - 28, h, 0), tint="FF" + K.BODY_TEXT)
     field.prop("int", "TextVAlign", str(ui.V_ALIGN_CENTER))
     tpl.add(field)

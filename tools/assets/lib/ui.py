@@ -8,17 +8,32 @@ TEXT_ALIGN_CENTER = 2
 TEXT_ALIGN_RIGHT = 3
 V_ALIGN_CENTER = 2
 
-# state: (property, frames). Frames are (ms, value, easing); the last frame is the rest state.
+# state: [(property, frames)]. Frames are (ms, value, easing); the last frame is the rest state.
+DIMMED = "FFC8C8D0"
+# The look of a shown scene: an arrival ends here on every property a leaving state changes, so
+# a screen comes back to its normal look whichever way it was left.
+SHOWN = {"TintColor": "FFFFFFFF", "Position": "0;0;0", "Scale": "1;1;1"}
+
+
+def arrival(moves):
+    """An arrival state: its own moves, and every other leaving change put back at once."""
+    moved = {prop for prop, _ in moves}
+    return moves + [(prop, [(0, value, -1), (1, value, 0)]) for prop, value in sorted(SHOWN.items())
+                    if prop not in moved]
+
+
 TRANSITIONS = {
-    "NavTo": ("TintColor", [(0, "00FFFFFF", -1), (250, "FFFFFFFF", 0)]),
-    "NavFrom": ("TintColor", [(0, "FFFFFFFF", -1), (250, "FFC8C8D0", 0)]),
-    "NavBackTo": ("TintColor", [(0, "FFC8C8D0", -1), (250, "FFFFFFFF", 0)]),
-    "NavBackFrom": ("TintColor", [(0, "FFFFFFFF", -1), (250, "00FFFFFF", 0)]),
-    # The game's own: a slide down and back for keyboard closes, a pop for nested menus.
-    "NavBackToSlide": ("Position", [(0, "0;-40;0", -1), (300, "0;0;0", 2)]),
-    "NavBackFromSlide": ("Position", [(0, "0;0;0", -1), (300, "0;768;0", 1)]),
-    "NavTo2": ("Scale", [(0, "0.9;0.9;1", -1), (200, "1;1;1", 2)]),
-    "NavBackFrom2": ("Scale", [(0, "1;1;1", -1), (200, "0.9;0.9;1", 1)]),
+    "NavTo": arrival([("TintColor", [(0, "00FFFFFF", -1), (250, "FFFFFFFF", 0)])]),
+    "NavFrom": [("TintColor", [(0, "FFFFFFFF", -1), (250, DIMMED, 0)])],
+    "NavBackTo": arrival([("TintColor", [(0, DIMMED, -1), (250, "FFFFFFFF", 0)])]),
+    "NavBackFrom": [("TintColor", [(0, "FFFFFFFF", -1), (250, "00FFFFFF", 0)])],
+    # The game's own: a slide down and back for keyboard closes, a pop for nested menus. The
+    # slide back also lifts the dimming its scene got when it was left.
+    "NavBackToSlide": arrival([("Position", [(0, "0;-40;0", -1), (300, "0;0;0", 2)]),
+                               ("TintColor", [(0, DIMMED, -1), (300, "FFFFFFFF", 0)])]),
+    "NavBackFromSlide": [("Position", [(0, "0;0;0", -1), (300, "0;768;0", 1)])],
+    "NavTo2": arrival([("Scale", [(0, "0.9;0.9;1", -1), (200, "1;1;1", 2)])]),
+    "NavBackFrom2": [("Scale", [(0, "1;1;1", -1), (200, "0.9;0.9;1", 1)])],
 }
 TRANSITION_STATES = list(TRANSITIONS)
 
@@ -26,8 +41,7 @@ TRANSITION_STATES = list(TRANSITIONS)
 def add_transitions(node, states=None):
     """Gives a scene's content node the standard transition states."""
     for state in states or TRANSITION_STATES:
-        prop, frames = TRANSITIONS[state]
-        node.state(state, main=[anim(prop, frames)])
+        node.state(state, main=[anim(prop, frames) for prop, frames in TRANSITIONS[state]])
     return node
 
 
@@ -50,7 +64,8 @@ def button_template(name, look, size, font, root, bounds):
     not the button's "Image", which a button gives its own picture (none clears it)."""
     w, h = bounds
     tpl = Node("ControlNode", name, bounds=(w, h, 0))
-    image = Node("SpriteNode", "Face", pos=(0, 0, 0), bounds=(w, h, 0), hit=False)
+    # The face is what the player clicks: the control's hit test looks for it.
+    image = Node("SpriteNode", "Face", pos=(0, 0, 0), bounds=(w, h, 0))
     image.prop("atlasTexture", "AtlasTexture", root + "UI_Btn%s%s_Normal" % (look, size))
     looks(image, {s: "UI_Btn%s%s_%s" % (look, size, s) for s in LOOKS}, root)
     tpl.add(image)
@@ -58,6 +73,34 @@ def button_template(name, look, size, font, root, bounds):
     label.prop("int", "TextVAlign", str(V_ALIGN_CENTER))
     tpl.add(label)
     return tpl
+
+
+def hittable(node):
+    """Lets the player click a control through this part of its template."""
+    node.props = [p for p in node.props if p[1] != "CanBeHit"]
+    return node
+
+
+# Depth of each scene root. The UI scene manager draws every shown scene by absolute depth, so a
+# modal must lie above everything drawn below it: base screens, then what opens over them, then
+# what opens over those. A scene's own content stays within its layer's first thousand.
+LAYER_STEP = 3000
+SCENE_LAYERS = {
+    # Base screens: only one shows at a time.
+    "Logos": 0, "Intro": 0, "MainMenu": 0, "Map": 0, "LoadingLevel": 0, "GamePlay": 0,
+    # Over the menu, and over the play scene.
+    "SelectPlayer": 1, "Awards": 1, "Credits": 1, "Comics1": 1, "Briefing": 1, "NewClient": 1,
+    "InGameMenu": 1, "LevelCompleted": 1,
+    # Over those: name input over the selection, options and help over the in-game menu (and
+    # the menu), award pop-ups over the level result.
+    "SelectPlayerInputName": 2, "Options": 2, "Help": 2, "NewAward": 2,
+}
+# A message box takes its owner's depth: its content lies this far above, over the owner's own.
+MESSAGE_BOX_DEPTH = 1000
+
+
+def scene_depth(name):
+    return SCENE_LAYERS[name] * LAYER_STEP
 
 
 def button(name, template, pos, bounds, label=None):

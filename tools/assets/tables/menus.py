@@ -56,7 +56,9 @@ PLAYERS_LIST = (40, 90, 360, 352)
 PLAYER_CELL = (360, 44)
 PLAYER_BUTTONS = [
     # name, template, text key, position in the panel
-    ("NewPlayerButton", "Button_GreenS", "SelectPlayer_New", (412, 90)),
+    # Moved by the scene right under the last player, in the list's own column, so it never
+    # meets the delete button beside the list.
+    ("NewPlayerButton", "Button_GreenS", "SelectPlayer_New", (PLAYERS_LIST[0], PLAYERS_LIST[1])),
     ("DeletePlayerButton", "Button_OrangeS", "SelectPlayer_Delete", (412, 150)),
     ("OkButton", "Button_GreenM", "OkBtn", (56, 448)),
     ("CancelButton", "Button_BlueM", "CancelBtn", (296, 448)),

@@ -1,0 +1,76 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/NameRegistry.h"
+#include "engine/scene/BaseNode.h"
+#include "engine/scene/ControlNode.h"
+#include "engine/scene/TemplateCollectionNode.h"
+#include "engine/widgets/NineGridSpriteNode.h"
+#include "engine/widgets/SpriteNode.h"
+#include "engine/widgets/TextNode.h"
+#include "game/content/GContentContract.h"
+#include "tools/content_check/CContentChecker.h"
+#include "tools/content_check/CheckingText.h"
+
+namespace plimova {
+
+using namespace yvo;
+using namespace checking;
+
+namespace {
+
+// Control templates the code names itself rather than a scene file.
+constexpr const char* kCodeNamedControlTemplates[] = {"MessageBox1Button", "MessageBox2Buttons",
+                                                      "MapButtonCurrent", "Options_OnButton"};
+
+bool drawsSomethingToHit(const BaseNode* node) {
+  return node->isKindOf(SpriteNode::kTypeId) || node->isKindOf(NineGridSpriteNode::kTypeId) ||
+         node->isKindOf(TextNode::kTypeId) ||
+         (node->isKindOf(ControlNode::kTypeId) &&
+          static_cast<const ControlNode*>(node)->getTemplateName() != -1);
+}
+
+// A list's "Element" is hidden in the template and shown in each of its cells.
+bool reachable(const BaseNode* node) {
+  if (!node->canBeHit()) return false;
+  return node->isVisible() || node->getName() == NameRegistry::intern(String("Element"));
+}
+
+bool hasHittablePart(const BaseNode* node) {
+  for (uint32_t i = 0; i < node->getChildCount(); ++i) {
+    const BaseNode* child = node->getChild(i);
+    if (!reachable(child)) continue;
+    if (drawsSomethingToHit(child) || hasHittablePart(child)) return true;
+  }
+  return false;
+}
+
+void collectTemplateNames(const BaseNode* node, std::set<int32_t>& names) {
+  if (node->isKindOf(ControlNode::kTypeId)) {
+    const int32_t name = static_cast<const ControlNode*>(node)->getTemplateName();
+    if (name != -1) names.insert(name);
+  }
+  for (uint32_t i = 0; i < node->getChildCount(); ++i)
+    collectTemplateNames(node->getChild(i), names);
+}
+
+}  // namespace
+
+void CContentChecker::checkControlTemplates(const std::vector<BaseNode*>& scenes,
+                                            TemplateCollectionNode* collection) {
+  if (!collection) return;
+  std::set<int32_t> names;
+  for (const BaseNode* scene : scenes) collectTemplateNames(scene, names);
+  for (const char* name : kCodeNamedControlTemplates) names.insert(nameId(name));
+  for (const int32_t name : names) {
+    const BaseNode* found = collection->findTemplate(name);
+    // A template no collection has is the contract rows' to name.
+    if (!found || hasHittablePart(found)) continue;
+    // No click would ever reach the control: every part under it lets the point through.
+    fail(content::kUiTemplatesPath, 0, "a control template nothing can hit",
+         std::string(NameRegistry::getName(name).c_str()));
+  }
+}
+
+}  // namespace plimova
