@@ -571,6 +571,16 @@ void ListNode::loadTemplate() {
 
 // Drawing.
 
+void ListNode::updateAbsoluteTransform() {
+  ControlNode::updateAbsoluteTransform();
+  if (cellContainer_) cellContainer_->updateAbsoluteTransform();
+}
+
+void ListNode::updateAbsoluteColor() {
+  ControlNode::updateAbsoluteColor();
+  if (cellContainer_) cellContainer_->updateAbsoluteColor();
+}
+
 void ListNode::collectRenderables(RenderList& list) {
   if (!isVisible()) return;
   ControlNode::collectRenderables(list);

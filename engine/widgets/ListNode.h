@@ -84,6 +84,9 @@ class ListNode : public ControlNode {
   const WString& getTypeName() const override;
 
   void collectRenderables(RenderList& list) override;
+  // The cells hang outside the child list: they follow the list's place and colour too.
+  void updateAbsoluteTransform() override;
+  void updateAbsoluteColor() override;
   // Items and settings are copied; the cells are built when the template loads.
   void copyFrom(const BaseNode& source, ISceneManager* sceneManager) override;
   void loadTemplate() override;

@@ -17,8 +17,8 @@
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
 #include "tests/support/FakeSceneHost.h"
-#include "tests/support/WidgetTemplates.h"
 #include "tests/support/SceneTesting.h"
+#include "tests/support/WidgetTemplates.h"
 
 namespace yvo {
 namespace {
@@ -27,7 +27,6 @@ using testing::addPart;
 using testing::addTemplate;
 using testing::FakeScene;
 using testing::FakeSceneManager;
-
 
 WString text(const std::string& value) {
   return WString(value.c_str());
@@ -274,6 +273,27 @@ TEST_F(ListNodeTest, FewerItemsThanCellsForceTopZeroAndHideTheRest) {
   list->setTopItem(2);
   EXPECT_EQ(list->getTopItem(), 0);
   EXPECT_EQ(shown(list), (std::vector<std::string>{"0", "1", "2", "-"}));
+}
+
+// The cells lie outside the list's children; a fade or a move of a node above must reach them
+// as it reaches the list's own children.
+TEST_F(ListNodeTest, CellsFollowTheColourAndPlaceOfTheNodesAbove) {
+  ListNode* list = makeList(100, 80, 3, true);
+  BaseNode* cell = list->getCell(0);
+  ASSERT_NE(cell, nullptr);
+  list->setTintColor(Color(0x00FFFFFFu));
+  list->setPosition(Vector3d(10.0f, 0.0f, 0.0f));
+  list->updateAbsoluteTransform();
+  list->updateAbsoluteColor();
+  EXPECT_EQ(cell->getAbsoluteColor().color, 0x00FFFFFFu);
+  const float hiddenX = cell->getAbsoluteTransform()[12];
+
+  list->setTintColor(Color(0xFFFFFFFFu));
+  list->setPosition(Vector3d(30.0f, 0.0f, 0.0f));
+  list->updateAbsoluteTransform();
+  list->updateAbsoluteColor();
+  EXPECT_EQ(cell->getAbsoluteColor().color, 0xFFFFFFFFu);
+  EXPECT_FLOAT_EQ(cell->getAbsoluteTransform()[12], hiddenX + 20.0f);
 }
 
 TEST_F(ListNodeTest, SelectingOutsideTheWindowScrollsOnlyWhenAsked) {
@@ -540,7 +560,8 @@ TEST_F(ListNodeTest, EventsGoToButtonsScrollBarAndCellsButKeysSkipTheBar) {
   auto* watcher = new testing::EventRecorder();
   auto keepWatcher = RefPointer<testing::EventRecorder>::adopt(watcher);
   list->getScrollBar()->addPreHandler(watcher);
-  auto key = RefPointer<CEventInputKeyDown>::adopt(new CEventInputKeyDown(0, kListDown, false, false));
+  auto key =
+      RefPointer<CEventInputKeyDown>::adopt(new CEventInputKeyDown(0, kListDown, false, false));
   list->sendToChildren(kDispatchSelf, key.get());
   EXPECT_TRUE(watcher->of(CEventInputKeyDown::kTypeId).empty());
   auto move = RefPointer<CEventInputMouseMove>::adopt(new CEventInputMouseMove(1, 1));
