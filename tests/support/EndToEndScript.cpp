@@ -16,6 +16,8 @@ constexpr float kDesignHeight = 768.0f;
 constexpr int32_t kKeySide = 6;
 constexpr int32_t kTolerance = 12;
 constexpr uint32_t kPollMs = 20;
+// The widest frame a progress bar's picture has at its right end.
+constexpr int32_t kBarFrame = 4;
 
 bool parseNumber(const std::string& text, float& value) {
   char* end = nullptr;
@@ -256,10 +258,20 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
     // what is counted). No back at all is a full bar.
     int32_t x = right - 1;
     while (x >= left && !closeTo(game.pixel(pixels, x, row), bar.color, 6)) --x;
+    // A frame wider than a few pixels is no bar: a scene is fading out or in. The bar seen
+    // after such a gap may be the next scene's, which starts again from empty.
+    if (x >= left && x < right - kBarFrame) {
+      last = 0;
+      continue;
+    }
     while (x >= left && closeTo(game.pixel(pixels, x, row), bar.color, 6)) --x;
     const int32_t fill = x - left + 1;
-    if (fill > 0 && fill < right - left) {
+    // Only the left frame is an empty bar (the loading scene's, as it gives way), not a step.
+    if (fill > kBarFrame && fill < right - left) {
       if (barWidths_.empty() || barWidths_.back() != fill) barWidths_.push_back(fill);
+      // Back within its first quarter, the bar is the next scene's (the level loading scene takes
+      // over from the intro's bar at the same place without a frame between them).
+      if (fill < last && fill <= (right - left) / 4) last = 0;
       if (fill % 8 != 0 || fill < last) {
         error = "the bar went from " + std::to_string(last) + " to " + std::to_string(fill);
         return false;

@@ -13,7 +13,9 @@
 //   gone NAME MS                       until they no longer show, at most MS
 //   click NAME | key KEYS | type TEXT  input (KEYS in xdotool's names)
 //   bar NAME UNTIL MS                  the bar at point NAME grows in steps of 8 pixels and never
-//                                      shrinks until point UNTIL shows, at most MS
+//                                      shrinks until point UNTIL shows, at most MS (a bar
+//                                      seen again within its first quarter, or after frames without
+//                                      it, is the next scene's at the same place)
 //   listen MS                          the sound recorded over the next MS is not silent
 //   screenshot NAME                    the screen as NAME.png in the run's folder
 #pragma once

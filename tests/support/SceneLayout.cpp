@@ -120,6 +120,33 @@ bool SceneLayout::rectOf(const std::string& sceneFile, const std::string& nodePa
   return true;
 }
 
+bool SceneLayout::stateEndTint(const std::string& sceneFile, const std::string& state, float& red,
+                               float& green, float& blue) {
+  auto reader = RefPointer<IXmlStreamReader>::adopt(impl_->files->openXmlReaderAt(wide(sceneFile)));
+  if (!reader) return false;
+  bool inside = false;
+  std::string last;
+  while (reader->readNext()) {
+    const bool element = reader->nodeKind() == XmlNodeKind::Element;
+    if (element && reader->tagName() == WString(u"State") &&
+        reader->attributeText(WString(u"Name")) == wide(state)) {
+      inside = true;
+    } else if (inside && element && reader->tagName() == WString(u"KeyFrame")) {
+      const WString& value = reader->attributeText(WString(u"Value0"));
+      last = platform::toUtf8(value.c_str(), value.size());
+    } else if (inside && reader->nodeKind() == XmlNodeKind::ElementEnd &&
+               reader->tagName() == WString(u"State")) {
+      break;
+    }
+  }
+  unsigned int argb = 0;
+  if (last.size() != 8 || std::sscanf(last.c_str(), "%8x", &argb) != 1) return false;
+  red = static_cast<float>((argb >> 16) & 0xFFu) / 255.0f;
+  green = static_cast<float>((argb >> 8) & 0xFFu) / 255.0f;
+  blue = static_cast<float>(argb & 0xFFu) / 255.0f;
+  return true;
+}
+
 struct SceneLayout::Region {
   CSoftwareImage* image = nullptr;
   int32_t x = 0;

@@ -38,6 +38,10 @@ class SceneLayout {
   // The design rectangle of the node at "A/B/C" (child names, one level each) of the scene
   // file, as its properties place it; false when the file or a node is missing.
   bool rectOf(const std::string& sceneFile, const std::string& nodePath, DesignRect& rect);
+  // The colour the first state of that name in the scene file ends its tint on (its last key
+  // frame, "AARRGGBB"), as the screen multiplies what the node draws; false when there is none.
+  bool stateEndTint(const std::string& sceneFile, const std::string& state, float& red,
+                    float& green, float& blue);
   // Pictures are named by their file ("scenes/images/Game/HudPanel.png") or as an entry of an
   // atlas ("atlases/MainMenu.xml#UI_BtnGreenL_Normal").
   // The mean colour of a rectangle of the picture, in its own pixels; false when it cannot be
