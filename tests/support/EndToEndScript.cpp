@@ -15,7 +15,6 @@ constexpr float kDesignHeight = 768.0f;
 // The key square's side in screen pixels and how far its mean may stray from the picture's.
 constexpr int32_t kKeySide = 6;
 constexpr int32_t kTolerance = 12;
-constexpr uint32_t kPollMs = 20;
 // The widest frame a progress bar's picture has at its right end.
 constexpr int32_t kBarFrame = 4;
 
@@ -293,9 +292,9 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     const Point& point = points_.at(w[0]);
     const bool wanted = step.verb == "wait";
     const uint64_t end = RealGame::nowMs() + ms;
+    // No pause between readings: a card may show for only a few slow frames under load.
     do {
       if (shows(game, point) == wanted) return true;
-      RealGame::sleepMs(kPollMs);
     } while (RealGame::nowMs() < end);
     error = w[0] + (wanted ? " never showed: " : " never went: ") +
             colorText(keyPixels(game, point)) + " against " + colorText(point.color);
@@ -332,9 +331,9 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     return true;
   }
   if (step.verb == "screenshot") {
-    const std::string path = shotFolder + "/" + w[0] + ".png";
-    if (!game.saveScreen(path)) return error = "cannot write " + path, false;
-    screenshots_.push_back(path);
+    taken_.emplace_back();
+    if (!game.readScreen(taken_.back())) return error = "cannot read the screen", false;
+    screenshots_.push_back(shotFolder + "/" + w[0] + ".png");
     return true;
   }
   error = "unknown step " + step.verb;
@@ -342,13 +341,22 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
 }
 
 bool EndToEndScript::run(RealGame& game, const std::string& shotFolder, std::string& error) {
+  bool ran = true;
   for (const Step& step : steps_) {
     if (!runStep(game, step, shotFolder, error)) {
       error = lineText(step.line) + step.verb + ": " + error;
-      return false;
+      ran = false;
+      break;
     }
   }
-  return true;
+  for (size_t i = 0; i < taken_.size(); ++i) {
+    if (!game.savePixels(taken_[i], screenshots_[i]) && ran) {
+      error = "cannot write " + screenshots_[i];
+      ran = false;
+    }
+  }
+  taken_.clear();
+  return ran;
 }
 
 }  // namespace testing

@@ -17,7 +17,8 @@
 //                                      seen again within its first quarter, or after frames without
 //                                      it, is the next scene's at the same place)
 //   listen MS                          the sound recorded over the next MS is not silent
-//   screenshot NAME                    the screen as NAME.png in the run's folder
+//   screenshot NAME                    the screen as NAME.png in the run's folder (written
+//                                      after the run)
 #pragma once
 
 #include <cstdint>
@@ -77,6 +78,8 @@ class EndToEndScript {
   std::map<std::string, Point> points_;
   std::vector<std::string> screenshots_;
   std::vector<int32_t> barWidths_;
+  // Screens taken, written once the run is over: encoding takes longer than a card shows.
+  std::vector<std::vector<ScreenColor>> taken_;
 };
 
 // The peak of the 16-bit samples a wave file holds from byte `from` of its data on (the file

@@ -306,7 +306,11 @@ bool RealGame::readScreen(std::vector<ScreenColor>& pixels) const {
 
 bool RealGame::saveScreen(const std::string& path) const {
   std::vector<ScreenColor> pixels;
-  if (!readScreen(pixels)) return false;
+  return readScreen(pixels) && savePixels(pixels, path);
+}
+
+bool RealGame::savePixels(const std::vector<ScreenColor>& pixels, const std::string& path) const {
+  if (pixels.size() != static_cast<size_t>(width_) * height_) return false;
   auto* block = new uint32_t[pixels.size()];
   for (size_t i = 0; i < pixels.size(); ++i) {
     block[i] = 0xFF000000u | static_cast<uint32_t>(pixels[i].red) << 16 |

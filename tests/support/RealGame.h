@@ -61,6 +61,8 @@ class RealGame {
   }
   // Writes the screen as a PNG file; false when it cannot be read or written.
   bool saveScreen(const std::string& path) const;
+  // Writes pixels read earlier from this screen as a PNG file.
+  bool savePixels(const std::vector<ScreenColor>& pixels, const std::string& path) const;
   // The mean colour of a rectangle of the screen.
   ScreenColor meanColor(int32_t x, int32_t y, int32_t width, int32_t height) const;
   // Polls the screen until the rectangle's mean is within `tolerance` of the colour.
