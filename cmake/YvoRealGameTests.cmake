@@ -1,4 +1,6 @@
 # Read by CTest after the suites are listed: the real-game runs measure on-screen timing, so
 # they run alone rather than beside the other suites.
-set_tests_properties(test_game_shell_display.PlimovaGameTest PROPERTIES RUN_SERIAL TRUE)
-set_tests_properties(test_game_shell_display.MapSceneDisplayTest PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(test_game_shell_display.PlimovaGameTest
+                     test_game_shell_display.MapSceneDisplayTest
+                     test_game_shell_display.EndToEndScriptTest
+                     test_game_shell_display.GamePlayDisplayTest PROPERTIES RUN_SERIAL TRUE)

@@ -14,6 +14,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/device/files/CDiskWritableFile.h"
+#include "engine/foundation/RefCounted.h"
+#include "engine/foundation/WString.h"
+#include "engine/scene/NodeCreationContext.h"
+#include "engine/video/CPngImageWriter.h"
+#include "engine/video/CSoftwareImage.h"
+#include "platform/TextConversion.h"
+
 extern char** environ;
 
 namespace yvo {
@@ -196,7 +204,7 @@ void RealGame::linkContent(bool folder, bool archive) {
   }
 }
 
-pid_t RealGame::launch() {
+pid_t RealGame::launch(const std::vector<std::string>& extra) {
   const std::string program = buildFolder() + "/plimova";
   std::vector<std::string> env = environment();
   const std::string work = workFolder();
@@ -206,6 +214,7 @@ pid_t RealGame::launch() {
     const int quiet = ::open("/dev/null", O_WRONLY);
     if (quiet >= 0) ::dup2(quiet, 1);
     std::vector<std::string> arguments = {program};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<char*> argv = pointers(arguments);
     std::vector<char*> envp = pointers(env);
     ::execve(argv[0], argv.data(), envp.data());
@@ -293,6 +302,26 @@ bool RealGame::readScreen(std::vector<ScreenColor>& pixels) const {
     }
   }
   return true;
+}
+
+bool RealGame::saveScreen(const std::string& path) const {
+  std::vector<ScreenColor> pixels;
+  return readScreen(pixels) && savePixels(pixels, path);
+}
+
+bool RealGame::savePixels(const std::vector<ScreenColor>& pixels, const std::string& path) const {
+  if (pixels.size() != static_cast<size_t>(width_) * height_) return false;
+  auto* block = new uint32_t[pixels.size()];
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    block[i] = 0xFF000000u | static_cast<uint32_t>(pixels[i].red) << 16 |
+               static_cast<uint32_t>(pixels[i].green) << 8 | static_cast<uint32_t>(pixels[i].blue);
+  }
+  auto image = RefPointer<CSoftwareImage>::adopt(
+      new CSoftwareImage(NodeCreationContext(), A8R8G8B8, width_, height_, block, true, true));
+  const std::u16string wide = platform::fromUtf8(path);
+  auto file =
+      RefPointer<CDiskWritableFile>::adopt(createDiskWritableFile(WString(wide.c_str()), false));
+  return file && CPngImageWriter().writeImage(file.get(), image.get(), 0);
 }
 
 ScreenColor RealGame::meanColor(int32_t x, int32_t y, int32_t width, int32_t height) const {

@@ -36,11 +36,14 @@ class RealGame {
   const std::string& root() const { return root_; }
   std::string workFolder() const { return root_ + "/work"; }
   std::string userDataFolder() const { return root_ + "/data/Tessaquin/Plimova"; }
+  // The wave file OpenAL Soft writes everything the game plays into.
+  std::string soundFile() const { return root_ + "/out.wav"; }
 
   // Links the built content into the working folder: the folder, the archive or both.
   void linkContent(bool folder, bool archive);
-  // Starts `plimova` in the working folder; returns its process id (or -1).
-  pid_t launch();
+  // Starts `plimova` in the working folder with the given command-line words after the
+  // program (the first is a folder mounted before the content); its process id, or -1.
+  pid_t launch(const std::vector<std::string>& arguments = {});
   // Waits up to `ms` for a launched game to end: its exit code, -1 while it runs, -2 when it
   // was killed by a signal.
   int32_t waitForExit(pid_t pid, uint32_t ms);
@@ -56,6 +59,10 @@ class RealGame {
   ScreenColor pixel(const std::vector<ScreenColor>& pixels, int32_t x, int32_t y) const {
     return pixels[static_cast<size_t>(y) * width_ + x];
   }
+  // Writes the screen as a PNG file; false when it cannot be read or written.
+  bool saveScreen(const std::string& path) const;
+  // Writes pixels read earlier from this screen as a PNG file.
+  bool savePixels(const std::vector<ScreenColor>& pixels, const std::string& path) const;
   // The mean colour of a rectangle of the screen.
   ScreenColor meanColor(int32_t x, int32_t y, int32_t width, int32_t height) const;
   // Polls the screen until the rectangle's mean is within `tolerance` of the colour.

@@ -1,0 +1,65 @@
+// The end-to-end script of the real game: a fresh data folder, the built content and OpenAL
+// Soft's wave file, steps read from tests/data/e2e/, screenshots kept in build/<preset>/e2e/.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/EndToEndScript.h"
+#include "tests/support/RealGame.h"
+#include "tests/support/SceneLayout.h"
+
+namespace plimova {
+namespace e2e_display {
+
+using yvo::testing::EndToEndScript;
+using yvo::testing::RealGame;
+using yvo::testing::SceneLayout;
+
+// Lines a healthy start may log at warning or error level: the engine's Direct3D fallback and
+// OpenAL Soft not knowing the device name the driver asks for first.
+bool documented(const std::string& line, const std::string& missingArchive) {
+  return line == "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead." ||
+         line == "ERR: Failed to open the OpenAL \"Generic Software\" audio device" ||
+         line == missingArchive;
+}
+
+TEST(EndToEndScriptTest, FromTheLogosToTheNameOfAFreshPlayer) {
+  ASSERT_TRUE(std::filesystem::exists(RealGame::buildFolder() + "/plimova"));
+  SceneLayout layout(RealGame::buildFolder() + "/assets");
+  EndToEndScript script;
+  std::string error;
+  ASSERT_TRUE(
+      script.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/start_to_level.e2e", layout, error))
+      << error;
+
+  RealGame game(1024, 768);
+  ASSERT_TRUE(game.hasScreen());
+  game.linkContent(true, true);
+  const std::string shots = RealGame::buildFolder() + "/e2e";
+  std::filesystem::remove_all(shots);
+  std::filesystem::create_directories(shots);
+  const pid_t pid = game.launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  const bool ran = script.run(game, shots, error);
+  if (!ran) game.saveScreen(shots + "/failed.png");
+  const std::vector<std::string> lines = game.logLines();
+  game.kill(pid, SIGKILL);
+  game.waitForExit(pid, 5000);
+  ASSERT_TRUE(ran) << error;
+
+  for (const std::string& shot : script.screenshots()) EXPECT_TRUE(std::filesystem::exists(shot));
+  // The bar was seen part-filled (its steps are checked as they show).
+  EXPECT_FALSE(script.barWidths().empty());
+  const std::string archive = "ERR: Could not create archive for: " + game.workFolder() + "/";
+  for (const std::string& line : lines) {
+    if (line.compare(0, 5, "WRN: ") != 0 && line.compare(0, 5, "ERR: ") != 0) continue;
+    EXPECT_TRUE(documented(line, line.compare(0, archive.size(), archive) == 0 ? line : ""))
+        << line;
+  }
+}
+
+}  // namespace e2e_display
+}  // namespace plimova

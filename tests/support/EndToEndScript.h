@@ -1,0 +1,92 @@
+// A run of the real game written as data: named points (a node of a built scene file, with the
+// content picture whose pixels show there once the screen is up) and steps that click or type,
+// wait for a point's pixels, follow the intro's bar, listen to the recorded sound and take
+// screenshots. Since the points come from the built scene files, moving a button in the
+// content moves the script's click with it.
+//
+// One step or definition a line; a line starting with "#" is a comment:
+//   point NAME SCENE NODEPATH [PICTURE] the node's rectangle in the design area (sized as the
+//                                      picture, for a sprite that takes its picture's size)
+//   look NAME FX FY IMAGE              key pixels: at fraction (FX, FY) of the point the
+//                                      screen shows the picture's pixels at the same fraction
+//   wait NAME MS                       until the point's key pixels show, at most MS
+//   gone NAME MS                       until they no longer show, at most MS
+//   click NAME | key KEYS | type TEXT  input (KEYS in xdotool's names)
+//   bar NAME UNTIL MS                  the bar at point NAME grows in steps of 8 pixels and never
+//                                      shrinks until point UNTIL shows, at most MS (a bar
+//                                      seen again within its first quarter, or after frames without
+//                                      it, is the next scene's at the same place)
+//   listen MS                          the sound recorded over the next MS is not silent
+//   screenshot NAME                    the screen as NAME.png in the run's folder (written
+//                                      after the run)
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/RealGame.h"
+#include "tests/support/SceneLayout.h"
+
+namespace yvo {
+namespace testing {
+
+class EndToEndScript {
+ public:
+  struct Step {
+    std::string verb;
+    std::vector<std::string> words;
+    int32_t line = 0;
+  };
+  struct Point {
+    DesignRect rect;
+    // The key pixel's place, as fractions of the rectangle, and the colour it shows there.
+    float fractionX = 0.5f;
+    float fractionY = 0.5f;
+    ScreenColor color;
+    bool hasLook = false;
+  };
+
+  // Reads the script and resolves its points through the built content; false with the
+  // first problem in `error` ("line N: ...").
+  bool load(const std::string& path, SceneLayout& layout, std::string& error);
+  // Runs the steps in order, writing screenshots into `shotFolder`; false with the step that
+  // failed in `error`.
+  bool run(RealGame& game, const std::string& shotFolder, std::string& error);
+
+  const std::vector<Step>& steps() const { return steps_; }
+  const std::map<std::string, Point>& points() const { return points_; }
+  const std::vector<std::string>& screenshots() const { return screenshots_; }
+  // The widths the intro's bar was seen at, in order.
+  const std::vector<int32_t>& barWidths() const { return barWidths_; }
+
+  // Design-area coordinates to the screen's: the design is scaled to fit and centred.
+  static void toScreen(const RealGame& game, float x, float y, int32_t& screenX, int32_t& screenY);
+  // Whether the point's key pixels show now.
+  bool shows(const RealGame& game, const std::string& point) const;
+  // The mean of the key square of a point on the screen; -1s when the screen cannot be read.
+  static ScreenColor keyPixels(const RealGame& game, const Point& point);
+
+ private:
+  bool runStep(RealGame& game, const Step& step, const std::string& shotFolder, std::string& error);
+  bool shows(const RealGame& game, const Point& point) const;
+  bool followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
+                 std::string& error);
+
+  std::vector<Step> steps_;
+  std::map<std::string, Point> points_;
+  std::vector<std::string> screenshots_;
+  std::vector<int32_t> barWidths_;
+  // Screens taken, written once the run is over: encoding takes longer than a card shows.
+  std::vector<std::vector<ScreenColor>> taken_;
+};
+
+// The peak of the 16-bit samples a wave file holds from byte `from` of its data on (the file
+// OpenAL Soft is still writing); -1 when it cannot be read.
+int32_t wavePeak(const std::string& path, uint64_t from);
+// The number of data bytes the wave file holds so far; 0 when it cannot be read.
+uint64_t waveDataSize(const std::string& path);
+
+}  // namespace testing
+}  // namespace yvo
