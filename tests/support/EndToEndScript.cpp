@@ -202,6 +202,24 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::str
       point.hasLook = true;
       continue;
     }
+    if (step.verb == "dim") {
+      auto found = points_.find(w.empty() ? std::string() : w[0]);
+      if (w.size() != 3 || found == points_.end() || !found->second.hasLook) {
+        error = lineText(number) + "dim NAME SCENE STATE, after the point's look";
+        return false;
+      }
+      Point& point = found->second;
+      float red = 1.0f, green = 1.0f, blue = 1.0f;
+      if (!layout.stateEndTint(w[1], w[2], red, green, blue)) {
+        error = lineText(number) + "no tint of " + w[2] + " in " + w[1];
+        return false;
+      }
+      point.dimmedColor = {static_cast<int32_t>(point.color.red * red + 0.5f),
+                           static_cast<int32_t>(point.color.green * green + 0.5f),
+                           static_cast<int32_t>(point.color.blue * blue + 0.5f)};
+      point.hasDimmed = true;
+      continue;
+    }
     static const std::map<std::string, size_t> kArity = {
         {"wait", 2}, {"gone", 2}, {"click", 1},  {"key", 1},
         {"type", 1}, {"bar", 3},  {"listen", 1}, {"screenshot", 1}};
@@ -229,7 +247,12 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::str
 }
 
 bool EndToEndScript::shows(const RealGame& game, const Point& point) const {
-  return closeTo(keyPixels(game, point), point.color, kTolerance);
+  return looksLike(keyPixels(game, point), point);
+}
+
+bool EndToEndScript::looksLike(const ScreenColor& seen, const Point& point) {
+  return closeTo(seen, point.color, kTolerance) ||
+         (point.hasDimmed && closeTo(seen, point.dimmedColor, kTolerance));
 }
 
 bool EndToEndScript::shows(const RealGame& game, const std::string& point) const {
@@ -250,7 +273,7 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
     if (!game.readScreen(pixels)) continue;
     int32_t ux = 0, uy = 0;
     keySquare(game, until, ux, uy);
-    if (closeTo(squareMean(game, pixels, ux, uy), until.color, kTolerance))
+    if (looksLike(squareMean(game, pixels, ux, uy), until))
       return !barWidths_.empty() || (error = "the bar never showed", false);
     // From the right: past the frame to the back, then along the back to where the fill's
     // quad ends (its edge texels blend towards the frame, so the fill colour itself is not

@@ -9,6 +9,8 @@
 //                                      picture, for a sprite that takes its picture's size)
 //   look NAME FX FY IMAGE              key pixels: at fraction (FX, FY) of the point the
 //                                      screen shows the picture's pixels at the same fraction
+//   dim NAME SCENE STATE               the point's key pixels may also show under the tint
+//                                      the scene's STATE ends on (a card laid over the scene)
 //   wait NAME MS                       until the point's key pixels show, at most MS
 //   gone NAME MS                       until they no longer show, at most MS
 //   click NAME | key KEYS | type TEXT  input (KEYS in xdotool's names)
@@ -46,6 +48,9 @@ class EndToEndScript {
     float fractionY = 0.5f;
     ScreenColor color;
     bool hasLook = false;
+    // The same key pixels under the tint a card on top leaves the point's scene in.
+    ScreenColor dimmedColor;
+    bool hasDimmed = false;
   };
 
   // Reads the script and resolves its points through the built content; false with the
@@ -71,6 +76,8 @@ class EndToEndScript {
  private:
   bool runStep(RealGame& game, const Step& step, const std::string& shotFolder, std::string& error);
   bool shows(const RealGame& game, const Point& point) const;
+  // The colour is the point's look, or its look under the dimming a card leaves.
+  static bool looksLike(const ScreenColor& seen, const Point& point);
   bool followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
                  std::string& error);
 
