@@ -143,26 +143,34 @@ TEST_F(GamePlayDisplayTest, TheBarFillsThenTheClubShowsUnderTheHudWithTheBriefin
   }
 }
 
-// The rest of the run needs the level's scenes to take clicks and keys; in the real game they
-// take none once the briefing shows (the screen stays as it is), so this waits for that fix.
-TEST_F(GamePlayDisplayTest, DISABLED_TheBriefingClosesAndTheInGameMenuHoldsTheDay) {
+// Steps 2 and 3: the cards close and the day runs; Esc holds it under the in-game menu.
+TEST_F(GamePlayDisplayTest, TheCardsCloseAndTheInGameMenuHoldsTheDay) {
   std::string error;
   ASSERT_TRUE(script_.run(*game_, shots_, error)) << error;
   const auto& points = script_.points();
   int32_t x = 0, y = 0;
 
-  // 2. BackButton closes the card; the day runs: the clock's arrow moves.
-  const DesignRect back = points.at("BriefingBack").rect;
-  EndToEndScript::toScreen(*game_, back.centreX(), back.centreY(), x, y);
-  game_->click(x, y);
-  DesignRect clock;
-  ASSERT_TRUE(layout_->rectOf("scenes/GamePlayScene.zscn", "Scene/GameMenu/Time", clock));
-  const int32_t cx = static_cast<int32_t>(clock.x), cy = static_cast<int32_t>(clock.y);
+  // 2. BackButton closes the briefing; the new-client card that follows has the same panel and
+  // closes the same way. Then the day runs: the clock's arrow moves.
+  DesignRect clientBack;
+  ASSERT_TRUE(layout_->rectOf("scenes/GameNewClientScene.zscn", "Scene/BackButton", clientBack));
+  for (const DesignRect& back : {points.at("BriefingBack").rect, clientBack}) {
+    EndToEndScript::toScreen(*game_, back.centreX(), back.centreY(), x, y);
+    const uint64_t shown = RealGame::nowMs() + 10000;
+    while (!script_.shows(*game_, "BriefingPanel") && RealGame::nowMs() < shown) {
+      RealGame::sleepMs(20);
+    }
+    game_->click(x, y);
+    RealGame::sleepMs(1500);
+  }
   const uint64_t until = RealGame::nowMs() + 10000;
   while (script_.shows(*game_, "BriefingPanel") && RealGame::nowMs() < until) {
     RealGame::sleepMs(20);
   }
   ASSERT_FALSE(script_.shows(*game_, "BriefingPanel"));
+  DesignRect clock;
+  ASSERT_TRUE(layout_->rectOf("scenes/GamePlayScene.zscn", "Scene/GameMenu/Time", clock));
+  const int32_t cx = static_cast<int32_t>(clock.x), cy = static_cast<int32_t>(clock.y);
   const ScreenColor before = game_->meanColor(cx, cy, 72, 72);
   RealGame::sleepMs(2000);
   const ScreenColor after = game_->meanColor(cx, cy, 72, 72);
