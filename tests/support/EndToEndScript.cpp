@@ -5,13 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/RealGameSteps.h"
+
 namespace yvo {
 namespace testing {
 
 namespace {
 
-constexpr float kDesignWidth = 1024.0f;
-constexpr float kDesignHeight = 768.0f;
 // The key square's side in screen pixels and how far its mean may stray from the picture's.
 constexpr int32_t kKeySide = 6;
 constexpr int32_t kTolerance = 12;
@@ -87,12 +87,8 @@ int32_t wavePeak(const std::string& path, uint64_t from) {
 
 void EndToEndScript::toScreen(const RealGame& game, float x, float y, int32_t& screenX,
                               int32_t& screenY) {
-  const float scale = std::min(static_cast<float>(game.width()) / kDesignWidth,
-                               static_cast<float>(game.height()) / kDesignHeight);
-  const float left = (static_cast<float>(game.width()) - kDesignWidth * scale) / 2.0f;
-  const float top = (static_cast<float>(game.height()) - kDesignHeight * scale) / 2.0f;
-  screenX = static_cast<int32_t>(left + x * scale);
-  screenY = static_cast<int32_t>(top + y * scale);
+  int32_t width = 0, height = 0;
+  toScreenRect(game, DesignRect{x, y, 0.0f, 0.0f}, screenX, screenY, width, height);
 }
 
 namespace {

@@ -12,11 +12,13 @@
 
 #include "tests/support/EndToEndScript.h"
 #include "tests/support/RealGame.h"
+#include "tests/support/RealGameSteps.h"
 #include "tests/support/SceneLayout.h"
 
 namespace plimova {
 namespace gameplay_display {
 
+using yvo::testing::colourText;
 using yvo::testing::DesignRect;
 using yvo::testing::EndToEndScript;
 using yvo::testing::RealGame;
@@ -24,10 +26,6 @@ using yvo::testing::SceneLayout;
 using yvo::testing::ScreenColor;
 
 constexpr int32_t kTolerance = 12;
-
-std::string text(const ScreenColor& c) {
-  return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
-}
 
 class GamePlayDisplayTest : public ::testing::Test {
  protected:
@@ -65,33 +63,15 @@ class GamePlayDisplayTest : public ::testing::Test {
     game_.reset();
   }
 
-  // The screen's and the picture's means over the same rectangle of a sprite drawn at (x, y),
-  // from one reading of the screen.
-  // A tint other than white is the one a card on top leaves the scene in.
+  // A sprite drawn at (x, y) shows the picture's rectangle, under the tint a card on top
+  // leaves the scene in.
   void expectRegion(const std::vector<ScreenColor>& screen, const std::string& picture, float x,
                     float y, int32_t left, int32_t top, int32_t width, int32_t height,
                     const float tint[3]) {
-    ScreenColor wanted;
-    ASSERT_TRUE(layout_->imageMean(picture, left, top, width, height, wanted)) << picture;
-    wanted = {static_cast<int32_t>(wanted.red * tint[0] + 0.5f),
-              static_cast<int32_t>(wanted.green * tint[1] + 0.5f),
-              static_cast<int32_t>(wanted.blue * tint[2] + 0.5f)};
-    const int32_t sx = static_cast<int32_t>(x) + left;
-    const int32_t sy = static_cast<int32_t>(y) + top;
-    int64_t r = 0, g = 0, b = 0;
-    for (int32_t j = sy; j < sy + height; ++j) {
-      for (int32_t i = sx; i < sx + width; ++i) {
-        const ScreenColor& c = game_->pixel(screen, i, j);
-        r += c.red;
-        g += c.green;
-        b += c.blue;
-      }
-    }
-    const int64_t n = static_cast<int64_t>(width) * height;
-    const ScreenColor seen{static_cast<int32_t>(r / n), static_cast<int32_t>(g / n),
-                           static_cast<int32_t>(b / n)};
-    EXPECT_TRUE(yvo::testing::closeTo(seen, wanted, kTolerance))
-        << picture << ": " << text(seen) << " against " << text(wanted);
+    ScreenColor seen, wanted;
+    EXPECT_TRUE(yvo::testing::regionShowsPicture(*game_, *layout_, screen, picture, x, y, left, top,
+                                                 width, height, kTolerance, tint, seen, wanted))
+        << picture << ": " << colourText(seen) << " against " << colourText(wanted);
   }
 
   std::unique_ptr<SceneLayout> layout_;
@@ -132,14 +112,9 @@ TEST_F(GamePlayDisplayTest, TheBarFillsThenTheClubShowsUnderTheHudWithTheBriefin
 
   // No error after start-up (the audio device is the last thing it opens) other than an
   // archive that could not be made of a mounted path.
-  const std::string archive = "ERR: Could not create archive for: ";
-  bool started = false;
-  for (const std::string& line : game_->logLines()) {
-    const bool error = line.compare(0, 5, "ERR: ") == 0;
-    if (started && error) {
-      EXPECT_EQ(line.compare(0, archive.size(), archive), 0) << line;
-    }
-    started = started || line.compare(0, 25, "INF: Using audio: OpenAL ") == 0;
+  for (const std::string& line :
+       yvo::testing::unexpectedErrors(*game_, {"ERR: Could not create archive for: "})) {
+    ADD_FAILURE() << line;
   }
 }
 

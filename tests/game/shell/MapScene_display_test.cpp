@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "tests/support/RealGame.h"
+#include "tests/support/RealGameSteps.h"
 
 namespace plimova {
 namespace {
 
+using yvo::testing::colourText;
 using yvo::testing::RealGame;
 using yvo::testing::ScreenColor;
 
@@ -25,10 +27,6 @@ constexpr int32_t kOpenSea[4] = {930, 620, 40, 30};
 const ScreenColor kSea{0x3C, 0x8D, 0xBC};
 // The labels' band, clear of the scooters' path just above it.
 constexpr int32_t kButtonRow[4] = {180, 702, 710, 28};
-
-std::string colourText(const ScreenColor& c) {
-  return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
-}
 
 // Pixels of the rectangle that differ between two screens.
 int32_t changedPixels(const RealGame& game, const std::vector<ScreenColor>& a,

@@ -1,0 +1,188 @@
+#include "tests/support/RealGameSteps.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace yvo {
+namespace testing {
+
+namespace {
+
+constexpr float kDesignWidth = 1024.0f;
+constexpr float kDesignHeight = 768.0f;
+
+// Appends a code point as UTF-8.
+void appendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The element text from `open` up to its closing tag `close` ("" when absent).
+std::string section(const std::string& text, const std::string& open, const std::string& close) {
+  const size_t begin = text.find(open);
+  if (begin == std::string::npos) return "";
+  const size_t end = text.find(close, begin);
+  return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// The value of `attribute="..."` inside the first tag of `element`.
+std::string attributeOf(const std::string& element, const std::string& attribute) {
+  const size_t tagEnd = element.find('>');
+  const std::string tag = element.substr(0, tagEnd);
+  const std::string key = " " + attribute + "=\"";
+  const size_t at = tag.find(key);
+  if (at == std::string::npos) return "";
+  const size_t from = at + key.size();
+  return tag.substr(from, tag.find('"', from) - from);
+}
+
+std::string playerSection(const std::string& profiles, const std::string& player) {
+  if (player.empty()) return section(profiles, "<CommonProfile>", "</CommonProfile>");
+  return section(profiles, "<Profile Name=\"" + player + "\"", "</Profile>");
+}
+
+}  // namespace
+
+bool waitUntil(const std::function<bool()>& done, uint32_t ms) {
+  const uint64_t until = RealGame::nowMs() + ms;
+  do {
+    if (done()) return true;
+    RealGame::sleepMs(20);
+  } while (RealGame::nowMs() < until);
+  return done();
+}
+
+void toScreenRect(const RealGame& game, const DesignRect& design, int32_t& x, int32_t& y,
+                  int32_t& width, int32_t& height) {
+  const float scale = std::min(static_cast<float>(game.width()) / kDesignWidth,
+                               static_cast<float>(game.height()) / kDesignHeight);
+  const float left = (static_cast<float>(game.width()) - kDesignWidth * scale) / 2.0f;
+  const float top = (static_cast<float>(game.height()) - kDesignHeight * scale) / 2.0f;
+  x = static_cast<int32_t>(left + design.x * scale);
+  y = static_cast<int32_t>(top + design.y * scale);
+  width = static_cast<int32_t>(design.width * scale);
+  height = static_cast<int32_t>(design.height * scale);
+}
+
+bool clickNode(RealGame& game, SceneLayout& layout, const std::string& sceneFile,
+               const std::string& nodePath) {
+  DesignRect rect;
+  if (!layout.rectOf(sceneFile, nodePath, rect)) return false;
+  const DesignRect centre{rect.centreX(), rect.centreY(), 0.0f, 0.0f};
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  toScreenRect(game, centre, x, y, width, height);
+  game.click(x, y);
+  return true;
+}
+
+ScreenColor screenMean(const RealGame& game, const std::vector<ScreenColor>& screen, int32_t x,
+                       int32_t y, int32_t width, int32_t height) {
+  x = std::clamp(x, 0, game.width());
+  y = std::clamp(y, 0, game.height());
+  width = std::min(width, game.width() - x);
+  height = std::min(height, game.height() - y);
+  if (width <= 0 || height <= 0 || screen.empty()) return {-1, -1, -1};
+  int64_t r = 0, g = 0, b = 0;
+  for (int32_t j = y; j < y + height; ++j) {
+    for (int32_t i = x; i < x + width; ++i) {
+      const ScreenColor& c = game.pixel(screen, i, j);
+      r += c.red;
+      g += c.green;
+      b += c.blue;
+    }
+  }
+  const int64_t n = static_cast<int64_t>(width) * height;
+  return {static_cast<int32_t>(r / n), static_cast<int32_t>(g / n), static_cast<int32_t>(b / n)};
+}
+
+bool regionShowsPicture(const RealGame& game, SceneLayout& layout,
+                        const std::vector<ScreenColor>& screen, const std::string& picture, float x,
+                        float y, int32_t left, int32_t top, int32_t width, int32_t height,
+                        int32_t tolerance, const float* tint, ScreenColor& seen,
+                        ScreenColor& wanted) {
+  seen = {-1, -1, -1};
+  if (!layout.imageMean(picture, left, top, width, height, wanted)) return false;
+  if (tint) {
+    wanted = {static_cast<int32_t>(wanted.red * tint[0] + 0.5f),
+              static_cast<int32_t>(wanted.green * tint[1] + 0.5f),
+              static_cast<int32_t>(wanted.blue * tint[2] + 0.5f)};
+  }
+  const DesignRect design{x + left, y + top, static_cast<float>(width), static_cast<float>(height)};
+  int32_t sx = 0, sy = 0, sw = 0, sh = 0;
+  toScreenRect(game, design, sx, sy, sw, sh);
+  seen = screenMean(game, screen, sx, sy, sw, sh);
+  return closeTo(seen, wanted, tolerance);
+}
+
+std::string colourText(const ScreenColor& colour) {
+  return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+         std::to_string(colour.blue);
+}
+
+std::string profileText(const RealGame& game) {
+  std::ifstream in(game.userDataFolder() + "/profile.dat", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const bool utf16 = bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF &&
+                     static_cast<uint8_t>(bytes[1]) == 0xFE;
+  if (!utf16) return bytes;
+  std::string text;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    uint32_t unit = static_cast<uint8_t>(bytes[i]) |
+                    static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8;
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+      const uint32_t low = static_cast<uint8_t>(bytes[i + 2]) |
+                           static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 3])) << 8;
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    }
+    appendUtf8(text, unit);
+  }
+  return text;
+}
+
+std::string profileValue(const std::string& profiles, const std::string& player,
+                         const std::string& name) {
+  const std::string parameters = playerSection(profiles, player);
+  const size_t at = parameters.find(" Name=\"" + name + "\"");
+  if (at == std::string::npos) return "";
+  const size_t tag = parameters.rfind('<', at);
+  return attributeOf(parameters.substr(tag), "Value");
+}
+
+std::string profileAttribute(const std::string& profiles, const std::string& player,
+                             const std::string& attribute) {
+  return attributeOf(playerSection(profiles, player), attribute);
+}
+
+std::vector<std::string> unexpectedErrors(const RealGame& game,
+                                          const std::vector<std::string>& allowed) {
+  std::vector<std::string> found;
+  bool started = false;
+  for (const std::string& line : game.logLines()) {
+    if (started && line.compare(0, 5, "ERR: ") == 0 &&
+        std::none_of(allowed.begin(), allowed.end(), [&line](const std::string& text) {
+          return line.compare(0, text.size(), text) == 0;
+        })) {
+      found.push_back(line);
+    }
+    started = started || line.compare(0, 25, "INF: Using audio: OpenAL ") == 0;
+  }
+  return found;
+}
+
+}  // namespace testing
+}  // namespace yvo

@@ -1,0 +1,62 @@
+// Steps the display runs of the real game share: waiting for a condition on the screen,
+// clicking a node of a built scene file, comparing a screen region with a picture, and reading
+// what the game wrote (its players' file, the errors in its log).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/RealGame.h"
+#include "tests/support/SceneLayout.h"
+
+namespace yvo {
+namespace testing {
+
+// Polls `done` every 20 ms until it holds, at most `ms`; whether it held.
+bool waitUntil(const std::function<bool()>& done, uint32_t ms);
+
+// The screen rectangle a design rectangle is drawn in (the design is scaled to fit, centred).
+void toScreenRect(const RealGame& game, const DesignRect& design, int32_t& x, int32_t& y,
+                  int32_t& width, int32_t& height);
+
+// Clicks the centre of the node at `nodePath` of the built scene file; false when the file or
+// the node is missing.
+bool clickNode(RealGame& game, SceneLayout& layout, const std::string& sceneFile,
+               const std::string& nodePath);
+
+// The mean colour of a screen rectangle of pixels read earlier.
+ScreenColor screenMean(const RealGame& game, const std::vector<ScreenColor>& screen, int32_t x,
+                       int32_t y, int32_t width, int32_t height);
+
+// Whether a sprite drawn 1 : 1 with its top-left corner at design point (x, y) shows its
+// picture over the picture's rectangle (left, top, width, height): the screen's mean there is
+// within `tolerance` of the picture's mean, multiplied by `tint` (white when null). `seen` and
+// `wanted` receive both means for the failure message.
+bool regionShowsPicture(const RealGame& game, SceneLayout& layout,
+                        const std::vector<ScreenColor>& screen, const std::string& picture, float x,
+                        float y, int32_t left, int32_t top, int32_t width, int32_t height,
+                        int32_t tolerance, const float* tint, ScreenColor& seen,
+                        ScreenColor& wanted);
+
+// "r,g,b" for failure messages.
+std::string colourText(const ScreenColor& colour);
+
+// The players' file the game wrote into its data folder, as UTF-8 ("" when there is none).
+std::string profileText(const RealGame& game);
+// The Value of parameter `name` in the profile of player `player`, or of the common profile
+// when `player` is empty; "" when absent.
+std::string profileValue(const std::string& profiles, const std::string& player,
+                         const std::string& name);
+// The attribute `attribute` of the profile element of player `player` ("" when absent).
+std::string profileAttribute(const std::string& profiles, const std::string& player,
+                             const std::string& attribute);
+
+// The log's "ERR: " lines after start-up (the line naming the audio device ends it) that begin
+// with none of the allowed texts.
+std::vector<std::string> unexpectedErrors(const RealGame& game,
+                                          const std::vector<std::string>& allowed);
+
+}  // namespace testing
+}  // namespace yvo
