@@ -130,18 +130,24 @@ bool COpenGLMaterialRenderer::isTransparent() const {
 }
 
 void COpenGLMaterialRenderer::bindTextures(const CMaterial& material) {
+  // Layers past the used count are never copied into the driver's material, so they still
+  // hold the textures of an earlier material: such a layer has no texture.
+  const int32_t used = material.getUsedLayers();
+  auto layerTexture = [&](int32_t layer) {
+    return layer < used ? material.layers[layer].texture : nullptr;
+  };
   switch (type_) {
     case kSolid2Layer:
     case kDetailMap:
     case kReflection2Layer:
     case kTransReflection2Layer:
       driver()->disableTextures(2);
-      driver()->setActiveTexture(1, material.layers[1].texture);
-      driver()->setActiveTexture(0, material.layers[0].texture);
+      driver()->setActiveTexture(1, layerTexture(1));
+      driver()->setActiveTexture(0, layerTexture(0));
       break;
     default:
       driver()->disableTextures(1);
-      driver()->setActiveTexture(0, material.layers[0].texture);
+      driver()->setActiveTexture(0, layerTexture(0));
       break;
   }
 }

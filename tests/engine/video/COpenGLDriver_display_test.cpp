@@ -799,6 +799,51 @@ TEST_F(COpenGLDrawingDisplayTest, MaterialIsAppliedAgainAfterAnImageChangedTheSt
   EXPECT_EQ(pixelAt(301, 301), 0xFF0000u);
 }
 
+// A material that uses no layer draws its vertex colours alone, even when the material before
+// it had a texture: the driver's copy of the material keeps layers past the used count.
+TEST_F(COpenGLDrawingDisplayTest, MaterialWithoutUsedLayersDrawsNoTextureOfTheMaterialBefore) {
+  start(Color(255, 0, 0, 255));
+  // Transparent black, as an atlas's corner is.
+  RefPointer<IDriverTexture> clear = texture(4, 4, 0x00000000u, 0x00000000u, 4);
+  CMaterial textured;
+  textured.materialType = 24;
+  textured.lighting = 0;
+  textured.zBuffer = 0;
+  textured.layers[0].texture = clear.get();
+  const Vector2d uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const Vector2d corners[4] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+  CQuadBatcher* batcher = driver->getQuadBatcher();
+  batcher->begin();
+  batcher->addQuadCorners(&textured, corners, uv, 0.0f, Color(0xFFFFFFFFu));
+  batcher->end();
+  for (int32_t type : {15, 0}) {
+    SCOPED_TRACE(type);
+    CMaterial flat;
+    flat.materialType = type;
+    flat.usedLayerCount = 0;
+    flat.lighting = 0;
+    flat.zBuffer = 0;
+    flat.zWriteEnable = 0;
+    driver->setMaterial(flat);
+    Vertex2D fan[4];
+    const float at[4][2] = {{100, 10}, {140, 10}, {140, 50}, {100, 50}};
+    for (int i = 0; i < 4; ++i) {
+      fan[i].x = at[i][0] + (type == 0 ? 100.0f : 0.0f);
+      fan[i].y = at[i][1];
+      fan[i].color = Color(255, 240, 138, 44);
+    }
+    driver->enter2DMode();
+    driver->drawPrimitives(fan, 4, nullptr, 2, kVertexStandard, 0, kPrimitiveTriangleFan);
+    EXPECT_EQ(pixelAt(type == 0 ? 220 : 120, 30), 0xF08A2Cu);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    // The textured material binds its texture again.
+    batcher->begin();
+    batcher->addQuadCorners(&textured, corners, uv, 0.0f, Color(0xFFFFFFFFu));
+    batcher->end();
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  }
+}
+
 TEST_F(COpenGLDrawingDisplayTest, ImageBatchPlacesSourcesSideBySideAndStopsAtABadOne) {
   start();
   RefPointer<IDriverTexture> image = texture(8, 4, 0xFF00FF00u, 0xFFFF0000u, 4);
