@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/device/files/CDiskReadableFile.h"
+#include "engine/foundation/Rect.h"
+#include "engine/scene/CEngineServices.h"
+#include "engine/scene/NodeFactory.h"
+#include "engine/video/CPngImageReader.h"
+#include "engine/widgets/IFont.h"
+#include "engine/widgets/TextNode.h"
+#include "game/content/GContentContract.h"
+#include "game/shell/GameClassRegistry.h"
+#include "tests/tools/PreviewShots.h"
+#include "tests/tools/SceneShotRig.h"
+
+namespace plimova {
+// Named: the display tests of this folder share one unity file.
+namespace contact_sheet {
+
+using namespace yvo;
+using testing::SceneShotRig;
+using testing::Shot;
+
+// The sheet's grid in the rig's window: six thumbnails a row, each above its label.
+constexpr int32_t kColumns = 6;
+constexpr int32_t kCellWidth = 170;
+constexpr int32_t kCellHeight = 148;
+constexpr int32_t kThumbWidth = 160;
+constexpr int32_t kThumbHeight = 120;
+constexpr int32_t kLabelTop = 124;
+constexpr int32_t kLabelHeight = 22;
+constexpr uint32_t kBackground = 0xFF202830u;
+
+struct Mean {
+  double red = 0, green = 0, blue = 0;
+};
+
+Mean meanOf(const CSoftwareImage& image, const Rect& area) {
+  Mean mean;
+  double count = 0;
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    for (int32_t x = area.left; x < area.right; ++x) {
+      const Color pixel = image.getPixel(uint32_t(x), uint32_t(y));
+      mean.red += pixel.getRed();
+      mean.green += pixel.getGreen();
+      mean.blue += pixel.getBlue();
+      ++count;
+    }
+  }
+  if (count > 0) {
+    mean.red /= count;
+    mean.green /= count;
+    mean.blue /= count;
+  }
+  return mean;
+}
+
+RefPointer<CSoftwareImage> readPng(const std::string& path) {
+  auto file =
+      RefPointer<CDiskReadableFile>::adopt(createDiskReadableFile(SceneShotRig::wideOf(path)));
+  if (!file) return nullptr;
+  return RefPointer<CSoftwareImage>::adopt(
+      CPngImageReader::decodePng(file.get(), NodeCreationContext()));
+}
+
+Rect thumbOf(int32_t index) {
+  const int32_t left = (index % kColumns) * kCellWidth + (kCellWidth - kThumbWidth) / 2 + 2;
+  const int32_t top = (index / kColumns) * kCellHeight + 2;
+  return Rect(left, top, left + kThumbWidth, top + kThumbHeight);
+}
+
+Rect labelOf(int32_t index) {
+  const int32_t left = (index % kColumns) * kCellWidth + 2;
+  const int32_t top = (index / kColumns) * kCellHeight + kLabelTop;
+  return Rect(left, top, left + kCellWidth, top + kLabelHeight);
+}
+
+// Every scene of the preview drawn and kept as its picture, then the pictures read back and
+// gathered, each labelled with its name in the game's own small font, into
+// build/<preset>/preview/ContactSheet.png.
+class ContactSheetDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    yvo::NodeFactory& factory = *yvo::CEngineServices::getInstance()->getNodeFactory();
+    registerGameClasses(factory, getStartupGameClasses());
+    registerGameClasses(factory, getLoadedGameClasses());
+    rig.open({content::kMainMenuAtlasPath, content::kMapAtlasPath});
+  }
+
+  SceneShotRig rig;
+};
+
+TEST_F(ContactSheetDisplayTest, EveryScenePictureStandsLabelledOnTheSheet) {
+  const std::vector<Shot> shots = testing::allShots();
+  ASSERT_LE(shots.size(), size_t(kColumns * (SceneShotRig::kHeight / kCellHeight)));
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.picture);
+    ASSERT_TRUE(rig.present(shot));
+  }
+  rig.manager->setScene(nullptr);
+  rig.manager->flushEvents(0);
+
+  // The pictures as they lie in the folder, and their labels in a scene of text nodes.
+  std::vector<RefPointer<CSoftwareImage>> pictures;
+  std::vector<RefPointer<IDriverTexture>> textures;
+  for (const Shot& shot : shots) {
+    pictures.push_back(readPng(SceneShotRig::previewFolder() + shot.picture + ".png"));
+    ASSERT_TRUE(pictures.back()) << shot.picture;
+    textures.push_back(RefPointer<IDriverTexture>::adopt(
+        rig.driver->createTextureFromImage(pictures.back().get())));
+    ASSERT_TRUE(textures.back()) << shot.picture;
+  }
+  auto loadedFont = rig.load(IFont::kContentType, "fonts/Ui16.zfnt");
+  auto* font = dynamic_cast<IFont*>(loadedFont.get());
+  ASSERT_NE(font, nullptr);
+  const NodeCreationContext context(rig.content.get(), -1);
+  auto labels = RefPointer<SceneNode>::adopt(new SceneNode(context, nullptr, nullptr));
+  labels->setBounds(Vector3d(float(SceneShotRig::kWidth), float(SceneShotRig::kHeight), 0.0f));
+  for (size_t i = 0; i < shots.size(); ++i) {
+    const Rect at = labelOf(int32_t(i));
+    auto label = RefPointer<TextNode>::adopt(new TextNode(context, labels.get(), nullptr));
+    label->setPosition(Vector3d(float(at.left), float(at.top), 1.0f));
+    label->setBounds(Vector3d(float(at.right - at.left), float(at.bottom - at.top), 0.0f));
+    label->setFont(font);
+    label->setHAlign(2);
+    // A long name is drawn smaller rather than into its neighbour's place.
+    const WString name = SceneShotRig::wideOf(shots[i].picture);
+    Vector2d extent;
+    font->getTextExtent(extent, name.c_str(), Vector2d());
+    const float room = float(at.right - at.left - 4);
+    if (extent.x > room) label->setFontScale(room / extent.x);
+    label->setText(name);
+  }
+  ASSERT_TRUE(rig.manager->setScene(labels.get()));
+  rig.step(100);
+
+  ASSERT_TRUE(rig.driver->beginScene(true, true, Color(kBackground)));
+  for (size_t i = 0; i < shots.size(); ++i) {
+    const Rect source(0, 0, pictures[i]->getWidth(), pictures[i]->getHeight());
+    rig.driver->drawImageStretched(textures[i].get(), thumbOf(int32_t(i)), source, nullptr, nullptr,
+                                   false);
+  }
+  rig.manager->draw(rig.driver.get());
+  ASSERT_TRUE(rig.driver->endScene());
+  auto sheet = RefPointer<CSoftwareImage>::adopt(rig.driver->takeScreenshot());
+  ASSERT_TRUE(sheet);
+  SceneShotRig::keep(sheet.get(), "ContactSheet");
+
+  for (size_t i = 0; i < shots.size(); ++i) {
+    SCOPED_TRACE(shots[i].picture);
+    // The thumbnail is its picture made small: the same mean colour.
+    const Mean picture =
+        meanOf(*pictures[i], Rect(0, 0, pictures[i]->getWidth(), pictures[i]->getHeight()));
+    const Mean thumb = meanOf(*sheet, thumbOf(int32_t(i)));
+    EXPECT_NEAR(thumb.red, picture.red, 6.0);
+    EXPECT_NEAR(thumb.green, picture.green, 6.0);
+    EXPECT_NEAR(thumb.blue, picture.blue, 6.0);
+    // Letters stand in the label's place: pixels far from the sheet's background.
+    const Rect at = labelOf(int32_t(i));
+    int32_t inked = 0;
+    for (int32_t y = at.top; y < at.bottom; ++y) {
+      for (int32_t x = at.left; x < at.right; ++x) {
+        if (SceneShotRig::distance(sheet->getPixel(uint32_t(x), uint32_t(y)),
+                                   kBackground & 0xFFFFFFu) > 96)
+          ++inked;
+      }
+    }
+    EXPECT_GE(inked, 8 * int32_t(std::string(shots[i].picture).size()));
+  }
+  rig.manager->setScene(nullptr);
+  rig.manager->flushEvents(0);
+}
+
+}  // namespace contact_sheet
+}  // namespace plimova
