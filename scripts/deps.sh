@@ -23,7 +23,7 @@ YVO_BUILD_PACKAGES=(
   libgtest-dev libgmock-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libogg-dev libvorbis-dev libopenal-dev libsdl2-dev libgl-dev
-  xvfb xauth xdotool zip unzip
+  xvfb xauth xdotool x11-utils zip unzip
 )
 
 # The content generators run on Debian's /usr/bin/python3 with these packages only.

@@ -1,6 +1,7 @@
 #include "game/shell/GAwardUnlockedScene.h"
 
 #include "engine/scene/CEventNode.h"
+#include "engine/scene/NodeState.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
 #include "game/shell/GAchievements.h"
@@ -60,12 +61,19 @@ void GAwardUnlockedScene::setAward(int32_t index) {
   if (awardPlace_) {
     yvo::String state("Award_");
     state.append(index + 1);
-    awardPlace_->startState(nameId(state.c_str()));
+    awardState_ = nameId(state.c_str());
+    awardPlace_->startState(awardState_);
   }
 }
 
 bool GAwardUnlockedScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin* event) {
-  return GBaseSceneNode::OnSceneTransitionBegin(event) || event->toScene == this;
+  const bool handled = GBaseSceneNode::OnSceneTransitionBegin(event);
+  if (event->toScene != this) return handled;
+  // The award is chosen on the loaded scene before it is shown, when its nodes have no
+  // scheduler: the picture's state only took its first frame. On screen it can run.
+  const yvo::NodeState* current = awardPlace_ ? awardPlace_->getCurrentState() : nullptr;
+  if (current && current->getNameId() == awardState_) awardPlace_->startState(awardState_);
+  return true;
 }
 
 bool GAwardUnlockedScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* event) {

@@ -42,6 +42,8 @@ class GAwardUnlockedScene : public GBaseSceneNode {
  private:
   yvo::SpriteNode* awardPlace_ = nullptr;
   yvo::TextNode* awardDesc_ = nullptr;
+  // The award picture's state, started again once the pop-up is on screen.
+  int32_t awardState_ = -1;
 };
 
 }  // namespace plimova

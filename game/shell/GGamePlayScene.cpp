@@ -308,9 +308,10 @@ bool GGamePlayScene::OnUpdate(uint32_t elapsed) {
   if (!tutorials_.empty() && isTopScene() && !tutorials_[0]->update(elapsed)) {
     finishTutorial(true);
   }
-  if (!showNextAward() && levelScene_ && levelScene_->isResultPosted() && isTopScene()) {
-    showLevelCompleted();
-  }
+  // A level won before its day ends (the developer's End) posts no result of its own: its
+  // results follow its awards all the same.
+  const bool ended = levelFinished_ || (levelScene_ && levelScene_->isResultPosted());
+  if (!showNextAward() && ended && isTopScene()) showLevelCompleted();
   return true;
 }
 

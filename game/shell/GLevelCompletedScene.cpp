@@ -7,6 +7,7 @@
 #include "engine/scene/CEventNode.h"
 #include "engine/widgets/TextNode.h"
 #include "game/level/GGameLevelScene.h"
+#include "game/level/LevelConfig.h"
 #include "game/shell/GApplication.h"
 #include "game/shell/GCounterTextNode.h"
 #include "game/shell/SceneLookups.h"
@@ -189,7 +190,15 @@ bool GLevelCompletedScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNot
   if (name == nameId("MapButton")) {
     goBackToType(kMapSceneType);
   } else if (name == nameId("RestartButton")) {
-    goBackToType(kLoadingLevelSceneType, nameId("None"), stateNavBackTo());
+    if (goBackToType(kLoadingLevelSceneType, nameId("None"), stateNavBackTo())) {
+      // The loading scene loads the level the profile names, which a first win has moved on
+      // to the next one: a replay is of the level just played.
+      const LevelConfig* config = levelScene_ ? levelScene_->getLevelConfig() : nullptr;
+      yvo::CProfile* player = activePlayer();
+      if (config && player && config->levelIndex > 0) {
+        player->setInt("LevelIndex", config->levelIndex);
+      }
+    }
   } else if (name == nameId("NextButton")) {
     goNext();
   } else {

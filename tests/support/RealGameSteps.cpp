@@ -184,5 +184,41 @@ std::vector<std::string> unexpectedErrors(const RealGame& game,
   return found;
 }
 
+// xmessage under its own name, so the search finds it and nothing of the game's.
+constexpr const char* kFocusWindowName = "PlimovaFocusTaker";
+
+std::string openFocusedWindow(const RealGame& game, uint32_t ms) {
+  // Through a shell that points its output elsewhere: the window outlives xdotool, and must not
+  // hold the pipe xdotool's output is read from.
+  const std::string command = std::string("exec xmessage -name ") + kFocusWindowName + " -title " +
+                              kFocusWindowName +
+                              " -geometry +0-0 'Another program' >/dev/null 2>&1";
+  if (!game.xdotool({"exec", "sh", "-c", command})) return "";
+  std::string window;
+  waitUntil(
+      [&] {
+        std::string output;
+        if (!game.xdotool({"search", "--onlyvisible", "--name", kFocusWindowName}, &output)) {
+          return false;
+        }
+        window = output.substr(0, output.find('\n'));
+        return !window.empty();
+      },
+      ms);
+  if (window.empty() || !game.xdotool({"windowfocus", "--sync", window})) return "";
+  return window;
+}
+
+bool closeFocusedWindow(RealGame& game, const std::string& window, uint32_t ms) {
+  game.xdotool({"windowkill", window});
+  const bool gone = waitUntil(
+      [&] {
+        const std::vector<std::string> windows = game.gameWindows();
+        return std::find(windows.begin(), windows.end(), window) == windows.end();
+      },
+      ms);
+  return gone && game.focusGame(ms);
+}
+
 }  // namespace testing
 }  // namespace yvo

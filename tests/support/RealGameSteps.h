@@ -58,5 +58,13 @@ std::string profileAttribute(const std::string& profiles, const std::string& pla
 std::vector<std::string> unexpectedErrors(const RealGame& game,
                                           const std::vector<std::string>& allowed);
 
+// Another program's window on the game's screen that takes the keyboard, as when the player
+// switches away: a small xmessage window in the bottom-left corner given the focus (there is no
+// window manager to do it). Its window id, or "" when it did not appear within `ms`.
+std::string openFocusedWindow(const RealGame& game, uint32_t ms);
+// Closes a window opened by openFocusedWindow (its program ends with its connection) and
+// gives the keyboard back to the game; whether the game's window has it again.
+bool closeFocusedWindow(RealGame& game, const std::string& window, uint32_t ms);
+
 }  // namespace testing
 }  // namespace yvo

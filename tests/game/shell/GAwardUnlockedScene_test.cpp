@@ -1,5 +1,6 @@
 #include "game/shell/GAwardUnlockedScene.h"
 
+#include "engine/device/content/CContentManager.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
 #include "tests/game/shell/CardSceneRig.h"
@@ -83,6 +84,37 @@ TEST_F(GAwardUnlockedSceneTest, MissingChildrenAreSkipped) {
   EXPECT_EQ(popup->getAwardPlace(), nullptr);
   EXPECT_EQ(popup->getAwardDesc(), nullptr);
   popup->setAward(4);
+}
+
+// The play scene picks the award on the scene it loaded, before it shows it: the emblem's
+// growing animation must still run once the pop-up is on screen, not stay at its first frame.
+TEST_F(GAwardUnlockedSceneTest, AnAwardChosenBeforeThePopupIsShownStillAnimates) {
+  const std::string grow =
+      "<State Name=\"Award_5\"><Animator Type=\"KeyFrame\"><Properties>"
+      "<vector3d Name=\"Scale\" Value=\"0.2;0.2;1\"/></Properties>"
+      "<KeyFrame t=\"0\" Value0=\"0.2;0.2;1\"/><KeyFrame t=\"400\" i=\"2\" Value0=\"1.3;1.3;1\"/>"
+      "<KeyFrame t=\"250\" i=\"0\" Value0=\"1;1;1\"/></Animator></State>";
+  writeAsset("scenes/NewAwardScene.zscn",
+             xmlNode("GAwardUnlockedScene", "",
+                     xmlNode("ControlNode", "Scene",
+                             "<SceneNode Type=\"SpriteNode\"><Properties>"
+                             "<string Name=\"Name\" Value=\"AwardPlace\"/></Properties><States>" +
+                                 grow + "</States></SceneNode>")));
+  yvo::IContent* loaded = app_->getContentManager()->load(yvo::BaseNode::kContentType,
+                                                          u"scenes/NewAwardScene.zscn", true);
+  ASSERT_NE(loaded, nullptr);
+  auto* popup = yvo::kind_cast<GAwardUnlockedScene>(static_cast<yvo::BaseNode*>(loaded));
+  ASSERT_NE(popup, nullptr);
+  popup->setAward(4);
+  ASSERT_TRUE(top()->showModal(popup, true, nameOf("NavFrom"), nameOf("NavTo")));
+  loaded->release();
+  ASSERT_NE(popup->getAwardPlace(), nullptr);
+  frames(10);
+  EXPECT_GT(popup->getAwardPlace()->getScale().x, 0.25f);
+  frames(50);
+  EXPECT_EQ(stateOf(popup->getAwardPlace()), nameOf("Award_5"));
+  EXPECT_FLOAT_EQ(popup->getAwardPlace()->getScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(popup->getAwardPlace()->getScale().y, 1.0f);
 }
 
 }  // namespace award_popup_test

@@ -268,5 +268,25 @@ TEST_F(GGamePlaySceneResultTest, AnAwardDuringPlayWaitsForThePlaySceneToBeOnTop)
   EXPECT_TRUE(play->getAwardQueue().empty());
 }
 
+// The developer's End wins the level while its day still runs: the level posts no result of
+// its own, yet the results follow the award it unlocked as soon as that closes.
+TEST_F(GGamePlaySceneResultTest, AWinBeforeTheDayEndsOpensTheResultsAfterItsAward) {
+  player->setInt("LevelIndex", 1);
+  player->setInt("MaxUnlockedLevelIndex", 0);
+  setAwardProgress({{14, 9}});
+  GGamePlayScene* play = playLevel(1, "1500;0;0;0;0;0");
+  ASSERT_NE(play, nullptr);
+  EXPECT_FALSE(play->finishLevel(true));
+  ASSERT_TRUE(topIs(GAwardUnlockedScene::kTypeId));
+  frames(10);
+  EXPECT_FALSE(level->isResultPosted());
+  ASSERT_TRUE(top()->goBack(0));
+  frames(10);
+  EXPECT_TRUE(topIs(GLevelCompletedScene::kTypeId));
+  EXPECT_EQ(cueStarts("LevelWon"), 1);
+  frames(10);
+  EXPECT_EQ(cueStarts("LevelWon"), 1);
+}
+
 }  // namespace
 }  // namespace plimova

@@ -380,5 +380,41 @@ TEST_F(GLevelCompletedSceneTest, NextWithoutAMapBelowShowsNoComic) {
   EXPECT_EQ(top(), scene);
 }
 
+// A first win moved "LevelIndex" on to the next level; Replay must load the level just played,
+// not the next one without its briefing. The map keeps the level the win moved on to.
+TEST_F(GLevelCompletedSceneTest, ReplayAfterAFirstWinReloadsTheLevelJustPlayed) {
+  struct Case {
+    const char* control;
+    int32_t target;
+    int32_t levelIndex;
+  };
+  const Case cases[] = {{"RestartButton", 1111, 1}, {"MapButton", 1108, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    stack.clear();
+    player->setInt("LevelIndex", 2);
+    player->setInt("MaxUnlockedLevelIndex", 1);
+    player->setInt("LastCompletedLevelIndex", 1);
+    GLevelCompletedScene* scene = showOverTheLevelStack();
+    ASSERT_NE(scene, nullptr);
+    yvo::RefPointer<GGameLevelScene> level = finishedLevel("400;0;0;0;0;0");
+    level->getLevelConfig()->levelIndex = 1;
+    scene->setLevelScene(level.get());
+    pressOn(scene, c.control);
+    EXPECT_EQ(top(), stackScene(c.target));
+    EXPECT_EQ(player->getInt("LevelIndex"), c.levelIndex);
+    EXPECT_EQ(player->getInt("MaxUnlockedLevelIndex"), 1);
+  }
+}
+
+TEST_F(GLevelCompletedSceneTest, ReplayWithoutALevelLeavesTheProfileAlone) {
+  player->setInt("LevelIndex", 2);
+  GLevelCompletedScene* scene = showOverTheLevelStack();
+  ASSERT_NE(scene, nullptr);
+  pressOn(scene, "RestartButton");
+  EXPECT_EQ(top(), stackScene(1111));
+  EXPECT_EQ(player->getInt("LevelIndex"), 2);
+}
+
 }  // namespace results_test
 }  // namespace plimova

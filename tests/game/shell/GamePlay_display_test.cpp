@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,14 +19,24 @@
 namespace plimova {
 namespace gameplay_display {
 
+using yvo::testing::closeTo;
 using yvo::testing::colourText;
 using yvo::testing::DesignRect;
 using yvo::testing::EndToEndScript;
 using yvo::testing::RealGame;
 using yvo::testing::SceneLayout;
 using yvo::testing::ScreenColor;
+using yvo::testing::waitUntil;
 
 constexpr int32_t kTolerance = 12;
+constexpr const char* kMenuScene = "scenes/InGameMenuScene.zscn";
+constexpr const char* kPanelPicture = "atlases/MainMenu.xml#UI_Panel";
+// Award 15 (index 14): ten levels won without losing a client.
+constexpr const char* kAwardPicture = "scenes/images/Awards/Award15_On.png";
+constexpr const char* kLevelText = "Scene/GameMenu/Money/LevelText";
+constexpr const char* kGoalText = "Scene/GameMenu/Money/GoalText";
+// The medal bar's rim is drawn round; its inside shows the picture's body.
+constexpr int32_t kBarInset = 5;
 
 class GamePlayDisplayTest : public ::testing::Test {
  protected:
@@ -49,7 +60,9 @@ class GamePlayDisplayTest : public ::testing::Test {
         << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
            "<Profile Name=\"Tester\" Active=\"true\"><Parameters>"
            "<bool Name=\"WindowsCursor\" Value=\"true\"/><int Name=\"LevelIndex\" Value=\"1\"/>"
-           "<bool Name=\"ShowTutorialOn\" Value=\"false\"/></Parameters></Profile></Profiles>\n";
+           "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
+           "<string Name=\"AchievementsProgress\" Value=\"0;0;0;0;0;0;0;0;0;0;0;0;0;0;9;0;0\"/>"
+           "</Parameters></Profile></Profiles>\n";
     pid_ = game_->launch({"extra"});
     ASSERT_TRUE(game_->focusGame(20000));
     shots_ = RealGame::buildFolder() + "/e2e/level";
@@ -72,6 +85,59 @@ class GamePlayDisplayTest : public ::testing::Test {
     EXPECT_TRUE(yvo::testing::regionShowsPicture(*game_, *layout_, screen, picture, x, y, left, top,
                                                  width, height, kTolerance, tint, seen, wanted))
         << picture << ": " << colourText(seen) << " against " << colourText(wanted);
+  }
+
+  // Whether a region of a scene's panel, inside its corners and clear of its texts and
+  // buttons, shows the panel picture's flat middle (left, top: from the panel's corner).
+  bool panelRegionShows(const std::string& sceneFile, float left, float top, float width,
+                        float height) {
+    DesignRect panel;
+    int32_t pictureWidth = 0, pictureHeight = 0;
+    ScreenColor wanted;
+    if (!layout_->rectOf(sceneFile, "Scene/Panel", panel) ||
+        !layout_->imageSize(kPanelPicture, pictureWidth, pictureHeight) ||
+        !layout_->imageMean(kPanelPicture, pictureWidth / 2 - 2, pictureHeight / 2 - 2, 4, 4,
+                            wanted)) {
+      return false;
+    }
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    yvo::testing::toScreenRect(*game_, {panel.x + left, panel.y + top, width, height}, x, y, w, h);
+    return closeTo(game_->meanColor(x, y, w, h), wanted, kTolerance);
+  }
+  // The in-game menu's panel left of its buttons.
+  bool menuShows() { return panelRegionShows(kMenuScene, 32.0f, 100.0f, 96.0f, 360.0f); }
+  // The results' panel left of its row labels, outside the award pop-up's panel.
+  bool resultsShow() {
+    return panelRegionShows("scenes/LevelCompletedScene.zscn", 30.0f, 196.0f, 22.0f, 340.0f);
+  }
+  // The award pop-up's picture, in the middle of its emblem.
+  bool awardShows(const std::string& picture) {
+    DesignRect place;
+    std::vector<ScreenColor> screen;
+    ScreenColor seen, wanted;
+    return layout_->rectOf("scenes/NewAwardScene.zscn", "Scene/AwardPlace", place) &&
+           game_->readScreen(screen) &&
+           yvo::testing::regionShowsPicture(*game_, *layout_, screen, picture, place.x, place.y, 32,
+                                            32, 32, 32, kTolerance, nullptr, seen, wanted);
+  }
+  // The screen's mean over a node of the play scene's HUD.
+  ScreenColor hudMean(const std::string& nodePath) {
+    DesignRect rect;
+    if (!layout_->rectOf("scenes/GamePlayScene.zscn", nodePath, rect)) return {-1, -1, -1};
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    yvo::testing::toScreenRect(*game_, rect, x, y, w, h);
+    return game_->meanColor(x, y, w, h);
+  }
+  // The HUD panel's band below its texts, with no card dimming the play scene.
+  bool hudShowsUndimmed() {
+    DesignRect panel;
+    std::vector<ScreenColor> screen;
+    ScreenColor seen, wanted;
+    return layout_->rectOf("scenes/GamePlayScene.zscn", "Scene/GameMenu/Panel", panel) &&
+           game_->readScreen(screen) &&
+           yvo::testing::regionShowsPicture(*game_, *layout_, screen,
+                                            "scenes/images/Game/HudPanel.png", panel.x, panel.y, 0,
+                                            71, 800, 6, kTolerance, nullptr, seen, wanted);
   }
 
   std::unique_ptr<SceneLayout> layout_;
@@ -118,10 +184,15 @@ TEST_F(GamePlayDisplayTest, TheBarFillsThenTheClubShowsUnderTheHudWithTheBriefin
   }
 }
 
-// Steps 2 and 3: the cards close and the day runs; Esc holds it under the in-game menu.
-TEST_F(GamePlayDisplayTest, TheCardsCloseAndTheInGameMenuHoldsTheDay) {
-  std::string error;
-  ASSERT_TRUE(script_.run(*game_, shots_, error)) << error;
+// Steps 2 to 7 in one launch: the cards close and the day runs; Esc and a window taking the
+// keyboard each hold it under the in-game menu; the developer keys win the level, whose award
+// and results follow and whose progress is stored; Restart brings the level back without cards.
+TEST_F(GamePlayDisplayTest,
+       TheDayRunsUntilTheDeveloperWinThenRestartBringsTheLevelBackWithoutCards) {
+  // The loading bar is the first run's matter: this one starts at the briefing.
+  ASSERT_TRUE(waitUntil(
+      [&] { return script_.shows(*game_, "HudPanel") && script_.shows(*game_, "BriefingPanel"); },
+      60000));
   const auto& points = script_.points();
   int32_t x = 0, y = 0;
 
@@ -131,40 +202,129 @@ TEST_F(GamePlayDisplayTest, TheCardsCloseAndTheInGameMenuHoldsTheDay) {
   ASSERT_TRUE(layout_->rectOf("scenes/GameNewClientScene.zscn", "Scene/BackButton", clientBack));
   for (const DesignRect& back : {points.at("BriefingBack").rect, clientBack}) {
     EndToEndScript::toScreen(*game_, back.centreX(), back.centreY(), x, y);
-    const uint64_t shown = RealGame::nowMs() + 10000;
-    while (!script_.shows(*game_, "BriefingPanel") && RealGame::nowMs() < shown) {
-      RealGame::sleepMs(20);
-    }
+    waitUntil([&] { return script_.shows(*game_, "BriefingPanel"); }, 10000);
     game_->click(x, y);
     RealGame::sleepMs(1500);
   }
-  const uint64_t until = RealGame::nowMs() + 10000;
-  while (script_.shows(*game_, "BriefingPanel") && RealGame::nowMs() < until) {
-    RealGame::sleepMs(20);
-  }
-  ASSERT_FALSE(script_.shows(*game_, "BriefingPanel"));
+  ASSERT_TRUE(waitUntil([&] { return !script_.shows(*game_, "BriefingPanel"); }, 10000));
   DesignRect clock;
   ASSERT_TRUE(layout_->rectOf("scenes/GamePlayScene.zscn", "Scene/GameMenu/Time", clock));
   const int32_t cx = static_cast<int32_t>(clock.x), cy = static_cast<int32_t>(clock.y);
   const ScreenColor before = game_->meanColor(cx, cy, 72, 72);
   RealGame::sleepMs(2000);
-  const ScreenColor after = game_->meanColor(cx, cy, 72, 72);
-  EXPECT_FALSE(yvo::testing::closeTo(before, after, 0));
+  game_->saveScreen(shots_ + "/level-running.png");
+  // The level's number and first goal as the HUD writes them, to know the level again.
+  const ScreenColor levelText = hudMean(kLevelText), goalText = hudMean(kGoalText);
+  EXPECT_FALSE(closeTo(before, game_->meanColor(cx, cy, 72, 72), 0));
 
   // 3. Esc opens the in-game menu and the clock stands still; Resume continues.
-  DesignRect resume;
-  ASSERT_TRUE(layout_->rectOf("scenes/InGameMenuScene.zscn", "Scene/ResumeButton", resume));
   game_->key("Escape");
-  RealGame::sleepMs(500);
+  ASSERT_TRUE(waitUntil([&] { return menuShows(); }, 5000));
   const ScreenColor held = game_->meanColor(cx, cy, 72, 72);
   RealGame::sleepMs(1000);
-  EXPECT_TRUE(yvo::testing::closeTo(held, game_->meanColor(cx, cy, 72, 72), 0));
+  EXPECT_TRUE(closeTo(held, game_->meanColor(cx, cy, 72, 72), 0));
   game_->saveScreen(shots_ + "/in-game-menu.png");
-  EndToEndScript::toScreen(*game_, resume.centreX(), resume.centreY(), x, y);
-  game_->click(x, y);
+  ASSERT_TRUE(yvo::testing::clickNode(*game_, *layout_, kMenuScene, "Scene/ResumeButton"));
+  ASSERT_TRUE(waitUntil([&] { return !menuShows(); }, 5000));
   const ScreenColor resumed = game_->meanColor(cx, cy, 72, 72);
   RealGame::sleepMs(2000);
-  EXPECT_FALSE(yvo::testing::closeTo(resumed, game_->meanColor(cx, cy, 72, 72), 0));
+  EXPECT_FALSE(closeTo(resumed, game_->meanColor(cx, cy, 72, 72), 0));
+
+  // 4. Another program's window takes the keyboard: the game opens the in-game menu by itself.
+  const std::string other = yvo::testing::openFocusedWindow(*game_, 5000);
+  ASSERT_FALSE(other.empty());
+  EXPECT_TRUE(game_->waitForLog("INF: Application deactivated.", 5000));
+  EXPECT_TRUE(waitUntil([&] { return menuShows(); }, 5000));
+  game_->saveScreen(shots_ + "/focus-lost.png");
+  ASSERT_TRUE(yvo::testing::closeFocusedWindow(*game_, other, 5000));
+  EXPECT_TRUE(menuShows());
+  ASSERT_TRUE(yvo::testing::clickNode(*game_, *layout_, kMenuScene, "Scene/ResumeButton"));
+  ASSERT_TRUE(waitUntil([&] { return !menuShows(); }, 5000));
+
+  // 5. Debug mode, then "E" lifts the money past the last medal's target: the medal bar fills
+  // with its second picture.
+  DesignRect bar;
+  ASSERT_TRUE(layout_->rectOf("scenes/GamePlayScene.zscn", "Scene/GameMenu/RankStarNode", bar));
+  game_->type("wolfdawn");
+  game_->key("e");
+  ScreenColor seen, wanted;
+  const bool filled = waitUntil(
+      [&] {
+        std::vector<ScreenColor> screen;
+        return game_->readScreen(screen) &&
+               yvo::testing::regionShowsPicture(
+                   *game_, *layout_, screen, "scenes/images/Game/RankBarFill.png", bar.x, bar.y,
+                   kBarInset, kBarInset, static_cast<int32_t>(bar.width) - 2 * kBarInset,
+                   static_cast<int32_t>(bar.height) - 2 * kBarInset, kTolerance, nullptr, seen,
+                   wanted);
+      },
+      5000);
+  game_->saveScreen(shots_ + "/medal-bar-full.png");
+  EXPECT_TRUE(filled) << colourText(seen) << " against " << colourText(wanted);
+
+  // End wins the level. The profile came with award 15 one level short of its ten levels
+  // without a lost client: its pop-up opens first, over no results.
+  game_->key("End");
+  const bool ended = waitUntil([&] { return awardShows(kAwardPicture) || resultsShow(); }, 10000);
+  RealGame::sleepMs(1000);
+  game_->saveScreen(shots_ + "/award.png");
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(awardShows(kAwardPicture));
+  EXPECT_FALSE(resultsShow());
+  const std::string profiles = yvo::testing::profileText(*game_);
+  EXPECT_EQ(yvo::testing::profileValue(profiles, "Tester", "LevelIndex"), "2");
+  EXPECT_EQ(yvo::testing::profileValue(profiles, "Tester", "MaxUnlockedLevelIndex"), "1");
+  EXPECT_EQ(yvo::testing::profileValue(profiles, "Tester", "LastCompletedLevelIndex"), "1");
+  const std::string stats = yvo::testing::profileValue(profiles, "Tester", "Level1Stats");
+  EXPECT_EQ(std::count(stats.begin(), stats.end(), ';'), 2) << stats;
+  // The award's count reached its ten.
+  std::vector<std::string> progress(1);
+  for (char c : yvo::testing::profileValue(profiles, "Tester", "AchievementsProgress")) {
+    if (c == ';') {
+      progress.emplace_back();
+    } else {
+      progress.back().push_back(c);
+    }
+  }
+  ASSERT_GT(progress.size(), 14u);
+  EXPECT_EQ(progress[14], "10");
+  ASSERT_TRUE(
+      yvo::testing::clickNode(*game_, *layout_, "scenes/NewAwardScene.zscn", "Scene/BackButton"));
+  const bool results = waitUntil([&] { return resultsShow(); }, 10000);
+  RealGame::sleepMs(1500);
+  game_->saveScreen(shots_ + "/results.png");
+  ASSERT_TRUE(results);
+
+  // 6. Restart: the loading scene, then the level again with no card over it.
+  ASSERT_TRUE(yvo::testing::clickNode(*game_, *layout_, "scenes/LevelCompletedScene.zscn",
+                                      "Scene/RestartButton"));
+  ASSERT_TRUE(waitUntil([&] { return !resultsShow(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return hudShowsUndimmed(); }, 30000));
+  DesignRect card;
+  ASSERT_TRUE(layout_->rectOf("scenes/BriefingScene.zscn", "Scene/Panel", card));
+  int32_t left = 0, top = 0, width = 0, height = 0;
+  yvo::testing::toScreenRect(*game_, card, left, top, width, height);
+  const ScreenColor club = game_->meanColor(left, top, width, height);
+  const uint64_t until = RealGame::nowMs() + 1000;
+  bool cardSeen = false;
+  while (RealGame::nowMs() < until) {
+    cardSeen = cardSeen || script_.shows(*game_, "BriefingPanel");
+    RealGame::sleepMs(20);
+  }
+  game_->saveScreen(shots_ + "/restarted.png");
+  EXPECT_FALSE(cardSeen);
+  EXPECT_TRUE(closeTo(club, game_->meanColor(left, top, width, height), kTolerance))
+      << colourText(club) << " then " << colourText(game_->meanColor(left, top, width, height));
+  EXPECT_TRUE(hudShowsUndimmed());
+  // The level played again, not the next one the win unlocked.
+  EXPECT_TRUE(closeTo(levelText, hudMean(kLevelText), 2));
+  EXPECT_TRUE(closeTo(goalText, hudMean(kGoalText), 2));
+
+  // 7. No error after start-up but the archive a mounted path cannot be made into.
+  for (const std::string& line :
+       yvo::testing::unexpectedErrors(*game_, {"ERR: Could not create archive for: "})) {
+    ADD_FAILURE() << line;
+  }
 }
 
 }  // namespace gameplay_display
