@@ -17,7 +17,8 @@ namespace testing {
 // Polls `done` every 20 ms until it holds, at most `ms`; whether it held.
 bool waitUntil(const std::function<bool()>& done, uint32_t ms);
 
-// The screen rectangle a design rectangle is drawn in (the design is scaled to fit, centred).
+// The screen rectangle a design rectangle is drawn in (the design is scaled to fit, centred;
+// a screen close to its aspect is stretched to fill).
 void toScreenRect(const RealGame& game, const DesignRect& design, int32_t& x, int32_t& y,
                   int32_t& width, int32_t& height);
 
