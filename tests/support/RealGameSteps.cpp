@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -192,6 +193,25 @@ std::vector<std::string> unexpectedErrors(const RealGame& game,
     started = started || line.compare(0, 25, "INF: Using audio: OpenAL ") == 0;
   }
   return found;
+}
+
+}  // namespace testing
+}  // namespace yvo
+
+namespace yvo {
+namespace testing {
+
+bool gameWindowGeometry(const RealGame& game, int32_t& x, int32_t& y, int32_t& width,
+                        int32_t& height) {
+  const std::vector<std::string> windows = game.gameWindows();
+  std::string out;
+  if (windows.empty() || !game.xdotool({"getwindowgeometry", windows.front()}, &out)) return false;
+  // "Window N\n  Position: X,Y (screen: 0)\n  Geometry: WxH\n"
+  const size_t position = out.find("Position: ");
+  const size_t geometry = out.find("Geometry: ");
+  if (position == std::string::npos || geometry == std::string::npos) return false;
+  return std::sscanf(out.c_str() + position, "Position: %d,%d", &x, &y) == 2 &&
+         std::sscanf(out.c_str() + geometry, "Geometry: %dx%d", &width, &height) == 2;
 }
 
 }  // namespace testing

@@ -61,3 +61,14 @@ std::vector<std::string> unexpectedErrors(const RealGame& game,
 
 }  // namespace testing
 }  // namespace yvo
+
+namespace yvo {
+namespace testing {
+
+// Where the game's first window lies on the screen and its size, from xdotool; false without a
+// window or when its answer cannot be read.
+bool gameWindowGeometry(const RealGame& game, int32_t& x, int32_t& y, int32_t& width,
+                        int32_t& height);
+
+}  // namespace testing
+}  // namespace yvo
