@@ -191,7 +191,9 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
   parkPointer();
   game.saveScreen(shots_ + "/01-name-input.png");
   std::vector<ScreenColor> pixels = screen();
-  EXPECT_TRUE(shows(pixels, kBackground, 0, 0, 20, 20, 160, 60, dimmed, &failure)) << failure;
+  EXPECT_TRUE(shows(pixels, kBackground, 0, 0, kGround.x, kGround.y, kGround.width, kGround.height,
+                    dimmed, &failure))
+      << failure;
   const DesignRect welcome = rect(kMenu, "Scene/Menu/WelcomeText");
   const int32_t inkWithoutName = inkPixels(pixels, welcome);
 
@@ -221,9 +223,7 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
   // 3. OK: the menu greets Ann, with the easy look of the difficulty icon.
   click(kSelect, "Scene/OkButton");
   const DesignRect icon = rect(kMenu, "Scene/Menu/DifficultyIcon");
-  parkPointer();
-  ASSERT_TRUE(waitForPicture(kBackground, 0, 0, 20, 20, 160, 60, nullptr, 5000, failure))
-      << failure;
+  ASSERT_TRUE(waitForMenu(failure)) << failure;
   RealGame::sleepMs(400);
   pixels = screen();
   game.saveScreen(shots_ + "/03-menu.png");
