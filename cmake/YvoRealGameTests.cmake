@@ -3,4 +3,5 @@
 set_tests_properties(test_game_shell_display.PlimovaGameTest
                      test_game_shell_display.MapSceneDisplayTest
                      test_game_shell_display.EndToEndScriptTest
-                     test_game_shell_display.GamePlayDisplayTest PROPERTIES RUN_SERIAL TRUE)
+                     test_game_shell_display.GamePlayDisplayTest
+                     test_game_shell_display.MenusDisplayTest PROPERTIES RUN_SERIAL TRUE)

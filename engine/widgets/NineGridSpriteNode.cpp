@@ -85,6 +85,8 @@ IDriverTexture* NineGridSpriteNode::getDriverTexture() const {
 bool NineGridSpriteNode::buildQuads() {
   IDriverTexture* driverTexture = getDriverTexture();
   if (!driverTexture) return false;
+  // A new video driver gives the image a new driver texture and frees the one set earlier.
+  material_.layers[0].texture = driverTexture;
   const Dimension2d size = driverTexture->getSize();
   if (size.width <= 0 || size.height <= 0) return false;
   const float tw = static_cast<float>(size.width);

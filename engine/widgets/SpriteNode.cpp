@@ -324,8 +324,11 @@ void SpriteNode::collectRenderables(RenderList& list) {
 
 void SpriteNode::draw(IVideoDriver* driver, const Rect* clip) {
   // A quad without its texture would draw with a texture that may be gone.
-  if (!driver || !getDriverTexture()) return;
+  IDriverTexture* driverTexture = getDriverTexture();
+  if (!driver || !driverTexture) return;
   if (CQuadBatcher* batcher = driver->getQuadBatcher()) batcher->flush();
+  // A new video driver gives the image a new driver texture and frees the one set earlier.
+  material_.layers[0].texture = driverTexture;
   if (clip) {
     driver->setTransformMatrix(kTransformWorld, Matrix4::identity());
     enableClipRectPlanes(driver, *clip);

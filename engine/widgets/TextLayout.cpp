@@ -212,9 +212,16 @@ const CMaterial* TextLayout::materialFor(CImageTexture* imageTexture) {
   CMaterial& material = found.node->value;
   if (found.inserted || material.getUsedLayers() == 0 || !material.layers[0].texture) {
     material = textMaterial_;
-    material.layers[0].texture = imageTexture->getDriverTexture();
   }
+  material.layers[0].texture = imageTexture->getDriverTexture();
   return &material;
+}
+
+void TextLayout::refreshTextures() {
+  for (auto it = materials_.begin(); !it.atEnd(); ++it) {
+    CMaterial& material = it->value;
+    if (material.getUsedLayers() > 0) material.layers[0].texture = it->key->getDriverTexture();
+  }
 }
 
 void TextLayout::buildGlyphQuads() {

@@ -111,6 +111,9 @@ class TextLayout {
   const Array<GlyphQuadRef>& getDrawList() const { return drawList_; }
   // Materials made so far, one per font image texture.
   uint32_t getMaterialCount() const { return materials_.size(); }
+  // Points the materials at their images' current driver textures: a new video driver gives
+  // every image a new one and frees the old.
+  void refreshTextures();
 
  private:
   // Lines, then quads.

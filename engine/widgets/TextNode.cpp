@@ -347,6 +347,7 @@ void TextNode::draw(IVideoDriver* driver, const Rect* clip) {
     driver->setClipPlane(3, ClipPlane{-1.0f, 0.0f, 0.0f, bottomRight.x}, true);
   }
   if (batcher) {
+    layout_.refreshTextures();
     for (const GlyphQuadRef& entry : layout_.getDrawList()) batcher->addQuad(*entry.quad);
     batcher->flush();
   }

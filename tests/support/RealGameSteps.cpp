@@ -1,6 +1,8 @@
 #include "tests/support/RealGameSteps.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -68,14 +70,23 @@ bool waitUntil(const std::function<bool()>& done, uint32_t ms) {
 
 void toScreenRect(const RealGame& game, const DesignRect& design, int32_t& x, int32_t& y,
                   int32_t& width, int32_t& height) {
-  const float scale = std::min(static_cast<float>(game.width()) / kDesignWidth,
-                               static_cast<float>(game.height()) / kDesignHeight);
-  const float left = (static_cast<float>(game.width()) - kDesignWidth * scale) / 2.0f;
-  const float top = (static_cast<float>(game.height()) - kDesignHeight * scale) / 2.0f;
-  x = static_cast<int32_t>(left + design.x * scale);
-  y = static_cast<int32_t>(top + design.y * scale);
-  width = static_cast<int32_t>(design.width * scale);
-  height = static_cast<int32_t>(design.height * scale);
+  const float screenWidth = static_cast<float>(game.width());
+  const float screenHeight = static_cast<float>(game.height());
+  float scaleX = std::min(screenWidth / kDesignWidth, screenHeight / kDesignHeight);
+  float scaleY = scaleX;
+  // The game stretches a screen within a tenth of the design's aspect (1280 x 1024) instead of
+  // boxing it.
+  const float aspect = kDesignWidth / kDesignHeight;
+  if (std::fabs(screenWidth / screenHeight - aspect) / aspect < 0.1f) {
+    scaleX = screenWidth / kDesignWidth;
+    scaleY = screenHeight / kDesignHeight;
+  }
+  const float left = (screenWidth - kDesignWidth * scaleX) / 2.0f;
+  const float top = (screenHeight - kDesignHeight * scaleY) / 2.0f;
+  x = static_cast<int32_t>(left + design.x * scaleX);
+  y = static_cast<int32_t>(top + design.y * scaleY);
+  width = static_cast<int32_t>(design.width * scaleX);
+  height = static_cast<int32_t>(design.height * scaleY);
 }
 
 bool clickNode(RealGame& game, SceneLayout& layout, const std::string& sceneFile,
@@ -218,6 +229,25 @@ bool closeFocusedWindow(RealGame& game, const std::string& window, uint32_t ms) 
       },
       ms);
   return gone && game.focusGame(ms);
+}
+
+}  // namespace testing
+}  // namespace yvo
+
+namespace yvo {
+namespace testing {
+
+bool gameWindowGeometry(const RealGame& game, int32_t& x, int32_t& y, int32_t& width,
+                        int32_t& height) {
+  const std::vector<std::string> windows = game.gameWindows();
+  std::string out;
+  if (windows.empty() || !game.xdotool({"getwindowgeometry", windows.front()}, &out)) return false;
+  // "Window N\n  Position: X,Y (screen: 0)\n  Geometry: WxH\n"
+  const size_t position = out.find("Position: ");
+  const size_t geometry = out.find("Geometry: ");
+  if (position == std::string::npos || geometry == std::string::npos) return false;
+  return std::sscanf(out.c_str() + position, "Position: %d,%d", &x, &y) == 2 &&
+         std::sscanf(out.c_str() + geometry, "Geometry: %dx%d", &width, &height) == 2;
 }
 
 }  // namespace testing

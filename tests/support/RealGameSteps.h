@@ -17,7 +17,8 @@ namespace testing {
 // Polls `done` every 20 ms until it holds, at most `ms`; whether it held.
 bool waitUntil(const std::function<bool()>& done, uint32_t ms);
 
-// The screen rectangle a design rectangle is drawn in (the design is scaled to fit, centred).
+// The screen rectangle a design rectangle is drawn in (the design is scaled to fit, centred;
+// a screen close to its aspect is stretched to fill).
 void toScreenRect(const RealGame& game, const DesignRect& design, int32_t& x, int32_t& y,
                   int32_t& width, int32_t& height);
 
@@ -65,6 +66,17 @@ std::string openFocusedWindow(const RealGame& game, uint32_t ms);
 // Closes a window opened by openFocusedWindow (its program ends with its connection) and
 // gives the keyboard back to the game; whether the game's window has it again.
 bool closeFocusedWindow(RealGame& game, const std::string& window, uint32_t ms);
+
+}  // namespace testing
+}  // namespace yvo
+
+namespace yvo {
+namespace testing {
+
+// Where the game's first window lies on the screen and its size, from xdotool; false without a
+// window or when its answer cannot be read.
+bool gameWindowGeometry(const RealGame& game, int32_t& x, int32_t& y, int32_t& width,
+                        int32_t& height);
 
 }  // namespace testing
 }  // namespace yvo

@@ -115,6 +115,15 @@ class ResultsLayoutTest(unittest.TestCase):
                 for state in ("OnAppear", "OnDisappear"):
                     self.assertIn(state, states(part))
 
+    def test_a_click_anywhere_on_the_comic_reaches_it(self):
+        # The pages and their texts take no clicks: the paper under them is what the player
+        # clicks to reveal the next text.
+        scene = child(read_xml("scenes/ComicsScene1.zscn"), "Scene")
+        paper = child(scene, "Paper")
+        self.assertIsNotNone(paper)
+        self.assertNotEqual(props(paper).get("CanBeHit"), "false")
+        self.assertEqual(vec(props(paper)["Bounds"])[:2], [float(v) for v in R.DESIGN_SIZE])
+
     def test_award_emblems_are_lit_when_won_and_grey_when_not(self):
         lit = []
         for i in range(1, R.AWARD_COUNT + 1):

@@ -165,6 +165,22 @@ TEST(NineGridSpriteNodeTest, DrawHandsNineQuadsToTheBatcherWithoutFlushing) {
   EXPECT_EQ(materials[0]->material.layers[0].texture, atlas.driverTexture.get());
 }
 
+// A new video driver gives the image a new driver texture and frees the old one.
+TEST(NineGridSpriteNodeTest, DrawsWithTheImagesCurrentDriverTextureAfterADriverChange) {
+  Atlas atlas = makeAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
+  auto grid = makeGrid(atlas.entry.get(), 100.0f, 40.0f);
+  auto replacement = RefPointer<IDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 64, 64));
+  atlas.image->setDriverTexture(replacement.get());
+  atlas.driverTexture.reset();
+  auto driver = RefPointer<RecordingVideoDriver>::adopt(RecordingVideoDriver::create());
+  driver->clearCalls();
+  grid->draw(driver.get());
+  driver->getQuadBatcher()->flush();
+  auto materials = driver->callsOf(RecordedCall::kSetMaterial);
+  ASSERT_EQ(materials.size(), 1u);
+  EXPECT_EQ(materials[0]->material.layers[0].texture, replacement.get());
+}
+
 TEST(NineGridSpriteNodeTest, WithoutATextureNothingIsCollectedOrDrawn) {
   auto imageless = RefPointer<CImageTexture>::adopt(
       new CImageTexture(NodeCreationContext(), u"none.png", nullptr));

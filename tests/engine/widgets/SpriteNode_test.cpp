@@ -323,6 +323,23 @@ TEST(SpriteNodeTest, AnAdditiveSpriteOutOfRangeDrawsWithTheBlendingRenderer) {
   EXPECT_EQ(sprite->getBlendType(), 0);
 }
 
+// A new video driver gives every image a new driver texture and frees the old one: the sprite
+// must draw with the image's current texture, never the one it saw when its texture was set.
+TEST(SpriteNodeTest, DrawsWithTheImagesCurrentDriverTextureAfterADriverChange) {
+  Atlas atlas = makeAtlas(32, 32, {0.0f, 0.0f, 1.0f, 1.0f});
+  auto sprite = makeSprite();
+  sprite->setAtlasTexture(atlas.entry.get());
+  auto replacement = RefPointer<IDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 32, 32));
+  atlas.image->setDriverTexture(replacement.get());
+  atlas.driverTexture.reset();
+  auto driver = RefPointer<RecordingVideoDriver>::adopt(RecordingVideoDriver::create());
+  driver->clearCalls();
+  sprite->draw(driver.get());
+  auto materials = driver->callsOf(RecordedCall::kSetMaterial);
+  ASSERT_EQ(materials.size(), 1u);
+  EXPECT_EQ(materials[0]->material.layers[0].texture, replacement.get());
+}
+
 TEST(SpriteNodeTest, CollectsOneEntryOnlyWithATextureAndSomeAlpha) {
   Atlas atlas = makeAtlas(32, 32, {0.0f, 0.0f, 1.0f, 1.0f});
   auto imageless = RefPointer<CImageTexture>::adopt(

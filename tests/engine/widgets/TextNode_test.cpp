@@ -91,7 +91,8 @@ class TextNodeTest : public ::testing::Test {
 
   std::vector<std::string> lineTexts() const {
     std::vector<std::string> texts;
-    for (const TextLine& line : node->getLayout().getLines()) texts.push_back(textNarrow(line.text));
+    for (const TextLine& line : node->getLayout().getLines())
+      texts.push_back(textNarrow(line.text));
     return texts;
   }
   std::vector<float> quadLefts() const {
@@ -327,6 +328,22 @@ TEST_F(TextNodeTest, RenderEntryNeedsFontTextAndAlphaButChildrenAlwaysCollect) {
   RenderList list;
   node->collectRenderables(list);
   EXPECT_EQ(list.size(), 0u);
+}
+
+// A new video driver gives the font's page a new driver texture and frees the old one; the
+// text, laid out before, must draw with the new one.
+TEST_F(TextNodeTest, DrawsWithThePagesCurrentDriverTextureAfterADriverChange) {
+  node->setFont(font.get());
+  node->setText(u"ab");
+  auto replacement = RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 256, 64));
+  font->getTexture(0)->getImageTexture()->setDriverTexture(replacement.get());
+  page.reset();
+  auto driver = RefPointer<RecordingVideoDriver>::adopt(RecordingVideoDriver::create());
+  driver->clearCalls();
+  node->draw(driver.get());
+  const auto materials = driver->callsOf(RecordedCall::kSetMaterial);
+  ASSERT_FALSE(materials.empty());
+  EXPECT_EQ(materials.back()->material.layers[0].texture, replacement.get());
 }
 
 TEST_F(TextNodeTest, DrawsAtWholePixelsWithoutLayingOut) {

@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "engine/device/content/CImageTexture.h"
+#include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/CEventValueChanged.h"
 #include "engine/widgets/CheckBoxNode.h"
 #include "engine/widgets/EditNode.h"
 #include "engine/widgets/ListNode.h"
 #include "engine/widgets/MessageBoxNode.h"
+#include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
 #include "game/level/LevelsConfiguration.h"
 #include "game/shell/GAchievements.h"
@@ -207,6 +210,43 @@ TEST_F(GSelectPlayerSceneTest, EscEnterAndOkChooseTheSelectedPlayer) {
     EXPECT_EQ(app_->getAchievements()->getViewState(1), isBob ? 2 : 0);
     EXPECT_NE(profileFile().find("Active"), std::string::npos);
   }
+}
+
+// Enter on a player whose screen mode differs from the window's switches it, which makes a new
+// video driver and new textures for every picture: the menu under the selection must then draw
+// with those, not with the freed ones (the screen went black).
+TEST_F(GSelectPlayerSceneTest, EnterOnAPlayerWhoSwitchesTheScreenLeavesTheMenusPicturesDrawable) {
+  setDesktop(1280, 1024);
+  writePng("scenes/images/Backdrop.png", 0xFF336699u);
+  const std::string backdrop = mainmenu_testing::node(
+      "SpriteNode", "Backdrop", std::string(),
+      "<atlasTexture Name=\"AtlasTexture\" Value=\"../scenes/images/Backdrop.png\"/>");
+  std::string menuText = mainmenu_testing::fullMainMenuText();
+  const std::string velna = mainmenu_testing::node("TestStateRecorder", "Velna");
+  menuText.replace(menuText.find(velna), velna.size(), backdrop + velna);
+  writeAsset("scenes/MainMenuScene.zscn", menuText);
+  startGame();
+  addPlayer(u"Ann", 1, true)->setBool("FullScreen", false);
+  app_->applyDisplaySettings();
+  ASSERT_FALSE(device()->getParameters().fullscreen);
+  addPlayer(u"Bob", 0)->setBool("FullScreen", true);
+  openSelection();
+  auto* sprite = yvo::kind_cast<yvo::SpriteNode>(
+      menu_->findChildByName(yvo::NameRegistry::intern(yvo::String("Backdrop")), 3));
+  ASSERT_NE(sprite, nullptr);
+  yvo::CImageTexture* image = sprite->getAtlasTexture()->getImageTexture();
+  frames(2);
+  ASSERT_NE(image->getDriverTexture(), nullptr);
+  EXPECT_EQ(sprite->getMaterial().layers[0].texture, image->getDriverTexture());
+
+  list_->setSelectedItem(1, true);
+  EXPECT_TRUE(key(select_, kEnter));
+  frames(3);
+  ASSERT_EQ(activeName(), u"Bob");
+  ASSERT_TRUE(device()->getParameters().fullscreen);
+  EXPECT_EQ(top(), menu_);
+  EXPECT_NE(image->getDriverTexture(), nullptr);
+  EXPECT_EQ(sprite->getMaterial().layers[0].texture, image->getDriverTexture());
 }
 
 TEST_F(GSelectPlayerSceneTest, OtherKeysAreLeftAlone) {

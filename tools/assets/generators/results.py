@@ -459,7 +459,8 @@ def comic_page(number, kind, parts, pos):
 def comics_scene():
     root, scene = scene_root("GComicsScene", "Comics1")
     w, h = R.DESIGN_SIZE
-    back = scene.add(Node("SpriteNode", "Paper", pos=(0, 0, 0), bounds=(w, h, 0), hit=False))
+    # The paper takes the clicks that reveal the next text: the pages over it take none.
+    back = scene.add(ui.hittable(Node("SpriteNode", "Paper", pos=(0, 0, 0), bounds=(w, h, 0), hit=False)))
     back.prop("atlasTexture", "AtlasTexture", ROOT + COMIC_FOLDER + "Paper.png")
     dark = scene.add(Node("SpriteNode", "DarkBg", pos=(0, 0, 1), bounds=(w, h, 0), tint="00FFFFFF", hit=False))
     dark.prop("atlasTexture", "AtlasTexture", ROOT + COMIC_FOLDER + "Dark.png")
