@@ -591,7 +591,8 @@ def map_scene():
         face.state("HLOn", main=[anim("Scale", [(0, "1;1;1", -1), (120, "1.05;1.05;1", 0)])])
         face.state("HLOff", main=[anim("Scale", [(0, "1.05;1.05;1", -1), (120, "1;1;1", 0)])])
         act.add(face)
-        act.add(text_node(ROOT, "Text", UI20, (0, 9, 1), (aw, 24, 0)))
+        # A button draws its text only into a template's "Text": the label holds it itself.
+        act.add(text_node(ROOT, "Text", UI20, (0, 9, 1), (aw, 24, 0), value="%" + key + "%"))
         acts.add(act)
     hw, hh = M.HINT_SIZE
     # Above the map and its walkers, which the panel would otherwise lie under, and the buttons.
