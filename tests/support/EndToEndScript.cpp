@@ -282,7 +282,9 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::str
     }
     const std::vector<std::string>& w = step.words;
     auto shape = kSteps.find(step.verb);
-    if (shape == kSteps.end() || shape->second.words != w.size()) {
+    // "differs" may name how many pixels must change.
+    const bool counted = step.verb == "differs" && w.size() == 3;
+    if (shape == kSteps.end() || (shape->second.words != w.size() && !counted)) {
       error = lineText(number) + "unknown step or wrong number of words: " + text;
       return false;
     }
@@ -417,13 +419,18 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
   if (step.verb == "differs") {
     uint32_t ms = 0;
     if (!parseMs(w[1], ms)) return error = "bad time " + w[1], false;
+    uint32_t wanted = kChangedPixels;
+    if (w.size() == 3 && (!parseMs(w[2], wanted) || wanted == 0))
+      return error = "bad pixel count " + w[2], false;
     const uint64_t end = RealGame::nowMs() + ms;
     int32_t changed = 0;
     do {
       changed = changedPixels(game, w[0]);
-      if (changed >= kChangedPixels) return true;
+      if (changed >= static_cast<int32_t>(wanted)) return true;
     } while (RealGame::nowMs() < end);
-    return error = w[0] + " kept its look: " + std::to_string(changed) + " pixels changed", false;
+    return error = w[0] + " kept its look: " + std::to_string(changed) + " pixels changed, not " +
+                   std::to_string(wanted),
+           false;
   }
   if (step.verb == "same") {
     const int32_t changed = changedPixels(game, w[0]);

@@ -26,8 +26,8 @@
 //   hover NAME                         the pointer rests on the point's centre
 //   pause MS                           nothing happens for MS
 //   keep NAME                          remembers the screen over the whole point
-//   differs NAME MS                    until the point's pixels differ from those kept, at most
-//                                      MS (0: now)
+//   differs NAME MS [PIXELS]           until at least PIXELS (20) of the point's pixels differ
+//                                      from those kept, at most MS (0: now)
 //   same NAME                          the point's pixels are those kept
 //   bar NAME UNTIL MS                  the bar at point NAME grows in steps of 8 pixels and never
 //                                      shrinks until point UNTIL shows, at most MS (a bar
