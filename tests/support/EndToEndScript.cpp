@@ -249,11 +249,11 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::str
     std::vector<size_t> named;
   };
   static const std::map<std::string, Shape> kSteps = {
-      {"wait", {2, {0}, {}}},   {"gone", {2, {0}, {}}},     {"click", {1, {}, {0}}},
-      {"key", {1, {}, {}}},     {"type", {1, {}, {}}},      {"hover", {1, {}, {0}}},
-      {"pause", {1, {}, {}}},   {"keep", {1, {}, {0}}},     {"differs", {2, {}, {0}}},
-      {"same", {1, {}, {0}}},   {"bar", {3, {0, 1}, {}}},   {"listen", {1, {}, {}}},
-      {"profile", {4, {}, {}}}, {"screenshot", {1, {}, {}}}};
+      {"wait", {2, {0}, {}}},   {"gone", {2, {0}, {}}},      {"click", {1, {}, {0}}},
+      {"key", {1, {}, {}}},     {"type", {1, {}, {}}},       {"hover", {1, {}, {0}}},
+      {"pause", {1, {}, {}}},   {"keep", {1, {}, {0}}},      {"differs", {2, {}, {0}}},
+      {"same", {1, {}, {0}}},   {"bar", {3, {0, 1}, {}}},    {"listen", {1, {}, {}}},
+      {"profile", {4, {}, {}}}, {"screenshot", {1, {}, {}}}, {"changes", {3, {}, {0}}}};
   std::set<std::string> kept;
   int32_t number = 0;
   for (std::string text; std::getline(in, text);) {
@@ -425,7 +425,7 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     const uint64_t end = RealGame::nowMs() + ms;
     int32_t changed = 0;
     do {
-      changed = changedPixels(game, w[0]);
+      changed = changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])));
       if (changed >= static_cast<int32_t>(wanted)) return true;
     } while (RealGame::nowMs() < end);
     return error = w[0] + " kept its look: " + std::to_string(changed) + " pixels changed, not " +
@@ -433,10 +433,26 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
            false;
   }
   if (step.verb == "same") {
-    const int32_t changed = changedPixels(game, w[0]);
+    const int32_t changed = changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])));
     if (changed != 0)
       return error = w[0] + " changed in " + std::to_string(changed) + " pixels", false;
     return true;
+  }
+  if (step.verb == "changes") {
+    uint32_t ms = 0, wanted = 0;
+    if (!parseMs(w[1], ms)) return error = "bad time " + w[1], false;
+    if (!parseMs(w[2], wanted) || wanted == 0) return error = "bad pixel count " + w[2], false;
+    const Point& point = points_.at(w[0]);
+    std::vector<std::vector<ScreenColor>> seen;
+    const uint64_t end = RealGame::nowMs() + ms;
+    while (RealGame::nowMs() < end) seen.push_back(regionPixels(game, point));
+    const std::vector<ScreenColor> last = regionPixels(game, point);
+    int32_t most = 0;
+    for (const auto& frame : seen) most = std::max(most, changedPixels(frame, last));
+    if (most >= static_cast<int32_t>(wanted)) return true;
+    return error = w[0] + " showed at most " + std::to_string(most) +
+                   " pixels other than at the end, not " + w[2],
+           false;
   }
   if (step.verb == "profile") {
     uint32_t ms = 0;
@@ -492,13 +508,12 @@ std::vector<ScreenColor> EndToEndScript::regionPixels(const RealGame& game,
   return region;
 }
 
-int32_t EndToEndScript::changedPixels(const RealGame& game, const std::string& point) const {
-  const std::vector<ScreenColor>& kept = kept_.at(point);
-  const std::vector<ScreenColor> now = regionPixels(game, points_.at(point));
-  if (now.size() != kept.size()) return static_cast<int32_t>(kept.size());
+int32_t EndToEndScript::changedPixels(const std::vector<ScreenColor>& a,
+                                      const std::vector<ScreenColor>& b) {
+  if (a.size() != b.size()) return static_cast<int32_t>(std::max(a.size(), b.size()));
   int32_t changed = 0;
-  for (size_t i = 0; i < now.size(); ++i) {
-    if (!closeTo(now[i], kept[i], kTolerance)) ++changed;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!closeTo(a[i], b[i], kTolerance)) ++changed;
   }
   return changed;
 }

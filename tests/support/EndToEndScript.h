@@ -29,6 +29,9 @@
 //   differs NAME MS [PIXELS]           until at least PIXELS (20) of the point's pixels differ
 //                                      from those kept, at most MS (0: now)
 //   same NAME                          the point's pixels are those kept
+//   changes NAME MS PIXELS             at some moment of the next MS the point showed at least
+//                                      PIXELS pixels other than it shows at the end (a passing
+//                                      effect, against the scene it leaves behind)
 //   bar NAME UNTIL MS                  the bar at point NAME grows in steps of 8 pixels and never
 //                                      shrinks until point UNTIL shows, at most MS (a bar
 //                                      seen again within its first quarter, or after frames without
@@ -102,8 +105,9 @@ class EndToEndScript {
                     DesignRect& rect, std::string& error);
   // The screen's pixels over a point's rectangle; empty when the screen cannot be read.
   std::vector<ScreenColor> regionPixels(const RealGame& game, const Point& point) const;
-  // How many pixels of the point differ from those kept.
-  int32_t changedPixels(const RealGame& game, const std::string& point) const;
+  // How many pixels of two readings of a region differ ("everything" when their sizes do).
+  static int32_t changedPixels(const std::vector<ScreenColor>& a,
+                               const std::vector<ScreenColor>& b);
   bool followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
                  std::string& error);
 

@@ -105,6 +105,7 @@ const BadScript kBadScripts[] = {
     {"keep Nowhere\n", "line 3: unknown point Nowhere"},
     {"wait Level1 100\n", "line 3: point Level1 is unknown or has no look"},
     {"pause\n", "line 3: unknown step or wrong number of words: pause"},
+    {"changes Level1 100\n", "line 3: unknown step or wrong number of words: changes Level1 100"},
     {"keep Level1\ndiffers Level1 0 20 5\n",
      "line 4: unknown step or wrong number of words: differs Level1 0 20 5"},
     {"jump Level1\n", "line 3: unknown step or wrong number of words: jump Level1"},
