@@ -5,3 +5,6 @@ set_tests_properties(test_game_shell_display.PlimovaGameTest
                      test_game_shell_display.EndToEndScriptTest
                      test_game_shell_display.GamePlayDisplayTest
                      test_game_shell_display.MenusDisplayTest PROPERTIES RUN_SERIAL TRUE)
+# The end-to-end run plays the whole flow, from the logos through level 1 back to the menu, in
+# one launch: about two and a half minutes on a quiet machine.
+set_tests_properties(test_game_shell_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)

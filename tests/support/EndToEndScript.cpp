@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "tests/support/RealGameSteps.h"
@@ -15,6 +16,9 @@ namespace {
 // The key square's side in screen pixels and how far its mean may stray from the picture's.
 constexpr int32_t kKeySide = 6;
 constexpr int32_t kTolerance = 12;
+// How many pixels of a point must change for it to differ from what was kept: a few edge
+// pixels of a shape move as it is drawn again.
+constexpr int32_t kChangedPixels = 20;
 // The widest frame a progress bar's picture has at its right end.
 constexpr int32_t kBarFrame = 4;
 
@@ -124,12 +128,133 @@ ScreenColor EndToEndScript::keyPixels(const RealGame& game, const Point& point) 
   return game.meanColor(x, y, kKeySide, kKeySide);
 }
 
+bool EndToEndScript::place(SceneLayout& layout, const std::vector<std::string>& w, size_t first,
+                           DesignRect& rect, std::string& error) {
+  const std::string& file = w[first];
+  const std::string& path = w[first + 1];
+  if (!layout.rectOf(file, path, rect)) {
+    error = layout.loads(file) ? "no node " + path + " in " + file : file + " does not load";
+    return false;
+  }
+  // A sprite without bounds draws its picture at the picture's own size.
+  if (w.size() > first + 2) {
+    int32_t width = 0, height = 0;
+    if (!layout.imageSize(w[first + 2], width, height)) {
+      error = "unreadable picture " + w[first + 2];
+      return false;
+    }
+    rect.width = static_cast<float>(width);
+    rect.height = static_cast<float>(height);
+  }
+  return true;
+}
+
+bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& error) {
+  const std::vector<std::string>& w = step.words;
+  const std::string& verb = step.verb;
+  auto known = [this](const std::string& name) { return points_.count(name) != 0; };
+  if (verb == "point") {
+    if (w.size() != 3 && w.size() != 4) return error = "point NAME SCENE NODEPATH [PICTURE]", false;
+    return place(layout, w, 1, points_[w[0]].rect, error);
+  }
+  if (verb == "inside") {
+    if ((w.size() != 4 && w.size() != 5) || !known(w[1]))
+      return error = "inside NAME OUTER SCENE NODEPATH [PICTURE], after point OUTER", false;
+    DesignRect rect;
+    if (!place(layout, w, 2, rect, error)) return false;
+    const DesignRect& outer = points_[w[1]].rect;
+    rect.x += outer.x;
+    rect.y += outer.y;
+    points_[w[0]].rect = rect;
+    return true;
+  }
+  if (verb == "span") {
+    if (w.size() != 3 || !known(w[1]) || !known(w[2]))
+      return error = "span NAME A B, after points A and B", false;
+    const DesignRect a = points_[w[1]].rect;
+    const DesignRect b = points_[w[2]].rect;
+    const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const float right = std::max(a.x + a.width, b.x + b.width);
+    const float bottom = std::max(a.y + a.height, b.y + b.height);
+    points_[w[0]].rect = {left, top, right - left, bottom - top};
+    return true;
+  }
+  if (verb == "part") {
+    float f[4] = {};
+    if (w.size() != 6 || !known(w[1]) || !parseNumber(w[2], f[0]) || !parseNumber(w[3], f[1]) ||
+        !parseNumber(w[4], f[2]) || !parseNumber(w[5], f[3]) || f[2] <= 0.0f || f[3] <= 0.0f)
+      return error = "part NAME OF FX FY FW FH, after point OF", false;
+    const DesignRect of = points_[w[1]].rect;
+    points_[w[0]].rect = {of.x + of.width * f[0], of.y + of.height * f[1], of.width * f[2],
+                          of.height * f[3]};
+    return true;
+  }
+  if (verb == "paths") {
+    if (w.size() != 2) return error = "paths NAME PATHFILE", false;
+    if (!layout.pathBounds(w[1], points_[w[0]].rect))
+      return error = "no path point in " + w[1], false;
+    return true;
+  }
+  if (verb == "look") {
+    if (w.size() != 4 || !known(w[0]))
+      return error = "look NAME FX FY IMAGE, after the point", false;
+    Point& point = points_[w[0]];
+    int32_t width = 0, height = 0;
+    if (!parseNumber(w[1], point.fractionX) || !parseNumber(w[2], point.fractionY) ||
+        !layout.imageSize(w[3], width, height)) {
+      return error = "bad fraction or unreadable picture " + w[3], false;
+    }
+    // The picture's square that lands on the key square when drawn over the rectangle.
+    const int32_t side = std::max(1, std::min({kKeySide, width, height}));
+    const int32_t x =
+        std::clamp(static_cast<int32_t>(width * point.fractionX) - side / 2, 0, width - side);
+    const int32_t y =
+        std::clamp(static_cast<int32_t>(height * point.fractionY) - side / 2, 0, height - side);
+    if (!layout.imageMean(w[3], x, y, side, side, point.color))
+      return error = "unreadable picture " + w[3], false;
+    point.hasLook = true;
+    return true;
+  }
+  // dim or tint
+  if (w.size() != 3 || !known(w[0]) || !points_[w[0]].hasLook)
+    return error = verb + " NAME SCENE STATE, after the point's look", false;
+  Point& point = points_[w[0]];
+  float red = 1.0f, green = 1.0f, blue = 1.0f;
+  if (!layout.stateEndTint(w[1], w[2], red, green, blue))
+    return error = "no tint of " + w[2] + " in " + w[1], false;
+  const ScreenColor tinted = {static_cast<int32_t>(point.color.red * red + 0.5f),
+                              static_cast<int32_t>(point.color.green * green + 0.5f),
+                              static_cast<int32_t>(point.color.blue * blue + 0.5f)};
+  if (verb == "tint") {
+    point.color = tinted;
+  } else {
+    point.dimmedColor = tinted;
+    point.hasDimmed = true;
+  }
+  return true;
+}
+
 bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::string& error) {
   std::ifstream in(path);
   if (!in) {
     error = "cannot read " + path;
     return false;
   }
+  static const std::set<std::string> kDefinitions = {"point", "inside", "span", "part",
+                                                     "paths", "look",   "dim",  "tint"};
+  // Steps: the number of words, and which of them name a point that must have a look.
+  struct Shape {
+    size_t words;
+    std::vector<size_t> looked;
+    std::vector<size_t> named;
+  };
+  static const std::map<std::string, Shape> kSteps = {
+      {"wait", {2, {0}, {}}},   {"gone", {2, {0}, {}}},      {"click", {1, {}, {0}}},
+      {"key", {1, {}, {}}},     {"type", {1, {}, {}}},       {"hover", {1, {}, {0}}},
+      {"pause", {1, {}, {}}},   {"keep", {1, {}, {0}}},      {"differs", {2, {}, {0}}},
+      {"same", {1, {}, {0}}},   {"bar", {3, {0, 1}, {}}},    {"listen", {1, {}, {}}},
+      {"profile", {4, {}, {}}}, {"screenshot", {1, {}, {}}}, {"changes", {3, {}, {0}}}};
+  std::set<std::string> kept;
   int32_t number = 0;
   for (std::string text; std::getline(in, text);) {
     ++number;
@@ -148,94 +273,37 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::str
     } else {
       for (std::string word; words >> word;) step.words.push_back(word);
     }
+    if (kDefinitions.count(step.verb) != 0) {
+      if (!define(step, layout, error)) {
+        error = lineText(number) + error;
+        return false;
+      }
+      continue;
+    }
     const std::vector<std::string>& w = step.words;
-    if (step.verb == "point") {
-      if (w.size() != 3 && w.size() != 4) {
-        error = lineText(number) + "point NAME SCENE NODEPATH [PICTURE]";
-        return false;
-      }
-      Point& point = points_[w[0]];
-      if (!layout.rectOf(w[1], w[2], point.rect)) {
-        error = lineText(number) +
-                (layout.loads(w[1]) ? "no node " + w[2] + " in " + w[1] : w[1] + " does not load");
-        return false;
-      }
-      // A sprite without bounds draws its picture at the picture's own size.
-      int32_t width = 0, height = 0;
-      if (w.size() == 4) {
-        if (!layout.imageSize(w[3], width, height)) {
-          error = lineText(number) + "unreadable picture " + w[3];
-          return false;
-        }
-        point.rect.width = static_cast<float>(width);
-        point.rect.height = static_cast<float>(height);
-      }
-      continue;
-    }
-    if (step.verb == "look") {
-      auto found = points_.find(w.empty() ? std::string() : w[0]);
-      if (w.size() != 4 || found == points_.end()) {
-        error = lineText(number) + "look NAME FX FY IMAGE, after the point";
-        return false;
-      }
-      Point& point = found->second;
-      int32_t width = 0, height = 0;
-      if (!parseNumber(w[1], point.fractionX) || !parseNumber(w[2], point.fractionY) ||
-          !layout.imageSize(w[3], width, height)) {
-        error = lineText(number) + "bad fraction or unreadable picture " + w[3];
-        return false;
-      }
-      // The picture's square that lands on the key square when drawn over the rectangle.
-      const int32_t side = std::max(1, std::min({kKeySide, width, height}));
-      const int32_t x =
-          std::clamp(static_cast<int32_t>(width * point.fractionX) - side / 2, 0, width - side);
-      const int32_t y =
-          std::clamp(static_cast<int32_t>(height * point.fractionY) - side / 2, 0, height - side);
-      if (!layout.imageMean(w[3], x, y, side, side, point.color)) {
-        error = lineText(number) + "unreadable picture " + w[3];
-        return false;
-      }
-      point.hasLook = true;
-      continue;
-    }
-    if (step.verb == "dim") {
-      auto found = points_.find(w.empty() ? std::string() : w[0]);
-      if (w.size() != 3 || found == points_.end() || !found->second.hasLook) {
-        error = lineText(number) + "dim NAME SCENE STATE, after the point's look";
-        return false;
-      }
-      Point& point = found->second;
-      float red = 1.0f, green = 1.0f, blue = 1.0f;
-      if (!layout.stateEndTint(w[1], w[2], red, green, blue)) {
-        error = lineText(number) + "no tint of " + w[2] + " in " + w[1];
-        return false;
-      }
-      point.dimmedColor = {static_cast<int32_t>(point.color.red * red + 0.5f),
-                           static_cast<int32_t>(point.color.green * green + 0.5f),
-                           static_cast<int32_t>(point.color.blue * blue + 0.5f)};
-      point.hasDimmed = true;
-      continue;
-    }
-    static const std::map<std::string, size_t> kArity = {
-        {"wait", 2}, {"gone", 2}, {"click", 1},  {"key", 1},
-        {"type", 1}, {"bar", 3},  {"listen", 1}, {"screenshot", 1}};
-    auto arity = kArity.find(step.verb);
-    if (arity == kArity.end() || arity->second != w.size()) {
+    auto shape = kSteps.find(step.verb);
+    // "differs" may name how many pixels must change.
+    const bool counted = step.verb == "differs" && w.size() == 3;
+    if (shape == kSteps.end() || (shape->second.words != w.size() && !counted)) {
       error = lineText(number) + "unknown step or wrong number of words: " + text;
       return false;
     }
-    for (size_t i = 0; i < w.size(); ++i) {
-      const bool named = ((step.verb == "wait" || step.verb == "gone") && i == 0) ||
-                         step.verb == "click" || (step.verb == "bar" && i < 2);
-      if (named && points_.count(w[i]) == 0) {
+    for (size_t i : shape->second.named) {
+      if (points_.count(w[i]) == 0) {
         error = lineText(number) + "unknown point " + w[i];
         return false;
       }
-      const bool waited = step.verb != "click" && named;
-      if (waited && !points_[w[i]].hasLook) {
-        error = lineText(number) + "point " + w[i] + " has no look";
+    }
+    for (size_t i : shape->second.looked) {
+      if (points_.count(w[i]) == 0 || !points_[w[i]].hasLook) {
+        error = lineText(number) + "point " + w[i] + " is unknown or has no look";
         return false;
       }
+    }
+    if (step.verb == "keep") kept.insert(w[0]);
+    if ((step.verb == "differs" || step.verb == "same") && kept.count(w[0]) == 0) {
+      error = lineText(number) + step.verb + " " + w[0] + " before any keep of it";
+      return false;
     }
     steps_.push_back(step);
   }
@@ -330,6 +398,71 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     game.key(w[0]);
     return true;
   }
+  if (step.verb == "hover") {
+    const Point& point = points_.at(w[0]);
+    int32_t x = 0, y = 0;
+    toScreen(game, point.rect.centreX(), point.rect.centreY(), x, y);
+    game.xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    return true;
+  }
+  if (step.verb == "pause") {
+    uint32_t ms = 0;
+    if (!parseMs(w[0], ms)) return error = "bad time " + w[0], false;
+    RealGame::sleepMs(ms);
+    return true;
+  }
+  if (step.verb == "keep") {
+    kept_[w[0]] = regionPixels(game, points_.at(w[0]));
+    if (kept_[w[0]].empty()) return error = "cannot read the screen", false;
+    return true;
+  }
+  if (step.verb == "differs") {
+    uint32_t ms = 0;
+    if (!parseMs(w[1], ms)) return error = "bad time " + w[1], false;
+    uint32_t wanted = kChangedPixels;
+    if (w.size() == 3 && (!parseMs(w[2], wanted) || wanted == 0))
+      return error = "bad pixel count " + w[2], false;
+    const uint64_t end = RealGame::nowMs() + ms;
+    int32_t changed = 0;
+    do {
+      changed = changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])));
+      if (changed >= static_cast<int32_t>(wanted)) return true;
+    } while (RealGame::nowMs() < end);
+    return error = w[0] + " kept its look: " + std::to_string(changed) + " pixels changed, not " +
+                   std::to_string(wanted),
+           false;
+  }
+  if (step.verb == "same") {
+    const int32_t changed = changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])));
+    if (changed != 0)
+      return error = w[0] + " changed in " + std::to_string(changed) + " pixels", false;
+    return true;
+  }
+  if (step.verb == "changes") {
+    uint32_t ms = 0, wanted = 0;
+    if (!parseMs(w[1], ms)) return error = "bad time " + w[1], false;
+    if (!parseMs(w[2], wanted) || wanted == 0) return error = "bad pixel count " + w[2], false;
+    const Point& point = points_.at(w[0]);
+    std::vector<std::vector<ScreenColor>> seen;
+    const uint64_t end = RealGame::nowMs() + ms;
+    while (RealGame::nowMs() < end) seen.push_back(regionPixels(game, point));
+    const std::vector<ScreenColor> last = regionPixels(game, point);
+    int32_t most = 0;
+    for (const auto& frame : seen) most = std::max(most, changedPixels(frame, last));
+    if (most >= static_cast<int32_t>(wanted)) return true;
+    return error = w[0] + " showed at most " + std::to_string(most) +
+                   " pixels other than at the end, not " + w[2],
+           false;
+  }
+  if (step.verb == "profile") {
+    uint32_t ms = 0;
+    if (!parseMs(w[3], ms)) return error = "bad time " + w[3], false;
+    std::string value;
+    if (waitUntil([&] { return (value = profileValue(profileText(game), w[0], w[1])) == w[2]; },
+                  ms))
+      return true;
+    return error = w[1] + " of " + w[0] + " is \"" + value + "\", not " + w[2], false;
+  }
   if (step.verb == "type") {
     game.type(w[0]);
     return true;
@@ -357,6 +490,32 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
   }
   error = "unknown step " + step.verb;
   return false;
+}
+
+std::vector<ScreenColor> EndToEndScript::regionPixels(const RealGame& game,
+                                                      const Point& point) const {
+  std::vector<ScreenColor> screen;
+  std::vector<ScreenColor> region;
+  if (!game.readScreen(screen)) return region;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  toScreenRect(game, point.rect, x, y, width, height);
+  const int32_t left = std::clamp(x, 0, game.width()), top = std::clamp(y, 0, game.height());
+  const int32_t right = std::clamp(x + width, 0, game.width());
+  const int32_t bottom = std::clamp(y + height, 0, game.height());
+  for (int32_t j = top; j < bottom; ++j) {
+    for (int32_t i = left; i < right; ++i) region.push_back(game.pixel(screen, i, j));
+  }
+  return region;
+}
+
+int32_t EndToEndScript::changedPixels(const std::vector<ScreenColor>& a,
+                                      const std::vector<ScreenColor>& b) {
+  if (a.size() != b.size()) return static_cast<int32_t>(std::max(a.size(), b.size()));
+  int32_t changed = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!closeTo(a[i], b[i], kTolerance)) ++changed;
+  }
+  return changed;
 }
 
 bool EndToEndScript::run(RealGame& game, const std::string& shotFolder, std::string& error) {

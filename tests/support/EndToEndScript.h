@@ -4,21 +4,41 @@
 // screenshots. Since the points come from the built scene files, moving a button in the
 // content moves the script's click with it.
 //
-// One step or definition a line; a line starting with "#" is a comment:
+// One step or definition a line; a line starting with "#" is a comment. Points:
 //   point NAME SCENE NODEPATH [PICTURE] the node's rectangle in the design area (sized as the
 //                                      picture, for a sprite that takes its picture's size)
+//   inside NAME OUTER SCENE NODEPATH [PICTURE]
+//                                      as point, for a node of a template file, placed in the
+//                                      rectangle of point OUTER (a child the template adds)
+//   span NAME A B                      the rectangle covering points A and B
+//   part NAME OF FX FY FW FH           the part of point OF at fractions (FX, FY), FW by FH
+//   paths NAME PATHFILE                the rectangle every point of a map path file lies in
 //   look NAME FX FY IMAGE              key pixels: at fraction (FX, FY) of the point the
 //                                      screen shows the picture's pixels at the same fraction
 //   dim NAME SCENE STATE               the point's key pixels may also show under the tint
 //                                      the scene's STATE ends on (a card laid over the scene)
+//   tint NAME SCENE STATE              the key pixels show only under that tint (a control's
+//                                      look, such as "NormalDisable" of its template file)
+// Steps:
 //   wait NAME MS                       until the point's key pixels show, at most MS
 //   gone NAME MS                       until they no longer show, at most MS
 //   click NAME | key KEYS | type TEXT  input (KEYS in xdotool's names)
+//   hover NAME                         the pointer rests on the point's centre
+//   pause MS                           nothing happens for MS
+//   keep NAME                          remembers the screen over the whole point
+//   differs NAME MS [PIXELS]           until at least PIXELS (20) of the point's pixels differ
+//                                      from those kept, at most MS (0: now)
+//   same NAME                          the point's pixels are those kept
+//   changes NAME MS PIXELS             at some moment of the next MS the point showed at least
+//                                      PIXELS pixels other than it shows at the end (a passing
+//                                      effect, against the scene it leaves behind)
 //   bar NAME UNTIL MS                  the bar at point NAME grows in steps of 8 pixels and never
 //                                      shrinks until point UNTIL shows, at most MS (a bar
 //                                      seen again within its first quarter, or after frames without
 //                                      it, is the next scene's at the same place)
 //   listen MS                          the sound recorded over the next MS is not silent
+//   profile PLAYER NAME VALUE MS       until the players' file holds VALUE for the parameter NAME
+//                                      of player PLAYER, at most MS
 //   screenshot NAME                    the screen as NAME.png in the run's folder (written
 //                                      after the run)
 #pragma once
@@ -78,6 +98,16 @@ class EndToEndScript {
   bool shows(const RealGame& game, const Point& point) const;
   // The colour is the point's look, or its look under the dimming a card leaves.
   static bool looksLike(const ScreenColor& seen, const Point& point);
+  // Reads a definition line (point, look, ...); false with the problem in `error`.
+  bool define(const Step& step, SceneLayout& layout, std::string& error);
+  // The rectangle of a node of a scene file (sized as PICTURE when one is named).
+  static bool place(SceneLayout& layout, const std::vector<std::string>& words, size_t first,
+                    DesignRect& rect, std::string& error);
+  // The screen's pixels over a point's rectangle; empty when the screen cannot be read.
+  std::vector<ScreenColor> regionPixels(const RealGame& game, const Point& point) const;
+  // How many pixels of two readings of a region differ ("everything" when their sizes do).
+  static int32_t changedPixels(const std::vector<ScreenColor>& a,
+                               const std::vector<ScreenColor>& b);
   bool followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
                  std::string& error);
 
@@ -87,6 +117,8 @@ class EndToEndScript {
   std::vector<int32_t> barWidths_;
   // Screens taken, written once the run is over: encoding takes longer than a card shows.
   std::vector<std::vector<ScreenColor>> taken_;
+  // The pixels of points remembered by "keep".
+  std::map<std::string, std::vector<ScreenColor>> kept_;
 };
 
 // The peak of the 16-bit samples a wave file holds from byte `from` of its data on (the file

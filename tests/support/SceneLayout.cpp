@@ -1,5 +1,6 @@
 #include "tests/support/SceneLayout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -145,6 +146,27 @@ bool SceneLayout::stateEndTint(const std::string& sceneFile, const std::string& 
   green = static_cast<float>((argb >> 8) & 0xFFu) / 255.0f;
   blue = static_cast<float>(argb & 0xFFu) / 255.0f;
   return true;
+}
+
+bool SceneLayout::pathBounds(const std::string& pathFile, DesignRect& rect) {
+  auto reader = RefPointer<IXmlStreamReader>::adopt(impl_->files->openXmlReaderAt(wide(pathFile)));
+  if (!reader) return false;
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+  bool any = false;
+  while (reader->readNext()) {
+    if (reader->nodeKind() != XmlNodeKind::Element || reader->tagName() != WString(u"p")) continue;
+    const WString& text = reader->attributeText(WString(u"p"));
+    float x = 0.0f, y = 0.0f;
+    if (std::sscanf(platform::toUtf8(text.c_str(), text.size()).c_str(), "%f;%f", &x, &y) != 2)
+      continue;
+    left = any ? std::min(left, x) : x;
+    top = any ? std::min(top, y) : y;
+    right = any ? std::max(right, x) : x;
+    bottom = any ? std::max(bottom, y) : y;
+    any = true;
+  }
+  if (any) rect = {left, top, right - left, bottom - top};
+  return any;
 }
 
 struct SceneLayout::Region {

@@ -35,6 +35,8 @@ class SceneLayout {
 
   // Whether the scene file loads into nodes.
   bool loads(const std::string& sceneFile);
+  // The nodes the scene file loads into, kept while the layout lives; null when it does not load.
+  yvo::BaseNode* scene(const std::string& sceneFile);
   // The design rectangle of the node at "A/B/C" (child names, one level each) of the scene
   // file, as its properties place it; false when the file or a node is missing.
   bool rectOf(const std::string& sceneFile, const std::string& nodePath, DesignRect& rect);
@@ -42,6 +44,9 @@ class SceneLayout {
   // frame, "AARRGGBB"), as the screen multiplies what the node draws; false when there is none.
   bool stateEndTint(const std::string& sceneFile, const std::string& state, float& red,
                     float& green, float& blue);
+  // The rectangle holding every point ("p" = "x;y") of a map path file: where the walkers of
+  // the layer that reads it go. False when the file holds no point.
+  bool pathBounds(const std::string& pathFile, DesignRect& rect);
   // Pictures are named by their file ("scenes/images/Game/HudPanel.png") or as an entry of an
   // atlas ("atlases/MainMenu.xml#UI_BtnGreenL_Normal").
   // The mean colour of a rectangle of the picture, in its own pixels; false when it cannot be
@@ -54,7 +59,6 @@ class SceneLayout {
  private:
   struct Impl;
   struct Region;
-  yvo::BaseNode* scene(const std::string& sceneFile);
   // The decoded image holding the picture and the picture's place in it.
   bool resolve(const std::string& picture, Region& region);
 

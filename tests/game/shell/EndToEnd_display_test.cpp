@@ -26,7 +26,9 @@ bool documented(const std::string& line, const std::string& missingArchive) {
          line == missingArchive;
 }
 
-TEST(EndToEndScriptTest, FromTheLogosToTheNameOfAFreshPlayer) {
+// One launch covers the whole flow: from the logos through a new player, the options, the
+// first comic, the map, level 1 and its result back to the map and the main menu.
+TEST(EndToEndScriptTest, FromTheLogosThroughLevelOneBackToTheMapAndTheMenu) {
   ASSERT_TRUE(std::filesystem::exists(RealGame::buildFolder() + "/plimova"));
   SceneLayout layout(RealGame::buildFolder() + "/assets");
   EndToEndScript script;

@@ -566,7 +566,8 @@ def map_scene():
     back.prop("atlasTexture", "AtlasTexture", ROOT + BACKGROUND)
     for layer in ("Sea", "Human", "Cars", "Birds"):
         bg.add(Node("BaseNode", layer, hit=False))
-    buttons = scene.add(Node("BaseNode", "LevelButtons", pos=(0, 0, 10)))
+    # Groups of buttons are controls: a plain node passes no pointer events to its children.
+    buttons = scene.add(Node("ControlNode", "LevelButtons", pos=(0, 0, 10)))
     half = M.LEVEL_BUTTON_SIZE / 2
     for slot in range(M.LEVEL_SLOTS):
         cx = M.LEVEL_BUTTON_CENTRE[0] + M.LEVEL_BUTTON_STEP * slot
@@ -579,7 +580,7 @@ def map_scene():
     buttons.state("ChangeActBefore", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (200, "00FFFFFF", 0)])],
                   next_state="ChangeActAfter")
     buttons.state("ChangeActAfter", main=[anim("TintColor", [(0, "00FFFFFF", -1), (200, "FFFFFFFF", 0)])])
-    acts = scene.add(Node("BaseNode", "ActButtons", pos=(M.ACT_BUTTONS_POS[0], M.ACT_BUTTONS_POS[1], 10)))
+    acts = scene.add(Node("ControlNode", "ActButtons", pos=(M.ACT_BUTTONS_POS[0], M.ACT_BUTTONS_POS[1], 10)))
     aw, ah = M.ACT_BUTTON_SIZE
     for i, (key, _, _, _, _, _, _) in enumerate(M.DISTRICTS):
         act = Node("ButtonNode", "Act%d" % (i + 1), pos=(i * M.ACT_BUTTON_STEP, 0, 0), bounds=(aw, ah, 0))
@@ -590,10 +591,12 @@ def map_scene():
         face.state("HLOn", main=[anim("Scale", [(0, "1;1;1", -1), (120, "1.05;1.05;1", 0)])])
         face.state("HLOff", main=[anim("Scale", [(0, "1.05;1.05;1", -1), (120, "1;1;1", 0)])])
         act.add(face)
-        act.add(text_node(ROOT, "Text", UI20, (0, 9, 1), (aw, 24, 0)))
+        # A button draws its text only into a template's "Text": the label holds it itself.
+        act.add(text_node(ROOT, "Text", UI20, (0, 9, 1), (aw, 24, 0), value="%" + key + "%"))
         acts.add(act)
     hw, hh = M.HINT_SIZE
-    hint = scene.add(Node("BaseNode", "Hint", visible=False, hit=False))
+    # Above the map and its walkers, which the panel would otherwise lie under, and the buttons.
+    hint = scene.add(Node("BaseNode", "Hint", pos=(0, 0, 15), visible=False, hit=False))
     panel = hint.add(atlas_sprite(ROOT, "Panel", "Map_HintPanel", pos=(-hw / 2 + half, -hh - 8, 0)))
     del panel
     top = -hh - 8

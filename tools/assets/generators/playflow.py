@@ -236,7 +236,8 @@ def loading_scene():
 
 def hud():
     r = SCENE_ROOT
-    menu = Node("BaseNode", "GameMenu", pos=(0, 0, P.DEPTH_HUD), hit=False)
+    # A control: a plain node passes no pointer events to the HUD's buttons.
+    menu = Node("ControlNode", "GameMenu", pos=(0, 0, P.DEPTH_HUD), hit=False)
     menu.add(sprite(r, "Panel", "HudPanel", (0, 0, 0)))
     rim = menu.add(stretched(r, "Rim", "White", P.RIM, tint="FF" + P.MEDAL_COLOURS["Bronze"]))
     medal = menu.add(sprite(r, "Medal", "UI_BronzeStar", (P.MEDAL[0], P.MEDAL[1], 2)))
@@ -303,7 +304,9 @@ def game_play_scene():
     w, h = P.DESIGN_SIZE
     root = GameScene("GGamePlayScene", "GamePlay", (w, h, 0))
     # The level is put in as this node's first child and draws beneath everything here.
-    scene = ui.add_transitions(root.add(Node("BaseNode", "Scene", bounds=(w, h, 0))))
+    # A control that is never hit itself: a plain node would keep the pointer from the HUD's
+    # buttons, a hit one would take the level's clicks.
+    scene = ui.add_transitions(root.add(Node("ControlNode", "Scene", bounds=(w, h, 0), hit=False)))
     scene.add(hud())
     scene.add(Node("BaseNode", "PopupsLayer", pos=(0, 0, P.DEPTH_POPUPS), bounds=(w, h, 0), hit=False))
     # The day's restart fades to exactly opaque black, which the scene waits for.

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/support/EndToEndScript.h"
+#include "tests/support/SceneLayout.h"
+
+namespace plimova {
+// Named: the tests of this folder share unity files.
+namespace end_to_end_script {
+
+using yvo::testing::DesignRect;
+using yvo::testing::EndToEndScript;
+using yvo::testing::SceneLayout;
+
+// Scripts are read against the built content; each case is a script and the error it must
+// give ("" when it loads).
+class EndToEndScriptParsing : public ::testing::Test {
+ protected:
+  bool load(const std::string& text, std::string& error) {
+    const std::string path = ::testing::TempDir() + "end_to_end_script_test.e2e";
+    std::ofstream(path) << text;
+    script_ = EndToEndScript();
+    const bool loaded = script_.load(path, layout_, error);
+    std::remove(path.c_str());
+    return loaded;
+  }
+  const DesignRect& rect(const std::string& point) { return script_.points().at(point).rect; }
+
+  SceneLayout layout_{YVO_ASSETS_DIR};
+  EndToEndScript script_;
+};
+
+const char kMap[] =
+    "point Level1 scenes/MapScene.zscn Scene/LevelButtons/Level1\n"
+    "point Level10 scenes/MapScene.zscn Scene/LevelButtons/Level10\n";
+
+TEST_F(EndToEndScriptParsing, PlacesDerivedPointsFromTheBuiltScenes) {
+  std::string error;
+  ASSERT_TRUE(load(std::string(kMap) +
+                       "span Row Level1 Level10\n"
+                       "part Band Row 0 0.5 1 0.25\n"
+                       "inside Star Level1 scenes/templates/MapButton.zscn MapButton/Star "
+                       "scenes/images/Map/GoldStar.png\n"
+                       "paths Cars scenes/MapCarPaths.xml\n",
+                   error))
+      << error;
+  const DesignRect first = rect("Level1");
+  const DesignRect last = rect("Level10");
+  EXPECT_GT(last.x, first.x);
+  EXPECT_FLOAT_EQ(rect("Row").x, first.x);
+  EXPECT_FLOAT_EQ(rect("Row").width, last.x + last.width - first.x);
+  EXPECT_FLOAT_EQ(rect("Band").y, first.y + first.height * 0.5f);
+  EXPECT_FLOAT_EQ(rect("Band").height, first.height * 0.25f);
+  // The star sits at the button's top right, as the template places it.
+  EXPECT_GT(rect("Star").x, first.x + first.width / 2.0f);
+  EXPECT_LT(rect("Star").y, first.y + first.height / 2.0f);
+  EXPECT_GT(rect("Star").width, 0.0f);
+  EXPECT_GT(rect("Cars").width, 0.0f);
+  EXPECT_GT(rect("Cars").height, 0.0f);
+}
+
+TEST_F(EndToEndScriptParsing, TintReplacesTheLookAndDimAddsOne) {
+  std::string error;
+  ASSERT_TRUE(load(std::string(kMap) +
+                       "look Level1 0.5 0.2 atlases/Map.xml#Map_Button\n"
+                       "look Level10 0.5 0.2 atlases/Map.xml#Map_Button\n"
+                       "tint Level1 scenes/templates/MapButton.zscn NormalDisable\n"
+                       "dim Level10 scenes/templates/MapButton.zscn NormalDisable\n",
+                   error))
+      << error;
+  const EndToEndScript::Point& locked = script_.points().at("Level1");
+  const EndToEndScript::Point& open = script_.points().at("Level10");
+  EXPECT_FALSE(locked.hasDimmed);
+  ASSERT_TRUE(open.hasDimmed);
+  EXPECT_EQ(locked.color.red, open.dimmedColor.red);
+  EXPECT_LT(locked.color.red, open.color.red);
+}
+
+TEST_F(EndToEndScriptParsing, ReadsTheStepsInOrder) {
+  std::string error;
+  ASSERT_TRUE(
+      load(std::string(kMap) +
+               "hover Level1\npause 600\nkeep Level10\ndiffers Level10 0 1500\nsame Level10\n"
+               "profile Ann MaxUnlockedLevelIndex 1000 5000\ntype wolf dawn\n",
+           error))
+      << error;
+  ASSERT_EQ(script_.steps().size(), 7u);
+  EXPECT_EQ(script_.steps()[0].verb, "hover");
+  EXPECT_EQ(script_.steps()[3].words.size(), 3u);
+  EXPECT_EQ(script_.steps()[5].words.size(), 4u);
+  EXPECT_EQ(script_.steps()[6].words[0], "wolf dawn");
+}
+
+struct BadScript {
+  const char* text;
+  const char* error;
+};
+
+const BadScript kBadScripts[] = {
+    {"same Level1\n", "line 3: same Level1 before any keep of it"},
+    {"differs Level1 100\n", "line 3: differs Level1 before any keep of it"},
+    {"keep Nowhere\n", "line 3: unknown point Nowhere"},
+    {"wait Level1 100\n", "line 3: point Level1 is unknown or has no look"},
+    {"pause\n", "line 3: unknown step or wrong number of words: pause"},
+    {"changes Level1 100\n", "line 3: unknown step or wrong number of words: changes Level1 100"},
+    {"keep Level1\ndiffers Level1 0 20 5\n",
+     "line 4: unknown step or wrong number of words: differs Level1 0 20 5"},
+    {"jump Level1\n", "line 3: unknown step or wrong number of words: jump Level1"},
+    {"part Band Level1 0 0 0 1\n", "line 3: part NAME OF FX FY FW FH, after point OF"},
+    {"span Row Level1 Nowhere\n", "line 3: span NAME A B, after points A and B"},
+    {"inside Star Nowhere scenes/templates/MapButton.zscn MapButton/Star\n",
+     "line 3: inside NAME OUTER SCENE NODEPATH [PICTURE], after point OUTER"},
+    {"paths Cars scenes/NoSuchPaths.xml\n", "line 3: no path point in scenes/NoSuchPaths.xml"},
+    {"tint Level1 scenes/templates/MapButton.zscn NormalDisable\n",
+     "line 3: tint NAME SCENE STATE, after the point's look"},
+};
+
+TEST_F(EndToEndScriptParsing, NamesTheFirstProblemWithItsLine) {
+  for (const BadScript& bad : kBadScripts) {
+    SCOPED_TRACE(bad.text);
+    std::string error;
+    EXPECT_FALSE(load(std::string(kMap) + bad.text, error));
+    EXPECT_EQ(error, bad.error);
+  }
+}
+
+}  // namespace end_to_end_script
+}  // namespace plimova
