@@ -424,7 +424,9 @@ TEST(Assets, CursorIsAnArrowWhoseTipIsTheHotSpot) {
   // Nothing above or left of the tip (3, 2); the tip itself is drawn.
   for (int32_t y = 0; y < 32; ++y) {
     for (int32_t x = 0; x < 32; ++x) {
-      if (x < 2 || y < 1) EXPECT_EQ(0u, image->getPixel(x, y).getAlpha()) << x << ", " << y;
+      if (x < 2 || y < 1) {
+        EXPECT_EQ(0u, image->getPixel(x, y).getAlpha()) << x << ", " << y;
+      }
     }
   }
   EXPECT_GT(image->getPixel(3, 3).getAlpha(), 128u);
