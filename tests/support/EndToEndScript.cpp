@@ -333,6 +333,9 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
   const uint64_t end = RealGame::nowMs() + ms;
   std::vector<ScreenColor> pixels;
   int32_t last = 0;
+  // A width that breaks the rules counts only when the next reading shows it again: the bar
+  // holds each step for at least 100 ms, while a slow frame caught in a cross-fade does not.
+  int32_t suspect = -1;
   while (RealGame::nowMs() < end) {
     if (!game.readScreen(pixels)) continue;
     int32_t ux = 0, uy = 0;
@@ -348,6 +351,7 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
     // after such a gap may be the next scene's, which starts again from empty.
     if (x >= left && x < right - kBarFrame) {
       last = 0;
+      suspect = -1;
       continue;
     }
     while (x >= left && closeTo(game.pixel(pixels, x, row), bar.color, 6)) --x;
@@ -359,11 +363,17 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
       // over from the intro's bar at the same place without a frame between them).
       if (fill < last && fill <= (right - left) / 4) last = 0;
       if (fill % 8 != 0 || fill < last) {
-        error = "the bar went from " + std::to_string(last) + " to " + std::to_string(fill);
-        return false;
+        if (fill == suspect) {
+          error = "the bar went from " + std::to_string(last) + " to " + std::to_string(fill);
+          return false;
+        }
+        suspect = fill;
+        RealGame::sleepMs(40);
+        continue;
       }
       last = fill;
     }
+    suspect = -1;
   }
   error = "the screen after the bar never showed: " + colorText(keyPixels(game, until)) +
           " against " + colorText(until.color);

@@ -35,7 +35,9 @@
 //   bar NAME UNTIL MS                  the bar at point NAME grows in steps of 8 pixels and never
 //                                      shrinks until point UNTIL shows, at most MS (a bar
 //                                      seen again within its first quarter, or after frames without
-//                                      it, is the next scene's at the same place)
+//                                      it, is the next scene's at the same place; a width
+//                                      that breaks the rule must show in two readings in a
+//                                      row, since one may be a frame caught in a cross-fade)
 //   listen MS                          the sound recorded over the next MS is not silent
 //   profile PLAYER NAME VALUE MS       until the players' file holds VALUE for the parameter NAME
 //                                      of player PLAYER, at most MS
