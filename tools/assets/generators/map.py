@@ -439,6 +439,7 @@ def check_inside(name, points, margin):
 # ---- scenes and templates
 
 UI20 = "fonts/Ui20.zfnt"
+BODY18 = "fonts/Body18.zfnt"
 
 
 def text_node(root, name, font, pos, bounds, value="", align=2, tint=None):
@@ -591,8 +592,10 @@ def map_scene():
         face.state("HLOn", main=[anim("Scale", [(0, "1;1;1", -1), (120, "1.05;1.05;1", 0)])])
         face.state("HLOff", main=[anim("Scale", [(0, "1.05;1.05;1", -1), (120, "1;1;1", 0)])])
         act.add(face)
-        # A button draws its text only into a template's "Text": the label holds it itself.
-        act.add(text_node(ROOT, "Text", UI20, (0, 9, 1), (aw, 24, 0), value="%" + key + "%"))
+        # A button draws its text only into a template's "Text": the label holds it itself. Dark
+        # body text on the light face, narrow enough for the longest district name.
+        act.add(text_node(ROOT, "Text", BODY18, (0, 10, 1), (aw, 22, 0), value="%" + key + "%",
+                          tint="FF1E2233"))
         acts.add(act)
     hw, hh = M.HINT_SIZE
     # Above the map and its walkers, which the panel would otherwise lie under, and the buttons.

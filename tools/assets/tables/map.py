@@ -12,8 +12,8 @@ OFF_EDGE = 200
 # Districts, one per act, in act order: (dictionary key, name, ground colour, x0, y0, x1, y1).
 DISTRICTS = [
     ("Map_District1", "Harbour Steps", "D9C7A3", 0, 262, 512, 560),
-    ("Map_District2", "Old Lantern Town", "D8B8A0", 0, 0, 512, 262),
-    ("Map_District3", "Fig Hill Gardens", "B9D39A", 512, 0, 1024, 262),
+    ("Map_District2", "Lantern Town", "D8B8A0", 0, 0, 512, 262),
+    ("Map_District3", "Fig Gardens", "B9D39A", 512, 0, 1024, 262),
     ("Map_District4", "Bay Lights", "C9C4D8", 512, 262, 1024, 560),
 ]
 
