@@ -107,17 +107,7 @@ void keySquare(const RealGame& game, const EndToEndScript::Point& point, int32_t
 
 ScreenColor squareMean(const RealGame& game, const std::vector<ScreenColor>& pixels, int32_t x,
                        int32_t y) {
-  int32_t r = 0, g = 0, b = 0;
-  for (int32_t j = y; j < y + kKeySide; ++j) {
-    for (int32_t i = x; i < x + kKeySide; ++i) {
-      const ScreenColor& c = game.pixel(pixels, i, j);
-      r += c.red;
-      g += c.green;
-      b += c.blue;
-    }
-  }
-  const int32_t n = kKeySide * kKeySide;
-  return {r / n, g / n, b / n};
+  return screenMean(game, pixels, x, y, kKeySide, kKeySide);
 }
 
 }  // namespace
