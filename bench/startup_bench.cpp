@@ -19,7 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/video/COpenGLDriver.h"
-#include "game/shell/GApplication.h"
+#include "game/app/GApplication.h"
 #include "platform/FakeClock.h"
 
 namespace {

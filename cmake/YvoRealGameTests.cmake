@@ -1,10 +1,10 @@
 # Read by CTest after the suites are listed: the real-game runs measure on-screen timing, so
 # they run alone rather than beside the other suites.
-set_tests_properties(test_game_shell_display.PlimovaGameTest
-                     test_game_shell_display.MapSceneDisplayTest
-                     test_game_shell_display.EndToEndScriptTest
-                     test_game_shell_display.GamePlayDisplayTest
-                     test_game_shell_display.MenusDisplayTest PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(test_game_program_display.PlimovaGameTest
+                     test_game_map_display.MapSceneDisplayTest
+                     test_game_program_display.EndToEndScriptTest
+                     test_game_play_display.GamePlayDisplayTest
+                     test_game_menus_display.MenusDisplayTest PROPERTIES RUN_SERIAL TRUE)
 # The end-to-end run plays the whole flow, from the logos through level 1 back to the menu, in
 # one launch: about two and a half minutes on a quiet machine.
-set_tests_properties(test_game_shell_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
+set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)

@@ -12,16 +12,16 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/BaseProgressBarNode.h"
 #include "engine/widgets/TextNode.h"
-#include "game/extras/GMagnetMovableNode.h"
 #include "game/level/ClientConfig.h"
 #include "game/level/ClientNodeSupport.h"
 #include "game/level/ClientWishList.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
-#include "game/level/GShellServices.h"
 #include "game/level/GStaffNode.h"
 #include "game/level/GameNames.h"
+#include "game/widgets/GMagnetMovableNode.h"
+#include "game/widgets/GShellServices.h"
 
 namespace plimova {
 

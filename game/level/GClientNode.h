@@ -6,8 +6,8 @@
 #include "engine/foundation/RefCounted.h"
 #include "engine/foundation/Vector2d.h"
 #include "engine/foundation/Vector3d.h"
-#include "game/extras/IHeartIconsOwner.h"
 #include "game/level/GCharacterNode.h"
+#include "game/widgets/IHeartIconsOwner.h"
 
 namespace yvo {
 class BaseProgressBarNode;

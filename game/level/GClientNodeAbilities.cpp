@@ -3,16 +3,16 @@
 #include "engine/scene/KeyFrame.h"
 #include "engine/scene/NodeState.h"
 #include "engine/widgets/SpawnerNode.h"
-#include "game/extras/GHipHopHeartsNode.h"
-#include "game/extras/GMagnetMovableNode.h"
 #include "game/level/ClientConfig.h"
 #include "game/level/ClientNodeSupport.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
-#include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LocationConfig.h"
+#include "game/widgets/GHipHopHeartsNode.h"
+#include "game/widgets/GMagnetMovableNode.h"
+#include "game/widgets/GShellServices.h"
 
 // Abilities between neighbours on the dance floor.
 

@@ -7,9 +7,9 @@
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelSceneHeartFlight.h"
 #include "game/level/GLocationNode.h"
-#include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/ObjectConfigurations.h"
+#include "game/widgets/GShellServices.h"
 #include "platform/Keyboard.h"
 
 namespace plimova {

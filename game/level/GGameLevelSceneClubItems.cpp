@@ -5,13 +5,13 @@
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/ControlNode.h"
-#include "game/extras/GBoomboxHeartsEffectNode.h"
-#include "game/extras/GMagnetMovableNode.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GGameLevelSceneHeartFlight.h"
 #include "game/level/GLocationNode.h"
-#include "game/level/GShellServices.h"
+#include "game/widgets/GBoomboxHeartsEffectNode.h"
+#include "game/widgets/GMagnetMovableNode.h"
+#include "game/widgets/GShellServices.h"
 
 namespace plimova {
 

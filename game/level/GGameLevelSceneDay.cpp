@@ -12,8 +12,8 @@
 #include "game/level/GGameLevelSceneHeartFlight.h"
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
-#include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
+#include "game/widgets/GShellServices.h"
 
 namespace plimova {
 

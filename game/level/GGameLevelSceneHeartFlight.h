@@ -2,8 +2,8 @@
 
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/BaseNode.h"
-#include "game/extras/IHeartIconsOwner.h"
 #include "game/level/GClientNode.h"
+#include "game/widgets/IHeartIconsOwner.h"
 
 namespace plimova {
 

@@ -10,12 +10,12 @@
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
-#include "game/level/GShellServices.h"
 #include "game/level/GStaffNode.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/ProvidedResource.h"
 #include "game/level/ResourceConfig.h"
+#include "game/widgets/GShellServices.h"
 
 namespace plimova {
 

@@ -6,10 +6,10 @@
 #include "engine/scene/CEngineServices.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
-#include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/ResourceConfig.h"
+#include "game/widgets/GShellServices.h"
 
 namespace plimova {
 

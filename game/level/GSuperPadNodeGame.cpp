@@ -12,10 +12,10 @@
 #include "game/level/GClientNode.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
-#include "game/level/GShellServices.h"
 #include "game/level/GSuperPadNode.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/ResourceConfig.h"
+#include "game/widgets/GShellServices.h"
 
 // The button game of the super dance pad: the expected buttons, the clicks, the timer and the
 // two ends of a dance.

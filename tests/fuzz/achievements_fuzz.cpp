@@ -11,7 +11,7 @@
 #include "engine/device/files/CFilesManager.h"
 #include "engine/device/profiles/CProfileManager.h"
 #include "engine/foundation/CLogWriter.h"
-#include "game/shell/GAchievements.h"
+#include "game/app/GAchievements.h"
 #include "tests/fuzz/MemoryFilesManager.h"
 
 namespace {

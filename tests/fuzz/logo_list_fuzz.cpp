@@ -6,7 +6,7 @@
 
 #include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/CXmlStreamReader.h"
-#include "game/shell/GLogoList.h"
+#include "game/app/GLogoList.h"
 
 namespace {
 

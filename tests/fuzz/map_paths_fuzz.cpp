@@ -8,9 +8,9 @@
 #include "engine/foundation/CRandom.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/CEngineServices.h"
-#include "game/extras/GCarNode.h"
-#include "game/extras/GMapPathCollection.h"
-#include "game/extras/GPedestrianNode.h"
+#include "game/map/GCarNode.h"
+#include "game/map/GMapPathCollection.h"
+#include "game/map/GPedestrianNode.h"
 #include "tests/support/FakeSceneHost.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "engine/widgets/ButtonNode.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
-#include "game/extras/GMiniGameBallScene.h"
-#include "game/extras/GMiniGameDanceScene.h"
-#include "game/extras/GMiniGameDrinkScene.h"
-#include "game/extras/GMiniGameRoulScene.h"
-#include "game/shell/GEllipseSectorNode.h"
+#include "game/minigames/GMiniGameBallScene.h"
+#include "game/minigames/GMiniGameDanceScene.h"
+#include "game/minigames/GMiniGameDrinkScene.h"
+#include "game/minigames/GMiniGameRoulScene.h"
+#include "game/widgets/GEllipseSectorNode.h"
 #include "tests/support/FakeFilesManager.h"
 
 namespace {

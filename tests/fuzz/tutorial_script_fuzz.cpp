@@ -15,8 +15,8 @@
 #include "engine/widgets/ListNode.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
-#include "game/extras/GTutorialController.h"
 #include "game/level/GEvent.h"
+#include "game/tutorial/GTutorialController.h"
 
 namespace {
 

@@ -31,7 +31,6 @@
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/content/GContentContract.h"
-#include "game/extras/GTutorialController.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
@@ -40,6 +39,7 @@
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/UpgradesConfiguration.h"
+#include "game/tutorial/GTutorialController.h"
 #include "platform/FakeClock.h"
 #include "tests/support/FakeDriverTexture.h"
 

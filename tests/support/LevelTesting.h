@@ -21,11 +21,11 @@
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
-#include "game/level/GShellServices.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/StaffConfig.h"
+#include "game/widgets/GShellServices.h"
 #include "tests/support/RecordingSound.h"
 
 namespace plimova {

@@ -22,7 +22,7 @@
 #include "engine/scene/NodeFactory.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/CSoftwareImage.h"
-#include "game/shell/GameClassRegistry.h"
+#include "game/program/GameClassRegistry.h"
 #include "platform/TextConversion.h"
 
 namespace yvo {

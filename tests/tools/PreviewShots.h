@@ -10,7 +10,7 @@
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/SpriteNode.h"
 #include "game/content/GContentContract.h"
-#include "game/shell/GMapLocationButton.h"
+#include "game/map/GMapLocationButton.h"
 #include "tests/tools/SceneShotRig.h"
 
 namespace plimova {

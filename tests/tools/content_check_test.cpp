@@ -26,9 +26,9 @@
 #include "engine/scene/NodeCreationContext.h"
 #include "engine/video/CPngImageReader.h"
 #include "engine/video/CSoftwareImage.h"
+#include "game/app/AssetArchivePassword.h"
+#include "game/app/GWindowIcon.h"
 #include "game/content/GContentContract.h"
-#include "game/shell/AssetArchivePassword.h"
-#include "game/shell/GWindowIcon.h"
 #include "tools/content_check/CContentChecker.h"
 #include "tools/content_check/CheckingText.h"
 

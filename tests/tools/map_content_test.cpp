@@ -3,9 +3,9 @@
 #include "engine/device/files/CFilesManager.h"
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/RefCounted.h"
-#include "game/extras/GMapPathCollection.h"
-#include "game/extras/GTutorialHint.h"
-#include "game/extras/GTutorialScript.h"
+#include "game/map/GMapPathCollection.h"
+#include "game/tutorial/GTutorialHint.h"
+#include "game/tutorial/GTutorialScript.h"
 
 namespace plimova {
 namespace {

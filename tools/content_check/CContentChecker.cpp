@@ -32,8 +32,8 @@
 #include "engine/widgets/CAtlasTextureCollection.h"
 #include "engine/widgets/IFont.h"
 #include "engine/widgets/ParticleCollection.h"
+#include "game/app/AssetArchivePassword.h"
 #include "game/content/GContentContract.h"
-#include "game/extras/GMapPathCollection.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GameNames.h"
@@ -41,8 +41,8 @@
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/UpgradesConfiguration.h"
-#include "game/shell/AssetArchivePassword.h"
-#include "game/shell/GameClassRegistry.h"
+#include "game/map/GMapPathCollection.h"
+#include "game/program/GameClassRegistry.h"
 #include "tools/content_check/CheckingText.h"
 
 namespace plimova {

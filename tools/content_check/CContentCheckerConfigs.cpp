@@ -29,6 +29,7 @@
 #include "engine/widgets/CAtlasTextureCollection.h"
 #include "engine/widgets/IFont.h"
 #include "engine/widgets/ParticleCollection.h"
+#include "game/app/AssetArchivePassword.h"
 #include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
@@ -37,7 +38,6 @@
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/UpgradesConfiguration.h"
-#include "game/shell/AssetArchivePassword.h"
 #include "tools/content_check/CContentChecker.h"
 #include "tools/content_check/CheckingText.h"
 

@@ -30,7 +30,7 @@
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
-#include "game/shell/GameClassRegistry.h"
+#include "game/program/GameClassRegistry.h"
 #include "platform/WindowSystem.h"
 
 namespace plimova {

@@ -4,9 +4,9 @@
 #include "engine/foundation/CRandom.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/NodeState.h"
-#include "game/extras/GBoomboxHeartsEffectNode.h"
-#include "game/extras/GMagnetMovableNode.h"
-#include "game/extras/IHeartIconsOwner.h"
+#include "game/widgets/GBoomboxHeartsEffectNode.h"
+#include "game/widgets/GMagnetMovableNode.h"
+#include "game/widgets/IHeartIconsOwner.h"
 #include "tests/support/LevelTesting.h"
 #include "tests/support/SceneTesting.h"
 

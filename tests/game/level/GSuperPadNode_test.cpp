@@ -18,7 +18,7 @@
 #include "game/level/GClientNode.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
-#include "game/shell/GEllipseSectorNode.h"
+#include "game/widgets/GEllipseSectorNode.h"
 #include "tests/game/level/MachineTesting.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/LevelTesting.h"

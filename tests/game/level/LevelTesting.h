@@ -11,7 +11,7 @@
 #include "engine/scene/NodeCreationContext.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
-#include "game/level/GShellServices.h"
+#include "game/widgets/GShellServices.h"
 #include "tests/game/level/WalkGridBytes.h"
 #include "tests/support/FakeFilesManager.h"
 #include "tests/support/WidgetTemplates.h"

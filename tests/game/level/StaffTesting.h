@@ -13,7 +13,7 @@
 #include "game/level/GStaffNode.h"
 #include "game/level/ResourceConfig.h"
 #include "game/level/StaffConfig.h"
-#include "game/shell/GSectorSpriteNode.h"
+#include "game/widgets/GSectorSpriteNode.h"
 #include "tests/support/LevelTesting.h"
 #include "tests/support/RecordingSound.h"
 

@@ -9,9 +9,9 @@
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
 #include "game/content/GContentContract.h"
-#include "game/extras/GTutorialController.h"
-#include "game/extras/GTutorialScript.h"
 #include "game/level/GGameLevelScene.h"
+#include "game/tutorial/GTutorialController.h"
+#include "game/tutorial/GTutorialScript.h"
 #include "tests/support/LevelHarness.h"
 
 namespace plimova {

@@ -14,11 +14,11 @@
 #include "engine/scene/SceneManager.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/LevelConfig.h"
-#include "game/shell/GGamePlayScene.h"
-#include "game/shell/GInGameMenuScene.h"
-#include "game/shell/GLoadingLevelScene.h"
-#include "game/shell/GameClassRegistry.h"
-#include "tests/game/shell/ShellTestRig.h"
+#include "game/play/GGamePlayScene.h"
+#include "game/play/GInGameMenuScene.h"
+#include "game/play/GLoadingLevelScene.h"
+#include "game/program/GameClassRegistry.h"
+#include "tests/support/ShellTestRig.h"
 
 namespace plimova {
 namespace {

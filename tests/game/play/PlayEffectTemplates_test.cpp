@@ -9,7 +9,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
-#include "game/shell/GameClassRegistry.h"
+#include "game/program/GameClassRegistry.h"
 #include "tests/support/LevelHarness.h"
 
 namespace plimova {

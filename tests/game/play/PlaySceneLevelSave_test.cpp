@@ -17,10 +17,10 @@
 #include "engine/scene/NodeFactory.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/GGameLevelScene.h"
-#include "game/shell/GGamePlayScene.h"
-#include "game/shell/GLoadingLevelScene.h"
-#include "game/shell/GameClassRegistry.h"
-#include "tests/game/shell/ShellTestRig.h"
+#include "game/play/GGamePlayScene.h"
+#include "game/play/GLoadingLevelScene.h"
+#include "game/program/GameClassRegistry.h"
+#include "tests/support/ShellTestRig.h"
 
 namespace plimova {
 namespace {

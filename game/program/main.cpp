@@ -1,0 +1,21 @@
+// The game's program.
+#include "engine/device/core/CCrashDumpHandler.h"
+#include "engine/video/COpenGLDriver.h"
+#include "game/program/GameMain.h"
+
+namespace {
+
+yvo::IVideoDriver* createOpenGLDriver(const yvo::CDeviceParameters& parameters,
+                                      yvo::IFilesManager* filesManager,
+                                      yvo::platform::WindowId window) {
+  return yvo::COpenGLDriver::create(parameters, filesManager, window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Installed before anything else, so even a failing start leaves a crash report.
+  static yvo::CCrashDumpHandler crashHandler;
+  crashHandler.install(false, 0);
+  return plimova::runGame(argc, argv, &createOpenGLDriver);
+}

@@ -1,0 +1,44 @@
+#include "game/widgets/SceneLookups.h"
+
+#include "engine/device/core/CYVODevice.h"
+#include "engine/device/profiles/CDictionary.h"
+#include "engine/device/profiles/CProfileManager.h"
+#include "engine/foundation/NameRegistry.h"
+#include "engine/foundation/TextUtils.h"
+#include "engine/scene/CEngineServices.h"
+#include "game/widgets/ThousandsDelimiter.h"
+
+namespace plimova {
+
+int32_t nameId(const char* text) {
+  return yvo::NameRegistry::intern(yvo::String(text));
+}
+
+yvo::BaseNode* directChild(const yvo::BaseNode* parent, const char* name) {
+  return parent ? parent->findChildByName(nameId(name), 1) : nullptr;
+}
+
+yvo::CProfile* activePlayer() {
+  yvo::CYVODevice* device = yvo::getDevice();
+  yvo::CProfileManager* profiles = device ? device->getProfileManager() : nullptr;
+  return profiles ? profiles->getActiveProfile() : nullptr;
+}
+
+yvo::CDictionary* gameDictionary() {
+  yvo::CEngineServices* services = yvo::CEngineServices::getInstance();
+  return services ? services->getDictionary() : nullptr;
+}
+
+yvo::WString groupedNumber(int32_t amount) {
+  return yvo::formatThousands(amount, getThousandsDelimiter());
+}
+
+yvo::WString moneyText(int32_t amount) {
+  const yvo::WString number = groupedNumber(amount);
+  yvo::CDictionary* dictionary = gameDictionary();
+  if (!dictionary) return number;
+  return dictionary->formatText("MoneyDollar", number, yvo::WString(), yvo::WString(),
+                                yvo::WString());
+}
+
+}  // namespace plimova

@@ -1,0 +1,322 @@
+// The real game on a virtual screen of its own, with the built content and fresh data folders.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
+#include "engine/scene/NodeCreationContext.h"
+#include "engine/video/CJpegImageReader.h"
+#include "engine/video/CPngImageReader.h"
+#include "engine/video/CSoftwareImage.h"
+#include "game/app/GLogoList.h"
+#include "tests/support/RealGame.h"
+
+namespace plimova {
+namespace {
+
+using yvo::testing::RealGame;
+using yvo::testing::ScreenColor;
+
+// The main menu's placeholder frame and the intro bar (design pixels, 1 : 1 on 1024 x 768).
+// The main menu's sky is one colour down to y = 140 of the 1024 x 768 design; the intro shows
+// the same picture dimmed.
+const ScreenColor kMenuColor{0x2B, 0x1E, 0x4A};
+constexpr int32_t kMenuBand[4] = {128, 16, 768, 96};
+const ScreenColor kBarBack{0x24, 0x30, 0x3C};
+constexpr int32_t kBarX = 312;
+constexpr int32_t kBarY = 560;
+constexpr int32_t kBarWidth = 400;
+constexpr uint32_t kSwapMs = 400;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+yvo::RefPointer<yvo::CSoftwareImage> decode(const std::string& path, bool jpeg) {
+  std::string bytes = readFile(path);
+  auto* block = new uint8_t[bytes.size() + 1];
+  std::copy(bytes.begin(), bytes.end(), block);
+  auto file = yvo::RefPointer<yvo::CMemoryReadableFile>::adopt(
+      new yvo::CMemoryReadableFile(block, static_cast<int32_t>(bytes.size()), u"image", true));
+  return yvo::RefPointer<yvo::CSoftwareImage>::adopt(
+      jpeg ? yvo::CJpegImageReader::decodeJpeg(file.get(), yvo::NodeCreationContext())
+           : yvo::CPngImageReader::decodePng(file.get(), yvo::NodeCreationContext()));
+}
+
+ScreenColor centreOf(const yvo::CSoftwareImage* image, int32_t side) {
+  int64_t r = 0, g = 0, b = 0;
+  const int32_t x0 = image->getWidth() / 2 - side / 2;
+  const int32_t y0 = image->getHeight() / 2 - side / 2;
+  for (int32_t y = y0; y < y0 + side; ++y) {
+    for (int32_t x = x0; x < x0 + side; ++x) {
+      const yvo::Color c = image->getPixel(x, y);
+      r += c.getRed();
+      g += c.getGreen();
+      b += c.getBlue();
+    }
+  }
+  const int64_t n = static_cast<int64_t>(side) * side;
+  return {static_cast<int32_t>(r / n), static_cast<int32_t>(g / n), static_cast<int32_t>(b / n)};
+}
+
+GLogoList builtLogos() {
+  GLogoList list;
+  const std::string bytes = readFile(RealGame::buildFolder() + "/assets/logos/Logos.xml");
+  auto* block = new uint8_t[bytes.size() + 1];
+  std::copy(bytes.begin(), bytes.end(), block);
+  yvo::IReadableFile* file =
+      new yvo::CMemoryReadableFile(block, static_cast<int32_t>(bytes.size()), u"Logos.xml", true);
+  auto* reader = new yvo::CXmlStreamReader(file);
+  file->release();
+  list.load(*reader);
+  reader->release();
+  return list;
+}
+
+std::string text(const ScreenColor& c) {
+  return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+
+// The filled width of the intro bar along its middle row: the fill's quad ends where the back
+// shows again (its edge texels blend towards the border, so the fill colour itself is not
+// what is counted).
+int32_t barFill(const RealGame& game, const std::vector<ScreenColor>& pixels) {
+  for (int32_t width = kBarWidth; width > 0; --width) {
+    if (!yvo::testing::closeTo(game.pixel(pixels, kBarX + width - 1, kBarY + 8), kBarBack, 6)) {
+      return width;
+    }
+  }
+  return 0;
+}
+
+// An active player in the fresh data folder: without one the menu opens the player selection
+// over itself and dims, and the menu's colours below are those of the undimmed menu. The
+// player keeps the system's pointer, so the game's own cursor image covers no measured region.
+void seedPlayer(const RealGame& game) {
+  std::filesystem::create_directories(game.userDataFolder());
+  std::ofstream(game.userDataFolder() + "/profile.dat", std::ios::binary)
+      << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
+         "<Profile Name=\"Tester\" Active=\"true\"><Parameters>"
+         "<bool Name=\"WindowsCursor\" Value=\"true\"/></Parameters></Profile></Profiles>\n";
+}
+
+class PlimovaGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(RealGame::buildFolder() + "/plimova"));
+    ASSERT_TRUE(std::filesystem::exists(RealGame::buildFolder() + "/assets.zca"));
+  }
+  void TearDown() override {
+    for (pid_t pid : launched_) {
+      if (game_ && game_->waitForExit(pid, 0) == -1) {
+        game_->kill(pid, SIGKILL);
+        game_->waitForExit(pid, 5000);
+      }
+    }
+    game_.reset();
+  }
+  RealGame& open(int32_t width, int32_t height) {
+    game_ = std::make_unique<RealGame>(width, height);
+    EXPECT_TRUE(game_->hasScreen());
+    return *game_;
+  }
+  pid_t launch() {
+    const pid_t pid = game_->launch();
+    launched_.push_back(pid);
+    return pid;
+  }
+
+  std::unique_ptr<RealGame> game_;
+  std::vector<pid_t> launched_;
+};
+
+TEST_F(PlimovaGameTest, TheLogStartsWithTheBannerAndNamesTheMissingContent) {
+  RealGame& game = open(1024, 768);
+  game.linkContent(false, true);
+  launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  const std::string archive = "ERR: Could not create archive for: " + game.workFolder() + "/assets";
+  ASSERT_TRUE(game.waitForLog(archive, 20000));
+  game.sleepMs(500);
+  const std::vector<std::string> lines = game.logLines();
+  ASSERT_GE(lines.size(), 3u);
+  // The banner: a line of dashes, the start with its date and time, a line of dashes.
+  EXPECT_EQ(lines[0].find_first_not_of('-'), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].compare(0, 17, "Logging started, "), 0) << lines[1];
+  EXPECT_EQ(lines[2].find_first_not_of('-'), std::string::npos) << lines[2];
+  const std::vector<std::string> wanted = {
+      "INF: YVO Game Engine version 0.9.0",
+      "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead.",
+      "INF: Using renderer: OpenGL", "INF: Using audio: ", archive};
+  size_t at = 0;
+  for (const std::string& prefix : wanted) {
+    while (at < lines.size() && lines[at].compare(0, prefix.size(), prefix) != 0) ++at;
+    EXPECT_LT(at, lines.size()) << "missing or out of order: " << prefix;
+  }
+  // The OpenAL driver asks for a device by a name OpenAL Soft does not know before it takes
+  // the default one; that line is the audio driver's, not the game's.
+  const std::string audioProbe = "ERR: Failed to open the OpenAL \"Generic Software\" audio device";
+  for (const std::string& line : lines) {
+    const bool warning = line.compare(0, 5, "WRN: ") == 0 || line.compare(0, 5, "ERR: ") == 0;
+    if (!warning) continue;
+    EXPECT_TRUE(line == wanted[1] || line == archive || line == audioProbe) << line;
+  }
+}
+
+TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
+  RealGame& game = open(1024, 768);
+  game.linkContent(true, true);
+  seedPlayer(game);
+  GLogoList logos = builtLogos();
+  ASSERT_EQ(logos.getCount(), 2u);
+  ASSERT_TRUE(logos.getLogo(0).skippable);
+  ASSERT_FALSE(logos.getLogo(1).skippable);
+  auto card1 = decode(RealGame::buildFolder() + "/assets/" + logos.getLogo(0).image.c_str(), false);
+  auto card2 = decode(RealGame::buildFolder() + "/assets/" + logos.getLogo(1).image.c_str(), false);
+  ASSERT_TRUE(card1 && card2);
+  const ScreenColor first = centreOf(card1.get(), 64);
+  const ScreenColor second = centreOf(card2.get(), 64);
+
+  launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  std::string title;
+  game.xdotool({"getwindowname", game.gameWindows().front()}, &title);
+  EXPECT_EQ(title, "Plimova\n");
+
+  // The first card fades in, drawn by Logo2's "Swap0".
+  ASSERT_TRUE(game.waitForColor(480, 352, 64, 64, first, 12, 15000))
+      << text(game.meanColor(480, 352, 64, 64)) << " against " << text(first);
+  // A click on the skippable card brings the next one well before its time. The first frames
+  // of a fresh OpenGL context are slow (shader compilation): the click waits for them to pass.
+  RealGame::sleepMs(300);
+  const uint64_t clicked = RealGame::nowMs();
+  game.click(512, 384);
+  // The moment the first card starts to leave, the second has been taken up.
+  uint64_t leaving = 0;
+  while (RealGame::nowMs() - clicked < 3000) {
+    if (!yvo::testing::closeTo(game.meanColor(480, 352, 64, 64), first, 12)) {
+      leaving = RealGame::nowMs();
+      break;
+    }
+  }
+  ASSERT_NE(leaving, 0u);
+  ASSERT_TRUE(game.waitForColor(480, 352, 64, 64, second, 12, 3000));
+  const uint64_t latency = RealGame::nowMs() - clicked;
+  EXPECT_LT(latency, static_cast<uint64_t>(logos.getLogo(0).time));
+  // With the sanitizers and a software renderer the new card's first frames are slow; the
+  // swap itself is the state's fade.
+  if (latency > kSwapMs + 200u) std::printf("swap after a click took %u ms\n", unsigned(latency));
+  // Clicks on the unskippable card change nothing: clicked every 50 ms it stays for most of
+  // its time (a skip would end it within a frame or two). The slow first frames of each new
+  // picture may eat into the time it shows, so the bound leaves room for them.
+  const uint64_t visible = RealGame::nowMs();
+  int32_t clicks = 0;
+  // The first click goes in at once: the card was just seen, and on a loaded machine reading
+  // the screen back can take longer than a click.
+  do {
+    game.click(512, 384);
+    ++clicks;
+    RealGame::sleepMs(50);
+  } while (RealGame::nowMs() - visible < 3000 &&
+           yvo::testing::closeTo(game.meanColor(480, 352, 64, 64), second, 12));
+  const uint64_t stayed = RealGame::nowMs() - visible;
+  EXPECT_GE(stayed, static_cast<uint64_t>(logos.getLogo(1).time) / 2) << clicks << " clicks";
+  EXPECT_LE(stayed, static_cast<uint64_t>(logos.getLogo(1).time) + 200u);
+
+  // The intro's bar grows in steps of 8 and never shrinks; then the menu shows.
+  int32_t last = 0;
+  bool sawBar = false;
+  const uint64_t until = RealGame::nowMs() + 30000;
+  std::vector<ScreenColor> pixels;
+  while (RealGame::nowMs() < until) {
+    if (!game.readScreen(pixels)) continue;
+    if (yvo::testing::closeTo(game.pixel(pixels, 512, 100), kMenuColor, 12)) break;
+    const int32_t fill = barFill(game, pixels);
+    if (fill > 0) sawBar = true;
+    if (sawBar) {
+      EXPECT_EQ(fill % 8, 0) << fill;
+      EXPECT_GE(fill, last);
+      last = std::max(last, fill);
+    }
+    RealGame::sleepMs(15);
+  }
+  EXPECT_TRUE(sawBar);
+  EXPECT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
+                                6, 5000));
+}
+
+TEST_F(PlimovaGameTest, ADesktopSizedScreenGetsBlackBarsLeftAndRight) {
+  RealGame& game = open(1920, 1080);
+  game.linkContent(true, true);
+  seedPlayer(game);
+  launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  // The design is scaled by 1080 / 768 and centred.
+  const double scale = 1080.0 / 768.0;
+  ASSERT_TRUE(game.waitForColor(240 + static_cast<int32_t>(kMenuBand[0] * scale),
+                                static_cast<int32_t>(kMenuBand[1] * scale),
+                                static_cast<int32_t>(kMenuBand[2] * scale),
+                                static_cast<int32_t>(kMenuBand[3] * scale), kMenuColor, 12, 30000));
+  std::vector<ScreenColor> pixels;
+  ASSERT_TRUE(game.readScreen(pixels));
+  for (int32_t y = 0; y < 1080; y += 60) {
+    for (int32_t x = 0; x < 1920; x += 8) {
+      const ScreenColor c = game.pixel(pixels, x, y);
+      const bool black = c.red == 0 && c.green == 0 && c.blue == 0;
+      if (x < 240 || x >= 1680) {
+        EXPECT_TRUE(black) << x << "," << y;
+      } else {
+        EXPECT_FALSE(black) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(PlimovaGameTest, ASecondCopyLeavesAtOnceAndAKilledOneBlocksNothing) {
+  RealGame& game = open(1024, 768);
+  game.linkContent(true, true);
+  const pid_t first = launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  const uint64_t started = RealGame::nowMs();
+  const pid_t second = launch();
+  EXPECT_EQ(game.waitForExit(second, 1000), 0);
+  EXPECT_LE(RealGame::nowMs() - started, 1000u);
+  EXPECT_EQ(game.gameWindows().size(), 1u);
+  game.kill(first, SIGKILL);
+  EXPECT_EQ(game.waitForExit(first, 5000), -2);
+  const pid_t third = launch();
+  EXPECT_TRUE(game.focusGame(20000));
+  EXPECT_EQ(game.waitForExit(third, 500), -1);
+}
+
+TEST_F(PlimovaGameTest, TheAccessCodeThenControlShiftSTakesAScreenshot) {
+  RealGame& game = open(1024, 768);
+  game.linkContent(true, true);
+  seedPlayer(game);
+  launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  ASSERT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
+                                6, 40000));
+  game.type("wolfdawn");
+  game.key("ctrl+shift+s");
+  const std::string shot = game.userDataFolder() + "/screenshot0.jpg";
+  const uint64_t until = RealGame::nowMs() + 5000;
+  while (!std::filesystem::exists(shot) && RealGame::nowMs() < until) RealGame::sleepMs(50);
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  RealGame::sleepMs(300);
+  auto image = decode(shot, true);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(
+      yvo::testing::closeTo(centreOf(image.get(), 64), game.meanColor(480, 352, 64, 64), 12));
+}
+
+}  // namespace
+}  // namespace plimova
