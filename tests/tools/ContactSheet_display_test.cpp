@@ -5,13 +5,10 @@
 
 #include "engine/device/files/CDiskReadableFile.h"
 #include "engine/foundation/Rect.h"
-#include "engine/scene/CEngineServices.h"
-#include "engine/scene/NodeFactory.h"
 #include "engine/video/CPngImageReader.h"
 #include "engine/widgets/IFont.h"
 #include "engine/widgets/TextNode.h"
 #include "game/content/GContentContract.h"
-#include "game/shell/GameClassRegistry.h"
 #include "tests/tools/PreviewShots.h"
 #include "tests/tools/SceneShotRig.h"
 
@@ -83,9 +80,7 @@ Rect labelOf(int32_t index) {
 class ContactSheetDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    yvo::NodeFactory& factory = *yvo::CEngineServices::getInstance()->getNodeFactory();
-    registerGameClasses(factory, getStartupGameClasses());
-    registerGameClasses(factory, getLoadedGameClasses());
+    SceneShotRig::registerAllGameClasses();
     rig.open({content::kMainMenuAtlasPath, content::kMapAtlasPath});
   }
 

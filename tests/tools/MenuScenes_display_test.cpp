@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/scene/CEngineServices.h"
-#include "engine/scene/NodeFactory.h"
 #include "game/content/GContentContract.h"
-#include "game/shell/GameClassRegistry.h"
 #include "tests/tools/PreviewShots.h"
 #include "tests/tools/SceneShotRig.h"
 
@@ -20,9 +17,7 @@ using testing::Shot;
 class MenuScenesDisplayTest : public ::testing::TestWithParam<Shot> {
  protected:
   void SetUp() override {
-    yvo::NodeFactory& factory = *yvo::CEngineServices::getInstance()->getNodeFactory();
-    registerGameClasses(factory, getStartupGameClasses());
-    registerGameClasses(factory, getLoadedGameClasses());
+    SceneShotRig::registerAllGameClasses();
     rig.open({content::kMainMenuAtlasPath, content::kMapAtlasPath});
   }
 

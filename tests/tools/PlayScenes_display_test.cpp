@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/scene/CEngineServices.h"
-#include "engine/scene/NodeFactory.h"
 #include "game/content/GContentContract.h"
-#include "game/shell/GameClassRegistry.h"
 #include "tests/tools/PreviewShots.h"
 #include "tests/tools/SceneShotRig.h"
 
@@ -19,8 +16,7 @@ using testing::Shot;
 class PlayScenesDisplayTest : public ::testing::TestWithParam<Shot> {
  protected:
   void SetUp() override {
-    registerGameClasses(*yvo::CEngineServices::getInstance()->getNodeFactory(),
-                        getLoadedGameClasses());
+    SceneShotRig::registerAllGameClasses();
     rig.open({content::kMainMenuAtlasPath});
   }
 

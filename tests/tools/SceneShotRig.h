@@ -37,6 +37,7 @@
 #include "engine/video/CSoftwareImage.h"
 #include "engine/widgets/CAtlasTextureCollection.h"
 #include "game/content/GContentContract.h"
+#include "game/program/GameClassRegistry.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 
@@ -123,6 +124,13 @@ class SceneShotRig {
   static constexpr int32_t kHeight = 768;
 
   ~SceneShotRig() { close(); }
+
+  // Every class of the game, so any built scene file can be loaded.
+  static void registerAllGameClasses() {
+    yvo::NodeFactory& factory = *yvo::CEngineServices::getInstance()->getNodeFactory();
+    registerGameClasses(factory, getStartupGameClasses());
+    registerGameClasses(factory, getLoadedGameClasses());
+  }
 
   // The window, driver, content and a manager over the built content; fails the test when a
   // part is missing.

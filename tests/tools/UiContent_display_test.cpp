@@ -4,18 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/content/CContentManager.h"
-#include "engine/device/content/CContentProcessorsManager.h"
-#include "engine/device/core/CDeviceParameters.h"
-#include "engine/device/files/CFilesManager.h"
-#include "engine/foundation/CScheduler.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/TemplateCollectionNode.h"
-#include "engine/video/COpenGLDriver.h"
 #include "engine/widgets/ButtonNode.h"
 #include "engine/widgets/CheckBoxNode.h"
 #include "engine/widgets/EditNode.h"
@@ -23,11 +17,9 @@
 #include "engine/widgets/MessageBoxNode.h"
 #include "engine/widgets/SliderNode.h"
 #include "game/content/GContentContract.h"
-#include "game/shell/GSelectPlayerScene.h"
-#include "game/shell/GameClassRegistry.h"
-#include "platform/Window.h"
-#include "platform/WindowSystem.h"
+#include "game/menus/GSelectPlayerScene.h"
 #include "tests/support/SceneTesting.h"
+#include "tests/tools/SceneShotRig.h"
 
 namespace plimova {
 // Named: the tests of this folder share unity files.
@@ -35,34 +27,12 @@ namespace ui_content {
 
 using namespace yvo;
 
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 768;
-constexpr char kWindowClass[] = "UiContent";
-
-intptr_t windowProc(platform::WindowId window, platform::WindowMessage id, uintptr_t wParam,
-                    intptr_t lParam) {
-  return platform::windowSystem().defaultWindowProc(window, id, wParam, lParam);
-}
-
-WString wideOf(const std::string& text) {
-  std::u16string units(text.begin(), text.end());
-  return WString(units.c_str());
-}
-
 int32_t nameOf(const std::string& name) {
   return NameRegistry::intern(String(name.c_str()));
 }
 
 BaseNode* find(BaseNode* root, const std::string& path) {
-  BaseNode* node = root;
-  size_t at = 0;
-  while (node) {
-    const size_t slash = path.find('/', at);
-    node = node->findChildByName(nameOf(path.substr(at, slash - at)), 1);
-    if (slash == std::string::npos) break;
-    at = slash + 1;
-  }
-  return node;
+  return testing::SceneShotRig::findPath(root, path);
 }
 
 struct DepthSpan {
@@ -72,64 +42,19 @@ struct DepthSpan {
 };
 
 // The built UI content shown the way the game shows it: the game's classes, the UI templates and
-// the kit's atlas, scenes on a UI scene manager stepped in fixed updates. The OpenGL driver
-// gives the sprites the pictures their hit tests read.
+// the kit's atlas (and the map's, whose buttons draw from it), scenes on a UI scene manager
+// stepped in fixed updates. The OpenGL driver gives the sprites the pictures their hit tests read.
 class UiContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerGameClasses(*CEngineServices::getInstance()->getNodeFactory(), getLoadedGameClasses());
-    platform::WindowSystem& windows = platform::windowSystem();
-    windows.registerWindowClass(kWindowClass, windowProc);
-    CDeviceParameters parameters;
-    parameters.width = kWidth;
-    parameters.height = kHeight;
-    parameters.bits = 32;
-    windows.requestPixelFormat(COpenGLDriver::pixelFormatFor(parameters));
-    window = windows.createWindow(kWindowClass, u"UI content",
-                                  platform::kStylePopup | platform::kStyleVisible, 0, 0, kWidth,
-                                  kHeight);
-    ASSERT_NE(window, 0u);
-    video = RefPointer<COpenGLDriver>::adopt(COpenGLDriver::create(parameters, nullptr, window));
-    ASSERT_TRUE(video);
-    files = RefPointer<CFilesManager>::adopt(new CFilesManager());
-    ASSERT_NE(files->mountArchive(wideOf(YVO_ASSETS_DIR), nullptr), nullptr);
-    processors = RefPointer<CContentProcessorsManager>::adopt(new CContentProcessorsManager(
-        video.get(), nullptr, files.get(), CEngineServices::getInstance()->getNodeFactory()));
-    content = RefPointer<CContentManager>::adopt(
-        new CContentManager(video.get(), files.get(), processors.get()));
-    atlas = load(kContentTypeAtlasCollection, content::kMainMenuAtlasPath);
-    ASSERT_TRUE(atlas);
-    // The map's buttons draw from the map's atlas, loaded with the map.
-    mapAtlas = load(kContentTypeAtlasCollection, content::kMapAtlasPath);
-    ASSERT_TRUE(mapAtlas);
-    templates = load(BaseNode::kContentType, content::kUiTemplatesPath);
-    collection = kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(templates.get()));
-    ASSERT_TRUE(collection);
-    manager = RefPointer<SceneManager>::adopt(
-        new SceneManager(NodeCreationContext(content.get(), -1), nullptr, nullptr));
-    manager->setTemplateCollection(collection);
-    manager->setScheduler(scheduler.get());
-  }
-
-  void TearDown() override {
-    if (manager) {
-      manager->setScene(nullptr);
-      manager->flushEvents(0);
-      manager->setScheduler(nullptr);
-    }
-    manager = nullptr;
-    templates = nullptr;
-    mapAtlas = nullptr;
-    atlas = nullptr;
-    content = nullptr;
-    processors = nullptr;
-    files = nullptr;
-    video = nullptr;
-    if (window) platform::windowSystem().destroyWindow(window);
+    testing::SceneShotRig::registerAllGameClasses();
+    rig.open({content::kMainMenuAtlasPath, content::kMapAtlasPath});
+    collection = kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(rig.templates.get()));
+    manager = rig.manager.get();
   }
 
   RefPointer<IContent> load(ContentTypeCode type, const char* path) {
-    return RefPointer<IContent>::adopt(content->load(type, wideOf(path), false));
+    return rig.load(type, path);
   }
 
   RefPointer<SceneNode> loadScene(const char* path) {
@@ -140,14 +65,7 @@ class UiContentTest : public ::testing::Test {
 
   // Plays the scenes' time on: states run on each shown scene's own scheduler.
   void step(uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 50) {
-      manager->flushEvents(0);
-      scheduler->update(50);
-      for (uint32_t i = 0; i < manager->getChildCount(); ++i) {
-        auto* scene = kind_cast<SceneNode>(manager->getChild(i));
-        if (CScheduler* own = scene ? manager->findSceneScheduler(scene) : nullptr) own->update(50);
-      }
-    }
+    rig.step(ms);
     manager->flushEvents(0);
   }
 
@@ -195,17 +113,9 @@ class UiContentTest : public ::testing::Test {
     return depthsOf(box);
   }
 
-  platform::WindowId window = 0;
-  RefPointer<COpenGLDriver> video;
-  RefPointer<CFilesManager> files;
-  RefPointer<CContentProcessorsManager> processors;
-  RefPointer<CContentManager> content;
-  RefPointer<IContent> atlas;
-  RefPointer<IContent> mapAtlas;
-  RefPointer<IContent> templates;
+  testing::SceneShotRig rig;
   TemplateCollectionNode* collection = nullptr;
-  RefPointer<CScheduler> scheduler = RefPointer<CScheduler>::adopt(new CScheduler());
-  RefPointer<SceneManager> manager;
+  SceneManager* manager = nullptr;
 };
 
 // ---- every control template takes a click at its centre
@@ -260,7 +170,7 @@ bool hitAtCentre(ControlNode* control) {
 }
 
 TEST_F(UiContentTest, EveryControlTemplateIsHitAtItsCentre) {
-  const NodeCreationContext context(content.get(), -1);
+  const NodeCreationContext context(rig.content.get(), -1);
   auto host = RefPointer<SceneNode>::adopt(new SceneNode(context, nullptr, nullptr));
   host->setBounds(Vector3d(1024.0f, 768.0f, 0.0f));
   std::vector<std::pair<std::string, ControlNode*>> controls;
