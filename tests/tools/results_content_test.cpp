@@ -130,5 +130,23 @@ TEST_F(ResultsContentTest, LevelResultPlaysEveryMedalStateOnItsCountersAndStar) 
   }
 }
 
+// A lost level offers the map and another try, never a way on; a won one offers all three.
+TEST_F(ResultsContentTest, LevelResultOffersNextOnlyForAWonLevel) {
+  RefPointer<BaseNode> root = loadScene(content::kLevelCompletedScenePath);
+  ASSERT_TRUE(root);
+  BaseNode* scene = root->findChildByName(resultsName("Scene"), 1);
+  ASSERT_NE(scene, nullptr);
+  for (const char* medal : content::kMedalStates) {
+    SCOPED_TRACE(medal);
+    scene->setState(resultsName(medal));
+    const bool won = std::string(medal) != content::kMedalStates[0];
+    for (const char* button : {"MapButton", "RestartButton", "NextButton"}) {
+      BaseNode* node = scene->findChildByName(resultsName(button), 1);
+      ASSERT_NE(node, nullptr) << button;
+      EXPECT_EQ(node->isVisible(), won || std::string(button) != "NextButton") << button;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plimova

@@ -82,7 +82,7 @@ def level_completed_scene():
     px, py, pw, ph = R.RESULT_PANEL
     scene.add(nine_grid("Panel", "UI_Panel", R.RESULT_PANEL))
     scene.add(text("Title", ROOT + "fonts/Title44.zfnt", (px + 24, py + 18, 1), (pw - 48, 56, 0),
-                   "%TitleName%", align=ui.TEXT_ALIGN_CENTER))
+                   "%LevelCompleted_Title%", align=ui.TEXT_ALIGN_CENTER))
     gx, gy, gw, gh = R.GREETING
     scene.add(text("GreatingText", TITLE32, (px + gx, py + gy, 1), (gw, gh, 0), align=ui.TEXT_ALIGN_CENTER))
     mx, my, mw, mh = R.MEDAL_TEXT
@@ -116,7 +116,13 @@ def level_completed_scene():
     bw = K.BUTTON_SIZES["M"][0]
     gap = (pw - 3 * bw) / 4.0
     for name, template, key, k in R.RESULT_BUTTONS:
-        scene.add(button(name, template, (px + gap + k * (bw + gap), py + R.RESULT_BUTTONS_Y, 2), key))
+        node = scene.add(button(name, template, (px + gap + k * (bw + gap), py + R.RESULT_BUTTONS_Y, 2),
+                                key))
+        # A lost level leads nowhere new: only the map and another try are offered.
+        if name in R.WON_ONLY_BUTTONS:
+            for state in R.MEDAL_STATES:
+                shown = "false" if state == R.MEDAL_STATES[0] else "true"
+                node.state(state, start=[set_props(("bool", "Visible", shown))])
     # The scene and its root play the medal states too: the root's are its own, "Scene"'s run
     # on its children.
     for node in (scene, root):

@@ -42,6 +42,8 @@ RESULT_BUTTONS = [
     ("NextButton", "Button_GreenM", "LevelCompleted_Next", 2),
 ]
 RESULT_BUTTONS_Y = 572
+# Shown only when the level was won.
+WON_ONLY_BUTTONS = ("NextButton",)
 
 # ---- awards
 
@@ -110,6 +112,7 @@ HELP_PAGES = [("Help_Tab1", "Help_Page1"), ("Help_Tab2", "Help_Page2"),
 
 DICTIONARY = [
     # Level result
+    ("LevelCompleted_Title", "Closing time"),
     ("LevelCompleted_Greeting1", "Well danced!"),
     ("LevelCompleted_Greeting2", "What a day at the club!"),
     ("LevelCompleted_Greeting3", "The dancers loved it!"),
