@@ -439,6 +439,7 @@ def check_inside(name, points, margin):
 # ---- scenes and templates
 
 UI20 = "fonts/Ui20.zfnt"
+UI16 = "fonts/Ui16.zfnt"
 BODY18 = "fonts/Body18.zfnt"
 
 
@@ -472,7 +473,8 @@ def level_button_template(name, face):
     # "Face", not "Image": a button clears its "Image" to its own picture, and the face is what
     # the player sees and clicks.
     root.add(ui.hittable(looks(atlas_sprite(TEMPLATE_ROOT, "Face", face))))
-    root.add(text_node(TEMPLATE_ROOT, "Text", UI20, (0, 18, 1), (s, 24, 0)))
+    # The smaller outlined font: "1.10" and wider names must stay inside the round face.
+    root.add(text_node(TEMPLATE_ROOT, "Text", UI16, (0, s / 2 - 10, 1), (s, 20, 0)))
     star = atlas_sprite(TEMPLATE_ROOT, "Star", "Map_Button", pos=(s - 24, -6, 2))
     star.props = [p for p in star.props if p[1] != "AtlasTexture"]  # the button sets the medal
     star.state("Appear", main=[anim("Scale", [(0, "0;0;1", -1), (350, "1.3;1.3;1", 2),
@@ -605,9 +607,11 @@ def map_scene():
     top = -hh - 8
     hint.add(text_node(ROOT, "ActText", UI20, (-hw / 2 + half, top + 10, 1), (hw, 24, 0), tint="FF1E2233"))
     hint.add(text_node(ROOT, "LevelText", UI20, (-hw / 2 + half, top + 34, 1), (hw, 24, 0), tint="FF1E2233"))
-    hint.add(text_node(ROOT, "MoneyLabelText", UI20, (-hw / 2 + half + 12, top + 64, 1), (100, 72, 0),
+    # The three goals in body text: the outlined font's taller lines ran out of the panel.
+    goals_h = hh - 64 - 12
+    hint.add(text_node(ROOT, "MoneyLabelText", BODY18, (-hw / 2 + half + 12, top + 64, 1), (100, goals_h, 0),
                        align=0, tint="FF1E2233"))
-    hint.add(text_node(ROOT, "MoneyText", UI20, (half, top + 64, 1), (hw / 2 - 12, 72, 0),
+    hint.add(text_node(ROOT, "MoneyText", BODY18, (half, top + 64, 1), (hw / 2 - 12, goals_h, 0),
                        align=ui.TEXT_ALIGN_RIGHT, tint="FF1E2233"))
     fade_state(hint, "OnAppear", "00FFFFFF", "FFFFFFFF", visible_at_end=True)
     fade_state(hint, "OnDisappear", "FFFFFFFF", "00FFFFFF", visible_at_end=False)

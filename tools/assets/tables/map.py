@@ -88,11 +88,11 @@ BLOCK_SEED = 23
 LEVEL_SLOTS = 10
 LEVEL_BUTTON_CENTRE = (219, 712)
 LEVEL_BUTTON_STEP = 70
-LEVEL_BUTTON_SIZE = 60
+LEVEL_BUTTON_SIZE = 64
 ACT_BUTTONS_POS = (24, 20)
 ACT_BUTTON_SIZE = (150, 40)
 ACT_BUTTON_STEP = 160
-PLAY_BUTTON = (880, 690, 120, 48)
+PLAY_BUTTON = (888, 690, 120, 48)
 BACK_BUTTON = (24, 690, 120, 48)
 HINT_SIZE = (220, 150)
 
@@ -117,9 +117,9 @@ TEMPLATES = (["MapButton", "MapButtonCurrent", "MapTextButton", "MapScooter1", "
 DICTIONARY = [
     ("Map_Act", "Act #p"),
     ("Map_Level", "Level #p"),
-    ("Map_Goal", "Goal:"),
-    ("Map_GoalEx", "Expert:"),
-    ("Map_GoalMaster", "Master:"),
+    ("Map_Goal", "Bronze:"),
+    ("Map_GoalEx", "Silver:"),
+    ("Map_GoalMaster", "Gold:"),
     ("Map_Play", "Play"),
     ("Map_Back", "Menu"),
     ("Map_Tutorial1", "This is Saltreach. Each district of the city is one act of the story."),
