@@ -105,6 +105,8 @@ bool GMainMenuScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin*
                               ? dictionary->formatText("MainMenu_WelcomeTxt", name, yvo::WString(),
                                                        yvo::WString(), yvo::WString())
                               : name);
+    // "Welcome, !" would greet nobody; the player selection opens over the menu then.
+    welcomeText_->setVisible(player != nullptr);
   }
   if (difficultyIcon_) {
     difficultyIcon_->setVisible(player != nullptr);

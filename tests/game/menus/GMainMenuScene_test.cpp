@@ -114,6 +114,8 @@ TEST_F(GMainMenuSceneTest, FirstStartWithoutAPlayerOpensTheSelectionOverTheVisib
   startGame();
   openMenu();
   EXPECT_EQ(menu_->getWelcomeText()->getText(), u"Hello, !");
+  // A greeting that names nobody is not shown.
+  EXPECT_FALSE(menu_->getWelcomeText()->isVisible());
   EXPECT_FALSE(menu_->getDifficultyIcon()->isVisible());
   ASSERT_TRUE(top()->isKindOf(1104)) << topName();
   EXPECT_EQ(top()->getSceneBelow(), menu_);
@@ -130,6 +132,7 @@ TEST_F(GMainMenuSceneTest, GreetsTheActivePlayerAndShowsTheDifficulty) {
   addPlayer(u"Ann", 0, true);
   openMenu();
   EXPECT_EQ(menu_->getWelcomeText()->getText(), u"Hello, Ann!");
+  EXPECT_TRUE(menu_->getWelcomeText()->isVisible());
   EXPECT_EQ(top(), menu_) << "a player is active: no selection";
   for (const auto& c : cases) {
     profiles()->getActiveProfile()->setInt("PlayerDifficulty", c.difficulty);

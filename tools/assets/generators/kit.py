@@ -212,8 +212,11 @@ def menu_backdrop(ctx, w, h):
 
 def velna(ctx, w, h):
     # Velna as the level draws her, four times as large.
+    # A little room above: her hair bun reaches the top of the level's smaller frame, and here
+    # the picture's edge would cut it flat.
     ctx.save()
-    ctx.scale(w / 64.0, h / 120.0)
+    ctx.translate(w * 0.03, h * 0.06)
+    ctx.scale(w * 0.94 / 64.0, h * 0.94 / 120.0)
     draw_hero(ctx, 64, 120, {})
     ctx.restore()
 

@@ -16,7 +16,7 @@ MENU_BUTTONS = [
 MENU_FIRST_BUTTON_Y = 120
 MENU_BUTTON_STEP = 70
 WELCOME = (24, 24, 312, 56)
-DIFFICULTY_ICON = (316, 30)
+DIFFICULTY_ICON = (296, 24)
 
 VELNA_POS = (120, 200)
 CREDITS_CLIP = (96, 120, 480, 480)
@@ -59,7 +59,8 @@ PLAYER_BUTTONS = [
     # Moved by the scene right under the last player, in the list's own column, so it never
     # meets the delete button beside the list.
     ("NewPlayerButton", "Button_GreenS", "SelectPlayer_New", (PLAYERS_LIST[0], PLAYERS_LIST[1])),
-    ("DeletePlayerButton", "Button_OrangeS", "SelectPlayer_Delete", (412, 150)),
+    # Level with the first player, the row it deletes when only one is listed.
+    ("DeletePlayerButton", "Button_OrangeS", "SelectPlayer_Delete", (412, PLAYERS_LIST[1])),
     ("OkButton", "Button_GreenM", "OkBtn", (56, 448)),
     ("CancelButton", "Button_BlueM", "CancelBtn", (296, 448)),
 ]
