@@ -293,9 +293,10 @@ def hud():
     bw, bh = K.BUTTON_SIZES["S"]
     mx, my = P.MENU_BUTTON
     menu.add(ui.button("MenuButton", "Button_BlueS", (mx, my, 3), (bw, bh), "%Game_Menu%"))
-    sw, sh = K.BUTTON_SIZES["M"]
+    # The large face: "Skip tutorial" filled the middle one to its rim.
+    sw, sh = K.BUTTON_SIZES["L"]
     kx, ky = P.SKIP_BUTTON
-    skip = menu.add(ui.button("SkipTutorialButton", "Button_OrangeM", (kx, ky, 3), (sw, sh), "%Game_SkipTutorial%"))
+    skip = menu.add(ui.button("SkipTutorialButton", "Button_OrangeL", (kx, ky, 3), (sw, sh), "%Game_SkipTutorial%"))
     skip.prop("bool", "Visible", "false")
     return menu
 
@@ -369,7 +370,9 @@ def new_client_scene():
     x, y = at(220, 80)
     scene.add(label(SCENE_ROOT, "NameText", "Title32", (x, y, pw - 260, 44), align=0))
     x, y = at(220, 128)
-    patience = scene.add(label(SCENE_ROOT, "PatientText", "Ui20", (x, y, pw - 260, 28), align=0))
+    # Body text in the patience's colour: the outlined font tinted dark green or red was the
+    # hardest text in the game to read on the light card.
+    patience = scene.add(label(SCENE_ROOT, "PatientText", "Body18", (x, y, pw - 260, 28), align=0))
     for state, colour in P.PATIENCE_STATES:
         patience.state(state, start=[set_props(("color", "TintColor", "FF" + colour))])
     x, y = at(220, 164)
@@ -523,7 +526,10 @@ def level1_tutorial():
         hint = root.add("Hint")
         hint.value("Position", xml.fmt_vec(x, y, 0))
         if heroine:
-            hint.value("VelnaPosition", xml.fmt_vec(x + P.VELNA_OFFSET[0], y + P.VELNA_OFFSET[1], 0))
+            # Her depth is taken relative to the window too: in front of its panel, not level
+            # with it, where the panel hid all of her but the head.
+            hint.value("VelnaPosition", xml.fmt_vec(x + P.VELNA_OFFSET[0], y + P.VELNA_OFFSET[1],
+                                                    P.VELNA_DEPTH))
         hint.value("Text", "%" + key + "%" if key else "")
         if image_name:
             hint.value("Image", image_name)

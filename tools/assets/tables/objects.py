@@ -56,7 +56,7 @@ CLIENTS = [
      ("IsMan", 0)],
     [("Name", "Jogger"), ("TemplateName", "ClientJogger"), ("InitialHearts", 5.0),
      ("SecondsPerHeartQueue", 11.0), ("SecondsPerHeartScene", 15.0), ("SuperPadMinHearts", 4.0),
-     ("SuperPadClicks", 3), ("PatienceLevel", 2),
+     ("SuperPadClicks", 3), ("PatienceLevel", 0),
      ("ResourceTimings", [("Dance", 1200, 4000), ("Water", 0, 1200), ("Towel", 0, 1000),
                           ("CheckOut", 800, 0)]),
      ("IsMan", 1)],

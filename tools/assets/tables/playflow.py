@@ -25,7 +25,7 @@ MEDAL = (744, 14, 48, 48)
 CLOCK = (802, 6)  # the kit's day clock, 72 x 72
 CLOCK_SECTOR = "FFF08A2C"  # what is left of the day, over the clock face
 MENU_BUTTON = (884, 20)  # Button_BlueS
-SKIP_BUTTON = (804, 92)  # Button_OrangeM, below the panel
+SKIP_BUTTON = (724, 92)  # Button_OrangeL, below the panel, 12 px from the right edge
 # The rim under the panel takes the colour of the next medal.
 RIM = (0, 78, 1024, 6)
 MEDAL_COLOURS = {"Bronze": "CD7F32", "Silver": "C9D1DA", "Gold": "FFD23F"}
@@ -43,7 +43,8 @@ BRIEFING_GOALS = [
     ("SilverGoal", "UI_SilverStar", "Briefing_Silver"),
     ("GoldGoal", "UI_GoldStar", "Briefing_Gold"),
 ]
-PATIENCE_STATES = [("Impatient", "E8354F"), ("Moderate", "C96E1E"), ("Patient", "2E8A45")]
+# Dark enough to read as body text on the light card.
+PATIENCE_STATES = [("Impatient", "B8243A"), ("Moderate", "9A520E"), ("Patient", "1F6B35")]
 
 # ---- the loading screen
 
@@ -109,6 +110,7 @@ TUTORIAL_WINDOW = (282, 120)
 TUTORIAL_LOW_WINDOW = (282, 560)
 # The heroine stands in the window's left part, her head above its edge.
 VELNA_OFFSET = (12, -34)
+VELNA_DEPTH = 2  # above the window's panel and text
 ARROW_DEPTH = 1500
 LEVEL1_TUTORIAL = [
     # text key, window position, heroine shown, picture, actions, arrows ((x, y), rotation)
