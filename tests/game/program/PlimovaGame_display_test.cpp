@@ -340,6 +340,37 @@ TEST_F(PlimovaGameTest, AnUnusableRuntimeFolderStillOpensTheMainMenu) {
   }
 }
 
+// A players' file broken inside its second player: the game starts with the first, active
+// player and keeps the file as it was beside it, named in the log.
+TEST_F(PlimovaGameTest, ADamagedPlayersFileIsKeptAsideAndTheGameStartsWithWhatWasRead) {
+  RealGame& game = open(1024, 768);
+  game.linkContent(true, true);
+  std::string bytes =
+      "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
+      "<Profile Name=\"Tester\" Active=\"true\"><Parameters>"
+      "<bool Name=\"WindowsCursor\" Value=\"true\"/></Parameters></Profile>"
+      "<Profile Name=\"Second\"><Parameters><int Name=\"LevelIndex\" Value=\"5\"/>"
+      "</Parameters></Profile></Profiles>\n";
+  bytes[bytes.find("LevelIndex")] = '\0';
+  std::filesystem::create_directories(game.userDataFolder());
+  std::ofstream(game.userDataFolder() + "/profile.dat", std::ios::binary) << bytes;
+  launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  // The menu undimmed: the active player was read.
+  EXPECT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
+                                6, 40000));
+  std::string copy;
+  for (const auto& entry : std::filesystem::directory_iterator(game.userDataFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("profile.dat.damaged-", 0) == 0) copy = entry.path().string();
+  }
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(readFile(copy), bytes);
+  const std::string line = "ERR: Damaged players' file " + game.userDataFolder() +
+                           "/profile.dat: read 1 player before the damage; copy kept as " + copy;
+  EXPECT_TRUE(game.waitForLog(line, 5000)) << line;
+}
+
 TEST_F(PlimovaGameTest, TheAccessCodeThenControlShiftSTakesAScreenshot) {
   RealGame& game = open(1024, 768);
   game.linkContent(true, true);
