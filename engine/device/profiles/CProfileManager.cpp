@@ -220,7 +220,7 @@ WString CProfileManager::keepDamagedCopy(const WString& path) {
   IReadableFile* source = filesManager_ ? filesManager_->openReadFile(path) : nullptr;
   if (!source) return WString();
   const platform::LocalDateTime now = platform::localDateTime();
-  char stamp[32];
+  char stamp[64];
   std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02d-%02d%02d%02d",
                 static_cast<int>(now.year), static_cast<int>(now.month), static_cast<int>(now.day),
                 static_cast<int>(now.hour), static_cast<int>(now.minute),
