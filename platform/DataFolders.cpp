@@ -169,7 +169,8 @@ bool getMachineDataFolder(std::u16string_view publisher, std::u16string_view tit
   if (joinLevels(root, publisher, title, folder)) {
     const bool existed = isFolder(folder);
     if (existed || createFolders(folder)) {
-      if (!existed) ::chmod(diskName(folder).c_str(), 0777);
+      // Every user may add files, but only a file's owner may delete or replace it.
+      if (!existed) ::chmod(diskName(folder).c_str(), 01777);
       if (isWritableFolder(folder)) return true;
     }
   }

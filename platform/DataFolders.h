@@ -22,7 +22,7 @@ bool getUserDataFolder(std::u16string_view publisher, std::u16string_view title,
 
 // "/var/lib/" + publisher + "/" + title when it can be created and written, otherwise the user
 // data folder. A title folder made here is opened to every user, since every player of the
-// machine shares what is stored in it.
+// machine shares what is stored in it; its sticky bit lets only a file's owner remove it.
 bool getMachineDataFolder(std::u16string_view publisher, std::u16string_view title,
                           std::u16string& folder);
 

@@ -40,6 +40,13 @@ uint64_t readId(int fd) {
   return id;
 }
 
+// A separator in the name never reaches another folder.
+std::string fileStem(const std::string& name) {
+  std::string file;
+  for (char c : name) file += c == '/' ? '_' : c;
+  return file;
+}
+
 }  // namespace
 
 void setBringToFrontHook(BringToFrontHook hook) {
@@ -59,14 +66,18 @@ void setSingleInstanceFolder(const std::string& folder) {
 }
 
 std::string singleInstanceLockPath(const std::string& name) {
-  std::string file;
-  for (char c : name) file += c == '/' ? '_' : c;
+  const std::string file = fileStem(name);
   {
     std::lock_guard<std::mutex> guard(folderMutex());
     if (!folderOverride().empty()) return folderOverride() + "/" + file + ".lock";
   }
   const char* runtime = ::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/" + file + ".lock";
+  return singleInstanceFallbackLockPath(name);
+}
+
+std::string singleInstanceFallbackLockPath(const std::string& name) {
+  const std::string file = fileStem(name);
   // The shared temporary folder is seen by every user: the user id keeps the copies apart.
   const char* tmp = ::getenv("TMPDIR");
   const std::string folder = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
@@ -80,21 +91,30 @@ SingleInstanceLock::~SingleInstanceLock() {
 SingleInstanceLock::Result SingleInstanceLock::acquire(const std::string& path,
                                                        uint64_t& runningWindowId) {
   runningWindowId = 0;
+  m_error = 0;
   if (m_fd >= 0) return Result::Owner;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return Result::Failed;
+  if (fd < 0) {
+    m_error = errno;
+    return Result::Failed;
+  }
   int locked;
   do {
     locked = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
-    const bool held = errno == EWOULDBLOCK;
+    const int error = errno;
+    const bool held = error == EWOULDBLOCK;
     if (held) runningWindowId = readId(fd);
     ::close(fd);
-    return held ? Result::OtherRunning : Result::Failed;
+    if (held) return Result::OtherRunning;
+    m_error = error;
+    return Result::Failed;
   }
   // An id left by a copy that ended without releasing belongs to no window any more.
+  errno = 0;
   if (!writeId(fd, 0)) {
+    m_error = errno != 0 ? errno : EIO;
     ::close(fd);
     return Result::Failed;
   }

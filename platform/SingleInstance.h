@@ -18,6 +18,9 @@ bool bringWindowToFront(uint64_t windowId);
 void setSingleInstanceFolder(const std::string& folder);
 // The lock file of a named instance.
 std::string singleInstanceLockPath(const std::string& name);
+// The lock file in the temporary folder ($TMPDIR, else "/tmp"), tried when the first cannot be
+// used; the user id in its name keeps the users of a shared folder apart.
+std::string singleInstanceFallbackLockPath(const std::string& name);
 
 // An exclusive lock (flock) on a small file that holds the owner's window id. The system drops
 // the lock when its owner ends in any way, so a crashed copy never blocks the next start.
@@ -32,8 +35,10 @@ class SingleInstanceLock {
 
   // Owner: the lock is held and the stored id reset to 0. OtherRunning: another holder has it;
   // `runningWindowId` receives the id it stored (0 when none yet). Failed: the file cannot be
-  // opened or locked.
+  // opened or locked (`lastError` tells why).
   Result acquire(const std::string& path, uint64_t& runningWindowId);
+  // The system's error number of the last Failed acquire, 0 after any other result.
+  int lastError() const { return m_error; }
   // Writes the id while the lock is held; false otherwise.
   bool storeWindowId(uint64_t windowId);
   // Drops the lock; the file stays, so a copy starting meanwhile never locks a removed file.
@@ -42,6 +47,7 @@ class SingleInstanceLock {
 
  private:
   int m_fd = -1;
+  int m_error = 0;
 };
 
 }  // namespace platform

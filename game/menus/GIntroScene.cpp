@@ -11,6 +11,7 @@
 #include "engine/device/profiles/CDictionary.h"
 #include "engine/device/profiles/CProfile.h"
 #include "engine/device/profiles/CProfileManager.h"
+#include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/CEventNode.h"
@@ -137,9 +138,13 @@ bool GIntroScene::runLoadingStep(uint32_t elapsed) {
       completedWeight_ += step.weight;
       ++stepIndex_;
     } else if (shownProgress_ == completedWeight_) {
-      yvo::SceneNode* menu =
-          showModalFromFile(u"scenes/MainMenuScene.zscn", false, stateNavFrom(), stateNavTo());
+      const char kMenuScene[] = "scenes/MainMenuScene.zscn";
+      yvo::SceneNode* menu = showModalFromFile(kMenuScene, false, stateNavFrom(), stateNavTo());
       if (menu && getCallbackScheduler()) attach(nullptr);
+      if (!menu && !menuFailureLogged_) {
+        menuFailureLogged_ = true;
+        yvo::CLogWriter::getInstance()->log(yvo::String("Could not load scene: ") + kMenuScene, 3);
+      }
     }
   }
   updateProgress();

@@ -81,6 +81,8 @@ class GIntroScene : public GBaseSceneNode {
   float totalWeight_ = 0.0f;
   uint32_t stepIndex_ = 0;
   uint32_t accumulatedMs_ = 0;
+  // The menu is tried again until it loads; its failure is logged once.
+  bool menuFailureLogged_ = false;
   yvo::Array<yvo::RefPointer<yvo::IContent>> keptAtlases_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/device/profiles/CDictionary.h"
 #include "engine/device/profiles/CProfile.h"
 #include "engine/device/profiles/CProfileManager.h"
+#include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEngineServices.h"
@@ -23,6 +24,8 @@
 namespace plimova {
 
 namespace {
+
+const char kIntroScene[] = "scenes/IntroScene.zscn";
 
 int32_t nameId(const char* text) {
   return yvo::NameRegistry::intern(yvo::String(text));
@@ -119,7 +122,11 @@ bool GLogosScene::OnUpdate(uint32_t elapsed) {
     showNextLogo();
     return true;
   }
-  showModalFromFile(u"scenes/IntroScene.zscn", false, stateNavFrom(), stateNavTo());
+  if (!showModalFromFile(kIntroScene, false, stateNavFrom(), stateNavTo()) &&
+      !introFailureLogged_) {
+    introFailureLogged_ = true;
+    yvo::CLogWriter::getInstance()->log(yvo::String("Could not load scene: ") + kIntroScene, 3);
+  }
   return false;
 }
 

@@ -60,6 +60,8 @@ class GLogosScene : public GBaseSceneNode {
   yvo::SpriteNode* logo1_ = nullptr;
   yvo::SpriteNode* logo2_ = nullptr;
   bool finished_ = false;
+  // The intro is tried at every update until it loads; its failure is logged once.
+  bool introFailureLogged_ = false;
 };
 
 }  // namespace plimova

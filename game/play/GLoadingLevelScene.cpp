@@ -8,6 +8,7 @@
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/device/profiles/CProfile.h"
 #include "engine/device/profiles/CProfileManager.h"
+#include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/TextUtils.h"
 #include "engine/scene/CEventNode.h"
@@ -164,7 +165,12 @@ bool GLoadingLevelScene::runLoadingStep(uint32_t elapsed) {
     accumulatedMs_ = 0;
     if (steps_ && stepIndex_ < stepCount_) {
       const Step& step = steps_[stepIndex_];
+      failure_ = yvo::String();
       if (!(this->*step.run)()) {
+        yvo::CLogWriter::getInstance()->log(
+            yvo::String("Could not load level ") + yvo::String(levelIndex_) + ": " +
+                (failure_.empty() ? yvo::String("step failed") : failure_),
+            3);
         goBack(0, stateNavBackFrom(), stateNavBackTo());
         return false;
       }
@@ -174,6 +180,11 @@ bool GLoadingLevelScene::runLoadingStep(uint32_t elapsed) {
   }
   updateProgress();
   return true;
+}
+
+bool GLoadingLevelScene::failStep(const yvo::String& reason) {
+  failure_ = reason;
+  return false;
 }
 
 void GLoadingLevelScene::updateProgress() {
@@ -192,7 +203,9 @@ bool GLoadingLevelScene::loadConfigurations() {
   yvo::CProfile* player = activePlayer();
   yvo::IFilesManager* files = filesManager();
   levelConfig_ = nullptr;
-  if (!application || !player || !files) return false;
+  levelIndex_ = player ? player->getInt("LevelIndex") : 0;
+  if (!player) return failStep("no active player");
+  if (!application || !files) return false;
   ObjectConfigurations* objects = application->getObjectConfigurations();
   LevelsConfiguration* levels = application->getLevelConfigurations();
   if (!objects || !levels) return false;
@@ -204,7 +217,7 @@ bool GLoadingLevelScene::loadConfigurations() {
 
   const int32_t levelIndex = player->getInt("LevelIndex");
   levelConfig_ = levels->findLevel(levelIndex);
-  if (!levelConfig_) return false;
+  if (!levelConfig_) return failStep("no level configuration has this index");
   levelConfig_->levelIndex = levelIndex;
 
   const int32_t setting = levelConfig_->settingIndex;
@@ -234,10 +247,11 @@ bool GLoadingLevelScene::loadSettingAtlas() {
 }
 
 bool GLoadingLevelScene::loadSettingTemplates() {
-  yvo::RefPointer<yvo::BaseNode> node =
-      loadNode(settingFolder(getSettingIndex()) + yvo::WString(u"TemplateCollection.zscn"), true);
+  const yvo::WString path =
+      settingFolder(getSettingIndex()) + yvo::WString(u"TemplateCollection.zscn");
+  yvo::RefPointer<yvo::BaseNode> node = loadNode(path, true);
   auto* templates = node ? yvo::kind_cast<yvo::TemplateCollectionNode>(node.get()) : nullptr;
-  if (!templates) return false;
+  if (!templates) return failStep(yvo::String(path.c_str()) + " gives no template collection");
   templates_ = yvo::RefPointer<yvo::TemplateCollectionNode>::retain(templates);
   GApplication* application = GApplication::getInstance();
   if (yvo::SceneManager* world = application ? application->getWorldSceneManager() : nullptr) {
@@ -250,9 +264,10 @@ bool GLoadingLevelScene::loadLevelScene() {
   GApplication* application = GApplication::getInstance();
   if (!application || !application->getWorldSceneManager()) return false;
   const yvo::WString folder = settingFolder(getSettingIndex());
-  yvo::RefPointer<yvo::BaseNode> node = loadNode(folder + yvo::WString(u"Level.zscn"), true);
+  const yvo::WString path = folder + yvo::WString(u"Level.zscn");
+  yvo::RefPointer<yvo::BaseNode> node = loadNode(path, true);
   auto* level = node ? yvo::kind_cast<GGameLevelScene>(node.get()) : nullptr;
-  if (!level) return false;
+  if (!level) return failStep(yvo::String(path.c_str()) + " gives no level scene");
   levelScene_ = yvo::RefPointer<GGameLevelScene>::retain(level);
   level->loadWalkGrid(folder);
   level->setDayClockStopped(true);
@@ -272,12 +287,14 @@ void GLoadingLevelScene::prepareLevelScene() {
 bool GLoadingLevelScene::prepareShop() {
   const int32_t levelIndex = levelConfig_ ? levelConfig_->levelIndex : 0;
   if (levelIndex < 3 || isFirstOfAct(levelIndex)) return true;
-  yvo::RefPointer<yvo::BaseNode> node = loadNode(u"scenes/GameShopScene.zscn", false);
+  const char kShopScene[] = "scenes/GameShopScene.zscn";
+  yvo::RefPointer<yvo::BaseNode> node = loadNode(kShopScene, false);
   // Only the shop class answers its type id; until the game registers it, no file gives one
   // and the player goes back.
-  if (!node || !node->isKindOf(kGameShopSceneType)) return false;
-  auto* shop = yvo::kind_cast<yvo::SceneNode>(node.get());
-  if (!shop) return false;
+  auto* shop = node && node->isKindOf(kGameShopSceneType)
+                   ? yvo::kind_cast<yvo::SceneNode>(node.get())
+                   : nullptr;
+  if (!shop) return failStep(yvo::String(kShopScene) + " gives no shop");
   prepareLevelScene();
   preparedScene_ = yvo::RefPointer<yvo::SceneNode>::retain(shop);
   return true;
@@ -285,16 +302,17 @@ bool GLoadingLevelScene::prepareShop() {
 
 bool GLoadingLevelScene::loadGamePlayScene() {
   if (preparedScene_) return true;
-  yvo::RefPointer<yvo::BaseNode> node = loadNode(u"scenes/GamePlayScene.zscn", false);
+  const char kPlayScene[] = "scenes/GamePlayScene.zscn";
+  yvo::RefPointer<yvo::BaseNode> node = loadNode(kPlayScene, false);
   auto* play = node ? yvo::kind_cast<GGamePlayScene>(node.get()) : nullptr;
-  if (!play) return false;
+  if (!play) return failStep(yvo::String(kPlayScene) + " gives no play scene");
   prepareLevelScene();
   preparedScene_ = yvo::RefPointer<yvo::SceneNode>::retain(play);
   return true;
 }
 
 bool GLoadingLevelScene::finish() {
-  if (!preparedScene_) return false;
+  if (!preparedScene_) return failStep("no scene was prepared to show");
   GApplication* application = GApplication::getInstance();
   yvo::SceneManager* world = application ? application->getWorldSceneManager() : nullptr;
   if (world && levelScene_) world->setScene(levelScene_.get());

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/Array.h"
 #include "engine/foundation/RefCounted.h"
+#include "engine/foundation/String.h"
 #include "game/app/GBaseSceneNode.h"
 #include "game/app/GLoadingStep.h"
 
@@ -83,6 +84,8 @@ class GLoadingLevelScene : public GBaseSceneNode {
  private:
   // Level configuration calls shared by the shop and the game-play scene.
   void prepareLevelScene();
+  // Notes why the running step fails, for the one line logged when the player is sent back.
+  bool failStep(const yvo::String& reason);
 
   yvo::BaseNode* progress_ = nullptr;
   yvo::BaseNode* fill_ = nullptr;
@@ -94,6 +97,8 @@ class GLoadingLevelScene : public GBaseSceneNode {
   uint32_t stepIndex_ = 0;
   uint32_t accumulatedMs_ = 0;
   LevelConfig* levelConfig_ = nullptr;
+  int32_t levelIndex_ = 0;
+  yvo::String failure_;
   yvo::RefPointer<yvo::TemplateCollectionNode> templates_;
   yvo::RefPointer<GGameLevelScene> levelScene_;
   yvo::RefPointer<yvo::SceneNode> preparedScene_;

@@ -35,7 +35,12 @@ int runGame(int argc, char** argv, yvo::CYVODeviceWin32::OpenGLDriverCreator ope
 
   GApplication::setGameClassTables(getStartupGameClasses(), getLoadedGameClasses());
   auto* application = new GApplication();
-  if (!application->init(extraMountPath)) {
+  const bool started = application->init(extraMountPath);
+  // Said only now: the log's file is opened by the start-up.
+  if (!guard.getSetupProblem().empty()) {
+    yvo::CLogWriter::getInstance()->log(guard.getSetupProblem(), 2);
+  }
+  if (!started) {
     yvo::CLogWriter::getInstance()->log("Failed to initialize game", 3);
     application->release();
     return 1;

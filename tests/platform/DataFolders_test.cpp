@@ -109,13 +109,14 @@ TEST_F(DataFoldersTest, UnsafeOrMissingFoldersFailWithoutCreatingAnything) {
   EXPECT_TRUE(folder.empty());
 }
 
-TEST_F(DataFoldersTest, MachineDataFolderIsSharedWhenWritable) {
+TEST_F(DataFoldersTest, MachineDataFolderIsSharedWhenWritableAndKeepsEachUsersFiles) {
   std::u16string folder;
   ASSERT_TRUE(getMachineDataFolder(u"Tessaquin", u"Plimova", folder));
   EXPECT_EQ(folder, m_machine.wide(u"Tessaquin/Plimova"));
   struct stat info;
   ASSERT_EQ(::stat((m_machine.path() + "/Tessaquin/Plimova").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0777u);
+  // Shared, with the sticky bit: another user cannot delete or replace a user's files.
+  EXPECT_EQ(info.st_mode & 07777, 01777u);
 }
 
 TEST_F(DataFoldersTest, MachineDataFolderFallsBackToTheUserFolder) {

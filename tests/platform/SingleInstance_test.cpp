@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "tests/platform/TempFolder.h"
@@ -127,6 +128,7 @@ TEST_F(SingleInstanceLockTest, AFileThatCannotBeOpenedFails) {
   SingleInstanceLock lock;
   uint64_t id = 0;
   EXPECT_EQ(lock.acquire(m_folder.path() + "/missing/game.lock", id), Result::Failed);
+  EXPECT_EQ(lock.lastError(), ENOENT);
   EXPECT_FALSE(lock.isHeld());
   EXPECT_FALSE(lock.storeWindowId(1));
 }
@@ -149,6 +151,21 @@ TEST(SingleInstanceLockPath, ComesFromTheTestFolderTheRuntimeFolderOrTheTemporar
   EXPECT_NE(fallback.find("/Game." + std::to_string(::getuid()) + ".lock"), std::string::npos)
       << fallback;
   EXPECT_EQ(fallback[0], '/');
+
+  // The temporary folder's lock is there to fall back on whatever the first one is.
+  const char* savedTemporary = ::getenv("TMPDIR");
+  const std::string temporary = savedTemporary != nullptr ? savedTemporary : "";
+  ::setenv("TMPDIR", "/scratch", 1);
+  setSingleInstanceFolder("/some/test");
+  const std::string uid = std::to_string(::getuid());
+  EXPECT_EQ(singleInstanceFallbackLockPath("a/b"), "/scratch/a_b." + uid + ".lock");
+  setSingleInstanceFolder("");
+  EXPECT_EQ(singleInstanceLockPath("a/b"), "/scratch/a_b." + uid + ".lock");
+  if (savedTemporary != nullptr) {
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
 
   if (savedRuntime != nullptr) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }

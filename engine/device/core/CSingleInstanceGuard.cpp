@@ -1,16 +1,32 @@
 #include "engine/device/core/CSingleInstanceGuard.h"
 
+#include <cstring>
 #include <string>
 
 namespace yvo {
 
 CSingleInstanceGuard::CSingleInstanceGuard(const String& name) {
-  uint64_t runningWindow = 0;
-  const std::string path = platform::singleInstanceLockPath(std::string(name.c_str()));
-  if (m_lock.acquire(path, runningWindow) == platform::SingleInstanceLock::Result::OtherRunning) {
-    // 0 means the running copy has not made its window yet: there is nothing to raise.
-    if (runningWindow != 0) platform::bringWindowToFront(runningWindow);
+  const std::string narrow(name.c_str());
+  std::string paths[2] = {platform::singleInstanceLockPath(narrow),
+                          platform::singleInstanceFallbackLockPath(narrow)};
+  const int count = paths[1] == paths[0] ? 1 : 2;
+  std::string problem = "Running without the single-instance lock:";
+  for (int i = 0; i < count; ++i) {
+    uint64_t runningWindow = 0;
+    switch (m_lock.acquire(paths[i], runningWindow)) {
+      case platform::SingleInstanceLock::Result::Owner:
+        return;
+      case platform::SingleInstanceLock::Result::OtherRunning:
+        // 0 means the running copy has not made its window yet: there is nothing to raise.
+        if (runningWindow != 0) platform::bringWindowToFront(runningWindow);
+        return;
+      case platform::SingleInstanceLock::Result::Failed:
+        problem += (i == 0 ? " " : "; ") + paths[i] + ": " + std::strerror(m_lock.lastError());
+        break;
+    }
   }
+  m_unguarded = true;
+  m_problem = String(problem.c_str());
 }
 
 CSingleInstanceGuard::~CSingleInstanceGuard() {
@@ -18,7 +34,7 @@ CSingleInstanceGuard::~CSingleInstanceGuard() {
 }
 
 bool CSingleInstanceGuard::isSecondInstance() const {
-  return !m_lock.isHeld();
+  return !m_lock.isHeld() && !m_unguarded;
 }
 
 void CSingleInstanceGuard::storeWindowHandle(uint64_t windowId) {
@@ -27,6 +43,7 @@ void CSingleInstanceGuard::storeWindowHandle(uint64_t windowId) {
 
 void CSingleInstanceGuard::release() {
   m_lock.release();
+  m_unguarded = false;
 }
 
 }  // namespace yvo

@@ -1,9 +1,11 @@
 #include "engine/device/files/CVirtualFilesReaderZca.h"
 
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/device/files/CMemoryReadableFile.h"
+#include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/TextUtils.h"
 
 namespace yvo {
@@ -27,7 +29,15 @@ CVirtualFilesReaderZca::CVirtualFilesReaderZca(IReadableFile* file, const char* 
     : CVirtualFilesReaderArchive(file), m_password(password) {
   if (!m_file) return;
   // A wrong password or a damaged directory leaves an archive that mounts and finds nothing.
-  if (!readDirectory()) m_entries.clear();
+  const std::string problem = readDirectory();
+  if (!problem.empty()) {
+    m_entries.clear();
+    WString line(u"Damaged archive ");
+    line.append(m_file->getFileName());
+    line.append(u": ");
+    line.append(WString(problem.c_str()));
+    CLogWriter::getInstance()->log(line, 3);
+  }
   m_entries.sort();
 }
 
@@ -48,34 +58,46 @@ uint32_t CVirtualFilesReaderZca::decipher(uint8_t* buffer, uint32_t count,
   return keyPosition;
 }
 
-bool CVirtualFilesReaderZca::readDirectory() {
+std::string CVirtualFilesReaderZca::readDirectory() {
   uint8_t header[kHeaderSize] = {};
-  if (m_file->read(header, kHeaderSize) != kHeaderSize || !hasMagic(header)) return false;
+  if (m_file->read(header, kHeaderSize) != kHeaderSize || !hasMagic(header))
+    return "no archive header";
   const uint32_t directoryOffset = readU32(header + 4);
   const uint32_t count = readU32(header + 8);
   const int64_t archiveSize = m_file->getSize();
   if (directoryOffset > static_cast<uint32_t>(INT32_MAX) ||
       !m_file->seek(static_cast<int32_t>(directoryOffset)))
-    return false;
+    return "directory at " + std::to_string(directoryOffset) + " is outside the file of " +
+           std::to_string(archiveSize) + " bytes";
   m_keyPosition = keyPositionAt(directoryOffset);
   // The count is untrusted: every entry is read from the file before it is stored, so a short
   // file ends the loop long before a large count could allocate anything.
-  for (uint32_t i = 0; i < count; ++i)
-    if (!readEntry(archiveSize)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    switch (readEntry(archiveSize)) {
+      case EntryRead::Stored:
+        break;
+      case EntryRead::CutShort:
+        return "directory cut short after " + std::to_string(i) + " of " + std::to_string(count) +
+               " entries";
+      case EntryRead::OutsideFile:
+        return "entry " + std::to_string(i + 1) + " of " + std::to_string(count) +
+               " points outside the file (damaged, or a wrong password)";
+    }
+  }
   m_keyPosition = 0;
-  return true;
+  return std::string();
 }
 
-bool CVirtualFilesReaderZca::readEntry(int64_t archiveSize) {
+CVirtualFilesReaderZca::EntryRead CVirtualFilesReaderZca::readEntry(int64_t archiveSize) {
   uint8_t lengthBytes[2] = {};
-  if (m_file->read(lengthBytes, 2) != 2) return false;
+  if (m_file->read(lengthBytes, 2) != 2) return EntryRead::CutShort;
   m_keyPosition = decipher(lengthBytes, 2, m_keyPosition);
   const uint32_t n = static_cast<uint32_t>(lengthBytes[0] | (lengthBytes[1] << 8));
 
   std::vector<uint8_t> record(n + 8);
   if (m_file->read(record.data(), static_cast<int32_t>(record.size())) !=
       static_cast<int32_t>(record.size()))
-    return false;
+    return EntryRead::CutShort;
   m_keyPosition = decipher(record.data(), static_cast<uint32_t>(record.size()), m_keyPosition);
 
   ZcaFileEntry entry;
@@ -84,9 +106,11 @@ bool CVirtualFilesReaderZca::readEntry(int64_t archiveSize) {
   entry.dataOffset = readU32(&record[n]);
   entry.dataSize = readU32(&record[n + 4]);
   // An entry whose data lies outside the archive means a damaged directory or a wrong password.
-  if (static_cast<int64_t>(entry.dataOffset) + entry.dataSize > archiveSize) return false;
+  if (static_cast<int64_t>(entry.dataOffset) + entry.dataSize > archiveSize) {
+    return EntryRead::OutsideFile;
+  }
   m_entries.append(entry);
-  return true;
+  return EntryRead::Stored;
 }
 
 IReadableFile* CVirtualFilesReaderZca::open(int32_t index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/device/files/CVirtualFilesReaderArchive.h"
 #include "engine/device/files/IReadableFile.h"
@@ -39,8 +40,10 @@ class CVirtualFilesReaderZca : public CVirtualFilesReaderArchive<ZcaFileEntry> {
   uint32_t keyPositionAt(uint32_t offset) const;
 
  private:
-  bool readDirectory();
-  bool readEntry(int64_t archiveSize);
+  // What is wrong with the directory, or empty when it was read whole.
+  std::string readDirectory();
+  enum class EntryRead { Stored, CutShort, OutsideFile };
+  EntryRead readEntry(int64_t archiveSize);
 
   String m_password;
   uint32_t m_keyPosition = 0;

@@ -1,11 +1,14 @@
 #include "engine/device/profiles/CProfileManager.h"
 
+#include <cstdio>
+
 #include "engine/device/files/CVirtualFile.h"
 #include "engine/device/files/IFilesManager.h"
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
+#include "platform/Clock.h"
 
 namespace yvo {
 
@@ -161,17 +164,22 @@ bool CProfileManager::writeThroughKeyPass(IReadableFile* memoryFile, const WStri
 }
 
 bool CProfileManager::loadUserProfiles() {
-  IReadableFile* file =
-      openDecoded(profilePath(filesManager_ ? filesManager_->getUserDataDir() : WString()));
+  const WString path = profilePath(filesManager_ ? filesManager_->getUserDataDir() : WString());
+  IReadableFile* file = openDecoded(path);
   if (!file) return false;
   IXmlStreamReader* reader = filesManager_->openXmlReader(file);
   if (!reader) {
     file->release();
     return false;
   }
+  bool complete = false;
+  int32_t playersRead = 0;
   while (reader->readNext()) {
     const XmlNodeKind kind = reader->nodeKind();
-    if (kind == XmlNodeKind::ElementEnd && reader->tagName() == u"Profiles") break;
+    if (kind == XmlNodeKind::ElementEnd && reader->tagName() == u"Profiles") {
+      complete = true;
+      break;
+    }
     if (kind != XmlNodeKind::Element) continue;
     if (reader->tagName() == u"CommonProfile") {
       commonProfile_->readXml(reader);
@@ -180,14 +188,74 @@ bool CProfileManager::loadUserProfiles() {
       const bool active = reader->attributeText(u"Active") == u"true";
       if (name.empty() || !addProfile(name)) continue;
       CProfile* profile = playerProfiles_[playerProfiles_.size() - 1];
-      profile->readXml(reader);
+      if (profile->readXml(reader)) ++playersRead;
       profile->fillDefaults(*playerDefaults_);
       if (active) activeProfile_ = profile;
     }
   }
   reader->release();
   file->release();
+  if (!complete) {
+    // The next save would write only what was read: the rest survives in the copy.
+    const WString copy = keepDamagedCopy(path);
+    userFileProtected_ = copy.empty();
+    WString line(u"Damaged players' file ");
+    line.append(path);
+    line.append(u": read ");
+    line.append(WString(playersRead));
+    line.append(playersRead == 1 ? u" player before the damage; "
+                                 : u" players before the damage; ");
+    if (copy.empty()) {
+      line.append(u"no copy could be made, so it is not saved over");
+    } else {
+      line.append(u"copy kept as ");
+      line.append(copy);
+    }
+    CLogWriter::getInstance()->log(line, 3);
+  }
   return true;
+}
+
+WString CProfileManager::keepDamagedCopy(const WString& path) {
+  IReadableFile* source = filesManager_ ? filesManager_->openReadFile(path) : nullptr;
+  if (!source) return WString();
+  const platform::LocalDateTime now = platform::localDateTime();
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02d-%02d%02d%02d",
+                static_cast<int>(now.year), static_cast<int>(now.month), static_cast<int>(now.day),
+                static_cast<int>(now.hour), static_cast<int>(now.minute),
+                static_cast<int>(now.second));
+  WString copy(path);
+  copy.append(WString(stamp));
+  // A copy made earlier in the same second is never replaced.
+  for (int32_t n = 2; filesManager_->hasFile(copy, false) && n < 100; ++n) {
+    copy = path;
+    copy.append(WString(stamp));
+    copy.append(u"-");
+    copy.append(WString(n));
+  }
+  bool copied = false;
+  if (!filesManager_->hasFile(copy, false)) {
+    if (IWritableFile* destination = filesManager_->openWriteFile(copy, false)) {
+      uint8_t chunk[kChunkSize];
+      copied = true;
+      for (;;) {
+        const int32_t count = source->read(chunk, kChunkSize);
+        if (count <= 0) break;
+        if (destination->write(chunk, count) != count) {
+          copied = false;
+          break;
+        }
+      }
+      if (copied) copied = destination->flush();
+      destination->release();
+      if (!copied) filesManager_->removeFile(copy);
+    }
+  }
+  source->release();
+  if (!copied) return WString();
+  damagedCopyPath_ = copy;
+  return copy;
 }
 
 bool CProfileManager::loadCommonProfile() {
@@ -270,6 +338,7 @@ bool CProfileManager::saveFile(const WString& folder,
 }
 
 bool CProfileManager::saveUserProfiles() {
+  if (userFileProtected_) return false;
   return saveFile(filesManager_ ? filesManager_->getUserDataDir() : WString(),
                   &CProfileManager::writeUserXml);
 }

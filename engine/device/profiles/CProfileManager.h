@@ -18,7 +18,9 @@ class IWritableFile;
 // The players' profiles and the account's shared profile in "profile.dat" of the user data
 // folder, and the machine-wide profile in "profile.dat" of the common data folder. Two bags of
 // defaults fill in whatever a loaded or added profile lacks. A save writes a temporary file
-// beside the old one and renames it over it, so a failed save keeps the previous file.
+// beside the old one and renames it over it, so a failed save keeps the previous file. A
+// players' file that does not read through to its end is copied aside before anything can
+// overwrite it; what was read before the damage stays loaded.
 class CProfileManager : public RefCounted {
  public:
   static constexpr int32_t kChunkSize = 4096;
@@ -50,6 +52,9 @@ class CProfileManager : public RefCounted {
   // The user file, then the machine-wide file, then the shared profile's defaults. A missing
   // or unreadable file changes nothing, so this is always true.
   bool loadAll();
+  // False when there is no file. A file read only in part keeps what was read and is copied
+  // aside (see `getDamagedCopyPath`); while that copy could not be made, the user file is not
+  // saved over.
   bool loadUserProfiles();
   bool loadCommonProfile();
   bool saveUserProfiles();
@@ -57,6 +62,8 @@ class CProfileManager : public RefCounted {
   // The user file for the shared and the player profiles, the machine-wide file for the
   // machine-wide profile; false for anything else (the defaults).
   bool saveProfileFile(CProfile* profile);
+  // Where the last damaged players' file was copied; empty when none was.
+  const WString& getDamagedCopyPath() const { return damagedCopyPath_; }
 
   // The file decoded into memory and positioned at 0, or null when it cannot be opened.
   IReadableFile* openDecoded(const WString& path);
@@ -78,6 +85,9 @@ class CProfileManager : public RefCounted {
   bool writeUserXml(IXmlStreamWriter* writer) const;
   bool writeCommonXml(IXmlStreamWriter* writer) const;
   bool saveFile(const WString& folder, bool (CProfileManager::*writeXml)(IXmlStreamWriter*) const);
+  // Copies the file byte for byte to a name beside it that is not taken yet; the copy's path,
+  // or empty when it could not be made.
+  WString keepDamagedCopy(const WString& path);
 
   RefPointer<IFilesManager> filesManager_;
   RefPointer<CPropertyBag> settings_;
@@ -87,6 +97,9 @@ class CProfileManager : public RefCounted {
   CProfile* commonProfile_;
   CProfile* activeProfile_ = nullptr;
   Array<CProfile*> playerProfiles_;
+  WString damagedCopyPath_;
+  // Set while a damaged user file could not be copied aside: saving would lose its rest.
+  bool userFileProtected_ = false;
 };
 
 }  // namespace yvo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,33 @@ TEST_F(GLogosSceneTest, AnEmptyListFadesForOneSecondThenOpensTheIntro) {
   EXPECT_TRUE(isTop(u"GLogosScene"));
   EXPECT_FALSE(scene()->OnUpdate(1));
   EXPECT_TRUE(runUntilTop(u"GIntroScene", 40));
+}
+
+// A scene file of the start that cannot be loaded is named once in the log; the start waits
+// where it is.
+TEST_F(GLogosSceneTest, AMissingSceneFileOfTheStartIsNamedOnceInTheLog) {
+  const struct {
+    const char* file;
+    const char16_t* waiting;
+  } cases[] = {
+      {"scenes/IntroScene.zscn", u"GLogosScene"},
+      {"scenes/MainMenuScene.zscn", u"GIntroScene"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    startWith("");
+    std::filesystem::remove(workFolder() + "/assets/" + c.file);
+    log_.clear();
+    frames(600);
+    EXPECT_TRUE(isTop(c.waiting));
+    const std::string line = std::string("ERR: Could not load scene: ") + c.file + "\r\n";
+    size_t count = 0;
+    for (size_t at = log_.find(line); at != std::string::npos; at = log_.find(line, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 1u) << log_;
+    stop();
+  }
 }
 
 TEST_F(GLogosSceneTest, TheDictionarySetsTheTitleAndTheThousandsDelimiter) {

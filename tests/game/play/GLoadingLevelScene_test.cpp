@@ -262,7 +262,47 @@ TEST_F(GLoadingLevelSceneTest, LevelIndexZeroSendsThePlayerBackAtOnce) {
   EXPECT_EQ(loading_->getStepIndex(), 0u);
   EXPECT_EQ(loading_->getCompletedWeight(), 0.0f);
   EXPECT_EQ(loading_->getCallbackScheduler(), nullptr);
-  EXPECT_EQ(log_.find("ERR", logged), std::string::npos) << "nothing is logged";
+  EXPECT_EQ(log_.substr(logged).find("ERR: Could not load level 0: "), 0u) << log_.substr(logged);
+}
+
+// A level that cannot be loaded sends the player back with one line naming the level and why.
+TEST_F(GLoadingLevelSceneTest, ALevelThatCannotBeLoadedIsNamedInOneErrorLine) {
+  struct Case {
+    int32_t level;
+    const char* broken;  // a file given a scene of the wrong class, or null
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, nullptr, "Could not load level 0: no level configuration has this index"},
+      {44, nullptr, "Could not load level 44: no level configuration has this index"},
+      {3, nullptr, "Could not load level 3: scenes/GameShopScene.zscn gives no shop"},
+      {1, "levels/setting1/TemplateCollection.zscn",
+       "Could not load level 1: levels/setting1/TemplateCollection.zscn gives no template "
+       "collection"},
+      {1, "levels/setting1/Level.zscn",
+       "Could not load level 1: levels/setting1/Level.zscn gives no level scene"},
+      {2, "scenes/GamePlayScene.zscn",
+       "Could not load level 2: scenes/GamePlayScene.zscn gives no play scene"},
+  };
+  startWithPlayer(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    player_->setInt("LevelIndex", c.level);
+    const std::string good = c.broken ? readAsset(c.broken) : std::string();
+    if (c.broken) writeAsset(c.broken, loadingNode("SceneNode", "WrongClass"));
+    app_->getContentManager()->clear();
+    const size_t logged = log_.size();
+    ASSERT_NE(openLoading(), nullptr);
+    for (int32_t i = 0; i < 200 && top() != below_; ++i) frames(1);
+    EXPECT_EQ(top(), below_);
+    std::vector<std::string> errors;
+    for (size_t at = log_.find("ERR: ", logged); at != std::string::npos;
+         at = log_.find("ERR: ", at + 1)) {
+      errors.push_back(log_.substr(at, log_.find('\r', at) - at));
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{std::string("ERR: ") + c.line});
+    if (c.broken) writeAsset(c.broken, good);
+  }
 }
 
 TEST_F(GLoadingLevelSceneTest, MissingSettingFilesSendThePlayerBack) {

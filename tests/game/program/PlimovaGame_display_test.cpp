@@ -1,9 +1,11 @@
 // The real game on a virtual screen of its own, with the built content and fresh data folders.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -295,6 +297,78 @@ TEST_F(PlimovaGameTest, ASecondCopyLeavesAtOnceAndAKilledOneBlocksNothing) {
   const pid_t third = launch();
   EXPECT_TRUE(game.focusGame(20000));
   EXPECT_EQ(game.waitForExit(third, 500), -1);
+}
+
+// A lock folder the game cannot use is no second copy: the lock goes to the temporary folder,
+// and when that cannot be used either the game still runs and says why in its log.
+TEST_F(PlimovaGameTest, AnUnusableRuntimeFolderStillOpensTheMainMenu) {
+  struct Case {
+    bool temporaryUsable;
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    SCOPED_TRACE(c.temporaryUsable ? "temporary folder usable" : "no usable folder");
+    RealGame& game = open(1024, 768);
+    game.linkContent(true, true);
+    seedPlayer(game);
+    // The runtime folder the game is pointed at does not exist.
+    std::filesystem::remove_all(game.root() + "/run");
+    const std::string temporary = game.root() + (c.temporaryUsable ? "/tmp" : "/no-tmp");
+    if (c.temporaryUsable) std::filesystem::create_directories(temporary);
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedText = saved ? saved : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const pid_t first = launch();
+    if (saved) {
+      ::setenv("TMPDIR", savedText.c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+    ASSERT_TRUE(game.focusGame(20000));
+    EXPECT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3],
+                                  kMenuColor, 6, 40000));
+    EXPECT_EQ(game.waitForExit(first, 0), -1);
+    const std::string lock = "Plimova Game Instance." + std::to_string(::getuid()) + ".lock";
+    const std::string warning = "WRN: Running without the single-instance lock: " + game.root() +
+                                "/run/Plimova Game Instance.lock: No such file or directory; " +
+                                temporary + "/" + lock + ": No such file or directory";
+    bool warned = false;
+    for (const std::string& line : game.logLines()) warned = warned || line == warning;
+    EXPECT_EQ(warned, !c.temporaryUsable) << warning;
+    EXPECT_EQ(std::filesystem::exists(temporary + "/" + lock), c.temporaryUsable);
+    game.kill(first, SIGKILL);
+    game.waitForExit(first, 5000);
+  }
+}
+
+// A players' file broken inside its second player: the game starts with the first, active
+// player and keeps the file as it was beside it, named in the log.
+TEST_F(PlimovaGameTest, ADamagedPlayersFileIsKeptAsideAndTheGameStartsWithWhatWasRead) {
+  RealGame& game = open(1024, 768);
+  game.linkContent(true, true);
+  std::string bytes =
+      "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
+      "<Profile Name=\"Tester\" Active=\"true\"><Parameters>"
+      "<bool Name=\"WindowsCursor\" Value=\"true\"/></Parameters></Profile>"
+      "<Profile Name=\"Second\"><Parameters><int Name=\"LevelIndex\" Value=\"5\"/>"
+      "</Parameters></Profile></Profiles>\n";
+  bytes[bytes.find("LevelIndex")] = '\0';
+  std::filesystem::create_directories(game.userDataFolder());
+  std::ofstream(game.userDataFolder() + "/profile.dat", std::ios::binary) << bytes;
+  launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  // The menu undimmed: the active player was read.
+  EXPECT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
+                                6, 40000));
+  std::string copy;
+  for (const auto& entry : std::filesystem::directory_iterator(game.userDataFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("profile.dat.damaged-", 0) == 0) copy = entry.path().string();
+  }
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(readFile(copy), bytes);
+  const std::string line = "ERR: Damaged players' file " + game.userDataFolder() +
+                           "/profile.dat: read 1 player before the damage; copy kept as " + copy;
+  EXPECT_TRUE(game.waitForLog(line, 5000)) << line;
 }
 
 TEST_F(PlimovaGameTest, TheAccessCodeThenControlShiftSTakesAScreenshot) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/SingleInstance.h"
@@ -89,13 +92,74 @@ TEST_F(SingleInstanceGuard, ACrashedCopyNeverBlocksTheNextStart) {
   EXPECT_TRUE(g_raised.empty());
 }
 
-TEST_F(SingleInstanceGuard, AGuardThatCannotSetUpActsAsASecondCopy) {
-  platform::setSingleInstanceFolder(m_folder.path() + "/missing");
-  CSingleInstanceGuard guard(kName);
-  EXPECT_TRUE(guard.isSecondInstance());
-  EXPECT_TRUE(g_raised.empty());
-  guard.storeWindowHandle(3);
-  guard.release();
+// Points the temporary folder somewhere for one test and puts the old one back afterwards.
+class ScopedTemporaryFolder {
+ public:
+  explicit ScopedTemporaryFolder(const std::string& folder) {
+    if (const char* old = ::getenv("TMPDIR")) m_old = old;
+    m_had = ::getenv("TMPDIR") != nullptr;
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~ScopedTemporaryFolder() {
+    if (m_had) {
+      ::setenv("TMPDIR", m_old.c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  bool m_had = false;
+  std::string m_old;
+};
+
+// Only another running copy makes a second instance: a lock folder that cannot be used sends
+// the lock to the temporary folder, and when that fails too the game runs unguarded.
+TEST_F(SingleInstanceGuard, AnUnusableLockFolderNeverStopsTheGame) {
+  struct Case {
+    const char* runtime;    // under the test folder
+    const char* temporary;  // under the test folder
+    bool guarded;
+  };
+  const Case cases[] = {
+      {"missing", "tmp", true},
+      {"readonly", "tmp", true},
+      {"missing", "missing-tmp", false},
+      {"readonly", "readonly", false},
+  };
+  ASSERT_EQ(::mkdir((m_folder.path() + "/tmp").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((m_folder.path() + "/readonly").c_str(), 0500), 0);
+  const bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.runtime) + " then " + c.temporary);
+    if (root && std::string(c.temporary) == "readonly") continue;  // root writes anywhere
+    platform::setSingleInstanceFolder(m_folder.path() + "/" + c.runtime);
+    ScopedTemporaryFolder temporary(m_folder.path() + "/" + c.temporary);
+    const std::string fallback = platform::singleInstanceFallbackLockPath(kName);
+    ASSERT_EQ(fallback.compare(0, m_folder.path().size(), m_folder.path()), 0) << fallback;
+
+    CSingleInstanceGuard guard(kName);
+    EXPECT_FALSE(guard.isSecondInstance());
+    EXPECT_TRUE(g_raised.empty());
+    guard.storeWindowHandle(0x4411);
+    CSingleInstanceGuard second(kName);
+    if (c.guarded) {
+      EXPECT_TRUE(guard.getSetupProblem().empty()) << guard.getSetupProblem().c_str();
+      // The lock taken in the temporary folder guards as well as the first one.
+      EXPECT_TRUE(second.isSecondInstance());
+      EXPECT_EQ(g_raised, std::vector<uint64_t>{0x4411});
+    } else {
+      const std::string problem = guard.getSetupProblem().c_str();
+      const std::string first = platform::singleInstanceLockPath(kName);
+      EXPECT_EQ(problem.rfind("Running without the single-instance lock: " + first + ": ", 0), 0u)
+          << problem;
+      EXPECT_NE(problem.find("; " + fallback + ": "), std::string::npos) << problem;
+      EXPECT_FALSE(second.isSecondInstance());
+    }
+    second.release();
+    guard.release();
+    g_raised.clear();
+  }
 }
 
 }  // namespace

@@ -163,33 +163,57 @@ TEST(CVirtualFilesReaderZca, EmptyEntryIsListedButDoesNotOpen) {
   EXPECT_EQ("x", openText(zca.get(), "full"));
 }
 
-// Damaged archives mount with no entries and never allocate what the file does not hold.
-TEST(CVirtualFilesReaderZca, DamagedDirectoriesGiveNoEntries) {
+// Damaged archives mount with no entries, never allocate what the file does not hold, and say in
+// one log line which archive is damaged and how.
+TEST(CVirtualFilesReaderZca, DamagedDirectoriesGiveNoEntriesAndOneLineNamingTheArchive) {
   const std::vector<uint8_t> good =
       archive({entry("a", "alpha"), entry("b", "beta")}, "pw", ZcaDirectoryPlace::BeforeData);
+  const std::vector<uint8_t> after = archive({entry("a", "alpha"), entry("b", "beta")}, "pw");
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
+    std::string problem;
   };
   std::vector<Case> cases;
-  auto patchHeader = [&](const char* what, size_t at, uint32_t value) {
+  auto patchHeader = [&](const char* what, size_t at, uint32_t value, const std::string& problem) {
     std::vector<uint8_t> b = good;
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
-    cases.push_back({what, b});
+    cases.push_back({what, b, problem});
   };
-  patchHeader("huge entry count", 8, 0xFFFFFFFFu);
-  patchHeader("directory past the end", 4, 0x7FFFFFF0u);
-  patchHeader("directory offset above 2 GiB", 4, 0x90000000u);
-  patchHeader("bad magic", 0, 0x00414358u);
-  cases.push_back(
-      {"cut inside the directory", std::vector<uint8_t>(good.begin(), good.begin() + 20)});
-  cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 16)});
-  cases.push_back({"shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 10)});
+  const std::string size = std::to_string(good.size());
+  patchHeader("huge entry count", 8, 0xFFFFFFFFu,
+              "directory cut short after 2 of 4294967295 entries");
+  patchHeader("directory past the end", 4, 0x7FFFFFF0u,
+              "directory at 2147483632 is outside the file of " + size + " bytes");
+  patchHeader("directory offset above 2 GiB", 4, 0x90000000u,
+              "directory at 2415919104 is outside the file of " + size + " bytes");
+  patchHeader("bad magic", 0, 0x00414358u, "no archive header");
+  cases.push_back({"cut inside the directory",
+                   std::vector<uint8_t>(good.begin(), good.begin() + 20),
+                   "directory cut short after 0 of 2 entries"});
+  cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 16),
+                   "directory cut short after 0 of 2 entries"});
+  cases.push_back({"shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 10),
+                   "no archive header"});
+  cases.push_back({"cut in half",
+                   std::vector<uint8_t>(after.begin(), after.begin() + after.size() / 2),
+                   "directory at " + std::to_string(after.size() - 2 * (2 + 1 + 8)) +
+                       " is outside the file of " + std::to_string(after.size() / 2) + " bytes"});
+  {
+    std::vector<uint8_t> b(300);
+    uint32_t state = 12345;
+    for (uint8_t& byte : b) {
+      state = state * 1103515245u + 12345u;
+      byte = static_cast<uint8_t>(state >> 24);
+    }
+    cases.push_back({"random bytes", b, "no archive header"});
+  }
   {
     // The second entry's data runs past the end of the archive.
     std::vector<uint8_t> b = good;
     b.resize(b.size() - 1);
-    cases.push_back({"data cut short", b});
+    cases.push_back({"data cut short", b,
+                     "entry 2 of 2 points outside the file (damaged, or a wrong password)"});
   }
   {
     // The first entry claims 4 GiB of data: refused before anything is read or allocated.
@@ -197,14 +221,24 @@ TEST(CVirtualFilesReaderZca, DamagedDirectoriesGiveNoEntries) {
     const size_t sizeAt = 16 + 2 + 1 + 4;
     uint32_t key = (sizeAt - 16) % 2;
     for (int i = 0; i < 4; ++i, key = (key + 1) % 2) b[sizeAt + i] = 0xFF ^ "pw"[key];
-    cases.push_back({"entry of 4 GiB", b});
+    cases.push_back({"entry of 4 GiB", b,
+                     "entry 1 of 2 points outside the file (damaged, or a wrong password)"});
   }
   for (Case& c : cases) {
+    ::testing::internal::CaptureStdout();
     RefPointer<CVirtualFilesReaderZca> zca = reader(c.bytes, "pw");
+    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(0, zca->getFileCount()) << c.what;
     EXPECT_EQ(-1, zca->findFile(WString("a"))) << c.what;
     EXPECT_EQ(nullptr, zca->openFileByIndex(0)) << c.what;
+    EXPECT_EQ(log, "ERR: Damaged archive data\\assets.zca: " + c.problem + "\r\n") << c.what;
   }
+  // An archive read whole says nothing.
+  std::vector<uint8_t> whole = good;
+  ::testing::internal::CaptureStdout();
+  RefPointer<CVirtualFilesReaderZca> zca = reader(whole, "pw");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(2, zca->getFileCount());
 }
 
 TEST(CVirtualFilesReaderZca, OpenedEntriesOutliveTheArchive) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -482,6 +483,141 @@ TEST_F(ProfileManagerTest, ASaveWithoutItsFolderFailsWithOneLogLine) {
   EXPECT_FALSE(std::filesystem::exists(root.path() / "missing"));
   EXPECT_FALSE(manager->loadUserProfiles());
   EXPECT_EQ(manager->getProfileCount(), 1);
+}
+
+// The copies of damaged players' files beside the user file.
+std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("profile.dat.damaged-", 0) == 0) {
+      out.push_back(entry.path());
+    }
+  }
+  return out;
+}
+
+// One byte of the players' file broken (zeroed, as a torn write leaves it) at 20 places from its
+// start to its closing tag: the shared profile, the first player, between the two, the second
+// player. After loading and one save, every player whose record ended before the broken byte is
+// there with all its values, and the file as it was is kept beside it with one line naming it.
+TEST_F(ProfileManagerTest, ADamagedPlayersFileKeepsWhatWasReadAndACopyOfTheWhole) {
+  fillGameDefaults(*manager);
+  manager->getCommonProfile()->setInt("VideoDriver", 3);
+  ASSERT_TRUE(manager->addProfile(u"Ann"));
+  ASSERT_TRUE(manager->addProfile(u"Bob"));
+  manager->getProfile(0)->setInt("LevelIndex", 7);
+  manager->getProfile(0)->setFloat("SoundVolume", 12.5f);
+  manager->getProfile(0)->setBool("SoundOn", false);
+  manager->getProfile(1)->setInt("LevelIndex", 9);
+  manager->getProfile(1)->setFloat("SoundVolume", 80.0f);
+  ASSERT_TRUE(manager->setActiveProfile(1));
+  ASSERT_TRUE(manager->saveUserProfiles());
+  const std::string good = fileBytes(userFile());
+  const std::string text = asciiOf(good);
+  // Where the values of the shared profile and of each player end, in bytes of the file: a
+  // player is read whole once its values are.
+  std::vector<size_t> recordEnds;
+  for (size_t at = text.find("</Parameters>"); at != std::string::npos;
+       at = text.find("</Parameters>", at + 1)) {
+    recordEnds.push_back(2 + 2 * (at + 13));
+  }
+  ASSERT_EQ(recordEnds.size(), 3u);
+  recordEnds.erase(recordEnds.begin());
+  const size_t closing = 2 + 2 * text.find("</Profiles>");
+
+  for (size_t place = 0; place < 20; ++place) {
+    // Even offsets are the low bytes of the text's units (the first is the byte-order mark).
+    const size_t at = (closing * place / 20) & ~static_cast<size_t>(1);
+    SCOPED_TRACE(at);
+    std::string damaged = good;
+    damaged[at] = '\0';
+    for (const auto& copy : damagedCopies(userDir())) std::filesystem::remove(copy);
+    root.write("user/profile.dat", damaged);
+
+    RefPointer<CProfileManager> loaded = newManager();
+    fillGameDefaults(*loaded);
+    LogCapture log;
+    EXPECT_TRUE(loaded->loadAll());
+    const std::vector<std::string> errors = log.errors();
+    // One save, as a click in the options makes.
+    EXPECT_TRUE(loaded->saveUserProfiles());
+
+    const std::vector<std::filesystem::path> copies = damagedCopies(userDir());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(fileBytes(copies[0]), damaged) << "the copy is the file as it was";
+    EXPECT_EQ(test::narrow(loaded->getDamagedCopyPath()), copies[0].string());
+    const size_t whole = at >= recordEnds[1] ? 2 : at >= recordEnds[0] ? 1 : 0;
+    const std::string line = "Damaged players' file " + userFile().string() + ": read " +
+                             std::to_string(whole) + (whole == 1 ? " player" : " players") +
+                             " before the damage; copy kept as " + copies[0].string();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << line;
+
+    RefPointer<CProfileManager> after = newManager();
+    fillGameDefaults(*after);
+    after->loadAll();
+    EXPECT_TRUE(damagedCopies(userDir()).size() == 1u) << "the saved file reads whole";
+    if (whole >= 1) {
+      const CProfile* ann = after->findProfile(u"Ann");
+      ASSERT_NE(ann, nullptr);
+      EXPECT_EQ(ann->getInt("LevelIndex"), 7);
+      EXPECT_EQ(ann->getFloat("SoundVolume"), 12.5f);
+      EXPECT_FALSE(ann->getBool("SoundOn"));
+      EXPECT_EQ(after->getCommonProfile()->getInt("VideoDriver"), 3);
+    }
+    if (whole == 2) {
+      const CProfile* bob = after->findProfile(u"Bob");
+      ASSERT_NE(bob, nullptr);
+      EXPECT_EQ(bob->getInt("LevelIndex"), 9);
+      EXPECT_EQ(bob->getFloat("SoundVolume"), 80.0f);
+      EXPECT_EQ(after->getActiveProfile(), bob);
+    }
+  }
+}
+
+// Files that hold nothing readable start the game as a first start, with the file kept; a file
+// read whole is never copied.
+TEST_F(ProfileManagerTest, AnEmptyOrGarbagePlayersFileIsKeptAsideAndAWholeOneIsNot) {
+  const std::string cases[] = {"", "garbage \x01\x02 not a profile", utf16("<Profiles>"),
+                               utf16("<Profiles><Profile Name=\"Ann\"><Parameters>")};
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    for (const auto& copy : damagedCopies(userDir())) std::filesystem::remove(copy);
+    root.write("user/profile.dat", bytes);
+    RefPointer<CProfileManager> loaded = newManager();
+    LogCapture log;
+    loaded->loadAll();
+    EXPECT_FALSE(log.errors().empty());
+    const std::vector<std::filesystem::path> copies = damagedCopies(userDir());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(fileBytes(copies[0]), bytes);
+    EXPECT_TRUE(loaded->saveUserProfiles());
+    // A second load of the file saved since finds nothing to keep.
+    RefPointer<CProfileManager> again = newManager();
+    again->loadAll();
+    EXPECT_EQ(damagedCopies(userDir()).size(), 1u);
+    EXPECT_TRUE(again->getDamagedCopyPath().empty());
+  }
+}
+
+// Without a copy the rest of a damaged file would be lost by the next save: it is not made.
+TEST_F(ProfileManagerTest, ADamagedFileThatCannotBeCopiedIsNotSavedOver) {
+  const std::string damaged = utf16("<Profiles><Profile Name=\"Ann\"><Parameters>");
+  root.write("user/profile.dat", damaged);
+  // The copy never reaches the disk.
+  platform::setSyncHook([](platform::SyncTarget t) { return t != platform::SyncTarget::File; });
+  LogCapture log;
+  manager->loadAll();
+  platform::setSyncHook(nullptr);
+  const std::vector<std::string> errors = log.errors();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back(), "Damaged players' file " + userFile().string() +
+                               ": read 0 players before the damage; no copy could be made, so "
+                               "it is not saved over");
+  EXPECT_TRUE(manager->getDamagedCopyPath().empty());
+  EXPECT_TRUE(damagedCopies(userDir()).empty());
+  ASSERT_NE(manager->findProfile(u"Ann"), nullptr);
+  EXPECT_FALSE(manager->saveUserProfiles());
+  EXPECT_EQ(fileBytes(userFile()), damaged);
 }
 
 class KeyedProfileManager : public CProfileManager {
