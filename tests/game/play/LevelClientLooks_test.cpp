@@ -151,6 +151,8 @@ TEST(LevelClientLooks, EveryWishBubbleShowsItsResourcesIcon) {
             yvo::kind_cast<yvo::SpriteNode>(bubble->findChildByName(name(content::kWishIcon), 1));
         ASSERT_NE(picture, nullptr) << "a bubble without a picture";
         EXPECT_TRUE(shownOnScreen(picture));
+        // Deeper is drawn later: the picture lies over its bubble, never under it.
+        EXPECT_GT(picture->getAbsoluteTransform()[14], bubble->getAbsoluteTransform()[14]);
         const yvo::CAtlasTexture* texture = picture->getAtlasTexture();
         ASSERT_NE(texture, nullptr);
         // Before a pick the bubbles stand for the wish's items in order.

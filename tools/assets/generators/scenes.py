@@ -206,14 +206,15 @@ def wish_icons():
     # gives the item's picture and a pie of the service's progress.
     for i, x in enumerate(T.WISH_ITEM_X):
         item = icons.add(sprite(T.WISH_ITEM_NAMES[i], "Ch_WishBubble", (x, -62), visible=False, hit=False))
-        item.add(sprite("Icon", "Ch_Heart_Full", (8, 3), hit=False))
-        pie = item.add(Node("GSectorSpriteNode", "ActionProgress2", pos=(8, 3), visible=False, hit=False))
+        # Pictures and pies stand a little deeper than their bubble, so they are drawn over it.
+        item.add(sprite("Icon", "Ch_Heart_Full", (8, 3, 1), hit=False))
+        pie = item.add(Node("GSectorSpriteNode", "ActionProgress2", pos=(8, 3, 2), visible=False, hit=False))
         pie.prop("atlasTexture", "AtlasTexture", ROOT + "Ch_WishPie")
         pie.prop("float", "Angle1", "0.000000")
         pie.prop("float", "Angle2", "0.000000")
     # An item asked for during a service: a bubble of its own that pops up.
     request = icons.add(sprite("Icon", "Ch_WishBubble", (-32, -62), visible=False, hit=False))
-    request.add(sprite("Icon", "Ch_Heart_Full", (8, 3), hit=False))
+    request.add(sprite("Icon", "Ch_Heart_Full", (8, 3, 1), hit=False))
     request.state("Appear", main=[anim("Scale", [(0, "0.6;0.6;1", -1), (120, "1.1;1.1;1", 0),
                                                  (100, "1;1;1", 0)])])
     highlight = icons.add(Node("BaseNode", "Item", visible=False, hit=False))
