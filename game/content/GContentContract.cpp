@@ -509,9 +509,9 @@ std::vector<ContractRow> buildRows() {
     for (const char* child : kClientChildren)
       rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, c, child});
     for (const char* s : kClientStates)
-      rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, c, s});
+      rows.push_back({RowKind::PartState, kSettingTemplatesPath, c, s});
     for (const char* s : kMoveStates)
-      rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, c, s});
+      rows.push_back({RowKind::PartState, kSettingTemplatesPath, c, s});
   }
   for (const char* l : kLocations) {
     for (const char* child : kLocationChildren)
@@ -524,9 +524,9 @@ std::vector<ContractRow> buildRows() {
   for (const char* child : kHeroChildren)
     rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, "Hero1", child});
   for (const char* s : kHeroStates)
-    rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, "Hero1", s});
+    rows.push_back({RowKind::PartState, kSettingTemplatesPath, "Hero1", s});
   for (const char* s : kMoveStates)
-    rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, "Hero1", s});
+    rows.push_back({RowKind::PartState, kSettingTemplatesPath, "Hero1", s});
   for (const char* e : kEffects) {
     rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, e, "Holder/Text"});
     rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, e, "Holder/Money"});

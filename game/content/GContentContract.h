@@ -122,6 +122,19 @@ inline constexpr char kNoUpgradeType[] = "None";
 inline constexpr char kDanceAnimation[] = "Dance";
 inline constexpr int32_t kDanceAnimationCount = 3;
 
+// The wish icons over a client: the first kWishItemIcons children show the wish's items, each
+// with a sprite child kWishIcon for the item's picture and a pie kWishProgress; the child named
+// kWishIcon is the request icon (with its own picture child and kStateAppear); the markers are
+// found by name.
+inline constexpr char kWishIcons[] = "Icons";
+inline constexpr char kWishIcon[] = "Icon";
+inline constexpr char kWishProgress[] = "ActionProgress2";
+inline constexpr int32_t kWishItemIcons = 3;
+inline constexpr char kStateAppear[] = "Appear";
+inline constexpr const char* kWishMarkers[] = {"Item", "Busy", "WantBusy", "WantClick"};
+// The kind (type id) of a pie progress node.
+inline constexpr int32_t kSectorSpriteKind = 1123;
+
 inline constexpr char kMoneyEffect[] = "MoneyEffect";
 inline constexpr char kChainEffect[] = "ChainEffect";
 inline constexpr char kColorMatchEffect[] = "CMEffect";
@@ -215,6 +228,9 @@ enum class RowKind : int32_t {
   SceneState,
   // the node at a path of a scene file is of a kind the code binds it as: file, path, type id
   SceneKind,
+  // a state the code runs on a character template's parts (its direct children, as a node's
+  // setState does): file, owner template, state
+  PartState,
 };
 
 struct ContractRow {

@@ -12,6 +12,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/BaseProgressBarNode.h"
 #include "engine/widgets/TextNode.h"
+#include "game/content/GContentContract.h"
 #include "game/level/ClientConfig.h"
 #include "game/level/ClientNodeSupport.h"
 #include "game/level/ClientWishList.h"
@@ -182,7 +183,7 @@ void GClientNode::OnPostSceneNodeInit(yvo::TemplateCollectionNode* templates) {
   hearts_ = 0.0f;
   setHeartCapacity(kDefaultHeartCapacity);
 
-  iconsNode_ = cloneTemplate(templates, "Icons", this);
+  iconsNode_ = cloneTemplate(templates, content::kWishIcons, this);
   if (iconsNode_) {
     yvo::Vector3d position = iconsNode_->getPosition();
     position.z = 50.0f;

@@ -1,6 +1,9 @@
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/device/content/CContentManager.h"
+#include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
@@ -10,6 +13,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/SpriteNode.h"
+#include "game/content/GContentContract.h"
 #include "game/level/ClientNodeSupport.h"
 #include "game/level/ClientWishList.h"
 #include "game/level/GClientNode.h"
@@ -30,10 +34,19 @@ void showIconImage(yvo::BaseNode* icon, const ResourceConfig* resource) {
   auto* sprite = yvo::kind_cast<yvo::SpriteNode>(icon);
   yvo::CContentManager* content = icon ? icon->getCreationContext().contentManager : nullptr;
   if (!sprite || !resource || !content) return;
-  yvo::WString path(u"levels/common/Icons/");
+  yvo::WString path(content::kItemIconsFolder);
   path.append(resource->iconName);
   path.append(yvo::WString(u".png"));
   auto* texture = static_cast<yvo::CAtlasTexture*>(content->loadAtlasTexture(path, false));
+  // The wish shows an empty bubble: say once which picture is missing.
+  static std::set<std::u16string>* reported = new std::set<std::u16string>();
+  if (!texture && reported->insert(std::u16string(path.c_str())).second) {
+    yvo::WString line(u"GClientNode: no icon for resource ");
+    line.append(yvo::WString(yvo::NameRegistry::getName(resource->name).c_str()));
+    line.append(yvo::WString(u" at "));
+    line.append(path);
+    yvo::CLogWriter::getInstance()->log(line, yvo::kLogWarning);
+  }
   sprite->setAtlasTexture(texture);
   if (texture) texture->release();
 }
@@ -129,7 +142,7 @@ void GClientNode::updateWishIcons(bool keepImages) {
       click->setVisible(true);
     }
   }
-  const int32_t iconName = nameOf("Icon");
+  const int32_t iconName = nameOf(content::kWishIcon);
   const bool requestCurrent =
       currentRequest_ >= 0 && static_cast<uint32_t>(currentRequest_) < itemRequests_.size();
   const bool hovered = isHovered() || isLocationHovered();
@@ -138,7 +151,8 @@ void GClientNode::updateWishIcons(bool keepImages) {
   for (uint32_t i = 0; i < iconsNode_->getChildCount(); ++i) {
     yvo::BaseNode* child = iconsNode_->getChild(i);
     const bool isRequestIcon = child->getName() == iconName;
-    if (!isRequestIcon && (i > 2 || !showsItems)) continue;
+    if (!isRequestIcon && (i >= static_cast<uint32_t>(content::kWishItemIcons) || !showsItems))
+      continue;
     int32_t resource = -1;
     ClientWishList* item = nullptr;
     if (requestCurrent) {
@@ -169,12 +183,12 @@ void GClientNode::updateWishIcons(bool keepImages) {
       const yvo::CAtlasTexture* before = sprite ? sprite->getAtlasTexture() : nullptr;
       showIconImage(image, config);
       if (isRequestIcon && sprite && sprite->getAtlasTexture() != before) {
-        child->startState(nameOf("Appear"));
+        child->startState(nameOf(content::kStateAppear));
       }
     }
     const float progress = item ? item->serviceProgress : 0.0f;
     const bool first = i == 0 && chosenItem_ != -1;
-    yvo::BaseNode* pie = childNamed(child, nameOf("ActionProgress2"));
+    yvo::BaseNode* pie = childNamed(child, nameOf(content::kWishProgress));
     if ((progress == 0.0f && (i == 0 || chosenItem_ == -1)) || hovered || isRequestIcon) {
       if (pie) {
         const int32_t total = staffServiceTime_ + selfServiceTime_;

@@ -100,8 +100,8 @@ const BrokenCopy kBrokenCopies[] = {
     {"a client state removed", "levels/setting1/TemplateCollection.zscn", "Name=\"MouseOverKill\"",
      "Name=\"MouseOverGone\"", "levels/setting1/TemplateCollection.zscn:0: template state missing"},
     {"a looping GoodBye", "levels/setting1/TemplateCollection.zscn",
-     "<KeyFrame t=\"600\" i=\"0\" Value0=\"00FFFFFF\"/>",
-     "<KeyFrame t=\"600\" g=\"0\" i=\"0\" Value0=\"00FFFFFF\"/>",
+     "<KeyFrame t=\"320\" i=\"0\" Value0=\"0;0;1\" Value1=\"0;0;0\"/>",
+     "<KeyFrame t=\"320\" g=\"0\" i=\"0\" Value0=\"0;0;1\" Value1=\"0;0;0\"/>",
      "levels/setting1/TemplateCollection.zscn:"},
     {"a self-closing record", "levels/common/LocationConfigs.xml", "<ObjectConfigurations>\r\n",
      "<ObjectConfigurations>\r\n\t<Location/>\r\n",
@@ -125,9 +125,9 @@ const BrokenCopy kBrokenCopies[] = {
      "Value=\"Effects\"", "levels/setting1/Level.zscn:0: level without EffectsHolder"},
     {"SetProps among the main actions of an awaited state",
      "levels/setting1/TemplateCollection.zscn",
-     "<State Name=\"Happy\">\r\n\t\t\t\t<Animator Type=\"KeyFrame\">",
-     "<State Name=\"Happy\">\r\n\t\t\t\t<Animator "
-     "Type=\"SetProps\"></Animator>\r\n\t\t\t\t<Animator "
+     "<State Name=\"Happy\">\r\n\t\t\t\t\t<Animator Type=\"KeyFrame\">",
+     "<State Name=\"Happy\">\r\n\t\t\t\t\t<Animator "
+     "Type=\"SetProps\"></Animator>\r\n\t\t\t\t\t<Animator "
      "Type=\"KeyFrame\">",
      "levels/setting1/TemplateCollection.zscn:"},
     {"a walk-grid route from the hero place through a location footprint",
@@ -240,6 +240,29 @@ const BrokenCopy kBrokenCopies[] = {
      "<string Name=\"Name\" Value=\"Face\"/>\r\n\t\t\t\t<bool Name=\"CanBeHit\" "
      "Value=\"false\"/>",
      "scenes/TemplateCollection.zscn:0: a control template nothing can hit: Button_BlueL"},
+    {"a wish bubble whose picture sprite is gone", "levels/common/TemplateCollection.zscn",
+     "<string Name=\"Name\" Value=\"Icon\"/>", "<string Name=\"Name\" Value=\"Picture\"/>",
+     "levels/common/TemplateCollection.zscn:0: wish bubble without icon: Icons/Wish1 has no "
+     "sprite child Icon"},
+    {"a wished item whose picture is missing", "levels/common/ResourceConfigs.xml",
+     "<IconName Value=\"Towel\"/>", "<IconName Value=\"Towels\"/>",
+     "levels/common/ResourceConfigs.xml:0: wish bubble without icon: Resource Towel shows "
+     "levels/common/Icons/Towels.png, missing"},
+    {"a wished item without a picture", "levels/common/ResourceConfigs.xml",
+     "<IconName Value=\"Water\"/>", "",
+     "levels/common/ResourceConfigs.xml:0: wish bubble without icon: Resource Water has no "
+     "IconName"},
+    {"an item icon's progress pie made as a plain node", "levels/common/TemplateCollection.zscn",
+     "<SceneNode Type=\"GSectorSpriteNode\">", "<SceneNode Type=\"BaseNode\">",
+     "levels/common/TemplateCollection.zscn:0: template tree: Icons child 0 (Wish1)/"
+     "ActionProgress2 is no pie progress"},
+    {"the wish icons without their busy marker", "levels/setting1/TemplateCollection.zscn",
+     "Value=\"WantBusy\"", "Value=\"Waiting\"",
+     "levels/setting1/TemplateCollection.zscn:0: template tree: Icons has no child WantBusy"},
+    {"a figure part that does not dance", "levels/setting1/TemplateCollection.zscn",
+     "Name=\"Dance3\"", "Name=\"Dance9\"",
+     "levels/setting1/TemplateCollection.zscn:0: template state missing: ClientNewbie:Dance3 "
+     "(service animation of Dance for client Newbie; parts that stand still: Shadow)"},
     {"a dictionary text with a character that its font lacks", "strings/Dictionary.xml",
      "Welcome, #p!", "Welcome, #p \u263A",
      "strings/Dictionary.xml:33: character missing from its font"},
@@ -274,9 +297,9 @@ TEST(ContentCheck, LoopingGoodByeAndAwaitedSetPropsAreNamedByRule) {
   fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
   const fs::path file = copy / "levels/setting1/TemplateCollection.zscn";
   std::string text = readFile(file);
-  const std::string frame = "<KeyFrame t=\"600\" i=\"0\" Value0=\"00FFFFFF\"/>";
+  const std::string frame = "<KeyFrame t=\"320\" i=\"0\" Value0=\"0;0;1\" Value1=\"0;0;0\"/>";
   text.replace(text.find(frame), frame.size(),
-               "<KeyFrame t=\"600\" g=\"0\" i=\"0\" Value0=\"00FFFFFF\"/>");
+               "<KeyFrame t=\"320\" g=\"0\" i=\"0\" Value0=\"0;0;1\" Value1=\"0;0;0\"/>");
   writeFile(file, text);
   const auto problems = check(copy.string());
   ASSERT_EQ(problems.size(), 1u);
@@ -298,6 +321,33 @@ TEST(ContentCheck, TransitionThatNeverEndsNamesTheSceneTheNodeAndTheState) {
   EXPECT_EQ(problems[0],
             "scenes/MainMenuScene.zscn:338: transition never ends: node NewGameButton, state NavTo "
             "has a looping key frame");
+}
+
+// A plain sprite standing first among the wish icons takes the first item's place: the bubble
+// shows and no picture is ever set on it.
+TEST(ContentCheck, PlainBubbleBeforeTheItemIconsIsRefused) {
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  const fs::path file = copy / "levels/common/TemplateCollection.zscn";
+  std::string text = readFile(file);
+  const size_t icons = text.find("Value=\"Icons\"");
+  ASSERT_NE(icons, std::string::npos);
+  const size_t children = text.find("</Properties>", icons) + std::strlen("</Properties>");
+  text.insert(children,
+              "<SceneNode Type=\"SpriteNode\"><Properties><string Name=\"Name\" "
+              "Value=\"Bubble\"/></Properties></SceneNode>");
+  writeFile(file, text);
+  const auto problems = check(copy.string());
+  const std::string file0 = "levels/common/TemplateCollection.zscn:0: ";
+  for (const std::string& expected :
+       {file0 + "template tree: Icons child 0 (Bubble) has no child Icon",
+        file0 + "wish bubble without icon: Icons/Bubble has no sprite child Icon to show the "
+                "item's picture"}) {
+    EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end())
+        << expected << "\n"
+        << ::testing::PrintToString(problems);
+  }
 }
 
 // A scene file included with "File" that is not there is named with the including file and the

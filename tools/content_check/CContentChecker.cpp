@@ -659,6 +659,11 @@ void CContentChecker::checkScenes() {
   auto common = impl_->load(kContentTypeSceneNode, content::kCommonTemplatesPath);
   checkContract(dynamic_cast<BaseNode*>(level.get()), dynamic_cast<BaseNode*>(setting.get()),
                 dynamic_cast<BaseNode*>(common.get()));
+  auto* settingCollection =
+      kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(setting.get()));
+  auto* commonCollection = kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(common.get()));
+  checkTemplateTrees(settingCollection, commonCollection);
+  checkWishBubbles(settingCollection, commonCollection);
   checkShellScenes();
 }
 
@@ -767,6 +772,9 @@ void CContentChecker::checkContract(BaseNode* level, BaseNode* setting, BaseNode
         break;
       case RowKind::WalkRoute:
         checkWalkRoutes(row, level);
+        break;
+      case RowKind::PartState:
+        checkPartState(row, settingCollection);
         break;
       default:
         break;

@@ -78,6 +78,15 @@ class CContentChecker {
                             yvo::BaseNode* setting);
   void checkServiceAnimations(const content::ContractRow& row, yvo::BaseNode* setting);
   void checkWalkRoutes(const content::ContractRow& row, yvo::BaseNode* level);
+  // The wish icons' node tree against the names and kinds the client's code looks up in it.
+  void checkTemplateTrees(yvo::TemplateCollectionNode* setting,
+                          yvo::TemplateCollectionNode* common);
+  // Every item a client can wish shows its picture in a bubble: the bubbles have the sprite
+  // the picture is set on, and every wishable resource has a picture file.
+  void checkWishBubbles(yvo::TemplateCollectionNode* setting, yvo::TemplateCollectionNode* common);
+  void checkPartState(const content::ContractRow& row, yvo::TemplateCollectionNode* setting);
+  // Whether the character template's parts play the state; otherwise why not, in words.
+  static bool partsHoldState(yvo::BaseNode* owner, int32_t state, std::string& why);
   // The template and its state, reported as missing against the row's file otherwise.
   void requireTemplateState(const std::string& file, yvo::BaseNode* setting, int32_t templateName,
                             const std::string& state, const std::string& why);

@@ -246,9 +246,11 @@ void CContentChecker::requireTemplateState(const std::string& file, BaseNode* se
   if (!collection) return;
   BaseNode* owner = templateName == -1 ? nullptr : collection->findTemplate(templateName);
   if (!owner) return fail(file, 0, "template missing", nameText(templateName) + " (" + why + ")");
-  if (!state.empty() && !owner->getState(nameId(state.c_str())))
+  std::string parts;
+  if (!state.empty() && !partsHoldState(owner, nameId(state.c_str()), parts))
     fail(file, 0, "template state missing",
-         nameText(templateName) + ":" + state + " (" + why + ")");
+         nameText(templateName) + ":" + state + " (" + why + (parts.empty() ? "" : "; ") + parts +
+             ")");
 }
 
 void CContentChecker::checkConfigTemplates(const content::ContractRow& row, BaseNode* level,

@@ -30,6 +30,7 @@ const char* const kRequestIconObjects = R"(<ObjectConfigurations>
     <AdditionalItems><Item Name="RiWater"/><Item Name="RiTowel"/></AdditionalItems></Resource>
   <Resource><Name Value="RiWater"/><IconName Value="water"/></Resource>
   <Resource><Name Value="RiTowel"/><IconName Value="towel"/></Resource>
+  <Resource><Name Value="RiStretch"/><IconName Value="stretch"/></Resource>
   <Client><Name Value="RiGirl"/><SecondsPerHeartScene Value="1000"/>
     <AdditionalItemsRotationTime Value="4000"/>
     <ResourceTimings><Resource Name="RiDance" ServedByStaffTime="0" ServedBySelfTime="5000"/>
@@ -64,7 +65,7 @@ class ClientRequestIconTest : public ::testing::Test {
     rig_.addGroups();
     pad_ = rig_.addLocation("RiPad", 100.0f, 200.0f);
     padConfig_->name = levelName("RiPadKind");
-    for (const char* offered : {"RiDance", "RiWater", "RiTowel"}) {
+    for (const char* offered : {"RiDance", "RiWater", "RiTowel", "RiStretch"}) {
       ProvidedResource provided;
       provided.resource = levelName(offered);
       padConfig_->providedResources.append(provided);
@@ -104,11 +105,11 @@ class ClientRequestIconTest : public ::testing::Test {
   }
 
   // A client wishing the dance, which asks for the given items at half of its service.
-  GClientNode* makeClient(std::vector<const char*> requests) {
+  GClientNode* makeClient(std::vector<const char*> requests, const char* wished = "RiDance") {
     auto tree = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
     auto group = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
     auto item = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
-    item->name = levelName("RiDance");
+    item->name = levelName(wished);
     for (const char* name : requests) {
       AdditionalItem wanted;
       wanted.resource = levelName(name);
@@ -177,6 +178,29 @@ TEST_F(ClientRequestIconTest, ADueRequestShowsItsResourcesImageAndAppears) {
   client->setHovered(false);
   // The request icon has no pie, and its image is not shown on the item icons.
   EXPECT_EQ(requestIconImage(slot(client, "Item0")), "levels/common/Icons/dance.png");
+}
+
+// No picture has been made for the stretch: its bubble stays empty, and the log says which
+// resource and which file, once however often the icons are refreshed.
+TEST_F(ClientRequestIconTest, AMissingIconPictureIsLoggedOnceWithTheResourceAndThePath) {
+  ::testing::internal::CaptureStdout();
+  GClientNode* client = makeClient({}, "RiStretch");
+  client->setHovered(true);
+  client->setHovered(false);
+  tick(10);
+  GClientNode* other = makeClient({});
+  other->setHovered(true);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(slot(client, "Item0")->isVisible());
+  EXPECT_EQ(requestIconImage(slot(client, "Item0")), "-");
+  EXPECT_EQ(requestIconImage(slot(other, "Item0")), "levels/common/Icons/dance.png");
+  const std::string line =
+      "GClientNode: no icon for resource RiStretch at levels/common/Icons/stretch.png";
+  const size_t at = out.find(line);
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.find(line, at + 1), std::string::npos) << out;
+  // Pictures that exist say nothing.
+  EXPECT_EQ(out.find("no icon for resource RiDance"), std::string::npos) << out;
 }
 
 TEST_F(ClientRequestIconTest, ARefreshWithTheSameImageDoesNotAppearAgain) {

@@ -133,6 +133,21 @@ def draw_bubble(ctx, w, h, a):
     fill_outlined(ctx, UI_RAMP[4], OUTLINE, light=False)
 
 
+def draw_busybubble(ctx, w, h, a):
+    draw_bubble(ctx, w, h, a)
+    for i in range(3):
+        ellipse(ctx, w / 2 + (i - 1) * 10, (h - 10) / 2, 3.5, 3.5)
+        set_colour(ctx, OUTLINE)
+        ctx.fill()
+
+
+def draw_pie(ctx, w, h, a):
+    # Laid over the item's picture as the service runs: light enough to see the item through.
+    ellipse(ctx, w / 2, h / 2, w / 2 - 1, h / 2 - 1)
+    ctx.set_source_rgba(1.0, 0.85, 0.3, 0.55)
+    ctx.fill()
+
+
 def draw_pad(ctx, w, h, a):
     contact_shadow(ctx, w / 2 + 3, h / 2 + 5, w / 2 - 4, h / 2 - 6, 0.4)
     ellipse(ctx, w / 2, h / 2, w / 2 - 8, h / 2 - 10)

@@ -111,6 +111,45 @@ def set_states(*entries):
 
 KIND_OF = {"Scale": "vector3d", "Rotation": "vector3d", "Position": "vector3d", "TintColor": "color"}
 
+# A pose is a figure's turn and stretch together: every state of a figure part keys both, so a
+# state stopped half-way never leaves the next one a leftover tilt or squash.
+POSE_REST = {"Rotation": "0;0;0", "Scale": "1;1;1"}
+
+
+def pose(prop, frames, loops):
+    other = "Scale" if prop == "Rotation" else "Rotation"
+
+    def build(tag):
+        el = Element(tag, [("Type", "KeyFrame")])
+        bag = el.add("Properties")
+        bag.add("vector3d", [("Name", prop), ("Value", frames[0][1])], leaf=True)
+        bag.add("vector3d", [("Name", other), ("Value", POSE_REST[other])], leaf=True)
+        for k, (t, value, easing) in enumerate(frames):
+            fa = [("t", str(t))]
+            if loops and k == len(frames) - 1:
+                fa.append(("g", "0"))
+            if easing != -1:
+                fa.append(("i", str(easing)))
+            fa += [("Value0", value), ("Value1", POSE_REST[other])]
+            el.add("KeyFrame", fa, leaf=True)
+        return el
+    return build
+
+
+def figure_part(name, entry, size, hit=True, tint=None, states=(), walks=()):
+    """A part of a character's figure. The game runs a character's animations on its direct
+    children, so every part carries the states itself; each turns about the feet (the node's
+    origin), the bottom middle of its picture."""
+    w, h = size
+    part = Node("SpriteNode", name, pos=(0, 0), tint=tint, hit=None if hit else False)
+    part.sprite_texture(entry)
+    part.prop("vector2d", "PivotPoint", xml.fmt_vec(w / 2.0, float(h)))
+    for state, prop, frames, loops in states:
+        part.state(state, main=[pose(prop, frames, loops)])
+    for walk in walks:
+        part.state(walk, main=[pose("Rotation", T.WALK_FRAMES, True)])
+    return part
+
 
 def anim(prop, frames, loops=False, name=None):
     return keyframe(KIND_OF[prop], prop, frames, loops, name)
@@ -163,11 +202,30 @@ def heart_effect():
 
 def wish_icons():
     icons = Node("BaseNode", "Icons", pos=(0, -160, 50), hit=False)
-    icons.add(sprite("Bubble", "Ch_WishBubble", (-29, -50), hit=False))
-    icons.add(sprite("Icon", "Ch_Heart_Full", (-16, -46), hit=False))
-    icons.add(sprite("Icon2", "Ch_Heart_Full", (30, -40), visible=False, hit=False))
-    icons.add(sprite("Icon3", "Ch_Heart_Full", (60, -40), visible=False, hit=False))
-    icons.add(sprite("WantClick", "UI_Arrow", (-13, -78), visible=False, hit=False))
+    # The first children are the wish's items side by side, each a bubble the client's code
+    # gives the item's picture and a pie of the service's progress.
+    for i, x in enumerate(T.WISH_ITEM_X):
+        item = icons.add(sprite(T.WISH_ITEM_NAMES[i], "Ch_WishBubble", (x, -62), visible=False, hit=False))
+        # Pictures and pies stand a little deeper than their bubble, so they are drawn over it.
+        item.add(sprite("Icon", "Ch_Heart_Full", (8, 3, 1), hit=False))
+        pie = item.add(Node("GSectorSpriteNode", "ActionProgress2", pos=(8, 3, 2), visible=False, hit=False))
+        pie.prop("atlasTexture", "AtlasTexture", ROOT + "Ch_WishPie")
+        pie.prop("float", "Angle1", "0.000000")
+        pie.prop("float", "Angle2", "0.000000")
+    # An item asked for during a service: a bubble of its own that pops up.
+    request = icons.add(sprite("Icon", "Ch_WishBubble", (-32, -62), visible=False, hit=False))
+    request.add(sprite("Icon", "Ch_Heart_Full", (8, 3, 1), hit=False))
+    request.state("Appear", main=[anim("Scale", [(0, "0.6;0.6;1", -1), (120, "1.1;1.1;1", 0),
+                                                 (100, "1;1;1", 0)])])
+    highlight = icons.add(Node("BaseNode", "Item", visible=False, hit=False))
+    glow = highlight.add(sprite("Glow", "Loc_CapacityDot", (-7, -80), visible=False, hit=False))
+    glow.state("HLOn", start=[set_props(("bool", "Visible", "true"))])
+    glow.state("HLOff", start=[set_props(("bool", "Visible", "false"))])
+    glow.state("HLChange", main=[anim("Scale", [(0, "1;1;1", -1), (150, "1.4;1.4;1", 0),
+                                                (150, "1;1;1", 0)], True)])
+    icons.add(sprite("Busy", "Ch_BusyBubble", (-22, -50), visible=False, hit=False))
+    icons.add(sprite("WantBusy", "Ch_BusyBubble", (-22, -50), visible=False, hit=False))
+    icons.add(sprite("WantClick", "UI_Arrow", (-13, -90), visible=False, hit=False))
     icons.add(progress("Progress", (-32, 2), visible=False))
     return icons
 
@@ -223,27 +281,24 @@ def shared_templates():
 
 def client_template(name, kind):
     client = Node("GClientNode", name, bounds=(64, 112, 0))
-    client.add(sprite("Shadow", "Ch_Shadow", (-32, -11), hit=False))
+    parts = dict(states=T.CLIENT_STATES, walks=T.WALK_DIRECTIONS)
+    client.add(figure_part("Shadow", "Ch_Shadow", (64, 22), hit=False, **parts))
     # The figure, its top and its head are what the player presses to pick the client up.
-    client.add(sprite("Figure", "Ch_%s_Body" % kind, (-32, -112)))
+    client.add(figure_part("Figure", "Ch_%s_Body" % kind, (64, 112), **parts))
     # An additive copy of the figure: black adds nothing, a red tint marks a client in need.
-    body = sprite("Body", "Ch_%s_Body" % kind, (-32, -112), tint="FF000000", hit=False)
+    body = figure_part("Body", "Ch_%s_Body" % kind, (64, 112), hit=False, tint="FF000000", **parts)
     body.prop("int", "BlendType", "1")
     client.add(body)
-    client.add(sprite("Color", "Ch_ClientTop", (-32, -112)))
-    client.add(sprite("Head", "Ch_%s_Head" % kind, (-32, -112)))
+    client.add(figure_part("Color", "Ch_ClientTop", (64, 112), **parts))
+    client.add(figure_part("Head", "Ch_%s_Head" % kind, (64, 112), **parts))
     client.prop("string", "DefaultState", "Stand")
-    for state, prop, frames, loops in T.CLIENT_STATES:
-        client.state(state, main=[anim(prop, frames, loops)])
-    for walk in T.WALK_DIRECTIONS:
-        client.state(walk, main=[anim("Rotation", T.WALK_FRAMES, True)])
     return client
 
 
 def hero_template():
     hero = Node("GHeroNode", "Hero1", bounds=(64, 120, 0))
     hero.add(sprite("Shadow", "Ch_Shadow", (-32, -11), hit=False))
-    hero.add(sprite("Figure", "Ch_Velna", (-32, -120), hit=False))
+    hero.add(figure_part("Figure", "Ch_Velna", (64, 120), hit=False, states=T.hero_states()))
     hands = hero.add(Node("BaseNode", "CarriedIcons", hit=False))
     hands.add(sprite("Item1", "Ch_Heart_Full", (-44, -70), visible=False, hit=False))
     hands.add(sprite("Item2", "Ch_Heart_Full", (20, -70), visible=False, hit=False))
@@ -252,16 +307,6 @@ def hero_template():
     prog.add(progress("ActionProgress1", (-32, 26)))
     hero.add(Node("SoundNode", "Sound", hit=False))
     hero.prop("string", "DefaultState", "Stand")
-    start = next(st for st in T.CLIENT_STATES if st[0] == "Start")
-    hero.state("Start", main=[anim(start[1], start[2], start[3])])
-    for suffix in T.HERO_HAND_SUFFIXES:
-        hero.state("Stand" + suffix, main=[anim("Scale", [(0, "1;1;1", -1), (800, "1;1.02;1", 0),
-                                                          (800, "1;1;1", 0)], True)])
-        for walk in T.WALK_DIRECTIONS:
-            hero.state(walk + suffix, main=[anim("Rotation", T.WALK_FRAMES, True)])
-    for service in ("Dance", "Dance1", "Dance2", "Dance3", "Drink", "Wipe", "Pay", "Drop"):
-        hero.state(service, main=[anim("Scale", [(0, "1;1;1", -1), (250, "1.05;0.95;1", 0),
-                                                 (250, "1;1;1", 0)])])
     return hero
 
 

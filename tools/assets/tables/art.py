@@ -16,7 +16,10 @@ SHEETS = {
         ("Ch_Heart_Full", "heart", 22, 20, {"fill": 1.0}),
         ("Ch_Heart_Medium", "heart", 22, 20, {"fill": 0.5}),
         ("Ch_Heart_Empty", "heart", 22, 20, {"fill": 0.0}),
-        ("Ch_WishBubble", "bubble", 58, 50, {}),
+        # A wish's bubble holds the item's icon whole: its inside is a little larger than one.
+        ("Ch_WishBubble", "bubble", 64, 62, {}),
+        ("Ch_BusyBubble", "busybubble", 44, 40, {}),
+        ("Ch_WishPie", "pie", 48, 48, {}),
     ]),
     "Locations": (512, [
         ("Loc_DancePad", "pad", 150, 92, {}),

@@ -21,11 +21,16 @@ CLIENT_STATES = [
     ("MouseOver", "Scale", [(0, "1;1;1", -1), (120, "1.06;1.06;1", 0)], False),
     ("MouseOverKill", "Scale", [(0, "1.06;1.06;1", -1), (120, "1;1;1", 0)], False),
     ("KillFocus", "Scale", [(0, "1;1;1", -1), (60, "1;1;1", 0)], False),
-    ("GoodBye", "TintColor", [(0, "FFFFFFFF", -1), (600, "00FFFFFF", 0)], False),
-    ("GoodByeSad", "TintColor", [(0, "FFFFFFFF", -1), (300, "FFB0B0FF", 0), (500, "00B0B0FF", 0)], False),
-    # Three dances: a sway, a bounce and a spin-step; the game picks one per service.
+    # Leaving: a hop and a wave, or a slump, then the client shrinks away into her spot (her
+    # top keeps the colour the game tints it with, so no part fades by its tint).
+    ("GoodBye", "Scale", [(0, "1;1;1", -1), (120, "1.08;0.92;1", 0), (160, "0.94;1.1;1", 0),
+                          (320, "0;0;1", 0)], False),
+    ("GoodByeSad", "Scale", [(0, "1;1;1", -1), (300, "1.04;0.9;1", 0), (200, "1.04;0.9;1", -1),
+                             (300, "0;0;1", 0)], False),
+    # Three dances: a sway, a bounce and a spin-step; the game picks one per service. Each
+    # moves the whole figure by several pixels at the head, so a dancer is seen dancing.
     ("Dance1", "Rotation", [(0, "0;0;0", -1), (250, "0;0;12", 0), (500, "0;0;-12", 0), (250, "0;0;0", 0)], True),
-    ("Dance2", "Scale", [(0, "1;1;1", -1), (180, "1.06;0.92;1", 0), (180, "0.96;1.08;1", 0), (180, "1;1;1", 0)], True),
+    ("Dance2", "Scale", [(0, "1;1;1", -1), (180, "1.1;0.86;1", 0), (180, "0.92;1.12;1", 0), (180, "1;1;1", 0)], True),
     ("Dance3", "Rotation", [(0, "0;0;0", -1), (300, "0;0;-15", 0), (150, "0;0;0", 0), (300, "0;0;15", 0), (150, "0;0;0", 0)], True),
     ("Drink", "Scale", [(0, "1;1;1", -1), (300, "1;1.04;1", 0), (300, "1;1;1", 0)], False),
     ("Wipe", "Rotation", [(0, "0;0;0", -1), (200, "0;0;5", 0), (200, "0;0;0", 0)], False),
@@ -38,6 +43,26 @@ WALK_FRAMES = [(0, "0;0;0", -1), (150, "0;0;3", 0), (300, "0;0;-3", 0), (150, "0
 
 # The heroine carries up to two items: stand and walk states for empty hands, left, right, both.
 HERO_HAND_SUFFIXES = ["", "L", "R", "LR"]
+HERO_SERVICES = ["Dance", "Dance1", "Dance2", "Dance3", "Drink", "Wipe", "Pay", "Drop"]
+
+
+def hero_states():
+    """The heroine's states: her walk's lean, breathing and walking with each pair of hands,
+    and a short bob for each service she gives."""
+    start = next(st for st in CLIENT_STATES if st[0] == "Start")
+    states = [start]
+    for suffix in HERO_HAND_SUFFIXES:
+        states.append(("Stand" + suffix, "Scale", [(0, "1;1;1", -1), (800, "1;1.02;1", 0), (800, "1;1;1", 0)], True))
+        for walk in WALK_DIRECTIONS:
+            states.append((walk + suffix, "Rotation", WALK_FRAMES, True))
+    for service in HERO_SERVICES:
+        states.append((service, "Scale", [(0, "1;1;1", -1), (250, "1.05;0.95;1", 0), (250, "1;1;1", 0)], False))
+    return states
+
+
+# The wish's item bubbles, first among the children of "Icons", and where each stands.
+WISH_ITEM_NAMES = ["Wish1", "Wish2", "Wish3"]
+WISH_ITEM_X = [-32, 36, -100]
 
 LOCATION_STATES = ["Normal", "Action", "StopAction", "Dirty", "WantRecharge", "Recharging",
                    "RechargeEnded", "HLDraggingOn", "HLPlacedOn", "HLOff", "Show", "Hide",
