@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as the level save data into a small prepared level (queue places,
-// pads, the heroine, waves of one client kind), lets the level run a few ticks, and writes it
-// out again.
+// pads, the heroine, waves of one client kind), plays on for a few hundred ticks, so that
+// counters and times read at their limits are carried further, and writes it out again.
 #include <cstdint>
 #include <cstring>
 
@@ -54,6 +54,7 @@ const char kObjects[] = R"(<ObjectConfigurations>
   <Location><Name Value="FzPad"/><ProvidedResources><Resource Name="FzDance" MaxAmount="-1"/>
     </ProvidedResources></Location>
   <Client><Name Value="FzGirl"/><TemplateName Value="FzGirlTemplate"/>
+    <SecondsPerHeartQueue Value="1"/><SecondsPerHeartScene Value="1"/>
     <ResourceTimings><Resource Name="FzDance" ServedByStaffTime="100" ServedBySelfTime="300"/>
     <Resource Name="CheckOut" ServedByStaffTime="100"/></ResourceTimings></Client>
   <Client><Name Value="FzOdd"/><TemplateName Value="FzOddTemplate"/></Client>
@@ -134,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   reader->release();
 
-  for (int32_t i = 0; i < 20; ++i) scheduler->update(20);
+  // Six seconds of play: served orders, lost patience, finished recharges.
+  for (int32_t i = 0; i < 300; ++i) scheduler->update(20);
 
   auto* file = new yvo::CVirtualFile(u"out.xml", 1024);
   auto* writer = new yvo::CXmlStreamWriter(file);
