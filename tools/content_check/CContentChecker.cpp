@@ -716,6 +716,7 @@ void CContentChecker::checkContract(BaseNode* level, BaseNode* setting, BaseNode
   if (!level) fail(content::kLevelScenePath, 0, "scene unreadable", "no node");
   if (!settingCollection) fail(content::kSettingTemplatesPath, 0, "not a template collection", "");
   if (!commonCollection) fail(content::kCommonTemplatesPath, 0, "not a template collection", "");
+  if (settingCollection) checkActionPanels(settingCollection);
   auto findPath = &findNodePath;
   for (const auto& row : content::contractRows()) {
     switch (row.kind) {

@@ -77,6 +77,8 @@ class CContentChecker {
   void checkConfigTemplates(const content::ContractRow& row, yvo::BaseNode* level,
                             yvo::BaseNode* setting);
   void checkServiceAnimations(const content::ContractRow& row, yvo::BaseNode* setting);
+  // Every resource offered in variants has the action panel its client would show.
+  void checkActionPanels(yvo::TemplateCollectionNode* setting);
   void checkWalkRoutes(const content::ContractRow& row, yvo::BaseNode* level);
   // The template and its state, reported as missing against the row's file otherwise.
   void requireTemplateState(const std::string& file, yvo::BaseNode* setting, int32_t templateName,
