@@ -115,10 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   addNode<plimova::GLocationNode>(context, appear, "Queue1");
   addNode<plimova::GLocationNode>(context, appear, "Queue2");
   addNode<plimova::GLocationNode>(context, appear, "Hero");
-  for (const char* name : {"DancePad1", "DancePad2"}) {
-    auto* pad = addNode<plimova::GLocationNode>(context, locations, name);
-    pad->setLocationConfig(objects->findLocation(nameOf("FzPad")));
+  plimova::GLocationNode* pads[2] = {};
+  for (int32_t i = 0; i < 2; ++i) {
+    pads[i] =
+        addNode<plimova::GLocationNode>(context, locations, i == 0 ? "DancePad1" : "DancePad2");
+    pads[i]->setLocationConfig(objects->findLocation(nameOf("FzPad")));
   }
+  // The pads join the level's scene as the club's layout binds them, so that their recharges
+  // and actions run on its clock.
+  level->setSceneManager(&manager, level.get());
+  for (plimova::GLocationNode* pad : pads) pad->setLevelScene(level.get());
   level->bindChildren();
   level->buildClientWaves(config->clientsQueue, templates.get());
   level->resetLevel(true);
