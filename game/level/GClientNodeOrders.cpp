@@ -179,6 +179,8 @@ void GClientNode::nextWish() {
     boosted_ = false;
     if (!first) {
       releaseWorker();
+      // A client out of patience while choosing leaves no choice behind.
+      if (actionPanel_) showActionPanel(false);
       if (GGameLevelScene* level = levelScene()) {
         auto finished = clientsupport::makeEvent<GEventClientFinished>(this);
         level->onEvent(finished.get());

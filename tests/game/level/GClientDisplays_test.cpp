@@ -312,6 +312,7 @@ TEST_F(ClientDisplayTest, AClientLosesPatienceWhileItChooses) {
   EXPECT_NEAR(client->getHearts(), start - 0.5f, 1e-4f);
   for (int32_t i = 0; i < 100 && client->getState() == kClientChoosing; ++i) client->OnUpdate(20);
   EXPECT_EQ(client->getState(), kClientLeaving);
+  EXPECT_EQ(client->getActionPanel(), nullptr);
 }
 
 TEST_F(ClientDisplayTest, AClientSavedWhileChoosingGetsItsPanelBackOrStartsItsOrder) {
