@@ -21,6 +21,7 @@
 #include "game/level/GLocationNode.h"
 #include "game/level/GStaffNode.h"
 #include "game/level/GameNames.h"
+#include "game/level/SaturatingCount.h"
 #include "game/widgets/GMagnetMovableNode.h"
 #include "game/widgets/GShellServices.h"
 
@@ -222,6 +223,10 @@ void GClientNode::setColor(int32_t color) {
   }
 }
 
+int32_t GClientNode::totalServiceTime() const {
+  return saturatingAdd(staffServiceTime_, selfServiceTime_);
+}
+
 void GClientNode::showDebugName() {
   if (!GShellServices::get().isDebugMode() || !nameLabel_) return;
   nameLabel_->setVisible(true);
@@ -419,8 +424,8 @@ bool GClientNode::OnUpdate(uint32_t elapsed) {
       if (text->getText().size() == 0) text->setText(clientsupport::wideName(getName()));
     }
   }
-  totalTime_ += static_cast<int32_t>(elapsed);
-  stateTime_ += static_cast<int32_t>(elapsed);
+  totalTime_ = saturatingAdd(totalTime_, elapsed);
+  stateTime_ = saturatingAdd(stateTime_, elapsed);
   if (!getParent() || state_ == kClientLeaving) return false;
 
   switch (state_) {
@@ -470,6 +475,15 @@ bool GClientNode::OnUpdate(uint32_t elapsed) {
       advanceService(elapsed);
       updateWishIcons(true);
       break;
+    case kClientChoosing: {
+      // A panel nobody clicks must not hold the client, and with it the day, for ever.
+      GClientNode* held = level ? level->getHeldClient() : nullptr;
+      if (held != this && !(held && held->hasFollower(this))) {
+        updatePatience(elapsed, true);
+        if (state_ == kClientLeaving || !getParent()) return false;
+      }
+      break;
+    }
     case kClientOrderOnHold:
       if (talkers_.size() == 0) {
         startService(false, 1.0f);

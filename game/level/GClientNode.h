@@ -313,6 +313,12 @@ class GClientNode : public GCharacterNode, public IHeartIconsOwner {
   void releaseWorker();
   ResourceConfig* findResource(int32_t name) const;
   ClientWishList* chosenItemNode() const;
+  // Staff plus self service time of the order, held at the int32 range.
+  int32_t totalServiceTime() const;
+  // Without a panel to click, the order takes the first variant as the right choice.
+  void startFirstVariant(ResourceConfig* wanted);
+  // A restored client in no state it could go on from takes its wish again.
+  void restartRestoredClient();
   void drawItemRequests(ResourceConfig* resource, ClientWishList* item);
   void dropWishTree();
   void testTalkStart();

@@ -191,7 +191,7 @@ void GClientNode::updateWishIcons(bool keepImages) {
     yvo::BaseNode* pie = childNamed(child, nameOf(content::kWishProgress));
     if ((progress == 0.0f && (i == 0 || chosenItem_ == -1)) || hovered || isRequestIcon) {
       if (pie) {
-        const int32_t total = staffServiceTime_ + selfServiceTime_;
+        const int32_t total = totalServiceTime();
         if (first && progress > 0.0f && !isRequestIcon && hovered && total > 0) {
           pie->setVisible(true);
           setPieAngles(pie, 0.0f, std::round(progress / static_cast<float>(total) * 360.0f));

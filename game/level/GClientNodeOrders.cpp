@@ -179,6 +179,8 @@ void GClientNode::nextWish() {
     boosted_ = false;
     if (!first) {
       releaseWorker();
+      // A client out of patience while choosing leaves no choice behind.
+      if (actionPanel_) showActionPanel(false);
       if (GGameLevelScene* level = levelScene()) {
         auto finished = clientsupport::makeEvent<GEventClientFinished>(this);
         level->onEvent(finished.get());
@@ -269,7 +271,11 @@ void GClientNode::enterLocation(GLocationNode* location) {
     if (wanted && wanted->specificResources.size() != 0) {
       actionPanelNeeded_ = true;
       showActionPanel(true);
-      setClientState(kClientChoosing);
+      if (actionPanel_) {
+        setClientState(kClientChoosing);
+      } else {
+        startFirstVariant(wanted);
+      }
     } else if (wanted) {
       startOrder(wanted->name, -1);
     }
@@ -329,6 +335,13 @@ void GClientNode::startOrder(int32_t resource, int32_t button) {
     if (immediateRequest_ && checkRequestDue(-1, -1)) return;
   }
   setClientState(kClientAtLocation);
+}
+
+void GClientNode::startFirstVariant(ResourceConfig* wanted) {
+  if (!wanted || wanted->specificResources.size() == 0) return;
+  // No button could be the wrong one: the only choice counts as the right one.
+  rightButton_ = 0;
+  startOrder(wanted->specificResources[0], 0);
 }
 
 void GClientNode::startService(bool force, float animationSpeed) {
@@ -439,7 +452,7 @@ void GClientNode::advanceService(uint32_t elapsed) {
         worker_->showProgress(progress / static_cast<float>(staffServiceTime_));
       }
     } else if (state_ == kClientSelfServing) {
-      if (progress >= static_cast<float>(staffServiceTime_ + selfServiceTime_)) {
+      if (progress >= static_cast<float>(totalServiceTime())) {
         completeOrder(resource->name, chosenItem_);
       } else if (talkers_.size() != 0) {
         if (location_) location_->startResourceAction(item->name);

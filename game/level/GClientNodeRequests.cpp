@@ -274,7 +274,7 @@ void GClientNode::applyFirstAid() {
 bool GClientNode::isServiceDoneAndHeld() const {
   if (heldReaction_ == -1) return false;
   ClientWishList* item = chosenItemNode();
-  return !item || item->serviceProgress >= static_cast<float>(staffServiceTime_ + selfServiceTime_);
+  return !item || item->serviceProgress >= static_cast<float>(totalServiceTime());
 }
 
 }  // namespace plimova

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/device/files/IXmlStreamWriter.h"
 #include "engine/foundation/CLogWriter.h"
@@ -96,7 +98,7 @@ void GClientNode::loadState(yvo::IXmlStreamReader& reader) {
         setColor(reader.attributeInt(u"Value", 0));
       } else if (tag == u"ClientState") {
         const int32_t state = reader.attributeInt(u"Value", 0);
-        if (state >= kClientInactive && state <= kClientCheckingOut) state_ = state;
+        state_ = state >= kClientInactive && state <= kClientCheckingOut ? state : kClientInactive;
       } else if (tag == u"ClientStateTime") {
         stateTime_ = reader.attributeInt(u"Value", 0);
       } else if (tag == u"Staff") {
@@ -148,7 +150,9 @@ void GClientNode::loadState(yvo::IXmlStreamReader& reader) {
       } else if (tag == u"AdditionalStaffTime") {
         additionalStaffTime_ = reader.attributeInt(u"Value", 0);
       } else if (tag == u"ServingSpeedMul") {
-        speedMultiplier_ = reader.attributeFloat(u"Value", 1.0f);
+        const float multiplier = reader.attributeFloat(u"Value", 1.0f);
+        // A factor that is no speed would stop the order, or run it backwards, for ever.
+        speedMultiplier_ = std::isfinite(multiplier) && multiplier > 0.0f ? multiplier : 1.0f;
       } else {
         skipElement(reader);
       }
@@ -174,6 +178,25 @@ void GClientNode::loadState(yvo::IXmlStreamReader& reader) {
       startServiceAnimation(resource, 1.0f);
     }
   }
+  if (state_ == kClientChoosing) {
+    // The panel is no part of the save: it is shown again, or the order starts without it.
+    ResourceConfig* wanted = getWantedResource();
+    if (wanted && wanted->specificResources.size() != 0) {
+      actionPanelNeeded_ = true;
+      showActionPanel(true);
+      if (!actionPanel_) startFirstVariant(wanted);
+    } else {
+      restartRestoredClient();
+    }
+  } else if (state_ == kClientInactive) {
+    restartRestoredClient();
+  }
+}
+
+void GClientNode::restartRestoredClient() {
+  showActionPanel(false);
+  actionPanelNeeded_ = false;
+  nextWish();
 }
 
 void GClientNode::loadAdditionalItemRequests(yvo::IXmlStreamReader& reader) {

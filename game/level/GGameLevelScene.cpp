@@ -8,6 +8,7 @@
 #include "game/level/GGameLevelSceneHeartFlight.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/LevelConfig.h"
+#include "game/level/MiniGameConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/widgets/GShellServices.h"
 #include "platform/Keyboard.h"
@@ -32,7 +33,12 @@ GGameLevelScene::GGameLevelScene(const yvo::NodeCreationContext& context, yvo::B
                                  yvo::ISceneManager* sceneManager)
     : SceneNode(context, parent, sceneManager),
       ITimedCallback(kUpdatePeriod),
-      random_(yvo::RefPointer<yvo::CRandom>::adopt(new yvo::CRandom())) {}
+      random_(yvo::RefPointer<yvo::CRandom>::adopt(new yvo::CRandom())) {
+  // The mini-games read their levels from these tables.
+  MiniGameConfiguration::loadRoul();
+  MiniGameConfiguration::loadDance();
+  MiniGameConfiguration::loadBall();
+}
 
 GGameLevelScene::~GGameLevelScene() {
   attach(nullptr);

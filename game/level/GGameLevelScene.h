@@ -357,6 +357,8 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   // Day loop steps.
   void sendDelayedMessages(uint32_t elapsed);
   bool runDay(uint32_t elapsed);
+  // "LevelTime" in ms; below 1 the day has no length of its own.
+  int32_t dayLength() const;
   void walkWaves(uint32_t elapsed, bool& wavesPending);
   bool isClubEmpty() const;
   // Save data steps.

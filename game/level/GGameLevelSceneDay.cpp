@@ -90,11 +90,15 @@ bool GGameLevelScene::OnUpdate(uint32_t elapsed) {
   return true;
 }
 
+int32_t GGameLevelScene::dayLength() const {
+  const int32_t levelTime = levelConfig_ ? levelConfig_->levelTime : 0;
+  return yvo::saturateToInt(static_cast<double>(levelTime) * 1000.0);
+}
+
 bool GGameLevelScene::runDay(uint32_t elapsed) {
   const bool wasOver = dayOver_;
   if (dayClock_ == 0) playCue("DayStarted", false);
-  const int32_t levelTime = levelConfig_ ? levelConfig_->levelTime : 0;
-  const int32_t limit = yvo::saturateToInt(static_cast<double>(levelTime) * 1000.0);
+  const int32_t limit = dayLength();
   dayClock_ = addClamped(dayClock_, elapsed);
   if (dayClock_ >= limit && limit > 0) dayOver_ = true;
 

@@ -15,6 +15,7 @@
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/ProvidedResource.h"
 #include "game/level/ResourceConfig.h"
+#include "game/level/SaturatingCount.h"
 #include "game/widgets/GShellServices.h"
 
 namespace plimova {
@@ -140,10 +141,10 @@ bool GGameLevelScene::OnClientFinished(GEventClientFinished* event) {
   if (client != nullptr) {
     const float hearts = client->getHearts();
     if (hearts > 0.0f) {
-      ++servedClients_;
+      servedClients_ = saturatingAdd(servedClients_, 1);
       levelHearts_ += std::ceil(hearts);
     } else {
-      ++lostClients_;
+      lostClients_ = saturatingAdd(lostClients_, 1);
     }
     if (!tutorialActive_) {
       bool found = false;

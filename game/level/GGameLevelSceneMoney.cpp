@@ -9,6 +9,7 @@
 #include "game/level/LevelConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/ResourceConfig.h"
+#include "game/level/SaturatingCount.h"
 #include "game/widgets/GShellServices.h"
 
 namespace plimova {
@@ -134,7 +135,7 @@ void GGameLevelScene::addChainBonus(int32_t item, const yvo::Vector3d& position)
     chainSize_ = 1;
     return;
   }
-  ++chainSize_;
+  chainSize_ = saturatingAdd(chainSize_, 1);
   if (!levelConfig_ || !levelConfig_->chainBonuses) return;
   auto found = levelConfig_->chainBonuses->entries.find(key);
   if (found.atEnd()) return;

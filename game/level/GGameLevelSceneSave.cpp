@@ -182,7 +182,10 @@ void GGameLevelScene::readSaveData(yvo::IXmlStreamReader& reader) {
       } else if (tag == u"LostClients") {
         lostClients_ = reader.attributeInt(u"Value", lostClients_);
       } else if (tag == u"ElapsedTime") {
-        dayClock_ = reader.attributeInt(u"Value", dayClock_);
+        // A clock far before the start would hold the day open for weeks.
+        const int32_t length = dayLength();
+        const int32_t clock = reader.attributeInt(u"Value", dayClock_);
+        dayClock_ = clock < 0 ? 0 : length > 0 && clock > length ? length : clock;
       } else if (tag == u"ChainSize") {
         chainSize_ = reader.attributeInt(u"Value", chainSize_);
       } else if (tag == u"Money") {

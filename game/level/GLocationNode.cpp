@@ -17,6 +17,7 @@
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/ProvidedResource.h"
 #include "game/level/ResourceConfig.h"
+#include "game/level/SaturatingCount.h"
 
 namespace plimova {
 
@@ -289,7 +290,7 @@ void GLocationNode::playRechargedAnimation() {
 
 void GLocationNode::setColor(int32_t color) {
   const int32_t old = getColor();
-  colorChain_ = color == old && color != 0 ? colorChain_ + 1 : 1;
+  colorChain_ = color == old && color != 0 ? saturatingAdd(colorChain_, 1) : 1;
   GObjectNode::setColor(color);
   showColor(old);
 }

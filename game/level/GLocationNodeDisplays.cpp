@@ -13,6 +13,7 @@
 #include "game/level/GameNames.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
+#include "game/level/SaturatingCount.h"
 
 // What a location shows: its colour and colour chain, the indicator row, the heroine's queued
 // visits, the stock as capacity states and the recharge bar.
@@ -266,7 +267,7 @@ void GLocationNode::updateRechargeProgress() {
   if (!rechargeBar_) return;
   if (state_ == kLocationStaffRecharging || state_ == kLocationSelfRecharging) {
     rechargeBar_->setVisible(true);
-    rechargeBar_->setMaxValue(static_cast<float>(staffPart_ + selfPart_));
+    rechargeBar_->setMaxValue(static_cast<float>(saturatingAdd(staffPart_, selfPart_)));
     rechargeBar_->setValue(static_cast<float>(stateTime_));
     return;
   }

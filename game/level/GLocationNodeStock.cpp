@@ -7,6 +7,7 @@
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/ResourceConfig.h"
+#include "game/level/SaturatingCount.h"
 
 // The location's stock: resource actions, consumption, recharges by a worker and by itself,
 // dirt, and the timed callback that runs them.
@@ -97,7 +98,8 @@ bool GLocationNode::startStaffRecharge(GStaffNode* worker) {
 }
 
 void GLocationNode::refillStock(uint32_t elapsed) {
-  const int32_t total = config_ ? config_->selfRechargeTime + config_->staffRechargeTime : 0;
+  const int32_t total =
+      config_ ? saturatingAdd(config_->selfRechargeTime, config_->staffRechargeTime) : 0;
   for (LocationStockEntry& entry : stock_) {
     const float maximum = static_cast<float>(entry.maximumAmount);
     if (!entry.isLimited() || entry.amount >= maximum) continue;
@@ -122,7 +124,7 @@ bool GLocationNode::OnUpdate(uint32_t elapsed) {
   GGameLevelScene* level = getLevelScene();
   if (level && level->isDayClockStopped()) return true;
   yvo::EventTargetGuard self(this);
-  stateTime_ += static_cast<int32_t>(elapsed);
+  stateTime_ = saturatingAdd(stateTime_, elapsed);
   if (!getParent()) return false;
   if (indicatorTimer_ > 0) {
     indicatorTimer_ -= static_cast<int32_t>(elapsed);
@@ -140,7 +142,7 @@ bool GLocationNode::OnUpdate(uint32_t elapsed) {
     state_ = kLocationSelfRecharging;
     if (worker) worker->collectGarbage(this);
   } else if (state == kLocationStaffRecharging || state == kLocationSelfRecharging) {
-    if (stateTime_ < staffPart_ + selfPart_) {
+    if (stateTime_ < saturatingAdd(staffPart_, selfPart_)) {
       refillStock(elapsed);
     } else {
       finishRecharge();

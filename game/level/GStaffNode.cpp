@@ -8,6 +8,7 @@
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
+#include "game/level/SaturatingCount.h"
 #include "game/level/StaffConfig.h"
 #include "game/level/UpgradesConfiguration.h"
 
@@ -96,7 +97,7 @@ void GStaffNode::setUpgradeMode(bool on, void* context, UpgradeStep* current, Up
 bool GStaffNode::OnUpdate(uint32_t elapsed) {
   yvo::EventTargetGuard self(this);
   GCharacterNode::OnUpdate(elapsed);
-  stateTime_ += static_cast<int32_t>(elapsed);
+  stateTime_ = saturatingAdd(stateTime_, elapsed);
   if (staffState_ == kStaffIdle && getPath().size() <= 1) {
     setIdleCountdown(getIdleCountdown() - static_cast<int32_t>(elapsed));
     if (getIdleCountdown() < 1) {

@@ -1,44 +1,17 @@
 #include "game/minigames/GMiniGameBallScene.h"
 
 #include "engine/device/content/CContentManager.h"
-#include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/widgets/ButtonNode.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/SpriteNode.h"
-#include "game/content/GContentContract.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GameNames.h"
 #include "game/minigames/MiniGameNodes.h"
 #include "game/widgets/EffectNodeSupport.h"
 
 namespace plimova {
-
-namespace {
-
-constexpr const char* kBallConfigurationPath = content::kBallConfigurationPath;
-
-class BallConfigurationReader : public MiniGameConfigurationReader {
- public:
-  explicit BallConfigurationReader(yvo::Array<GMiniGameBallLevelConfig>& table) : table_(table) {}
-
- protected:
-  void beginLevel() override { table_.append(GMiniGameBallLevelConfig()); }
-  void readValue(const yvo::WString& name, const yvo::IXmlStreamReader& reader) override {
-    GMiniGameBallLevelConfig& record = table_[table_.size() - 1];
-    if (name == yvo::WString(u"ImageFilenames")) {
-      record.imageFilenames.append(yvo::String(reader.attributeText(u"value").c_str()));
-    } else if (name == yvo::WString(u"CorrectImagePngPrefixPath")) {
-      record.correctImagePngPrefixPath = yvo::String(reader.attributeText(u"value").c_str());
-    }
-  }
-
- private:
-  yvo::Array<GMiniGameBallLevelConfig>& table_;
-};
-
-}  // namespace
 
 GMiniGameBallScene::GMiniGameBallScene(const yvo::NodeCreationContext& context,
                                        yvo::BaseNode* parent, yvo::ISceneManager* sceneManager)
@@ -53,19 +26,12 @@ const yvo::WString& GMiniGameBallScene::className() {
   return *name;
 }
 
-yvo::Array<GMiniGameBallLevelConfig>& GMiniGameBallScene::table() {
-  static auto* records = new yvo::Array<GMiniGameBallLevelConfig>();
-  return *records;
-}
-
 const yvo::Array<GMiniGameBallLevelConfig>& GMiniGameBallScene::configuration() {
-  return table();
+  return MiniGameConfiguration::ball();
 }
 
 void GMiniGameBallScene::loadConfiguration() {
-  table().clear();
-  BallConfigurationReader reader(table());
-  reader.read(kBallConfigurationPath);
+  MiniGameConfiguration::loadBall();
 }
 
 yvo::BaseNode* GMiniGameBallScene::clone(yvo::BaseNode* parent,
@@ -93,7 +59,7 @@ void GMiniGameBallScene::OnLoaded() {
 
 void GMiniGameBallScene::start(const GMiniGameStartParams& params) {
   GMiniGameScene::start(params);
-  const GMiniGameBallLevelConfig* record = miniGameRecordAt(table(), params.levelIndex);
+  const GMiniGameBallLevelConfig* record = miniGameRecordAt(configuration(), params.levelIndex);
   if (!record) return;
   // Without a client the colour index is 0, the neutral picture.
   const int32_t color = client_ ? client_->getColor() : 0;

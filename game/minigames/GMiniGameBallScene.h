@@ -2,8 +2,8 @@
 
 #include "engine/foundation/Array.h"
 #include "engine/foundation/String.h"
+#include "game/level/MiniGameConfiguration.h"
 #include "game/minigames/GMiniGameScene.h"
-#include "game/minigames/MiniGameConfiguration.h"
 
 namespace plimova {
 
@@ -42,8 +42,6 @@ class GMiniGameBallScene : public GMiniGameScene {
   virtual void setBallImage(yvo::BaseNode* ball, const yvo::String& path);
 
  private:
-  static yvo::Array<GMiniGameBallLevelConfig>& table();
-
   yvo::Array<yvo::BaseNode*> balls_;
   yvo::BaseNode* correctBall_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "game/minigames/GMiniGameDanceScene.h"
 
 #include "engine/device/content/CContentManager.h"
-#include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/CEventNode.h"
@@ -9,7 +8,6 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/SpriteNode.h"
-#include "game/content/GContentContract.h"
 #include "game/level/GClientNode.h"
 #include "game/minigames/MiniGameNodes.h"
 #include "game/widgets/EffectNodeSupport.h"
@@ -18,27 +16,7 @@ namespace plimova {
 
 namespace {
 
-constexpr const char* kDanceConfigurationPath = content::kDanceConfigurationPath;
 constexpr const char16_t* kBlockImage = u"levels/minigames/dance/block_c.png";
-
-class DanceConfigurationReader : public MiniGameConfigurationReader {
- public:
-  explicit DanceConfigurationReader(yvo::Array<GMiniGameDanceLevelConfig>& table) : table_(table) {}
-
- protected:
-  void beginLevel() override { table_.append(GMiniGameDanceLevelConfig()); }
-  void readValue(const yvo::WString& name, const yvo::IXmlStreamReader& reader) override {
-    GMiniGameDanceLevelConfig& record = table_[table_.size() - 1];
-    if (name == yvo::WString(u"BlockWidths")) {
-      record.blockWidths.append(static_cast<float>(reader.attributeInt(u"value", 0)));
-    } else if (name == yvo::WString(u"speed")) {
-      record.speed = static_cast<float>(reader.attributeInt(u"value", 0));
-    }
-  }
-
- private:
-  yvo::Array<GMiniGameDanceLevelConfig>& table_;
-};
 
 }  // namespace
 
@@ -55,19 +33,12 @@ const yvo::WString& GMiniGameDanceScene::className() {
   return *name;
 }
 
-yvo::Array<GMiniGameDanceLevelConfig>& GMiniGameDanceScene::table() {
-  static auto* records = new yvo::Array<GMiniGameDanceLevelConfig>();
-  return *records;
-}
-
 const yvo::Array<GMiniGameDanceLevelConfig>& GMiniGameDanceScene::configuration() {
-  return table();
+  return MiniGameConfiguration::dance();
 }
 
 void GMiniGameDanceScene::loadConfiguration() {
-  table().clear();
-  DanceConfigurationReader reader(table());
-  reader.read(kDanceConfigurationPath);
+  MiniGameConfiguration::loadDance();
 }
 
 yvo::BaseNode* GMiniGameDanceScene::clone(yvo::BaseNode* parent,
@@ -94,7 +65,7 @@ void GMiniGameDanceScene::OnLoaded() {
 
 void GMiniGameDanceScene::start(const GMiniGameStartParams& params) {
   GMiniGameScene::start(params);
-  const GMiniGameDanceLevelConfig* record = miniGameRecordAt(table(), params.levelIndex);
+  const GMiniGameDanceLevelConfig* record = miniGameRecordAt(configuration(), params.levelIndex);
   if (record) {
     widthQueue_ = record->blockWidths;
     speed_ = record->speed;

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/foundation/Array.h"
+#include "game/level/MiniGameConfiguration.h"
 #include "game/minigames/GMiniGameScene.h"
-#include "game/minigames/MiniGameConfiguration.h"
 
 namespace yvo {
 class SpriteNode;
@@ -60,8 +60,6 @@ class GMiniGameDanceScene : public GMiniGameScene {
   virtual float spawnSegment(float offset, float length);
 
  private:
-  static yvo::Array<GMiniGameDanceLevelConfig>& table();
-
   yvo::Array<yvo::SpriteNode*> pieces_;
   yvo::BaseNode* blocksNode_ = nullptr;
   yvo::BaseNode* line_ = nullptr;

@@ -1,12 +1,10 @@
 #include "game/minigames/GMiniGameRoulScene.h"
 
-#include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/widgets/TextNode.h"
-#include "game/content/GContentContract.h"
 #include "game/minigames/MiniGameNodes.h"
 #include "game/widgets/EffectNodeSupport.h"
 #include "game/widgets/GEllipseSectorNode.h"
@@ -15,25 +13,7 @@ namespace plimova {
 
 namespace {
 
-constexpr const char* kRoulConfigurationPath = content::kRoulConfigurationPath;
 constexpr float kTwisterScale = 1.0f / 4294967296.0f;
-
-class RoulConfigurationReader : public MiniGameConfigurationReader {
- public:
-  explicit RoulConfigurationReader(yvo::Array<GMiniGameRoulLevelConfig>& table) : table_(table) {}
-
- protected:
-  void beginLevel() override { table_.append(GMiniGameRoulLevelConfig()); }
-  void readValue(const yvo::WString& name, const yvo::IXmlStreamReader& reader) override {
-    GMiniGameRoulLevelConfig& record = table_[table_.size() - 1];
-    if (name == yvo::WString(u"angle1")) record.angle1 = reader.attributeInt(u"value", 0);
-    if (name == yvo::WString(u"angle2")) record.angle2 = reader.attributeInt(u"value", 0);
-    if (name == yvo::WString(u"speed")) record.speed = reader.attributeInt(u"value", 0);
-  }
-
- private:
-  yvo::Array<GMiniGameRoulLevelConfig>& table_;
-};
 
 // A twister draw as a share of a full turn, in degrees from 0 up to 360.
 float twisterTurn() {
@@ -55,19 +35,12 @@ const yvo::WString& GMiniGameRoulScene::className() {
   return *name;
 }
 
-yvo::Array<GMiniGameRoulLevelConfig>& GMiniGameRoulScene::table() {
-  static auto* records = new yvo::Array<GMiniGameRoulLevelConfig>();
-  return *records;
-}
-
 const yvo::Array<GMiniGameRoulLevelConfig>& GMiniGameRoulScene::configuration() {
-  return table();
+  return MiniGameConfiguration::roul();
 }
 
 void GMiniGameRoulScene::loadConfiguration() {
-  table().clear();
-  RoulConfigurationReader reader(table());
-  reader.read(kRoulConfigurationPath);
+  MiniGameConfiguration::loadRoul();
 }
 
 yvo::BaseNode* GMiniGameRoulScene::clone(yvo::BaseNode* parent,
@@ -98,7 +71,7 @@ void GMiniGameRoulScene::start(const GMiniGameStartParams& params) {
   startAngle_ = yvo::saturateToInt(twisterTurn());
   needleAngle_ = yvo::saturateToInt(twisterTurn() + static_cast<float>(startAngle_));
   GMiniGameScene::start(params);
-  const GMiniGameRoulLevelConfig* record = miniGameRecordAt(table(), params.levelIndex);
+  const GMiniGameRoulLevelConfig* record = miniGameRecordAt(configuration(), params.levelIndex);
   angle1_ = record ? record->angle1 : 20;
   angle2_ = record ? record->angle2 : 40;
   speed_ = record ? record->speed : 10;

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/foundation/Array.h"
+#include "game/level/MiniGameConfiguration.h"
 #include "game/minigames/GMiniGameScene.h"
-#include "game/minigames/MiniGameConfiguration.h"
 
 namespace yvo {
 class TextNode;
@@ -56,8 +56,6 @@ class GMiniGameRoulScene : public GMiniGameScene {
   int32_t getCountdown() const { return countdown_; }
 
  private:
-  static yvo::Array<GMiniGameRoulLevelConfig>& table();
-
   yvo::BaseNode* needleNode_ = nullptr;
   GEllipseSectorNode* sectors_[3] = {};
   yvo::TextNode* infoText_ = nullptr;

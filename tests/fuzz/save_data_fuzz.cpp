@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as the level save data into a small prepared level (queue places,
-// pads, the heroine, waves of one client kind), lets the level run a few ticks, and writes it
-// out again.
+// pads, the heroine, waves of one client kind), plays on for a few hundred ticks, so that
+// counters and times read at their limits are carried further, and writes it out again.
 #include <cstdint>
 #include <cstring>
 
@@ -54,6 +54,7 @@ const char kObjects[] = R"(<ObjectConfigurations>
   <Location><Name Value="FzPad"/><ProvidedResources><Resource Name="FzDance" MaxAmount="-1"/>
     </ProvidedResources></Location>
   <Client><Name Value="FzGirl"/><TemplateName Value="FzGirlTemplate"/>
+    <SecondsPerHeartQueue Value="1"/><SecondsPerHeartScene Value="1"/>
     <ResourceTimings><Resource Name="FzDance" ServedByStaffTime="100" ServedBySelfTime="300"/>
     <Resource Name="CheckOut" ServedByStaffTime="100"/></ResourceTimings></Client>
   <Client><Name Value="FzOdd"/><TemplateName Value="FzOddTemplate"/></Client>
@@ -114,10 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   addNode<plimova::GLocationNode>(context, appear, "Queue1");
   addNode<plimova::GLocationNode>(context, appear, "Queue2");
   addNode<plimova::GLocationNode>(context, appear, "Hero");
-  for (const char* name : {"DancePad1", "DancePad2"}) {
-    auto* pad = addNode<plimova::GLocationNode>(context, locations, name);
-    pad->setLocationConfig(objects->findLocation(nameOf("FzPad")));
+  plimova::GLocationNode* pads[2] = {};
+  for (int32_t i = 0; i < 2; ++i) {
+    pads[i] =
+        addNode<plimova::GLocationNode>(context, locations, i == 0 ? "DancePad1" : "DancePad2");
+    pads[i]->setLocationConfig(objects->findLocation(nameOf("FzPad")));
   }
+  // The pads join the level's scene as the club's layout binds them, so that their recharges
+  // and actions run on its clock.
+  level->setSceneManager(&manager, level.get());
+  for (plimova::GLocationNode* pad : pads) pad->setLevelScene(level.get());
   level->bindChildren();
   level->buildClientWaves(config->clientsQueue, templates.get());
   level->resetLevel(true);
@@ -134,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   reader->release();
 
-  for (int32_t i = 0; i < 20; ++i) scheduler->update(20);
+  // Six seconds of play: served orders, lost patience, finished recharges.
+  for (int32_t i = 0; i < 300; ++i) scheduler->update(20);
 
   auto* file = new yvo::CVirtualFile(u"out.xml", 1024);
   auto* writer = new yvo::CXmlStreamWriter(file);

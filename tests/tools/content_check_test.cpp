@@ -151,6 +151,16 @@ const BrokenCopy kBrokenCopies[] = {
     {"a wish-list filter the game does not know", "levels/common/ClientWishListConfigs.xml",
      "Filter=\"Any\"", "Filter=\"Either\"",
      "levels/common/ClientWishListConfigs.xml:14: unknown wish-list filter: Either"},
+    {"a resource of two variants without its panel", "levels/common/ResourceConfigs.xml",
+     "<Name Value=\"CheckOut\"/>",
+     "<Name Value=\"CheckOut\"/><SpecificResources Value=\"Dance;Water\"/>",
+     "levels/common/ResourceConfigs.xml:0: action panel missing: ActionPanel2 (Resource CheckOut "
+     "has 2 SpecificResources)"},
+    {"a resource of four variants without its panel", "levels/common/ResourceConfigs.xml",
+     "<Name Value=\"CheckOut\"/>",
+     "<Name Value=\"CheckOut\"/><SpecificResources Value=\"Dance;Water;Towel;Dance\"/>",
+     "levels/common/ResourceConfigs.xml:0: action panel missing: ActionPanel3 (Resource CheckOut "
+     "has 4 SpecificResources)"},
     {"a location's cue missing", "sounds/SoundPack.xml", "Name=\"Refilled\"", "Name=\"Refilled2\"",
      "sounds/SoundPack.xml:0: cue missing: Refilled (RechargedCue"},
     {"a roulette value without value", "levels/minigames/roul/MiniGameConfiguration.xml",

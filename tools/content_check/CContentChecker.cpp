@@ -14,6 +14,7 @@
 #include "engine/device/content/CImageTexture.h"
 #include "engine/device/content/CSoundLoadersRegistry.h"
 #include "engine/device/core/CDeviceParameters.h"
+#include "engine/device/core/CYVODevice.h"
 #include "engine/device/files/CFilesManager.h"
 #include "engine/device/files/CXmlStreamReader.h"
 #include "engine/device/profiles/CDictionary.h"
@@ -190,6 +191,24 @@ bool isOneOf(const std::string& name, std::initializer_list<const char*> names) 
 
 }  // namespace
 
+namespace {
+
+// While the check runs, the global device reads the mounted content: a level scene made by the
+// check reads the mini-game tables through it, from the content checked.
+class CheckDevice : public CYVODevice {
+ public:
+  explicit CheckDevice(CFilesManager* files) : previous_(getDevice()) {
+    filesManager_ = RefPointer<IFilesManager>::retain(files);
+    setGlobalDevice(this);
+  }
+  ~CheckDevice() override { setGlobalDevice(previous_); }
+
+ private:
+  CYVODevice* previous_;
+};
+
+}  // namespace
+
 struct CContentChecker::Impl {
   RefPointer<CFilesManager> files = RefPointer<CFilesManager>::adopt(new CFilesManager());
   RefPointer<CheckVideoDriver> video = RefPointer<CheckVideoDriver>::adopt(new CheckVideoDriver());
@@ -252,6 +271,7 @@ bool CContentChecker::exists(const std::string& path) {
 
 bool CContentChecker::run() {
   using content::RowKind;
+  CheckDevice device(impl_->files.get());
   for (const auto& row : content::contractRows()) {
     if (row.kind == RowKind::File && !exists(row.file)) fail(row.file, 0, "file missing", row.name);
   }
@@ -721,6 +741,7 @@ void CContentChecker::checkContract(BaseNode* level, BaseNode* setting, BaseNode
   if (!level) fail(content::kLevelScenePath, 0, "scene unreadable", "no node");
   if (!settingCollection) fail(content::kSettingTemplatesPath, 0, "not a template collection", "");
   if (!commonCollection) fail(content::kCommonTemplatesPath, 0, "not a template collection", "");
+  if (settingCollection) checkActionPanels(settingCollection);
   auto findPath = &findNodePath;
   for (const auto& row : content::contractRows()) {
     switch (row.kind) {

@@ -77,6 +77,8 @@ class CContentChecker {
   void checkConfigTemplates(const content::ContractRow& row, yvo::BaseNode* level,
                             yvo::BaseNode* setting);
   void checkServiceAnimations(const content::ContractRow& row, yvo::BaseNode* setting);
+  // Every resource offered in variants has the action panel its client would show.
+  void checkActionPanels(yvo::TemplateCollectionNode* setting);
   void checkWalkRoutes(const content::ContractRow& row, yvo::BaseNode* level);
   // The wish icons' node tree against the names and kinds the client's code looks up in it.
   void checkTemplateTrees(yvo::TemplateCollectionNode* setting,

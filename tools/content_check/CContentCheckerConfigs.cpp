@@ -340,6 +340,22 @@ void CContentChecker::checkServiceAnimations(const content::ContractRow& row, Ba
   }
 }
 
+// A client whose wish comes in variants waits on a panel of two or three buttons; without the
+// panel's template it cannot be offered the choice.
+void CContentChecker::checkActionPanels(TemplateCollectionNode* setting) {
+  if (!objects_) return;
+  const auto& resources = objects_->getResources();
+  for (auto it = resources.begin(); it != resources.end(); ++it) {
+    const uint32_t variants = it->value->specificResources.size();
+    if (variants < 2) continue;
+    const char* panel = variants < 3 ? "ActionPanel2" : "ActionPanel3";
+    if (!setting->findTemplate(nameId(panel)))
+      fail(content::kObjectConfigurationFiles[0], 0, "action panel missing",
+           std::string(panel) + " (Resource " + nameText(it->key) + " has " +
+               std::to_string(variants) + " SpecificResources)");
+  }
+}
+
 // Walk-grid routes.
 
 void CContentChecker::checkWalkRoutes(const content::ContractRow& row, BaseNode* levelNode) {

@@ -37,6 +37,9 @@ const char* const kDisplayObjects = R"(<ObjectConfigurations>
     <MiniGameHeartsBoostFail Value="0.5"/></Resource>
   <Resource><Name Value="DsPolka"/></Resource>
   <Client><Name Value="HipHop"/></Client>
+  <Client><Name Value="DsImpatient"/><InitialHearts Value="2"/><SecondsPerHeartScene Value="1"/>
+    <ResourceTimings><Resource Name="DsDance" ServedByStaffTime="2000" ServedBySelfTime="5000"/>
+    </ResourceTimings></Client>
   <Client><Name Value="DsGirl"/><SecondsPerHeartQueue Value="1000"/>
     <ResourceTimings><Resource Name="DsDance" ServedByStaffTime="2000" ServedBySelfTime="5000"/>
     </ResourceTimings></Client>
@@ -263,6 +266,81 @@ TEST_F(ClientDisplayTest, PickingTheRightButtonGivesTheFullBonusAndAnyOtherTheFa
     EXPECT_EQ(client->getOrderResource()->name, levelName(picked[pick]));
     EXPECT_EQ(client->getStaffServiceTime(), 2000);
     client->enterLocation(nullptr);
+  }
+}
+
+TEST_F(ClientDisplayTest, WithoutAPanelToShowTheOrderTakesTheFirstVariant) {
+  ResourceConfig* dance = rig_.objects->findResource(levelName("DsDance"));
+  struct Case {
+    const char* label;
+    std::vector<const char*> variants;
+    bool templates;
+  };
+  const Case cases[] = {
+      {"one variant", {"DsSalsa"}, true},
+      {"two variants, no panel template", {"DsSalsa", "DsTango"}, false},
+      {"three variants, no panel template", {"DsSalsa", "DsTango", "DsWaltz"}, false}};
+  for (const Case& c : cases) {
+    dance->specificResources.clear();
+    for (const char* variant : c.variants) dance->specificResources.append(levelName(variant));
+    GClientNode* client = makeClient("DsNoPanel");
+    if (!c.templates) rig_.manager.templates.reset();
+    client->enterLocation(pad_);
+    rig_.manager.templates = templates_;
+    EXPECT_EQ(client->getActionPanel(), nullptr) << c.label;
+    EXPECT_EQ(client->getState(), kClientAtLocation) << c.label;
+    ASSERT_NE(client->getOrderResource(), nullptr) << c.label;
+    EXPECT_EQ(client->getOrderResource()->name, levelName("DsSalsa")) << c.label;
+    // No button could be the wrong one.
+    EXPECT_EQ(client->getOrderHeartsBonus(), 2.0f) << c.label;
+    EXPECT_EQ(client->getStaffServiceTime(), 2000) << c.label;
+    client->enterLocation(nullptr);
+  }
+}
+
+TEST_F(ClientDisplayTest, AClientLosesPatienceWhileItChooses) {
+  ResourceConfig* dance = rig_.objects->findResource(levelName("DsDance"));
+  for (const char* variant : {"DsSalsa", "DsTango"}) {
+    dance->specificResources.append(levelName(variant));
+  }
+  GClientNode* client = makeClient("DsSlow", "DsDance", "DsImpatient");
+  client->enterLocation(pad_);
+  ASSERT_EQ(client->getState(), kClientChoosing);
+  const float start = client->getHearts();
+  for (int32_t i = 0; i < 25; ++i) client->OnUpdate(20);
+  EXPECT_EQ(client->getState(), kClientChoosing);
+  EXPECT_NEAR(client->getHearts(), start - 0.5f, 1e-4f);
+  for (int32_t i = 0; i < 100 && client->getState() == kClientChoosing; ++i) client->OnUpdate(20);
+  EXPECT_EQ(client->getState(), kClientLeaving);
+  EXPECT_EQ(client->getActionPanel(), nullptr);
+}
+
+TEST_F(ClientDisplayTest, AClientSavedWhileChoosingGetsItsPanelBackOrStartsItsOrder) {
+  ResourceConfig* dance = rig_.objects->findResource(levelName("DsDance"));
+  for (const char* variant : {"DsSalsa", "DsTango"}) {
+    dance->specificResources.append(levelName(variant));
+  }
+  const char* const saved =
+      "<Client Name=\"DsSaved\"><ClientState Value=\"10\"/><CurrentOrderIndex Value=\"0\"/>"
+      "</Client>";
+  for (bool templates : {true, false}) {
+    GClientNode* client = makeClient("DsSaved");
+    ASSERT_EQ(client->getChosenItem(), 0);
+    if (!templates) rig_.manager.templates.reset();
+    yvo::IXmlStreamReader* reader = yvo::testing::readerOnFirstElement(saved);
+    client->loadState(*reader);
+    reader->release();
+    rig_.manager.templates = templates_;
+    if (templates) {
+      EXPECT_EQ(client->getState(), kClientChoosing);
+      ASSERT_NE(client->getActionPanel(), nullptr);
+      EXPECT_TRUE(click(client, "Button2"));
+      EXPECT_EQ(client->getOrderResource()->name, levelName("DsTango"));
+    } else {
+      EXPECT_EQ(client->getActionPanel(), nullptr);
+      EXPECT_EQ(client->getState(), kClientAtLocation);
+      EXPECT_EQ(client->getOrderResource()->name, levelName("DsSalsa"));
+    }
   }
 }
 

@@ -354,5 +354,56 @@ TEST_F(ClientFixture, SingleClientOutOfRangeLeavesNoQueueRecord) {
   }
 }
 
+TEST_F(ClientFixture, ARestoredClientInNoStateItCanGoOnFromTakesItsWishAgain) {
+  // As the level makes a client from its save element: bound before its data, so it has taken
+  // no wish yet.
+  const char* const states[] = {"0", "12", "-3", nullptr};
+  for (const char* state : states) {
+    auto* client = new GClientNode(rig_.context, rig_.characters, nullptr);
+    client->setLevelScene(rig_.level.get());
+    client->setClientData(objects_->findClient(nameId("CnGirl")), nullptr, nullptr);
+    client->release();
+    std::string text =
+        "<Client Name=\"CnR\">"
+        "<ClientWishList><Resource><Resource Name=\"CnDance\"/></Resource>"
+        "</ClientWishList>";
+    if (state) text += std::string("<ClientState Value=\"") + state + "\"/>";
+    readClient(client, text + "<Hearts Value=\"3\"/></Client>");
+    const std::string label = state ? state : "none";
+    EXPECT_EQ(client->getState(), kClientWaitingForPlace) << label;
+    ASSERT_NE(client->getOrderResource(), nullptr) << label;
+    EXPECT_EQ(client->getOrderResource()->name, nameId("CnDance")) << label;
+    rig_.characters->removeChild(client);
+  }
+}
+
+TEST_F(ClientFixture, ARestoredSpeedMultiplierThatIsNoSpeedIsOne) {
+  struct Case {
+    const char* text;
+    float expected;
+  };
+  const Case cases[] = {{"nan", 1.0f}, {"0", 1.0f},    {"-1", 1.0f},
+                        {"inf", 1.0f}, {"1e39", 1.0f}, {"2.5", 2.5f}};
+  for (const Case& c : cases) {
+    GClientNode* client = makeClient("CnSpeed");
+    readClient(client, std::string("<Client Name=\"CnSpeed\"><ServingSpeedMul Value=\"") + c.text +
+                           "\"/></Client>");
+    EXPECT_EQ(client->getSpeedMultiplier(), c.expected) << c.text;
+    rig_.characters->removeChild(client);
+  }
+}
+
+TEST_F(ClientFixture, RestoredServiceTimesAtTheirLimitHoldTheOrderOpen) {
+  GClientNode* client = makeClient("CnLong");
+  readClient(client, R"(<Client Name="CnLong"><ClientState Value="5"/>
+      <CurrentOrderIndex Value="0"/><CurrentOrderTime Value="1000"/>
+      <TotalStaffServeTime Value="2147483647"/><TotalSelfServeTime Value="2147483647"/>
+      </Client>)");
+  ASSERT_EQ(client->getState(), kClientSelfServing);
+  tick(5);
+  EXPECT_EQ(client->getState(), kClientSelfServing);
+  EXPECT_GT(client->getOrderProgress(), 1000.0f);
+}
+
 }  // namespace
 }  // namespace plimova

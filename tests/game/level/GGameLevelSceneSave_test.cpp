@@ -248,6 +248,45 @@ TEST(LevelSaveData, TheCountersOfTheDayAreRead) {
   EXPECT_EQ(level->getChainSize(), 3);
 }
 
+TEST(LevelSaveData, TheDayClockIsReadWithinTheDay) {
+  struct Case {
+    int32_t levelTime;  // s
+    const char* value;
+    int32_t expected;
+  };
+  const Case cases[] = {{100, "-2147483648", 0},     {100, "-1", 0},      {100, "150000", 100000},
+                        {100, "2147483647", 100000}, {100, "5000", 5000}, {0, "-7", 0},
+                        {0, "81000", 81000}};
+  for (const Case& c : cases) {
+    SaveClub club;
+    club.rig.config->levelTime = c.levelTime;
+    readInto(club.rig.level, saveData(std::string("<ElapsedTime Value=\"") + c.value + "\"/>\n"));
+    EXPECT_EQ(club.rig.level->getDayClock(), c.expected) << c.levelTime << " s, " << c.value;
+  }
+}
+
+TEST(LevelSaveData, CountersReadAtTheirLimitStayThereAsPlayGoesOn) {
+  SaveClub club;
+  GGameLevelScene* level = club.rig.level;
+  readInto(level, saveData("<ServedClients Value=\"2147483647\"/>\n"
+                           "<LostClients Value=\"2147483647\"/>\n"
+                           "<ChainType Value=\"SvDance\"/>\n"
+                           "<ChainSize Value=\"2147483647\"/>\n"));
+  for (float hearts : {3.0f, 0.0f}) {
+    auto client = yvo::RefPointer<GClientNode>::adopt(new GClientNode(club.rig.context));
+    yvo::IXmlStreamReader* reader = yvo::testing::readerOnFirstElement(
+        "<Client Name=\"SvGone\"><Hearts Value=\"" + std::to_string(hearts) + "\"/></Client>");
+    client->loadState(*reader);
+    reader->release();
+    GEventClientFinished finished(client.get());
+    level->onEvent(&finished);
+  }
+  level->addChainBonus(levelName("SvDance"), yvo::Vector3d());
+  EXPECT_EQ(level->getServedClients(), INT32_MAX);
+  EXPECT_EQ(level->getLostClients(), INT32_MAX);
+  EXPECT_EQ(level->getChainSize(), INT32_MAX);
+}
+
 TEST(LevelSaveData, MoneyReadsBackWithASettledCounter) {
   SaveClub club;
   readInto(club.rig.level, kPlayedLevel);

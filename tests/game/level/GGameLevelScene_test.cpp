@@ -8,8 +8,10 @@
 #include "engine/scene/IEventTarget.h"
 #include "engine/video/CQuadBatcher.h"
 #include "game/level/LevelConfig.h"
+#include "game/level/MiniGameConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
 #include "tests/game/level/LevelTesting.h"
+#include "tests/game/level/MiniGameFilesTesting.h"
 #include "tests/support/RecordingVideoDriver.h"
 #include "tests/support/SceneTesting.h"
 
@@ -43,6 +45,39 @@ TEST(GGameLevelSceneTest, IsASceneOfItsOwnKindAndClass) {
   EXPECT_EQ(level.getPeriod(), 20u);
   EXPECT_EQ(level.getEditorMode(), GGameLevelScene::kEditorOff);
   EXPECT_EQ(&level.getPropertyTable(), &yvo::ControlNode::propertyTable());
+}
+
+TEST(GGameLevelSceneTest, MakingALevelLoadsTheThreeMiniGameTablesRoulFirst) {
+  testing::ConfigurationDevice device;
+  device.files->put(testing::kRoulFile,
+                    "<MiniGame><level><angle1 value=\"12\"/></level></MiniGame>");
+  device.files->put(testing::kDanceFile,
+                    "<MiniGame><level><speed value=\"300\"/></level><level/></MiniGame>");
+  device.files->put(testing::kBallsFile,
+                    "<MiniGame><level><ImageFilenames value=\"a.png\"/></level></MiniGame>");
+  {
+    LevelRig rig;
+    ASSERT_EQ(MiniGameConfiguration::roul().size(), 1u);
+    EXPECT_EQ(MiniGameConfiguration::roul()[0].angle1, 12);
+    ASSERT_EQ(MiniGameConfiguration::dance().size(), 2u);
+    EXPECT_EQ(MiniGameConfiguration::dance()[0].speed, 300.0f);
+    ASSERT_EQ(MiniGameConfiguration::ball().size(), 1u);
+    EXPECT_EQ(MiniGameConfiguration::ball()[0].imageFilenames[0], yvo::String("a.png"));
+  }
+  // Each level made reads them again, in the order roulette, dance, balls.
+  device.files->files.clear();
+  ::testing::internal::CaptureStdout();
+  { LevelRig rig; }
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "ERR: Unable to find configuration for the minigame: "
+            "levels/minigames/roul/MiniGameConfiguration.xml\r\n"
+            "ERR: Unable to find configuration for the minigame: "
+            "levels/minigames/dance/MiniGameConfiguration.xml\r\n"
+            "ERR: Unable to find configuration for the minigame: "
+            "levels/minigames/balls/MiniGameConfiguration.xml\r\n");
+  EXPECT_TRUE(MiniGameConfiguration::roul().empty());
+  EXPECT_TRUE(MiniGameConfiguration::dance().empty());
+  EXPECT_TRUE(MiniGameConfiguration::ball().empty());
 }
 
 TEST(GGameLevelSceneTest, ACloneIsALevelSceneWithItsChildrenBound) {

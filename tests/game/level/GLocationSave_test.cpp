@@ -154,6 +154,26 @@ TEST(LocationSaveTest, APlaceReadIntoAFreshLevelTakesBackItsClientsWorkersRechar
   EXPECT_EQ(saved(bar), expected);
 }
 
+TEST(LocationSaveTest, CountsAndTimesReadAtTheirLimitStayThereAsPlayGoesOn) {
+  SaveLevel level;
+  read(level.bar, R"(<Location Name="LcBar"><Color Value="2"/>
+      <ColorMatchCounts Value="2147483647"/></Location>)");
+  ASSERT_EQ(level.bar->getColorMatchCount(), INT32_MAX);
+  level.bar->setColor(2);
+  EXPECT_EQ(level.bar->getColorMatchCount(), INT32_MAX);
+
+  // A recharge of two parts at the limit is far from over after a few ticks.
+  read(level.other, R"(<Location Name="LcOther"><LocationState Value="5"/>
+      <LocationStateTime Value="2147483000"/>
+      <StaffRechargeTime Value="2147483647"/><SelfRechargeTime Value="2147483647"/>
+      <ProvidedResources><R Name="LcWater" InitialAmount="2" MaxAmount="4" Amount="0"/>
+      </ProvidedResources></Location>)");
+  ASSERT_EQ(level.other->getState(), kLocationSelfRecharging);
+  testing::LocationRig::tick(level.other, 3);
+  EXPECT_EQ(level.other->getState(), kLocationSelfRecharging);
+  EXPECT_GT(level.other->getStateTime(), 2147483000);
+}
+
 TEST(LocationSaveTest, AClientThatAlreadyHasAPlaceIsSkipped) {
   SaveLevel level;
   read(level.bar,

@@ -204,7 +204,8 @@ TEST_F(GGamePlaySceneHudTest, TheClockFollowsTheDay) {
         "<SaveData><ElapsedTime Value=\"" + std::to_string(c.elapsed) + "\"/></SaveData>");
     level_->readSaveData(*reader);
     reader->release();
-    ASSERT_EQ(level_->getDayClock(), c.elapsed);
+    // A saved clock past the day's end is read as the end.
+    ASSERT_EQ(level_->getDayClock(), c.elapsed < 4000 ? c.elapsed : 4000);
     ASSERT_EQ(level_->getSpeedUpClock(), 0);
     play_->getClockArrow()->markTransformDirty();
     play_->updateDayClock();

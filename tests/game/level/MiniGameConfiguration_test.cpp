@@ -1,28 +1,34 @@
-#include "game/minigames/MiniGameConfiguration.h"
+#include "game/level/MiniGameConfiguration.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/minigames/GMiniGameBallScene.h"
-#include "game/minigames/GMiniGameDanceScene.h"
-#include "game/minigames/GMiniGameRoulScene.h"
-#include "tests/game/minigames/MiniGameTestRig.h"
+#include "tests/game/level/MiniGameFilesTesting.h"
 
 namespace plimova {
 namespace {
 
-using testing::MiniGameDevice;
+using testing::ConfigurationDevice;
+using testing::kBallsFile;
+using testing::kDanceFile;
+using testing::kRoulFile;
 
-const char* const kBallsFile = "levels/minigames/balls/MiniGameConfiguration.xml";
-const char* const kDanceFile = "levels/minigames/dance/MiniGameConfiguration.xml";
-const char* const kRoulFile = "levels/minigames/roul/MiniGameConfiguration.xml";
+// The text as UTF-16LE with a byte-order mark, each byte widened.
+std::string utf16Document(const std::string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : text) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
 
 // Each level as "names|prefix".
 std::vector<std::string> ballTable() {
   std::vector<std::string> rows;
-  for (const GMiniGameBallLevelConfig& level : GMiniGameBallScene::configuration()) {
+  for (const GMiniGameBallLevelConfig& level : MiniGameConfiguration::ball()) {
     std::string row;
     for (const yvo::String& name : level.imageFilenames) row += std::string(name.c_str()) + ",";
     rows.push_back(row + "|" + level.correctImagePngPrefixPath.c_str());
@@ -33,7 +39,7 @@ std::vector<std::string> ballTable() {
 // Each level as "widths|speed".
 std::vector<std::string> danceTable() {
   std::vector<std::string> rows;
-  for (const GMiniGameDanceLevelConfig& level : GMiniGameDanceScene::configuration()) {
+  for (const GMiniGameDanceLevelConfig& level : MiniGameConfiguration::dance()) {
     std::string row;
     for (float width : level.blockWidths) row += std::to_string(width) + ",";
     rows.push_back(row + "|" + std::to_string(level.speed));
@@ -44,7 +50,7 @@ std::vector<std::string> danceTable() {
 // Each level as "angle1,angle2,speed".
 std::vector<std::string> roulTable() {
   std::vector<std::string> rows;
-  for (const GMiniGameRoulLevelConfig& level : GMiniGameRoulScene::configuration()) {
+  for (const GMiniGameRoulLevelConfig& level : MiniGameConfiguration::roul()) {
     rows.push_back(std::to_string(level.angle1) + "," + std::to_string(level.angle2) + "," +
                    std::to_string(level.speed));
   }
@@ -56,13 +62,13 @@ class MiniGameConfigurationTest : public ::testing::Test {
   // Loads the three files, with the log captured.
   std::string loadAll() {
     ::testing::internal::CaptureStdout();
-    GMiniGameRoulScene::loadConfiguration();
-    GMiniGameDanceScene::loadConfiguration();
-    GMiniGameBallScene::loadConfiguration();
+    MiniGameConfiguration::loadRoul();
+    MiniGameConfiguration::loadDance();
+    MiniGameConfiguration::loadBall();
     return ::testing::internal::GetCapturedStdout();
   }
 
-  MiniGameDevice device;
+  ConfigurationDevice device;
 };
 
 TEST_F(MiniGameConfigurationTest, MissingFilesLogOneLineEachAndLeaveTheTablesEmpty) {
@@ -154,7 +160,7 @@ TEST_F(MiniGameConfigurationTest, EncodingsGiveTheSameTables) {
       "<?xml version=\"1.0\"?><MiniGame><level><ImageFilenames value=\"a.png\"/>"
       "<BlockWidths value=\"60\"/><speed value=\"300\"/><angle1 value=\"10\"/>"
       "<angle2 value=\"30\"/></level></MiniGame>";
-  const std::string documents[] = {text, testing::utf16Document(text), "\xEF\xBB\xBF" + text};
+  const std::string documents[] = {text, utf16Document(text), "\xEF\xBB\xBF" + text};
   std::vector<std::string> first;
   for (const std::string& document : documents) {
     for (const char* file : {kBallsFile, kDanceFile, kRoulFile}) device.files->put(file, document);

@@ -52,6 +52,22 @@ class MiniGameConfigurationReader {
   void readLevel(yvo::IXmlStreamReader& reader);
 };
 
+// The tables of the three mini-games, kept for the whole run. Each load empties its table and
+// reads it again from the game's file; the level loads all three as it is made.
+class MiniGameConfiguration {
+ public:
+  // "levels/minigames/roul/MiniGameConfiguration.xml"
+  static void loadRoul();
+  // "levels/minigames/dance/MiniGameConfiguration.xml"
+  static void loadDance();
+  // "levels/minigames/balls/MiniGameConfiguration.xml"
+  static void loadBall();
+
+  static const yvo::Array<GMiniGameRoulLevelConfig>& roul();
+  static const yvo::Array<GMiniGameDanceLevelConfig>& dance();
+  static const yvo::Array<GMiniGameBallLevelConfig>& ball();
+};
+
 // The record of the level index in the table; null for a negative index or one past the end.
 template <typename Record>
 const Record* miniGameRecordAt(const yvo::Array<Record>& table, int32_t levelIndex) {
