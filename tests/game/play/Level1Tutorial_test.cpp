@@ -10,6 +10,7 @@
 #include "engine/widgets/TextNode.h"
 #include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
+#include "game/level/LevelConfig.h"
 #include "game/tutorial/GTutorialController.h"
 #include "game/tutorial/GTutorialScript.h"
 #include "tests/support/LevelHarness.h"
@@ -103,6 +104,49 @@ TEST_F(Level1Tutorial, APlayerWhoFollowsTheHintsReachesItsEnd) {
   EXPECT_FALSE(harness_.getLevel()->isTutorialActive());
   harness_.run(inputs_, 16000);
   EXPECT_GT(harness_.getLevel()->getMoney(GGameLevelScene::kMoneySlotCount), 0.0f);
+}
+
+// The skip button at any hint hands the day back: the clock runs again, even when the hint
+// had stopped it, and the waves go on without the tutorial letting them in.
+TEST(Level1TutorialSkip, AtEveryHintTheDayRunsOnAndTheNextWaveEnters) {
+  const std::vector<ScriptInput> inputs = tutorialInputs();
+  uint32_t hintCount = 0;
+  {
+    LevelHarness probe(YVO_ASSETS_DIR);
+    ASSERT_TRUE(probe.startWithTutorial(1, content::kLevel1TutorialPath)) << probe.getError();
+    hintCount = probe.getTutorial()->getScript()->hints.size();
+  }
+  ASSERT_GT(hintCount, 1u);
+  for (uint32_t hint = 0; hint < hintCount; ++hint) {
+    SCOPED_TRACE("skipped at hint " + std::to_string(hint));
+    LevelHarness harness(YVO_ASSETS_DIR);
+    ASSERT_TRUE(harness.startWithTutorial(1, content::kLevel1TutorialPath)) << harness.getError();
+    // Followed step by step up to the hint; some hints show for one update only.
+    while (harness.getTutorial() &&
+           harness.getTutorial()->getHintIndex() < static_cast<int32_t>(hint) &&
+           harness.getTime() < 20000) {
+      harness.run(inputs, harness.getTime() + LevelHarness::kStep);
+    }
+    ASSERT_NE(harness.getTutorial(), nullptr);
+    ASSERT_EQ(harness.getTutorial()->getHintIndex(), static_cast<int32_t>(hint));
+    ASSERT_TRUE(harness.skipTutorial());
+
+    GGameLevelScene* level = harness.getLevel();
+    EXPECT_FALSE(level->isTutorialActive());
+    const int32_t clock = level->getDayClock();
+    const uint32_t skippedAt = harness.getTime();
+    harness.run({}, skippedAt + 1000);
+    EXPECT_GE(level->getDayClock(), clock + 900);
+
+    // The first wave not yet in enters within its own wave time of the skip.
+    const yvo::Array<ClientWave>& waves = level->getWaves();
+    uint32_t next = 0;
+    while (next < waves.size() && waves[next].spawned) ++next;
+    ASSERT_LT(next, waves.size());
+    const int32_t waveTime = level->getLevelConfig()->clientsQueue[next].time;
+    harness.run({}, skippedAt + static_cast<uint32_t>(waveTime) + 2 * LevelHarness::kStep);
+    EXPECT_TRUE(level->getWaves()[next].spawned) << "wave " << next << " of time " << waveTime;
+  }
 }
 
 }  // namespace
