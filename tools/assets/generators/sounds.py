@@ -8,8 +8,10 @@ import tempfile
 
 import numpy as np
 
+from generators import tracker
 from lib import out, synth, xml
 from tables import audio as shell
+from tables import music as loudness
 from tables.sounds import (EFFECTS, MUSIC, MUSIC_BARS, MUSIC_BPM, MUSIC_PEAK_DB, PEAK_DB, RATE)
 
 
@@ -119,7 +121,11 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, name + ".wav")
         with open(wav, "wb") as f:
-            f.write(synth.wav_bytes(make_music(samples_for(ms)), RATE))
+            # Stereo at the shell loops' loudness: a mono loop plays panned to the middle, and
+            # the level's music sat well under the menu's.
+            mono = make_music(samples_for(ms))
+            stereo = tracker.master(np.stack([mono, mono], axis=1), loudness.RMS_DB, loudness.CEILING_DB)
+            f.write(tracker.wav_stereo_bytes(stereo, RATE))
         serial = out.seed(rel) & 0x7FFFFFFF
         result = subprocess.run(["oggenc", "-Q", "-q", "2", "--serial", str(serial), "-o", out.path(rel), wav],
                                 capture_output=True, text=True)
