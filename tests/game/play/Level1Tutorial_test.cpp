@@ -61,7 +61,7 @@ TEST_F(Level1Tutorial, BuildsItsWindowsFromTheUiTemplates) {
   GTutorialController* tutorial = harness_.getTutorial();
   ASSERT_NE(tutorial, nullptr);
   ASSERT_NE(tutorial->getScript(), nullptr);
-  EXPECT_EQ(tutorial->getScript()->hints.size(), 8u);
+  EXPECT_EQ(tutorial->getScript()->hints.size(), 9u);
   ASSERT_NE(tutorial->getWindow(), nullptr);
   EXPECT_NE(tutorial->getWindowText(), nullptr);
   ASSERT_NE(tutorial->getHeroine(), nullptr);
@@ -88,21 +88,25 @@ TEST_F(Level1Tutorial, APlayerWhoFollowsTheHintsReachesItsEnd) {
   // Dropped on the blue pad: the pad is to be clicked for the heroine.
   EXPECT_EQ(hintAt(3300), 3);
   EXPECT_EQ(shownText(), yvo::WString(u"%Tutorial_L1_StartDance%"));
-  // The heroine dances with her; then she dances on alone and pays.
+  // The heroine dances with her, the window closed meanwhile.
   EXPECT_EQ(hintAt(4000), 4);
-  EXPECT_EQ(shownText(), yvo::WString(u"%Tutorial_L1_Pay%"));
   EXPECT_EQ(hintAt(10000), 4);
-  // Paying: the hearts' hint shows its picture in the icon window, without the heroine.
-  EXPECT_EQ(hintAt(10600), 5);
+  // Danced out, she waits to pay; the hint asks for the click and stays until it comes.
+  EXPECT_EQ(hintAt(10900), 5);
+  EXPECT_EQ(shownText(), yvo::WString(u"%Tutorial_L1_Pay%"));
+  EXPECT_TRUE(harness_.getTutorial()->getWindow()->isVisible());
+  EXPECT_EQ(hintAt(10980), 5);
+  // Clicked: the hearts' hint shows its picture in the icon window, without the heroine.
+  EXPECT_EQ(hintAt(11200), 6);
   GTutorialController* tutorial = harness_.getTutorial();
   EXPECT_TRUE(tutorial->getIconWindow()->isVisible());
   ASSERT_NE(tutorial->getIconSprite(), nullptr);
   EXPECT_NE(tutorial->getIconSprite()->getAtlasTexture(), nullptr);
-  EXPECT_EQ(hintAt(11300), 6);
+  EXPECT_EQ(hintAt(12300), 7);
   // The last hint hands the day back to the level and the tutorial ends.
-  EXPECT_EQ(hintAt(12000), -1);
+  EXPECT_EQ(hintAt(13000), -1);
   EXPECT_FALSE(harness_.getLevel()->isTutorialActive());
-  harness_.run(inputs_, 16000);
+  harness_.run(inputs_, 17000);
   EXPECT_GT(harness_.getLevel()->getMoney(GGameLevelScene::kMoneySlotCount), 0.0f);
 }
 
