@@ -37,6 +37,8 @@ TEST(MapContent, TutorialReadsThroughTheTutorialReader) {
   // 460 x 156 from its position.
   EXPECT_GE(script->hints[1]->arrows[0].position.x, 259.0f);
   EXPECT_LE(script->hints[1]->arrows[0].position.x, 319.0f);
+  // In front of the map picture and of the buttons (depth 10), or it is never seen.
+  EXPECT_GT(script->hints[1]->arrows[0].position.z, 10.0f);
   for (uint32_t i = 0; i < script->hints.size(); ++i) {
     EXPECT_LE(script->hints[i]->position.y + 156.0f, 682.0f) << i;
   }

@@ -645,7 +645,8 @@ def tutorial():
         if arrows:
             arr = hint.add("Arrows")
             for (x, y), rot in arrows:
-                arr.add("Arrow", [("Position", xml.fmt_vec(x, y, 0)), ("Rotation", "%f" % rot)], leaf=True)
+                arr.add("Arrow", [("Position", xml.fmt_vec(x, y, M.TUTORIAL_ARROW_DEPTH)),
+                                  ("Rotation", "%f" % rot)], leaf=True)
     return root
 
 

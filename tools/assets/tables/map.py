@@ -97,6 +97,8 @@ BACK_BUTTON = (24, 690, 120, 48)
 HINT_SIZE = (220, 150)
 # The tutorial window's top-left corner: above the level row and the hovered level's hint.
 TUTORIAL_WINDOW = (282, 330)
+# The arrow's depth: in front of the map picture and its buttons, behind the window.
+TUTORIAL_ARROW_DEPTH = 1500
 
 # Medal star pictures (bronze, silver, gold): (file, face colour).
 STARS = [
