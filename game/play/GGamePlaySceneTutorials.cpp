@@ -120,6 +120,9 @@ void GGamePlayScene::finishTutorial(bool done) {
   if (done && !tutorials_.empty()) {
     // Held until the list no longer refers to it.
     yvo::RefPointer<GTutorialController> finished = tutorials_[0];
+    // Skipped before its end, the running hint still lets go of the day: a day clock it
+    // stopped would otherwise stay stopped with nothing left to start it.
+    finished->finishAndSkip();
     removePreHandler(finished.get());
     if (GGameLevelScene* level = levelScene_.get()) {
       level->removePreHandler(finished.get());
@@ -139,6 +142,9 @@ void GGamePlayScene::finishTutorial(bool done) {
       }
       return;
     }
+    // The level's own tutorial is over, to its end or skipped: the waves go on by themselves
+    // (a skip may come before the tutorial let the first one in).
+    if (GGameLevelScene* level = levelScene_.get()) level->startWaves();
   }
   activateTutorial();
 }

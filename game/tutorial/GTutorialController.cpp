@@ -112,6 +112,15 @@ void GTutorialController::skip() {
   if (script_) hintIndex_ = static_cast<int32_t>(script_->hints.size());
 }
 
+void GTutorialController::finishAndSkip() {
+  // Held for the call: finishing may reach the owner.
+  auto hint = yvo::RefPointer<GTutorialHint>::retain(currentHint());
+  if (hint) {
+    for (const yvo::RefPointer<GTutorialAction>& action : hint->actions) action->finish();
+  }
+  skip();
+}
+
 GTutorialHint* GTutorialController::currentHint() const {
   if (!script_ || hintIndex_ < 0) return nullptr;
   if (static_cast<uint32_t>(hintIndex_) >= script_->hints.size()) return nullptr;

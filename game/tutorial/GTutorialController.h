@@ -47,6 +47,9 @@ class GTutorialController : public yvo::IEventTarget {
   bool update(uint32_t elapsed);
   // Ends the tutorial at the next update, without finishing the current hint's actions.
   void skip();
+  // Ends the tutorial at the next update as the player's skip does: the current hint's
+  // actions are finished first, so a day clock the hint stopped runs again.
+  void finishAndSkip();
   // Offers the event to the current hint's actions; true when one of them consumed it.
   bool onEvent(yvo::CEvent* event) override;
 

@@ -233,7 +233,16 @@ struct LevelHarness::Impl {
     return true;
   }
 
-  // As the game-play scene finishes it.
+  // As the game-play scene finishes it, at its end or by the skip button: the running hint
+  // lets go of the day first, and the waves go on.
+  void finishTutorial() {
+    if (!tutorial) return;
+    RefPointer<GTutorialController> finished = tutorial;
+    finished->finishAndSkip();
+    endTutorial();
+    if (level) level->startWaves();
+  }
+
   void endTutorial() {
     if (!tutorial) return;
     if (playScene) playScene->removePreHandler(tutorial.get());
@@ -373,7 +382,7 @@ void LevelHarness::step() {
   d.clock.advanceMs(kStep);
   d.scheduler->update(kStep);
   if (CScheduler* own = d.manager->findSceneScheduler(d.level.get())) own->update(kStep);
-  if (d.tutorial && !d.tutorial->update(kStep)) d.endTutorial();
+  if (d.tutorial && !d.tutorial->update(kStep)) d.finishTutorial();
   time_ += kStep;
   for (const ClientWave& wave : d.level->getWaves()) {
     for (GClientNode* client : wave.arrivedClients) {
@@ -425,6 +434,12 @@ bool LevelHarness::drawFrame(IVideoDriver* driver) {
 bool LevelHarness::startWithTutorial(int32_t levelIndex, const std::string& tutorialPath) {
   impl_->tutorialPath = tutorialPath;
   return start(levelIndex);
+}
+
+bool LevelHarness::skipTutorial() {
+  if (!impl_->tutorial) return false;
+  impl_->finishTutorial();
+  return true;
 }
 
 GTutorialController* LevelHarness::getTutorial() const {

@@ -58,6 +58,9 @@ class LevelHarness {
   // level stays in tutorial mode while it runs, and every update steps it. False when the
   // level or the tutorial does not load.
   bool startWithTutorial(int32_t levelIndex, const std::string& tutorialPath);
+  // As the game-play scene's skip button: the running tutorial is finished and dropped, the
+  // level leaves tutorial mode and its waves go on. False when no tutorial runs.
+  bool skipTutorial();
   // The running tutorial, null before one starts and once it has ended.
   GTutorialController* getTutorial() const;
   // The UI's template collection the tutorial was built with; null without a tutorial.

@@ -156,6 +156,31 @@ TEST(AudioContent, MusicLoopsHaveTheirLengthsLevelAndNoSeam) {
   }
 }
 
+// The cue's volume in the sound pack, 0 when the cue is not there.
+double cueVolume(const std::string& pack, const std::string& name) {
+  std::smatch found;
+  const std::regex cue("<SoundCue Name=\"" + name + "\"[^>]* Vol=\"([0-9.]+)\"");
+  return std::regex_search(pack, found, cue) ? std::stod(found[1]) : 0.0;
+}
+
+// A level's music is heard about as loud as the menu's: its RMS in each speaker, at its cue's
+// volume, within 6 dB of the menu's. A mono stream plays panned to the middle, 3 dB lower in
+// each speaker.
+TEST(AudioContent, ALevelsMusicIsAsLoudAsTheMenus) {
+  const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
+  auto heardDb = [&](const std::string& name) {
+    Decoded d;
+    EXPECT_TRUE(decode("sounds/" + name + ".ogg", d)) << name;
+    const double volume = cueVolume(pack, name);
+    EXPECT_GT(volume, 0.0) << name;
+    if (d.samples.empty() || volume <= 0.0) return -200.0;
+    return rmsDb(d.samples) + 20.0 * std::log10(volume) - (d.channels == 1 ? 3.01 : 0.0);
+  };
+  const double menu = heardDb("MenuMusic");
+  const double level = heardDb("GameMusicSetting1");
+  EXPECT_NEAR(level, menu, 6.0) << "menu " << menu << " dB, level " << level << " dB";
+}
+
 TEST(AudioContent, EffectsAreMonoAtTheirLengthAndPeak) {
   std::vector<AudioRow> music, effects;
   audioTable(music, effects);

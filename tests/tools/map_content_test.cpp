@@ -13,7 +13,8 @@ namespace {
 using namespace yvo;
 
 // The map tutorial reads whole through the game's own tutorial reader: two hints, each with
-// its text and an action, the second pointing at the first level button.
+// its text and an action, the second pointing at the button of the next level (1.2, the
+// first being won when it shows), its window above the level row and Play.
 TEST(MapContent, TutorialReadsThroughTheTutorialReader) {
   auto manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
   manager->mountArchive(WString(YVO_ASSETS_DIR), nullptr);
@@ -32,7 +33,15 @@ TEST(MapContent, TutorialReadsThroughTheTutorialReader) {
   }
   EXPECT_EQ(script->hints[0]->arrows.size(), 0u);
   ASSERT_EQ(script->hints[1]->arrows.size(), 1u);
-  EXPECT_FLOAT_EQ(script->hints[1]->position.y, 560.0f);
+  // The second level button spans x 259..319 and the row starts at y 682; the window is
+  // 460 x 156 from its position.
+  EXPECT_GE(script->hints[1]->arrows[0].position.x, 259.0f);
+  EXPECT_LE(script->hints[1]->arrows[0].position.x, 319.0f);
+  // In front of the map picture and of the buttons (depth 10), or it is never seen.
+  EXPECT_GT(script->hints[1]->arrows[0].position.z, 10.0f);
+  for (uint32_t i = 0; i < script->hints.size(); ++i) {
+    EXPECT_LE(script->hints[i]->position.y + 156.0f, 682.0f) << i;
+  }
   EXPECT_EQ(script->forcedItems.size(), 0u);
 }
 

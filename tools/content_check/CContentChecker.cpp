@@ -301,6 +301,7 @@ bool CContentChecker::run() {
   checkSounds();
   checkConfigurations();
   checkDictionary();
+  checkTutorialClicks();
   checkScenes();
   checkMapPaths();
   return problems_.empty();
@@ -710,6 +711,10 @@ void CContentChecker::checkShellScenes() {
   if (found != scenes.end()) {
     checkControlTemplates(
         loaded, kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(found->second.get())));
+    auto map = scenes.find(content::kMapScenePath);
+    checkTutorialWindows(
+        kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(found->second.get())),
+        map == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(map->second.get()));
   }
   for (const auto& row : content::contractRows()) {
     if (row.kind != RowKind::ScenePath && row.kind != RowKind::SceneState &&

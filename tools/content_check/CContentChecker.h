@@ -71,6 +71,12 @@ class CContentChecker {
   // The four map path files: every "Path" with an end tag, read whole through the game's path
   // reader, every point on the map picture.
   void checkMapPaths();
+  // The tutorial files of the content, in order.
+  std::vector<std::string> tutorialFiles();
+  // A hint whose dictionary text asks for a click ("Click" on the text) ends on that click.
+  void checkTutorialClicks();
+  // A hint's window covers neither its arrows nor the map controls its step presses.
+  void checkTutorialWindows(yvo::TemplateCollectionNode* uiTemplates, yvo::BaseNode* mapScene);
   // Reads the object, levels and upgrades files through the game's readers.
   void checkConfigurations();
   void checkConfigRow(const content::ContractRow& row);

@@ -228,6 +228,29 @@ TEST_F(GGamePlaySceneTutorialsTest, SkipTurnsLevelTutorialsOffButTheRestStillRun
   EXPECT_EQ(tutorialTexts(play), Texts{"Level three"});
 }
 
+TEST_F(GGamePlaySceneTutorialsTest, SkippingAHintThatStopsTheDayClockStartsItAgain) {
+  writeAsset("levels/tutorials/Level3.xml",
+             "<?xml version=\"1.0\"?>\n<Tutorial><Hint><Text Value=\"Read me\"/><Actions>"
+             "<Action Type=\"MouseClick\"></Action><Action Type=\"PauseGenerate\"></Action>"
+             "</Actions></Hint></Tutorial>");
+  ASSERT_NE(makeLevel(3), nullptr);
+  GGamePlayScene* play = pushPlay();
+  ASSERT_NE(play, nullptr);
+  closeBriefing();
+  ASSERT_TRUE(level->isTutorialActive());
+  EXPECT_TRUE(level->isDayClockStopped());
+
+  yvo::CEventNodeClickFinishedNotify skip(play->getSkipTutorialButton());
+  play->onEvent(&skip);
+  frames(3);
+  EXPECT_TRUE(play->getTutorials().empty());
+  EXPECT_FALSE(level->isTutorialActive());
+  EXPECT_FALSE(level->isDayClockStopped());
+  const int32_t clock = level->getDayClock();
+  frames(5);
+  EXPECT_GT(level->getDayClock(), clock);
+}
+
 TEST_F(GGamePlaySceneTutorialsTest, TheLevelTutorialStartsOnceWhateverClosesLater) {
   writeTutorial("Level3", "Level three");
   writeTutorial("Boombox1", "Boombox");

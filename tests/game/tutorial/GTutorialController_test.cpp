@@ -305,6 +305,25 @@ TEST(GTutorialControllerTest, SkipEndsWithoutFinishingTheCurrentHint) {
   EXPECT_TRUE(level.level->isDayClockStopped());
 }
 
+TEST(GTutorialControllerTest, FinishAndSkipLetsTheCurrentHintGoOfTheDayClockFirst) {
+  TutorialStage stage;
+  testing::LevelSceneRig level;
+  GTutorialController& controller = stage.make(
+      tutorial(hint(actions("<Action Type=\"PauseGenerate\"/>")) + hint("")), level.level);
+  controller.restart();
+  EXPECT_TRUE(controller.update(20));
+  ASSERT_TRUE(level.level->isDayClockStopped());
+  controller.finishAndSkip();
+  EXPECT_FALSE(level.level->isDayClockStopped());
+  EXPECT_EQ(controller.getHintIndex(), 2);
+  EXPECT_FALSE(controller.update(20));
+  EXPECT_FALSE(level.level->isDayClockStopped());
+  // Once over, there is no hint left to finish.
+  level.level->setDayClockStopped(true);
+  controller.finishAndSkip();
+  EXPECT_TRUE(level.level->isDayClockStopped());
+}
+
 TEST(GTutorialControllerTest, RestartReArmsNothingSoCompletedHintsPassOnePerUpdate) {
   TutorialStage stage;
   testing::LevelSceneRig level;

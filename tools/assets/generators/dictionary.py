@@ -4,12 +4,16 @@ import sys
 
 from lib import out, xml
 from tables.dictionary import ENTRIES as CLUB_ENTRIES
+from tables.map import CLICK_TEXTS as MAP_CLICKS
 from tables.map import DICTIONARY as MAP_ENTRIES
+from tables.playflow import CLICK_TEXTS as PLAYFLOW_CLICKS
 from tables.playflow import DICTIONARY as PLAYFLOW_ENTRIES
 from tables.results import DICTIONARY as RESULT_ENTRIES
 
 # The map's texts live beside its geometry, which names the districts.
 ENTRIES = CLUB_ENTRIES + MAP_ENTRIES + PLAYFLOW_ENTRIES + RESULT_ENTRIES
+# "Click" on a text names what the text asks the player to click.
+CLICKS = dict(list(MAP_CLICKS.items()) + list(PLAYFLOW_CLICKS.items()))
 
 
 def main():
@@ -18,8 +22,11 @@ def main():
     if len(keys) != len(set(keys)):
         out.fail("dictionary: a key is listed twice")
     root = xml.Element("Dictionary")
+    if not set(CLICKS) <= set(keys):
+        out.fail("dictionary: a click flag names no text")
     for key, text in ENTRIES:
-        root.add("s", {"n": key}, text=text)
+        attrs = [("n", key)] + ([("Click", CLICKS[key])] if key in CLICKS else [])
+        root.add("s", attrs, text=text)
     out.write("strings/Dictionary.xml", xml.document(root))
     out.finish(sys.argv[2])
 

@@ -631,9 +631,14 @@ def map_scene():
 
 def tutorial():
     root = Element("Tutorial")
-    hints = [("Map_Tutorial1", (512, 300), [("Timed", [("Time", "4000")])], []),
-             ("Map_Tutorial2", (512, 560), [("ControlPress", [("Names", "Level1;PlayButton")])],
-              [((M.LEVEL_BUTTON_CENTRE[0], M.LEVEL_BUTTON_CENTRE[1] - 60), 0.0)])]
+    # Shown once the first level is won: it points at the next one. The window stays clear of
+    # the level row and of Play, and the step lets through every click a player may mean here
+    # (the next level, the one just won, Play and the way back to the menu).
+    next_level = M.LEVEL_BUTTON_CENTRE[0] + M.LEVEL_BUTTON_STEP
+    hints = [("Map_Tutorial1", M.TUTORIAL_WINDOW, [("Timed", [("Time", "4000")])], []),
+             ("Map_Tutorial2", M.TUTORIAL_WINDOW,
+              [("ControlPress", [("Names", "Level2;Level1;PlayButton;BackButton")])],
+              [((next_level, M.LEVEL_BUTTON_CENTRE[1] - 60), 0.0)])]
     for key, pos, actions, arrows in hints:
         hint = root.add("Hint")
         hint.value("Position", xml.fmt_vec(pos[0], pos[1], 0))
@@ -644,7 +649,8 @@ def tutorial():
         if arrows:
             arr = hint.add("Arrows")
             for (x, y), rot in arrows:
-                arr.add("Arrow", [("Position", xml.fmt_vec(x, y, 0)), ("Rotation", "%f" % rot)], leaf=True)
+                arr.add("Arrow", [("Position", xml.fmt_vec(x, y, M.TUTORIAL_ARROW_DEPTH)),
+                                  ("Rotation", "%f" % rot)], leaf=True)
     return root
 
 

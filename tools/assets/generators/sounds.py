@@ -8,9 +8,11 @@ import tempfile
 
 import numpy as np
 
+from generators import tracker
 from lib import out, synth, xml
 from tables import audio as shell
-from tables.sounds import (EFFECTS, MUSIC, MUSIC_BARS, MUSIC_BPM, MUSIC_PEAK_DB, PEAK_DB, RATE)
+from tables import music as loudness
+from tables.sounds import (EFFECTS, MONO_PAN_DB, MUSIC, MUSIC_BARS, MUSIC_BPM, MUSIC_PEAK_DB, PEAK_DB, RATE)
 
 
 def samples_for(ms):
@@ -119,7 +121,11 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, name + ".wav")
         with open(wav, "wb") as f:
-            f.write(synth.wav_bytes(make_music(samples_for(ms)), RATE))
+            # Mastered as the shell's loops are, to their loudness in each speaker: a mono
+            # loop plays panned to the middle, 3 dB lower in each.
+            mastered = tracker.master(make_music(samples_for(ms)), loudness.RMS_DB + MONO_PAN_DB,
+                                  loudness.CEILING_DB)
+            f.write(synth.wav_bytes(mastered, RATE))
         serial = out.seed(rel) & 0x7FFFFFFF
         result = subprocess.run(["oggenc", "-Q", "-q", "2", "--serial", str(serial), "-o", out.path(rel), wav],
                                 capture_output=True, text=True)

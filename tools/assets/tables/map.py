@@ -95,6 +95,10 @@ ACT_BUTTON_STEP = 160
 PLAY_BUTTON = (888, 690, 120, 48)
 BACK_BUTTON = (24, 690, 120, 48)
 HINT_SIZE = (220, 150)
+# The tutorial window's top-left corner: above the level row and the hovered level's hint.
+TUTORIAL_WINDOW = (282, 330)
+# The arrow's depth: in front of the map picture and its buttons, behind the window.
+TUTORIAL_ARROW_DEPTH = 1500
 
 # Medal star pictures (bronze, silver, gold): (file, face colour).
 STARS = [
@@ -113,6 +117,9 @@ CAR_FRAMES = 36
 # collection includes.
 TEMPLATES = (["MapButton", "MapButtonCurrent", "MapTextButton", "MapScooter1", "MapScooter2", "MapAirplane"] +
              [name for name, _ in HUMANS] + [name for name, _ in CARS])
+
+# Texts that ask for a click (see tables/playflow.py).
+CLICK_TEXTS = {"Map_Tutorial2": "Control"}
 
 DICTIONARY = [
     ("Map_Act", "Act #p"),

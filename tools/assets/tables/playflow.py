@@ -129,8 +129,12 @@ LEVEL1_TUTORIAL = [
      [("ClientStateChanged", [("Names", "1"), ("State", "4"), ("CheckCurrent", "true")]),
       ("ClientStateChanged", [("Names", "1"), ("State", "5"), ("CheckCurrent", "true")])],
      [((420, 400), 0.0)]),
+    # The window closes while she dances and opens again once she waits to pay (11).
+    ("", TUTORIAL_WINDOW, False, "",
+     [("ClientStateChanged", [("Names", "1"), ("State", "11"), ("CheckCurrent", "true")])], []),
+    # Paying needs the player's click on her: the hint stays until that click.
     ("Tutorial_L1_Pay", TUTORIAL_WINDOW, True, "",
-     [("ClientStateChanged", [("Names", "1"), ("State", "11"), ("CheckCurrent", "true")])],
+     [("ControlPress", [("Names", "1")])],
      [((420, 330), 0.0)]),
     ("Tutorial_L1_Hearts", TUTORIAL_LOW_WINDOW, False, "Hearts.png",
      [("MouseClick", []), ("PauseGenerate", [])], []),
@@ -141,6 +145,15 @@ LEVEL1_TUTORIAL = [
 ]
 
 # ---- texts
+
+# Texts that ask the player for a click, with what is to be clicked: "Any" (anywhere),
+# "Client", "Location" or "Control". A hint showing one must end on that click.
+CLICK_TEXTS = {
+    "Tutorial_L1_Welcome": "Any",
+    "Tutorial_L1_Pay": "Client",
+    "Tutorial_L1_Hearts": "Any",
+    "Tutorial_L1_Goal": "Any",
+}
 
 DICTIONARY = [
     ("Loading_Text", "Getting the studio ready…"),

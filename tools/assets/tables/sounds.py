@@ -48,8 +48,11 @@ EFFECTS = [
 
 # The music loop: 8 bars of 4/4 at 120 beats a minute; the last half beat rests so the loop
 # joins without a step.
-MUSIC = ("GameMusicSetting1", 1, 0.7, True, 16000)
+# Played as loud as the menu's music.
+MUSIC = ("GameMusicSetting1", 1, 0.8, True, 16000)
 MUSIC_BPM = 120
+# A mono sound plays panned to the middle, this much lower in each speaker than in its file.
+MONO_PAN_DB = 3.01
 MUSIC_PEAK_DB = -8.0
 # Bass roots per bar (Hz) and the chord above each.
 MUSIC_BARS = [
