@@ -280,6 +280,7 @@ bool CContentChecker::run() {
   checkFonts();
   checkSounds();
   checkConfigurations();
+  checkLevelsPay();
   checkDictionary();
   checkScenes();
   checkMapPaths();
