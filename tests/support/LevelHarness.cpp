@@ -311,17 +311,19 @@ bool LevelHarness::start(int32_t levelIndex) {
     if (std::string(path) == content::kObjectConfigurationFiles[1])
       d.objects->expandLocationResources();
   }
-  if (!d.readXml(content::kLevelConfigsPath, [&](IXmlStreamReader& r) {
+  const char* levelsPath = easy_ ? content::kLevelConfigsEasyPath : content::kLevelConfigsPath;
+  if (!d.readXml(levelsPath, [&](IXmlStreamReader& r) {
         d.levels->load(r, d.objects.get());
         return true;
       }))
-    return fail(std::string("cannot read ") + content::kLevelConfigsPath);
+    return fail(std::string("cannot read ") + levelsPath);
   d.config = d.levels->findLevel(levelIndex);
   if (!d.config) return fail("no level " + std::to_string(levelIndex));
   d.config->levelIndex = levelIndex;
   const std::string setting =
       std::string(content::kSettingFolderPrefix) + std::to_string(d.config->settingIndex) + "/";
-  const bool haveUpgrades = d.readXml(setting + "Upgrades.xml", [&](IXmlStreamReader& r) {
+  const std::string upgradesFile = easy_ ? "UpgradesEasy.xml" : "Upgrades.xml";
+  const bool haveUpgrades = d.readXml(setting + upgradesFile, [&](IXmlStreamReader& r) {
     d.upgrades->load(r);
     return true;
   });
@@ -368,6 +370,9 @@ bool LevelHarness::start(int32_t levelIndex) {
   if (haveUpgrades) d.level->applyUpgrades(d.upgrades.get(), false);
   d.level->arrangeDancePads();
   d.level->setDayClockStopped(false);
+  // Again once everything is loaded: what is made on first use in a process (and only then)
+  // may draw from the shared generator while loading, and the day must not depend on it.
+  CEngineServices::getInstance()->getRandom()->seed(kEngineSeed);
   time_ = 0;
   nextInput_ = 0;
   if (!d.tutorialPath.empty()) {

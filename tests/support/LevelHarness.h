@@ -49,6 +49,10 @@ class LevelHarness {
   LevelHarness(const LevelHarness&) = delete;
   LevelHarness& operator=(const LevelHarness&) = delete;
 
+  // Reads the easier player's level and upgrades files ("PlayerDifficulty" other than 0)
+  // instead of the standard ones; takes effect at the next start.
+  void setEasy(bool easy) { easy_ = easy; }
+
   // Loads the level of the number and starts its day. False, with the reason in getError,
   // when a file the level needs does not load.
   bool start(int32_t levelIndex);
@@ -108,6 +112,7 @@ class LevelHarness {
   std::string error_;
   uint32_t time_ = 0;
   size_t nextInput_ = 0;
+  bool easy_ = false;
 };
 
 std::string hashText(uint64_t hash);

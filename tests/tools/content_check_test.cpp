@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -420,6 +421,38 @@ TEST(ContentCheck, PlainBubbleBeforeTheItemIconsIsRefused) {
     EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end())
         << expected << "\n"
         << ::testing::PrintToString(problems);
+  }
+}
+
+// Resources that all pay nothing leave every client's purse empty: each level of both levels
+// files is refused by number, and nothing else is.
+TEST(ContentCheck, LevelsWhoseResourcesPayNothingAreRefused) {
+  TempFolder temp;
+  const fs::path copy = temp.root / "assets";
+  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+  const fs::path file = copy / "levels/common/ResourceConfigs.xml";
+  std::string text = readFile(file);
+  const std::string boost = "<MoneyBoost Value=\"";
+  int32_t zeroed = 0;
+  for (size_t at = text.find(boost); at != std::string::npos; at = text.find(boost, at + 1)) {
+    const size_t value = at + boost.size();
+    text.replace(value, text.find('"', value) - value, "0.000000");
+    ++zeroed;
+  }
+  ASSERT_GT(zeroed, 0);
+  writeFile(file, text);
+  const auto problems = check(copy.string());
+  std::set<std::string> refused;
+  for (const auto& problem : problems) {
+    EXPECT_NE(problem.find(": level pays nothing: level "), std::string::npos) << problem;
+    refused.insert(problem.substr(0, problem.find(": no resource")));
+  }
+  for (const char* levels : {"LevelConfigs.xml", "LevelConfigsEasy.xml"}) {
+    for (const char* number : {"1", "2", "3"}) {
+      const std::string expected =
+          std::string("levels/common/") + levels + ":0: level pays nothing: level " + number;
+      EXPECT_EQ(refused.count(expected), 1u) << expected;
+    }
   }
 }
 

@@ -300,6 +300,7 @@ bool CContentChecker::run() {
   checkFonts();
   checkSounds();
   checkConfigurations();
+  checkLevelsPay();
   checkDictionary();
   checkTutorialClicks();
   checkScenes();

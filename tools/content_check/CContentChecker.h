@@ -98,6 +98,8 @@ class CContentChecker {
   // The template and its state, reported as missing against the row's file otherwise.
   void requireTemplateState(const std::string& file, yvo::BaseNode* setting, int32_t templateName,
                             const std::string& state, const std::string& why);
+  // Every level has some resource whose money its clients pay at the checkout.
+  void checkLevelsPay();
   LevelsConfiguration* levelsOf(const std::string& path) const;
 
   std::unique_ptr<Impl> impl_;

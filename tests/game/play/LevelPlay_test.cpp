@@ -135,7 +135,7 @@ TEST(LevelPlay, TheFirstLevelIsSetUpForItsDay) {
   EXPECT_EQ(level->getHero()->getPosition().x, level->getHeroPlace()->getPosition().x);
   EXPECT_EQ(level->getQueuePlaces().size(), 4u);
   EXPECT_EQ(level->getLocations().size(), 5u);
-  EXPECT_EQ(level->getWaves().size(), 5u);
+  EXPECT_EQ(level->getWaves().size(), 12u);
   EXPECT_EQ(level->getWaves()[0].countdown, 1000);
   EXPECT_FALSE(level->isDayClockStopped());
   harness.step();
@@ -154,7 +154,7 @@ TEST(LevelPlay, AnIdleDayIsLostWithEveryClientThatCame) {
   expectGolden("idle", first, play("idle"));
 }
 
-TEST(LevelPlay, AnIdleFirstDayLosesItsFiveClients) {
+TEST(LevelPlay, AnIdleFirstDayLosesTheNineClientsThatCome) {
   expectValues("idle", play("idle"));
 }
 

@@ -79,6 +79,27 @@ def wish_file(rel):
     out.write(rel, xml.document(root))
 
 
+def wish_resources(children):
+    """The resources of a wish list in the order the game reads them: depth first."""
+    names = []
+    for name, _, grandchildren in children:
+        names.append(name)
+        names.extend(wish_resources(grandchildren))
+    return names
+
+
+def plain_group(queue, name, delay, wishes, colours):
+    """A group whose orders are spelled out without additional items, so that nobody of it
+    asks for anything during a service. Its super-pad values come from the client's kind."""
+    lists = {list_name: children for list_name, _, children in objects.WISH_LISTS}
+    group = queue.add("Pair", [("CI", name), ("AT", str(delay))])
+    for index, wish in enumerate(wishes):
+        colour = colours[index] if index < len(colours) else 0
+        member = group.add("Client", [("C", str(colour)), ("SD", "1"), ("ClD", "1")])
+        for resource in wish_resources(lists[wish]):
+            member.add("Order", [("Res", resource)], leaf=True)
+
+
 def level_file(rel, easy):
     root = Element("LevelsConfiguration", [("SwapBonus", xml.fmt_float(levels.SWAP_BONUS)),
                                            ("SuperDanceClickWaitTime", str(levels.SUPER_DANCE_CLICK_WAIT_TIME))])
@@ -114,7 +135,12 @@ def level_file(rel, easy):
         for place, template, colour in levels.LOCATION_TYPES:
             kinds.add("Location", [("Place", place), ("Template", template), ("Color", str(colour))], leaf=True)
         queue = node.add("ClientsQueue")
-        for _, name, delay, wishes, colours in level["Queue"]:
+        for kind, name, delay, wishes, colours in level["Queue"]:
+            if easy:
+                delay = int(round(delay * levels.EASY_TIME_FACTOR))
+            if kind == "Plain":
+                plain_group(queue, name, delay, wishes, colours)
+                continue
             queue.add("Client", [("Name", name), ("Time", str(delay)), ("WishLists", ";".join(wishes)),
                                  ("Colors", ";".join(str(c) for c in colours))], leaf=True)
     out.write(rel, xml.document(root))

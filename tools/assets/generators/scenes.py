@@ -7,7 +7,7 @@ import sys
 from lib import out, xml
 from lib.xml import Element
 from tables import templates as T
-from tables.club import HERO_PLACE, LOCATIONS, PAD_LAYOUTS, QUEUE_PLACES, SCENE_SIZE
+from tables.club import HERO_PLACE, LOCATION_CLASSES, LOCATIONS, PAD_LAYOUTS, QUEUE_PLACES, SCENE_SIZE
 from tables.palette import UI_RAMP
 
 # Scene files stand two folders deep: these references resolve to the root of the assets.
@@ -404,7 +404,8 @@ def level_scene():
     appear.add(Node("GLocationNode", "Hero", pos=(hx, hy, depth(hx, hy)), bounds=(40, 40, 0)))
     locations = level.add(Node("ControlNode", "LocationsNode", bounds=(w, h, 0)))
     for name, template, (x, y) in LOCATIONS:
-        loc = locations.add(Node("GLocationNode", name, pos=(x, y, depth(x, y)), bounds=(100, 90, 0)))
+        kind = LOCATION_CLASSES.get(name, "GLocationNode")
+        loc = locations.add(Node(kind, name, pos=(x, y, depth(x, y)), bounds=(100, 90, 0)))
         loc.prop("string", "TemplateName", template)
     level.add(Node("ControlNode", "CharactersNode", bounds=(w, h, 0)))
     for layout in sorted(PAD_LAYOUTS):

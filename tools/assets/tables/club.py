@@ -12,6 +12,10 @@ LOCATIONS = [
     ("RecycleBin", "RecycleBin1", (930.0, 620.0)),
 ]
 
+# The node class of a place that is more than a plain location: the bin takes whatever the
+# heroine throws away (without it her hands could fill for good).
+LOCATION_CLASSES = {"RecycleBin": "GRecycleNode"}
+
 # Queue places in order: the first is the entrance where new waves appear.
 QUEUE_PLACES = [("Queue1", (70.0, 720.0)), ("Queue2", (140.0, 700.0)), ("Queue3", (210.0, 680.0)),
                 ("Queue4", (280.0, 660.0))]

@@ -4,23 +4,25 @@ elements of the configuration files."""
 
 RESOURCES = [
     [("Name", "Dance"), ("WaveIndex", 1), ("IconName", "Dance"), ("ActionAnimationName", "Dance"),
-     ("ActionAnimationTime", 0), ("ActionCue", "PadBeat"), ("ItemType", 0), ("ChainType", "Dance"),
-     ("AdditionalItems", [("Towel", (6000, 9000), 1.0)])],
+     ("ActionAnimationTime", 0), ("ActionCue", "PadBeat"), ("ItemType", 0), ("MoneyBoost", 20.0),
+     ("ChainType", "Dance"),
+     # A dancer may ask for a towel when she has danced 50 to 80 per cent of her own part.
+     ("AdditionalItems", [("Towel", (50, 80), 1.0)])],
     [("Name", "Water"), ("WaveIndex", 2), ("IconName", "Water"), ("ActionAnimationName", "Drink"),
-     ("ActionAnimationTime", 600), ("ActionCue", "WaterPour"), ("ItemType", 1), ("HeartsBoost", 1.0),
-     ("ChainType", "Refresh")],
+     ("ActionAnimationTime", 600), ("ActionCue", "WaterPour"), ("ItemType", 1), ("MoneyBoost", 5.0),
+     ("HeartsBoost", 1.0), ("ChainType", "Refresh")],
     [("Name", "Towel"), ("WaveIndex", 2), ("IconName", "Towel"), ("ActionAnimationName", "Wipe"),
-     ("ActionAnimationTime", 400), ("ActionCue", "TowelFlap"), ("ItemType", 1), ("HeartsBoost", 0.5),
-     ("ChainType", "Refresh")],
+     ("ActionAnimationTime", 400), ("ActionCue", "TowelFlap"), ("ItemType", 1), ("MoneyBoost", 5.0),
+     ("HeartsBoost", 0.5), ("ChainType", "Refresh")],
     [("Name", "Garbage"), ("WaveIndex", 0), ("IconName", "Garbage"), ("ActionAnimationName", "Drop"),
      ("ActionCue", "BinDrop"), ("ItemType", 2), ("RecycleMoneyPenalty", 5.0)],
     [("Name", "CheckOut"), ("WaveIndex", 9), ("IconName", "CheckOut"), ("ActionAnimationName", "Pay"),
-     ("ActionCue", "Checkout"), ("ItemType", 6)],
+     ("ActionCue", "Checkout"), ("ItemType", 6), ("MoneyBoost", 5.0)],
 ]
 
 # Provided resources: (name, initial amount or None, maximum amount).
 LOCATIONS = [
-    [("Name", "DancePad1"), ("ColorMatchBonus", 15.0), ("ColorMatchHeartsBonus", 0.5),
+    [("Name", "DancePad1"), ("ColorMatchBonus", 5.0), ("ColorMatchHeartsBonus", 0.5),
      ("StaffRechargeTime", 0), ("SelfRechargeTime", 0), ("ServingMul", 1.0), ("HeartsDecMul", 0.8),
      ("DirtyProbability", 0.0), ("MoneyMul", 1.0), ("MaxServingClients", 1),
      ("HeroMountPoint", (0.0, 60.0)), ("StaffMountPoint", (0.0, 60.0)),

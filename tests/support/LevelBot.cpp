@@ -1,0 +1,394 @@
+#include "tests/support/LevelBot.h"
+
+#include <sstream>
+
+#include "engine/foundation/NameRegistry.h"
+#include "engine/foundation/String.h"
+#include "engine/foundation/Vector2d.h"
+#include "engine/scene/ControlNode.h"
+#include "game/level/GClientNode.h"
+#include "game/level/GGameLevelScene.h"
+#include "game/level/GHeroNode.h"
+#include "game/level/GLocationNode.h"
+#include "game/level/GameNames.h"
+#include "game/level/LocationConfig.h"
+#include "game/level/ObjectConfigurations.h"
+#include "game/level/ResourceConfig.h"
+
+namespace plimova {
+namespace testing {
+
+namespace {
+
+// A click holds the button two updates; a drag passes two points on its way.
+constexpr uint32_t kPress = 2 * LevelHarness::kStep;
+// A click that changed nothing on the screen is given again after this long.
+constexpr uint32_t kRetryMs = 4000;
+
+// Where the player aims: a client by the chest, a place a little above its foot point.
+constexpr float kClientAims[][2] = {{0, -60}, {0, -45},   {0, -75}, {0, -90},
+                                    {0, -30}, {-12, -60}, {12, -60}};
+constexpr float kPlaceAims[][2] = {{0, -10}, {0, -30},   {0, -45},  {0, 0},
+                                   {0, -60}, {-20, -20}, {20, -20}, {0, -80}};
+
+// A client with this many hearts can wait for the pad of her colour.
+constexpr float kPatientHearts = 3.0f;
+
+// A place that pays for a run of clients of its colour.
+bool pays(const GLocationNode* location) {
+  const LocationConfig* config = location->getLocationConfig();
+  return config && config->colorMatchBonus > 0.0f;
+}
+
+int32_t chainKey(const ResourceConfig* resource) {
+  if (!resource) return -1;
+  return resource->chainType != -1 ? resource->chainType : resource->name;
+}
+
+}  // namespace
+
+LevelBotStyle LevelBotStyle::wellPlayed() {
+  LevelBotStyle style;
+  style.name = "well-played";
+  style.thinkMs = 0;
+  style.neediestFirst = true;
+  style.matchColours = true;
+  style.keepChains = true;
+  return style;
+}
+
+LevelBotStyle LevelBotStyle::careless() {
+  LevelBotStyle style;
+  style.name = "careless";
+  style.thinkMs = 1500;
+  return style;
+}
+
+LevelBot::LevelBot(LevelHarness& harness, const LevelBotStyle& style)
+    : harness_(harness), style_(style) {}
+
+bool LevelBot::play(uint32_t limitMs) {
+  GGameLevelScene* level = harness_.getLevel();
+  if (!level) return false;
+  while (!harness_.isResultPosted() && harness_.getTime() < limitMs) {
+    const uint32_t now = harness_.getTime();
+    if (now >= busyUntil_ && !level->getHeldClient()) {
+      if (actAt_ == 0 && choose().kind != Action::kNone) actAt_ = now + style_.thinkMs;
+      if (actAt_ != 0 && now >= actAt_) {
+        // What is best now, which after a pause may not be what was first seen.
+        const Action action = choose();
+        actAt_ = 0;
+        if (action.kind != Action::kNone) perform(action);
+      }
+    }
+    harness_.run(inputs_, now + LevelHarness::kStep);
+  }
+  return harness_.isResultPosted();
+}
+
+std::string LevelBot::script() const {
+  static const char* const kKinds[] = {"down", "up", "move", "right"};
+  std::ostringstream text;
+  for (const ScriptInput& input : inputs_) {
+    text << input.time << ' ' << kKinds[input.kind] << ' ' << input.x << ' ' << input.y << '\n';
+  }
+  return text.str();
+}
+
+LevelBot::Action LevelBot::choose() const {
+  GGameLevelScene* level = harness_.getLevel();
+  yvo::ControlNode* characters = level->getCharactersNode();
+  Action best;
+  if (!characters) return best;
+  const uint32_t now = harness_.getTime();
+  for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+    auto* client = yvo::kind_cast<GClientNode>(characters->getChild(i));
+    if (!client || !client->getLocation() || client->getPrevious()) continue;
+    bool recent = false;
+    for (const Clicked& done : clicked_) {
+      recent = recent || (done.client == client && done.state == client->getState() &&
+                          now < done.time + kRetryMs);
+    }
+    const int32_t arrival = static_cast<int32_t>(i);
+    Action candidate;
+    switch (client->getState()) {
+      case kClientWaitingForPlace:
+        candidate = placeAction(client, arrival);
+        break;
+      case kClientAtLocation:
+      case kClientCheckingOut:
+        if (!recent && !isVisitQueued(client->getName())) {
+          candidate.kind = Action::kClick;
+          candidate.client = client;
+          if (client->getState() == kClientCheckingOut) {
+            const int32_t key = yvo::NameRegistry::intern(yvo::String("CheckOut"));
+            candidate.chains = key == level->getChainType();
+          }
+        }
+        break;
+      case kClientWantsItem:
+        if (!recent) candidate = itemAction(client, arrival);
+        break;
+      default:
+        break;
+    }
+    if (candidate.kind == Action::kNone) continue;
+    candidate.hearts = client->getHearts();
+    candidate.arrival = arrival;
+    consider(best, candidate);
+  }
+  return best;
+}
+
+void LevelBot::consider(Action& best, const Action& candidate) const {
+  if (best.kind == Action::kNone) {
+    best = candidate;
+    return;
+  }
+  if (style_.keepChains && candidate.chains != best.chains) {
+    if (candidate.chains) best = candidate;
+    return;
+  }
+  if (style_.neediestFirst && candidate.hearts != best.hearts) {
+    if (candidate.hearts < best.hearts) best = candidate;
+    return;
+  }
+  if (candidate.arrival < best.arrival) best = candidate;
+}
+
+LevelBot::Action LevelBot::placeAction(GClientNode* client, int32_t) const {
+  GGameLevelScene* level = harness_.getLevel();
+  Action action;
+  if (client->getNext()) {
+    // A group goes onto two pads side by side, the first member onto the first pad.
+    for (const PadPair& pair : level->getPadPairs()) {
+      GClientNode* second = client->getNext();
+      if (second->getNext()) break;
+      if (pair.padA->canAcceptClient(client) && pair.padB->canAcceptClient(second) &&
+          client->wantsServiceAt(pair.padA) && second->wantsServiceAt(pair.padB)) {
+        action.kind = Action::kPlace;
+        action.client = client;
+        action.target = pair.padA;
+        return action;
+      }
+    }
+    return action;
+  }
+  GLocationNode* empty = nullptr;
+  bool colourBusy = false;
+  for (GLocationNode* location : level->getLocations()) {
+    if (location == client->getLocation() || !client->wantsServiceAt(location)) continue;
+    if (location->getState() == kLocationNeedsRecharge && !empty) empty = location;
+    const bool matches = pays(location) && location->getColor() == client->getColor();
+    if (!location->canAcceptClient(client)) {
+      colourBusy = colourBusy || matches;
+      continue;
+    }
+    if (!action.target ||
+        (style_.matchColours && matches && action.target->getColor() != client->getColor())) {
+      action.kind = Action::kPlace;
+      action.client = client;
+      action.target = location;
+    }
+  }
+  // The pad of her colour will be free soon: while she can wait, breaking its run of
+  // colours would cost more than the wait.
+  if (style_.matchColours && colourBusy && action.target &&
+      action.target->getColor() != client->getColor() && pays(action.target) &&
+      client->getHearts() >= kPatientHearts) {
+    return Action();
+  }
+  if (action.kind == Action::kNone && empty && !isRechargeQueued(empty)) {
+    // The place she wants has run out: the heroine fills it up first.
+    action.kind = Action::kClick;
+    action.client = client;
+    action.target = empty;
+  }
+  return action;
+}
+
+GLocationNode* LevelBot::junkTarget() const {
+  GGameLevelScene* level = harness_.getLevel();
+  GHeroNode* hero = level->getHero();
+  yvo::ControlNode* characters = level->getCharactersNode();
+  for (int32_t hand : hero->getHands()) {
+    if (hand == -1) continue;
+    bool wanted = false;
+    for (uint32_t i = 0; characters && i < characters->getChildCount() && !wanted; ++i) {
+      auto* client = yvo::kind_cast<GClientNode>(characters->getChild(i));
+      const ResourceConfig* resource = client ? client->getWantedResource() : nullptr;
+      wanted = resource && resource->name == hand &&
+               (client->getState() == kClientWantsItem || client->getState() == kClientItemPending);
+    }
+    if (wanted) continue;
+    for (GLocationNode* location : level->getLocations()) {
+      bool offers = false;
+      for (const LocationStockEntry& stock : location->getStock()) {
+        const ResourceConfig* kind = level->getObjectConfigurations()->findResource(stock.resource);
+        offers = offers || (kind && isHeroItemKind(kind->itemType));
+      }
+      if (offers || location->getClientCount() != 0 || !location->acceptsItem(hand)) continue;
+      for (const StaffVisit& visit : hero->getVisits()) {
+        if (visit.location == location) return nullptr;  // already on her way there
+      }
+      return location;
+    }
+  }
+  return nullptr;
+}
+
+bool LevelBot::isRechargeQueued(GLocationNode* location) const {
+  GHeroNode* hero = harness_.getLevel()->getHero();
+  if (!hero) return false;
+  for (const StaffVisit& visit : hero->getVisits()) {
+    if (visit.location == location && visit.action == kStaffActionRecharge) return true;
+  }
+  return false;
+}
+
+LevelBot::Action LevelBot::itemAction(GClientNode* client, int32_t) const {
+  GGameLevelScene* level = harness_.getLevel();
+  Action action;
+  const ResourceConfig* wanted = client->getWantedResource();
+  GHeroNode* hero = level->getHero();
+  if (!wanted || !hero || isVisitQueued(client->getName())) return action;
+  action.chains = chainKey(wanted) == level->getChainType();
+  if (itemsOnTheWay(wanted->name) > 0) {
+    action.kind = Action::kClick;
+    action.client = client;
+    return action;
+  }
+  GLocationNode* source = level->findLocationWithResource(wanted);
+  if (!source) source = level->findLocationOfferingItem(wanted);
+  if (!source) return LevelBot::Action();
+  int32_t freeHands = 0;
+  for (int32_t hand : hero->getHands()) freeHands += hand == -1 ? 1 : 0;
+  for (const StaffVisit& visit : hero->getVisits()) {
+    if (visit.action == kStaffActionItem) --freeHands;
+  }
+  const bool empty = source->getState() == kLocationNeedsRecharge;
+  if (!empty && freeHands <= 0) {
+    // Her hands are full of what nobody asks for (taking a payment at a shelf hands her one
+    // of its items): throw one away.
+    if (GLocationNode* bin = junkTarget()) {
+      action.kind = Action::kClick;
+      action.client = client;
+      action.target = bin;
+      return action;
+    }
+    return LevelBot::Action();
+  }
+  if (empty && isRechargeQueued(source)) return LevelBot::Action();
+  action.kind = Action::kClick;
+  action.client = client;
+  action.target = source;
+  return action;
+}
+
+bool LevelBot::isVisitQueued(int32_t clientName) const {
+  GHeroNode* hero = harness_.getLevel()->getHero();
+  if (!hero) return false;
+  for (const StaffVisit& visit : hero->getVisits()) {
+    if (visit.target == clientName) return true;
+  }
+  return false;
+}
+
+int32_t LevelBot::itemsOnTheWay(int32_t resource) const {
+  GGameLevelScene* level = harness_.getLevel();
+  GHeroNode* hero = level->getHero();
+  if (!hero) return 0;
+  int32_t count = 0;
+  for (int32_t hand : hero->getHands()) count += hand == resource ? 1 : 0;
+  for (const StaffVisit& visit : hero->getVisits()) {
+    if (visit.action == kStaffActionItem && visit.location &&
+        visit.location->hasResource(resource)) {
+      ++count;
+    }
+    if (visit.action != kStaffActionServe || visit.target == -1) continue;
+    GClientNode* client = level->findClient(visit.target);
+    const ResourceConfig* wanted = client ? client->getWantedResource() : nullptr;
+    if (wanted && wanted->name == resource &&
+        (client->getState() == kClientWantsItem || client->getState() == kClientItemPending)) {
+      --count;
+    }
+  }
+  return count;
+}
+
+bool LevelBot::perform(const Action& action) {
+  if (action.kind == Action::kClick) {
+    clicked_.push_back({action.client, action.client->getState(), harness_.getTime()});
+  }
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t toX = 0;
+  int32_t toY = 0;
+  if (action.kind == Action::kPlace) {
+    if (!clientPoint(action.client, x, y) || !locationPoint(action.target, toX, toY)) return false;
+    drag(x, y, toX, toY);
+  } else if (action.target) {
+    if (!locationPoint(action.target, x, y)) return false;
+    click(x, y);
+  } else {
+    if (!clientPoint(action.client, x, y)) return false;
+    click(x, y);
+  }
+  ++actions_;
+  return true;
+}
+
+bool LevelBot::clientPoint(GClientNode* client, int32_t& x, int32_t& y) const {
+  GGameLevelScene* level = harness_.getLevel();
+  yvo::ControlNode* characters = level->getCharactersNode();
+  const yvo::Vector3d& at = client->getPosition();
+  for (const auto& aim : kClientAims) {
+    const yvo::Vector2d point(at.x + aim[0], at.y + aim[1]);
+    if (level->findChildAt(point) == characters && characters->findChildAt(point) == client) {
+      x = static_cast<int32_t>(point.x);
+      y = static_cast<int32_t>(point.y);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool LevelBot::locationPoint(GLocationNode* location, int32_t& x, int32_t& y) const {
+  GGameLevelScene* level = harness_.getLevel();
+  yvo::ControlNode* locations = level->getLocationsNode();
+  const yvo::Vector3d& at = location->getPosition();
+  // Best a point where the place itself is on top; a client standing on it answers a click
+  // for its place too.
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    for (const auto& aim : kPlaceAims) {
+      const yvo::Vector2d point(at.x + aim[0], at.y + aim[1]);
+      if (locations->findChildAt(point) != location) continue;
+      if (pass == 0 && level->findChildAt(point) != locations) continue;
+      x = static_cast<int32_t>(point.x);
+      y = static_cast<int32_t>(point.y);
+      return true;
+    }
+  }
+  return false;
+}
+
+void LevelBot::click(int32_t x, int32_t y) {
+  const uint32_t now = harness_.getTime();
+  inputs_.push_back({now, ScriptInput::kMove, x, y});
+  inputs_.push_back({now, ScriptInput::kDown, x, y});
+  inputs_.push_back({now + kPress, ScriptInput::kUp, x, y});
+  busyUntil_ = now + kPress + LevelHarness::kStep;
+}
+
+void LevelBot::drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+  const uint32_t now = harness_.getTime();
+  inputs_.push_back({now, ScriptInput::kMove, fromX, fromY});
+  inputs_.push_back({now, ScriptInput::kDown, fromX, fromY});
+  inputs_.push_back({now + kPress, ScriptInput::kMove, (fromX + toX) / 2, (fromY + toY) / 2});
+  inputs_.push_back({now + 2 * kPress, ScriptInput::kMove, toX, toY});
+  inputs_.push_back({now + 3 * kPress, ScriptInput::kUp, toX, toY});
+  busyUntil_ = now + 3 * kPress + LevelHarness::kStep;
+}
+
+}  // namespace testing
+}  // namespace plimova

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/LevelHarness.h"
+
+namespace plimova {
+
+class GClientNode;
+class GLocationNode;
+
+namespace testing {
+
+// How the bot plays. It only sees what the screen shows (clients, their hearts and wishes,
+// the places, the heroine's hands and her queue of visits) and only acts with the mouse.
+struct LevelBotStyle {
+  std::string name;
+  // Pause before each action, in ms.
+  uint32_t thinkMs = 0;
+  // Serves the client with the fewest hearts first; otherwise the one that came first.
+  bool neediestFirst = false;
+  // Puts a dancer on the pad of her colour when one is free.
+  bool matchColours = false;
+  // Hands an item of the running chain's kind before anything else.
+  bool keepChains = false;
+
+  // Serves the neediest client first, without a pause, using colours and chains.
+  static LevelBotStyle wellPlayed();
+  // Serves in arrival order and waits 1.5 s before each action.
+  static LevelBotStyle careless();
+};
+
+// Plays a level of the built content to its result through the level's own input: every
+// action is a click or a drag of the mouse at the point where the node is drawn, delivered
+// by the harness as the window would. The harness's seeds make a run repeatable.
+class LevelBot {
+ public:
+  LevelBot(LevelHarness& harness, const LevelBotStyle& style);
+
+  // Plays from the harness's current time until the result is posted or the limit of day
+  // time has passed; true when the result came.
+  bool play(uint32_t limitMs);
+
+  // The inputs given so far, as a script (see parseScript).
+  std::string script() const;
+  int32_t getActions() const { return actions_; }
+
+ private:
+  struct Action {
+    enum Kind { kNone, kPlace, kClick } kind = kNone;
+    GClientNode* client = nullptr;
+    GLocationNode* target = nullptr;
+    float hearts = 0.0f;
+    int32_t arrival = 0;
+    bool chains = false;
+  };
+
+  Action choose() const;
+  void consider(Action& best, const Action& candidate) const;
+  Action placeAction(GClientNode* client, int32_t arrival) const;
+  Action itemAction(GClientNode* client, int32_t arrival) const;
+  bool isVisitQueued(int32_t clientName) const;
+  bool isRechargeQueued(GLocationNode* location) const;
+  GLocationNode* junkTarget() const;
+  int32_t itemsOnTheWay(int32_t resource) const;
+  bool perform(const Action& action);
+  bool clientPoint(GClientNode* client, int32_t& x, int32_t& y) const;
+  bool locationPoint(GLocationNode* location, int32_t& x, int32_t& y) const;
+  void click(int32_t x, int32_t y);
+  void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+
+  LevelHarness& harness_;
+  LevelBotStyle style_;
+  std::vector<ScriptInput> inputs_;
+  // Nothing new before this time: the last gesture is still being given.
+  uint32_t busyUntil_ = 0;
+  // A seen action is done at this time (after the pause); 0 while none is seen.
+  uint32_t actAt_ = 0;
+  int32_t actions_ = 0;
+  // Clients clicked for, in which state and when: a click that changed nothing is given
+  // again after a while.
+  struct Clicked {
+    GClientNode* client;
+    int32_t state;
+    uint32_t time;
+  };
+  std::vector<Clicked> clicked_;
+};
+
+}  // namespace testing
+}  // namespace plimova
