@@ -207,7 +207,16 @@ WString getAbsolutePath(const WString& path) {
   }
   std::u16string result;
   for (const std::u16string& p : parts) result += u"/" + p;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+  // GCC 12 sees an overlapping copy of impossible size inside the library's inlined assignment
+  // (a known false report of -Wrestrict at -O2); the copy is of two units into an empty string.
   if (result.empty()) result = u"/";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   // A path that names a folder keeps its final separator.
   if (isSeparator(full.back()) && result.back() != u'/') result.push_back(u'/');
   return fromUnits(result);

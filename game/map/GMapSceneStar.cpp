@@ -111,7 +111,7 @@ void GMapScene::startMapTutorial() {
   tutorial_ = new GTutorialController(directChild(this, "Scene"),
                                       ui ? ui->getTemplateCollection() : nullptr,
                                       application->getContentManager());
-  tutorial_->load(reader, nullptr);
+  tutorial_->load(reader, nullptr, path);
   reader->release();
   addPreHandler(tutorial_);
   profile->setBool(shownKey, true);

@@ -47,7 +47,7 @@ yvo::RefPointer<GTutorialController> loadTutorial(yvo::BaseNode* scene, const yv
   yvo::SceneManager* ui = app->getUiSceneManager();
   auto controller = yvo::RefPointer<GTutorialController>::adopt(new GTutorialController(
       scene, ui ? ui->getTemplateCollection() : nullptr, app->getContentManager()));
-  controller->load(reader, level);
+  controller->load(reader, level, path);
   reader->release();
   return controller;
 }

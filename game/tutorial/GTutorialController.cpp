@@ -96,9 +96,10 @@ GTutorialController::~GTutorialController() {
   takeOut(window_);
 }
 
-void GTutorialController::load(yvo::IXmlStreamReader* reader, GGameLevelScene* target) {
+void GTutorialController::load(yvo::IXmlStreamReader* reader, GGameLevelScene* target,
+                               const yvo::String& fileName) {
   if (script_ && reader != nullptr) {
-    script_->read(*reader, target ? target->getObjectConfigurations() : nullptr);
+    script_->read(*reader, target ? target->getObjectConfigurations() : nullptr, fileName);
   }
   target_ = target;
 }

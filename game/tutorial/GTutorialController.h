@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/foundation/RefCounted.h"
+#include "engine/foundation/String.h"
 #include "engine/scene/IEventTarget.h"
 #include "game/tutorial/GTutorialScript.h"
 
@@ -40,7 +41,9 @@ class GTutorialController : public yvo::IEventTarget {
 
   // Reads the script (when there is one) from a reader at the start of the file, then keeps
   // the level the hints act on (null outside a level). Shows nothing; the hint index stays.
-  void load(yvo::IXmlStreamReader* reader, GGameLevelScene* target);
+  // The file name is what a warning about the file names.
+  void load(yvo::IXmlStreamReader* reader, GGameLevelScene* target,
+            const yvo::String& fileName = yvo::String());
   // Back to the first hint, which is shown. Completed actions stay complete.
   void restart();
   // One tick of the owner's scene; false once no tutorial runs.

@@ -23,13 +23,16 @@ class ObjectConfigurations;
 class GTutorialHint : public yvo::RefCounted {
  public:
   // Reads the children of the "Hint" element the reader stands on, up to its end tag or the
-  // end of the input. Later values overwrite earlier ones; actions and arrows append.
-  void read(yvo::IXmlStreamReader& reader, const ObjectConfigurations* objects);
+  // end of the input. Later values overwrite earlier ones; actions and arrows append. A position
+  // or rotation that is not a finite number is refused (the value stays as it was, the arrow is
+  // left out); returns how many were refused.
+  int32_t read(yvo::IXmlStreamReader& reader, const ObjectConfigurations* objects);
   // Reads the "Action" elements up to the end tag of "Actions" or the end of the input;
   // actions of an unknown "Type" are skipped.
   void readActions(yvo::IXmlStreamReader& reader, const ObjectConfigurations* objects);
-  // Reads the "Arrow" elements up to the end tag of "Arrows" or the end of the input.
-  void readArrows(yvo::IXmlStreamReader& reader);
+  // Reads the "Arrow" elements up to the end tag of "Arrows" or the end of the input; returns
+  // how many arrows were left out for a position or rotation that is not finite.
+  int32_t readArrows(yvo::IXmlStreamReader& reader);
 
   yvo::WString text;
   yvo::Vector3d position;

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/Array.h"
 #include "engine/foundation/RefCounted.h"
+#include "engine/foundation/String.h"
 #include "game/tutorial/GTutorialHint.h"
 
 namespace yvo {
@@ -20,8 +21,10 @@ class GTutorialScript : public yvo::RefCounted {
  public:
   // Drops the hints held, then reads the file from the reader's position up to the end tag of
   // "Tutorial" or the end of the input. A "Hint" anywhere before that is read as a hint. The
-  // objects serve the actions that read level configuration (not kept; may be null).
-  void read(yvo::IXmlStreamReader& reader, const ObjectConfigurations* objects);
+  // objects serve the actions that read level configuration (not kept; may be null). Positions
+  // and rotations that are not finite are refused, with one warning naming the file.
+  void read(yvo::IXmlStreamReader& reader, const ObjectConfigurations* objects,
+            const yvo::String& fileName = yvo::String());
 
   yvo::Array<int32_t> forcedItems;  // name ids of "ForcedItemsForClients"
   yvo::Array<yvo::RefPointer<GTutorialHint>> hints;

@@ -1,9 +1,13 @@
 #include "game/widgets/GEllipseSectorNode.h"
 
+#include <algorithm>
+
+#include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CPropertyDataColor.h"
 #include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/Matrix4.h"
+#include "engine/foundation/NameRegistry.h"
 #include "engine/scene/PropertyTable.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/IVideoDriver.h"
@@ -107,10 +111,11 @@ void GEllipseSectorNode::buildFan() {
   // The count comes from scene files: with none or a negative one the step would never
   // advance, so the rim gets no inner points; a step too small to move the angle ends too.
   const float end = static_cast<float>(angle2_);
-  if (maxVerticesCount_ > 0) {
-    const float step = 360.0f / static_cast<float>(maxVerticesCount_);
+  const int32_t steps = std::min(maxVerticesCount_, kMostVerticesCount);
+  if (steps > 0) {
+    const float step = 360.0f / static_cast<float>(steps);
     float a = static_cast<float>(angle1_);
-    for (int32_t i = 0; i < maxVerticesCount_ && a < end; ++i) {
+    for (int32_t i = 0; i < steps && a < end; ++i) {
       appendRim(a);
       const float next = a + step;
       if (!(next > a)) break;
@@ -154,7 +159,20 @@ void GEllipseSectorNode::setProperties(const yvo::CPropertyBag& bag) {
   readColor(bag, "FillColor", fillColor_);
   readInt(bag, "Angle1", angle1_);
   readInt(bag, "Angle2", angle2_);
+  const int32_t count = maxVerticesCount_;
   readInt(bag, "MaxVerticesCount", maxVerticesCount_);
+  // Warned once, where a file sets it; a count kept from before is not warned again.
+  if (maxVerticesCount_ > kMostVerticesCount && maxVerticesCount_ != count) {
+    yvo::String line("GEllipseSectorNode \"");
+    if (getName() >= 0) line.append(yvo::NameRegistry::getName(getName()));
+    line.append("\": MaxVerticesCount ");
+    line.append(maxVerticesCount_);
+    line.append(" is more than ");
+    line.append(kMostVerticesCount);
+    line.append("; the sector is drawn with ");
+    line.append(kMostVerticesCount);
+    yvo::CLogWriter::getInstance()->log(line, yvo::kLogWarning);
+  }
 }
 
 }  // namespace plimova

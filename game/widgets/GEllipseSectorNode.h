@@ -12,12 +12,16 @@ namespace plimova {
 
 // A flat-coloured pie slice of the ellipse inscribed in the node's bounds, from Angle1 to
 // Angle2 in whole degrees (0 at 12 o'clock, clockwise), drawn as a triangle fan of at most
-// MaxVerticesCount steps per full turn. The fan is rebuilt at every draw, so owners simply
-// set the angles.
+// MaxVerticesCount steps per full turn (never more than kMostVerticesCount). The fan is rebuilt
+// at every draw, so owners simply set the angles.
 class GEllipseSectorNode : public yvo::BaseNode {
   YVO_TYPE(BaseNode, 1122)
 
  public:
+  // More steps than this look no rounder and only cost time at every draw; a larger count read
+  // from a scene file is kept as it is but drawn with this many, with one warning.
+  static constexpr int32_t kMostVerticesCount = 4096;
+
   GEllipseSectorNode(const yvo::NodeCreationContext& context, yvo::BaseNode* parent = nullptr,
                      yvo::ISceneManager* sceneManager = nullptr);
   ~GEllipseSectorNode() override;

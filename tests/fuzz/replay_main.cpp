@@ -1,4 +1,5 @@
 // Feeds every file of the given folders (or the given files) to the fuzz entry point once.
+// "--only=<ending>" before them limits the files found in folders to names with that ending.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -22,7 +23,14 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out) {
   return true;
 }
 
-int replay(const std::string& path, int& count) {
+std::string onlyEnding;
+
+bool endsWith(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+int replay(const std::string& path, int& count, bool inFolder) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     std::fprintf(stderr, "replay: cannot open %s\n", path.c_str());
@@ -35,11 +43,12 @@ int replay(const std::string& path, int& count) {
     while (dirent* e = readdir(dir)) {
       std::string name = e->d_name;
       if (name == "." || name == "..") continue;
-      rc |= replay(path + "/" + name, count);
+      rc |= replay(path + "/" + name, count, true);
     }
     closedir(dir);
     return rc;
   }
+  if (inFolder && !endsWith(path, onlyEnding)) return 0;
   std::vector<uint8_t> data;
   if (!readFile(path, data)) return 1;
   LLVMFuzzerTestOneInput(data.empty() ? nullptr : data.data(), data.size());
@@ -52,7 +61,14 @@ int replay(const std::string& path, int& count) {
 int main(int argc, char** argv) {
   int count = 0;
   int rc = 0;
-  for (int i = 1; i < argc; ++i) rc |= replay(argv[i], count);
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--only=", 0) == 0) {
+      onlyEnding = arg.substr(7);
+      continue;
+    }
+    rc |= replay(arg, count, false);
+  }
   std::printf("replayed %d inputs\n", count);
   return rc != 0 || count == 0 ? 1 : 0;
 }

@@ -143,6 +143,14 @@ int overflow(volatile int depth) {
 }
 #pragma GCC diagnostic pop
 
+// The write to a bad address is the point; GCC sees it as outside any object and says so.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+void writeToBadAddress() {
+  *reinterpret_cast<volatile int*>(uintptr_t{0x10}) = 1;
+}
+#pragma GCC diagnostic pop
+
 TEST(CrashHandler, CatchesFatalSignalsWithTheirAddress) {
   const struct {
     const char* what;
@@ -151,8 +159,7 @@ TEST(CrashHandler, CatchesFatalSignalsWithTheirAddress) {
     bool knownAddress;
     uintptr_t address;
   } cases[] = {
-      {"bad write", [] { *reinterpret_cast<volatile int*>(uintptr_t{0x10}) = 1; }, SIGSEGV, true,
-       0x10},
+      {"bad write", writeToBadAddress, SIGSEGV, true, 0x10},
       {"sent signal", [] { ::raise(SIGSEGV); }, SIGSEGV, true, 0},
       {"uncaught exception", [] { throwUncaught(); }, SIGABRT, true, 0},
       {"stack overflow", [] { overflow(0); }, SIGSEGV, false, 0},

@@ -103,7 +103,13 @@ TEST_F(DataFoldersTest, UnsafeOrMissingFoldersFailWithoutCreatingAnything) {
   EXPECT_TRUE(folder.empty());
 
   // Nothing usable anywhere: the machine folder has no fallback either.
+  // GCC 12 at -O2 and above sees an impossible size inside the library's inlined assignment (a
+  // known false report); the copy is of two units.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   m_hook.machineRoot = u"/";
+#pragma GCC diagnostic pop
   apply();
   EXPECT_FALSE(getMachineDataFolder(u"Tessaquin", u"Plimova", folder));
   EXPECT_TRUE(folder.empty());

@@ -28,6 +28,12 @@ RefPointer<CSoftwareImage> greyImage(int32_t width, int32_t height, uint8_t valu
   return image;
 }
 
+// GCC 12 at -O2 and above reports the library's inlined growth of the vector as a copy out of
+// bounds (known false reports; which of the three depends on what else is inlined).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 Bytes jpgaFile(const Bytes& color, const Bytes& alpha, uint32_t version = 256) {
   Bytes file = {'A', 'G', 'P', 'J', 0, 0, 0, 0, 0, 0, 0, 0};
   pixel::store32(file.data() + 4, version);
@@ -36,6 +42,7 @@ Bytes jpgaFile(const Bytes& color, const Bytes& alpha, uint32_t version = 256) {
   file.insert(file.end(), alpha.begin(), alpha.end());
   return file;
 }
+#pragma GCC diagnostic pop
 
 RefPointer<CSoftwareImage> readJpga(const Bytes& bytes) {
   RefPointer<CMemoryReadableFile> file = memoryFile(bytes, "test.jpga");

@@ -16,6 +16,12 @@ namespace {
 
 using namespace testing_images;
 
+// GCC 12 at -O2 and above reports the library's inlined growth of the vector as a copy out of
+// bounds (known false reports; which of the three depends on what else is inlined).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 Bytes rawPart(uint32_t width, uint32_t height, const Bytes& pixels) {
   Bytes part(8);
   pixel::store32(part.data(), width);
@@ -23,6 +29,7 @@ Bytes rawPart(uint32_t width, uint32_t height, const Bytes& pixels) {
   part.insert(part.end(), pixels.begin(), pixels.end());
   return part;
 }
+#pragma GCC diagnostic pop
 
 Bytes pngPart(const CSoftwareImage* image) {
   return encoded(CPngImageWriter(), image, 0);

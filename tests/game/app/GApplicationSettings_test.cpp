@@ -204,7 +204,9 @@ TEST_F(GApplicationSettingsTest, LoweringNeedsLoudEnoughEffectsAndMusicOn) {
     app_->duckMusic(false);
     EXPECT_EQ(app_->getFadeState(), c.lowers ? GApplication::FadingDown : GApplication::Idle);
     fade(40);
-    if (!c.lowers) EXPECT_FLOAT_EQ(musicGroupVolume(), before);
+    if (!c.lowers) {
+      EXPECT_FLOAT_EQ(musicGroupVolume(), before);
+    }
     app_->duckMusic(true);
     fade(60);
     EXPECT_EQ(app_->getFadeState(), GApplication::Idle);

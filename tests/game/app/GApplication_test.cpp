@@ -348,9 +348,15 @@ TEST_F(GApplicationTest, ProfileDefaultsCoverEveryKeyWithItsKind) {
       const int32_t kinds[] = {yvo::CPropertyDataInt::kTypeId, yvo::CPropertyDataBool::kTypeId,
                                yvo::CPropertyDataFloat::kTypeId};
       EXPECT_EQ(value->getTypeId(), kinds[key.kind]);
-      if (key.kind == Int) EXPECT_EQ(bag->getInt(key.name), static_cast<int32_t>(key.value));
-      if (key.kind == Bool) EXPECT_EQ(bag->getBool(key.name), key.value != 0);
-      if (key.kind == Float) EXPECT_EQ(bag->getFloat(key.name), key.value);
+      if (key.kind == Int) {
+        EXPECT_EQ(bag->getInt(key.name), static_cast<int32_t>(key.value));
+      }
+      if (key.kind == Bool) {
+        EXPECT_EQ(bag->getBool(key.name), key.value != 0);
+      }
+      if (key.kind == Float) {
+        EXPECT_EQ(bag->getFloat(key.name), key.value);
+      }
     }
   }
   yvo::CPropertyBag* settings = app_->getDevice()->getSettings();

@@ -222,13 +222,16 @@ TEST_F(BirdTest, WithoutARunningFlapTheNewDirectionPlaysPlain) {
 
 TEST_F(BirdTest, ChangedTemplatesRestartTheBird) {
   rig_.draw();
-  yvo::BaseNode* first = bird_->getBird();
+  // Held so that the new bird cannot be given the old one's address once it is gone.
+  auto first = yvo::RefPointer<yvo::BaseNode>::retain(bird_->getBird());
+  ASSERT_NE(first.get(), nullptr);
   auto event = yvo::RefPointer<yvo::CEventNodeTemplatesChanged>::adopt(
       new yvo::CEventNodeTemplatesChanged(nullptr));
   EXPECT_FALSE(bird_->OnTemplatesChanged(event.get()));
   EXPECT_EQ(bird_->getScheduler(), nullptr);
   rig_.draw();
-  EXPECT_NE(bird_->getBird(), first);
+  EXPECT_NE(bird_->getBird(), first.get());
+  EXPECT_EQ(first->getParent(), nullptr);  // the old bird was taken out
   EXPECT_EQ(bird_->getChildCount(), 1u);
 }
 

@@ -145,11 +145,15 @@ TEST(GMapPathCollection, ASelfClosingPathTakesTheFollowingPointsAsItsOwn) {
 TEST(GMapPathCollection, LoadingAgainReplacesThePaths) {
   auto paths = pathsOf("<Paths><Path/><Path/></Paths>");
   auto reader = testing::xmlReaderOf("<Paths><Path><p p='1,2'/></Path></Paths>");
-  GMapPath* first = paths->getPath(0);
+  // Held here so that its address cannot be handed to the new path.
+  auto first = yvo::RefPointer<GMapPath>::retain(paths->getPath(0));
   EXPECT_TRUE(paths->load(*reader));
   ASSERT_EQ(paths->getPathCount(), 1u);
-  EXPECT_NE(paths->getPath(0), first);
+  EXPECT_NE(paths->getPath(0), first.get());
   EXPECT_EQ(paths->getPath(0)->points.size(), 1u);
+  // The collection let go of the old path, which kept what it had.
+  EXPECT_EQ(first->getRefCount(), 1);
+  EXPECT_EQ(first->points.size(), 0u);
 }
 
 }  // namespace

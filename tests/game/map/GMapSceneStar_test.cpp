@@ -155,7 +155,9 @@ TEST_F(GMapSceneStarTest, NothingFliesWithoutAStarOrAButtonToLandOn) {
     map->flyStar(star);
     EXPECT_EQ(map->getEffectsNode()->getChildCount(), 0u);
     EXPECT_FALSE(anyButtonStarShows());
-    if (star) EXPECT_TRUE(star->isVisible());
+    if (star) {
+      EXPECT_TRUE(star->isVisible());
+    }
   }
 }
 

@@ -198,9 +198,15 @@ TEST_F(GSelectPlayerSceneTest, EscEnterAndOkChooseTheSelectedPlayer) {
     }
     list_->setSelectedItem(c.item, true);
     const std::string how = c.how;
-    if (how == "Esc") EXPECT_TRUE(key(select_, kEsc));
-    if (how == "Enter") EXPECT_TRUE(key(select_, kEnter));
-    if (how == "OkButton") EXPECT_TRUE(click(select_, "OkButton"));
+    if (how == "Esc") {
+      EXPECT_TRUE(key(select_, kEsc));
+    }
+    if (how == "Enter") {
+      EXPECT_TRUE(key(select_, kEnter));
+    }
+    if (how == "OkButton") {
+      EXPECT_TRUE(click(select_, "OkButton"));
+    }
     frames(3);
     EXPECT_EQ(activeName(), c.chosen);
     EXPECT_EQ(top(), menu_);

@@ -212,7 +212,9 @@ TEST_F(GGamePlaySceneMoneyTest, EachSlotHasItsTemplateAndCue) {
     int32_t total = 0;
     for (const char* cue : {"Checkout", "BonusSwap", "Money"}) total += cueStarts(cue);
     EXPECT_EQ(total, c.cue ? 1 : 0);
-    if (c.cue) EXPECT_EQ(cueStarts(c.cue), 1);
+    if (c.cue) {
+      EXPECT_EQ(cueStarts(c.cue), 1);
+    }
   }
 }
 

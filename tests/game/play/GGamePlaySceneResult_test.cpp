@@ -161,16 +161,18 @@ TEST_F(GGamePlaySceneResultTest, AwardsOfTheEndOpenOneAfterTheOtherThenTheResult
   ASSERT_TRUE(level->isResultPosted());
   ASSERT_TRUE(play->isLevelFinished());
   ASSERT_TRUE(topIs(GAwardUnlockedScene::kTypeId));
-  auto* first = static_cast<GAwardUnlockedScene*>(top());
+  // Held so that the second pop-up cannot be given the first one's address once it is gone.
+  auto first =
+      yvo::RefPointer<GAwardUnlockedScene>::retain(static_cast<GAwardUnlockedScene*>(top()));
   ASSERT_EQ(play->getAwardQueue().size(), 1u);
   EXPECT_EQ(play->getAwardQueue()[0], 1);
   frames(10);
-  EXPECT_EQ(top(), first);  // the second waits while the first is shown
+  EXPECT_EQ(top(), first.get());  // the second waits while the first is shown
 
   ASSERT_TRUE(first->goBack(0));
   frames(10);
   ASSERT_TRUE(topIs(GAwardUnlockedScene::kTypeId));
-  EXPECT_NE(top(), first);
+  EXPECT_NE(top(), first.get());
   EXPECT_TRUE(play->getAwardQueue().empty());
   EXPECT_EQ(cueStarts("LevelWon"), 0);
 

@@ -94,6 +94,24 @@ TEST(GTutorialControllerTest, RestartShowsTheFirstHintInItsWindow) {
   EXPECT_EQ(stage.content->requests.back().type, yvo::kContentTypeAtlasTexture);
 }
 
+TEST(GTutorialControllerTest, AWindowPositionThatIsNotFiniteLeavesTheWindowAtTheOrigin) {
+  TutorialStage stage;
+  stage.controller = yvo::RefPointer<GTutorialController>::adopt(
+      new GTutorialController(stage.sceneNode, stage.collection.get(), stage.content.get()));
+  ::testing::internal::CaptureStdout();
+  stage.controller->load(
+      testing::readerOver(
+          tutorial(hint("<Text Value=\"Far\"/><Position Value=\"-1e39, 1e39\"/>" + kClick)))
+          .get(),
+      nullptr, yvo::String("levels/tutorials/MapLevel3.xml"));
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("WRN: Tutorial file \"levels/tutorials/MapLevel3.xml\": 1 "),
+            std::string::npos)
+      << out;
+  stage.controller->restart();
+  EXPECT_EQ(stage.controller->getWindow()->getPosition(), Vector3d(0.0f, 0.0f, 1999.0f));
+}
+
 TEST(GTutorialControllerTest, APictureSwapsToTheIconWindowAndBack) {
   TutorialStage stage;
   GTutorialController& controller = stage.make(tutorial(

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,60 @@ TEST(GTutorialScriptTest, ReadingAgainReplacesTheHintsAndTheForcedItems) {
   ASSERT_EQ(script->hints.size(), 1u);
   EXPECT_EQ(script->hints[0]->text, yvo::WString(u"x"));
   EXPECT_EQ(ids(script->forcedItems), (std::vector<int32_t>{tutorialName("B"), tutorialName("C")}));
+}
+
+// A number too large for a float would place the window or an arrow at an infinity.
+TEST(GTutorialScriptTest, PositionsAndRotationsThatAreNotFiniteAreRefusedWithOneWarning) {
+  struct Case {
+    const char* hint;
+    Vector3d position;
+    bool hasHeroine;
+    Vector3d heroine;
+    uint32_t arrows;
+    int refused;
+  };
+  const Vector3d kept(9.0f, 9.0f, 9.0f);
+  const Case cases[] = {
+      {"<Position Value=\"-1e39\"/>", kept, false, Vector3d(), 0, 1},
+      {"<Position Value=\"10, 1e39\"/>", kept, false, Vector3d(), 0, 1},
+      {"<Position Value=\"10;20;-3e38;4e99\"/>", Vector3d(10.0f, 20.0f, -3e38f), false, Vector3d(),
+       0, 0},
+      {"<VelnaPosition Value=\"1e40 5\"/>", kept, false, Vector3d(), 0, 1},
+      {"<VelnaPosition Value=\"1 2\"/><VelnaPosition Value=\"1e40\"/>", kept, true,
+       Vector3d(1.0f, 2.0f, 0.0f), 0, 1},
+      {"<Arrows><Arrow Position=\"1 2\"/><Arrow Position=\"-1e39 2\"/>"
+       "<Arrow Position=\"3 4\" Rotation=\"1e39\"/><Arrow Rotation=\"-90\"/></Arrows>",
+       kept, false, Vector3d(), 2, 2},
+      {"<Position Value=\"-1e39\"/><VelnaPosition Value=\"1e39\"/>"
+       "<Arrows><Arrow Position=\"1e39\"/></Arrows>",
+       kept, false, Vector3d(), 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hint);
+    auto script = yvo::RefPointer<GTutorialScript>::adopt(new GTutorialScript());
+    ::testing::internal::CaptureStdout();
+    script->read(*testing::readerOver(std::string("<Tutorial><Hint><Position Value=\"9;9;9\"/>") +
+                                      c.hint + "</Hint><Hint/></Tutorial>"),
+                 nullptr, yvo::String("levels/tutorials/Level7.xml"));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(script->hints.size(), 2u);
+    const GTutorialHint& hint = *script->hints[0];
+    EXPECT_EQ(hint.position, c.position);
+    EXPECT_EQ(hint.hasHeroinePosition, c.hasHeroine);
+    EXPECT_EQ(hint.heroinePosition, c.heroine);
+    EXPECT_EQ(hint.arrows.size(), c.arrows);
+    for (const GTutorialArrow& arrow : hint.arrows) {
+      EXPECT_TRUE(std::isfinite(arrow.position.x) && std::isfinite(arrow.rotation.z));
+    }
+    if (c.refused == 0) {
+      EXPECT_EQ(out, "");
+      continue;
+    }
+    const std::string line =
+        "WRN: Tutorial file \"levels/tutorials/Level7.xml\": " + std::to_string(c.refused) +
+        " position(s) or rotation(s) that are not finite numbers refused\r\n";
+    EXPECT_EQ(out, line);
+  }
 }
 
 }  // namespace

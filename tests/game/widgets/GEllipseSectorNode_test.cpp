@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/foundation/CPropertyBag.h"
+#include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/NodeFactory.h"
 #include "game/widgets/SectorNodeClasses.h"
@@ -105,6 +106,42 @@ TEST_F(GEllipseSectorNodeTest, FanTable) {
       EXPECT_EQ(draws[0]->vertexCount, fan.size());
       EXPECT_EQ(draws[0]->primitiveCount, fan.size() - 2);
     }
+  }
+}
+
+// A huge count from a scene file would build millions of vertices at every draw.
+TEST_F(GEllipseSectorNodeTest, AHugeCountIsDrawnWithTheMostStepsAndWarnedOnce) {
+  struct Case {
+    int32_t count;
+    uint32_t fanSize;  // centre, rim points, end point
+    bool warned;
+  };
+  const Case cases[] = {
+      {4096, 4098, false},
+      {4097, 4098, true},
+      {1000000, 4098, true},
+      {2147483647, 4098, true},
+  };
+  node->setBounds(yvo::Vector3d(100.0f, 100.0f, 0.0f));
+  node->setName(yvo::NameRegistry::intern(yvo::String("Timer")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    yvo::CPropertyBag bag;
+    bag.addInt("MaxVerticesCount", c.count);
+    ::testing::internal::CaptureStdout();
+    node->setProperties(bag);
+    drawNode(*node);
+    drawNode(*node);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(node->getMaxVerticesCount(), c.count);  // kept for the file as it was
+    const auto& fan = node->getFanVertices();
+    ASSERT_EQ(fan.size(), c.fanSize);
+    expectRim(fan[fan.size() - 1], 360, 50, 50, 50, 50);
+    const std::string line = "WRN: GEllipseSectorNode \"Timer\": MaxVerticesCount " +
+                             std::to_string(c.count) +
+                             " is more than 4096; the sector is drawn with 4096\r\n";
+    EXPECT_EQ(out, c.warned ? line : std::string());
+    node->setMaxVerticesCount(32);
   }
 }
 

@@ -1,0 +1,127 @@
+// Loads arbitrary bytes as a scene file that may hold any of the game's own classes (the shell's
+// scenes, the map and its movers, level buttons, counters, sectors, progress bars, hints,
+// decorations), runs a copy of it in a scene whose templates are the file's own (when it is a
+// template collection), draws it without a driver, writes the file and reads it back.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/device/content/CContentManager.h"
+#include "engine/foundation/CScheduler.h"
+#include "engine/scene/BaseNode.h"
+#include "engine/scene/ISceneNode.h"
+#include "engine/scene/NodeFactory.h"
+#include "engine/scene/RenderEntry.h"
+#include "engine/scene/TemplateCollectionNode.h"
+#include "game/app/GameClassTable.h"
+#include "game/program/GameClassRegistry.h"
+#include "game/widgets/GBoomboxHeartsEffectNode.h"
+#include "game/widgets/GHipHopHeartsNode.h"
+#include "tests/support/FakeFilesManager.h"
+#include "tests/support/FakeSceneFileProcessor.h"
+#include "tests/support/FakeSceneHost.h"
+
+namespace {
+
+using yvo::BaseNode;
+using yvo::Vector2d;
+
+// Effects that ask for more objects than this make a file that only exhausts memory; such
+// inputs say nothing about the code's safety and are passed over.
+constexpr float kMostObjects = 64.0f;
+
+bool asksForTooMuch(const BaseNode* node) {
+  const Vector2d* counts = nullptr;
+  if (auto* boombox = yvo::kind_cast<plimova::GBoomboxHeartsEffectNode>(node)) {
+    counts = &boombox->getObjectsCountRange();
+  } else if (auto* hipHop = yvo::kind_cast<plimova::GHipHopHeartsNode>(node)) {
+    counts = &hipHop->getObjectsCountRange();
+  }
+  if (counts && !(std::fabs(counts->x) <= kMostObjects && std::fabs(counts->y) <= kMostObjects)) {
+    return true;
+  }
+  for (uint32_t i = 0; i < node->getChildCount(); ++i) {
+    if (asksForTooMuch(node->getChild(i))) return true;
+  }
+  return false;
+}
+
+// Nodes in the tree and its depth.
+void measure(const BaseNode* node, int depth, int& count, int& deepest) {
+  ++count;
+  if (depth > deepest) deepest = depth;
+  for (uint32_t i = 0; i < node->getChildCount(); ++i) {
+    measure(node->getChild(i), depth + 1, count, deepest);
+  }
+}
+
+// What a frame does to the tree: every drawable node collected, then drawn (no driver, so each
+// builds what it would hand over and stops there).
+void drawFrame(BaseNode* holder) {
+  yvo::RenderList list;
+  holder->collectRenderables(list);
+  for (uint32_t i = 0; i < list.size(); ++i) list[i].node->draw(nullptr, nullptr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 20)) return 0;
+  using namespace yvo;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  auto factory = RefPointer<NodeFactory>::adopt(new NodeFactory());
+  if (!plimova::registerGameClasses(*factory, plimova::getStartupGameClasses()) ||
+      !plimova::registerGameClasses(*factory, plimova::getLoadedGameClasses())) {
+    __builtin_trap();
+  }
+  auto files = RefPointer<testing::FakeFilesManager>::adopt(new testing::FakeFilesManager());
+  files->put("scenes/a.zscn", bytes);
+  auto processors = RefPointer<testing::SceneFileProcessors>::adopt(
+      new testing::SceneFileProcessors(factory.get()));
+  auto content = RefPointer<CContentManager>::adopt(
+      new CContentManager(nullptr, files.get(), processors.get()));
+  auto root = RefPointer<BaseNode>::adopt(
+      static_cast<BaseNode*>(content->load(BaseNode::kContentType, u"scenes/a.zscn", false)));
+  if (!root || asksForTooMuch(root.get())) return 0;
+
+  testing::FakeSceneManager manager;
+  if (kind_cast<TemplateCollectionNode>(root.get())) manager.templates = root;
+  testing::FakeScene scene;
+  auto holder = RefPointer<BaseNode>::adopt(new BaseNode(NodeCreationContext(), nullptr, nullptr));
+  holder->setSceneManager(&manager, &scene);
+  root->clone(holder.get(), &manager);
+  for (int step = 0; step < 8; ++step) {
+    drawFrame(holder.get());
+    if (step == 4 && holder->getChildCount() > 0) holder->getChild(0)->setVisible(false);
+    scene.scheduler().update(30 + static_cast<uint32_t>(step) * 23);
+  }
+  // A template collection: every template rebuilt into one shown root, in turn.
+  if (auto* collection = kind_cast<TemplateCollectionNode>(root.get())) {
+    auto instance =
+        RefPointer<BaseNode>::adopt(new BaseNode(NodeCreationContext(), nullptr, nullptr));
+    instance->setSceneManager(&manager, &scene);
+    for (uint32_t i = 0; i < collection->getChildCount() && i < 64; ++i) {
+      collection->instantiate(collection->getChild(i)->getName(), instance.get());
+      drawFrame(instance.get());
+      scene.scheduler().update(40);
+    }
+    instance->destroyChildren();
+  }
+
+  if (!content->save(BaseNode::kContentType, root.get(), u"out/saved.zscn", nullptr)) {
+    __builtin_trap();
+  }
+  files->put("out/saved.zscn", files->written("out/saved.zscn"));
+  auto back = RefPointer<BaseNode>::adopt(
+      static_cast<BaseNode*>(content->load(BaseNode::kContentType, u"out/saved.zscn", false)));
+  if (!back) __builtin_trap();
+  int count = 0, deepest = 0, countBack = 0, deepestBack = 0;
+  measure(root.get(), 0, count, deepest);
+  measure(back.get(), 0, countBack, deepestBack);
+  // Every node written reads back, as long as the file stays within the reader's depth.
+  if (deepest < 100 && countBack != count) __builtin_trap();
+  holder->destroyChildren();
+  scene.scheduler().update(30);
+  manager.templates.reset();
+  return 0;
+}
