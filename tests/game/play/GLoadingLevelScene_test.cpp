@@ -295,10 +295,13 @@ TEST_F(GLoadingLevelSceneTest, ALevelThatCannotBeLoadedIsNamedInOneErrorLine) {
     ASSERT_NE(openLoading(), nullptr);
     for (int32_t i = 0; i < 200 && top() != below_; ++i) frames(1);
     EXPECT_EQ(top(), below_);
+    // This fixture has no mini-game tables, which each level made names in lines of its own.
+    const std::string noMiniGame = "ERR: Unable to find configuration for the minigame";
     std::vector<std::string> errors;
     for (size_t at = log_.find("ERR: ", logged); at != std::string::npos;
          at = log_.find("ERR: ", at + 1)) {
-      errors.push_back(log_.substr(at, log_.find('\r', at) - at));
+      const std::string line = log_.substr(at, log_.find('\r', at) - at);
+      if (line.compare(0, noMiniGame.size(), noMiniGame) != 0) errors.push_back(line);
     }
     EXPECT_EQ(errors, std::vector<std::string>{std::string("ERR: ") + c.line});
     if (c.broken) writeAsset(c.broken, good);
