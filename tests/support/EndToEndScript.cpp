@@ -314,6 +314,15 @@ bool EndToEndScript::shows(const RealGame& game, const std::string& point) const
   return found != points_.end() && found->second.hasLook && shows(game, found->second);
 }
 
+bool EndToEndScript::showsIn(const RealGame& game, const std::vector<ScreenColor>& screen,
+                             const std::string& point) const {
+  auto found = points_.find(point);
+  if (found == points_.end() || !found->second.hasLook || screen.empty()) return false;
+  int32_t x = 0, y = 0;
+  keySquare(game, found->second, x, y);
+  return looksLike(squareMean(game, screen, x, y), found->second);
+}
+
 bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
                                std::string& error) {
   int32_t left = 0, top = 0, right = 0, bottom = 0;

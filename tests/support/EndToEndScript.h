@@ -92,6 +92,9 @@ class EndToEndScript {
   static void toScreen(const RealGame& game, float x, float y, int32_t& screenX, int32_t& screenY);
   // Whether the point's key pixels show now.
   bool shows(const RealGame& game, const std::string& point) const;
+  // Whether they show in a screen read earlier (one reading for many points).
+  bool showsIn(const RealGame& game, const std::vector<ScreenColor>& screen,
+               const std::string& point) const;
   // The mean of the key square of a point on the screen; -1s when the screen cannot be read.
   static ScreenColor keyPixels(const RealGame& game, const Point& point);
 
