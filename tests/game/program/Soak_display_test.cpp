@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -50,6 +49,8 @@ constexpr uint64_t kMenuPatienceMs = 5000;
 // Where the pointer waits while the screen is read: no button lies there.
 constexpr int32_t kParkX = 1020;
 constexpr int32_t kParkY = 764;
+// The top of the club below the HUD.
+constexpr int32_t kPlayTop = 90;
 
 uint64_t environmentNumber(const char* name, uint64_t fallback) {
   const char* text = std::getenv(name);
@@ -193,7 +194,7 @@ class SoakPlayer {
     }
   }
 
-  // Whether the screen is the level the player chose on the map.
+  // The level the player chose on the map (1 or 2), 0 when none.
   int32_t playing() const { return playing_; }
   void park() { xdotool({"mousemove", std::to_string(kParkX), std::to_string(kParkY)}); }
   void note(const std::string& text) {
@@ -320,6 +321,7 @@ class SoakPlayer {
   }
 
   void inGameMenu(Phase phase) {
+    menuAskedAt_ = 0;
     if (!wanted(phase)) return clickPoint("MenuMap");
     const int32_t draw = between(0, 99);
     if (draw < 70) return clickPoint("Resume");
@@ -359,6 +361,9 @@ class SoakPlayer {
       escapedAt_ = now;
       return key("Escape");
     }
+    // After a move that may open the in-game menu, none until it shows or surely will not: a
+    // move meant for the club could land on the menu's button that ends the game.
+    if (RealGame::nowMs() - menuAskedAt_ < kMenuPatienceMs) return RealGame::sleepMs(100);
     // Reading the screen takes longer than a move: a few moves go in between readings, until
     // one that may bring another screen.
     for (int32_t moves = between(2, 6); moves > 0 && playMove(); --moves) {
@@ -403,22 +408,26 @@ class SoakPlayer {
       onBody(chance(0.5) ? hero_ : bin_, 100, x, y);
       click(x, y);
     } else if (draw < 870) {
-      click(between(0, game_.width() - 1), between(0, game_.height() - 1));
+      // Below the HUD: its menu button is pressed on purpose, not in the middle of a run of moves.
+      click(between(0, game_.width() - 1), between(kPlayTop, game_.height() - 1));
     } else if (draw < 900) {
       onBody(anyOf(queue_), 110, x, y);
       click(x, y);
     } else if (draw < 940) {
       randomKey();
-      pause(20, 400);
+      menuAskedAt_ = RealGame::nowMs();
       return false;
     } else if (draw < 965) {
       key("Escape");
+      menuAskedAt_ = RealGame::nowMs();
       return false;
     } else if (draw < 975) {
       clickPoint("HudMenu");
+      menuAskedAt_ = RealGame::nowMs();
       return false;
     } else if (draw < 985) {
       focusLoss();
+      menuAskedAt_ = RealGame::nowMs();
       return false;
     } else {
       // The hand that played when the game vanished waited a few seconds between moves.
@@ -439,6 +448,7 @@ class SoakPlayer {
   int32_t playing_ = 0;
   uint64_t unknownSince_ = 0;
   uint64_t escapedAt_ = 0;
+  uint64_t menuAskedAt_ = 0;
   uint64_t started_ = RealGame::nowMs();
   uint64_t actions_ = 0;
   // PLIMOVA_SOAK_TRACE=1 prints every move as it is made.
@@ -524,7 +534,6 @@ TEST(SoakTest, ARandomPlayerThroughTheMenusAndLevelsOneAndTwoLeavesTheGameAnswer
 
   // The schedule runs from the first main menu on: the start-up before it is not play.
   uint64_t menuSince = 0;
-  std::set<std::string> seen;
   uint64_t levelMs[3] = {0, 0, 0};
   const uint64_t startedAt = RealGame::nowMs();
   int32_t status = -1;
@@ -535,11 +544,17 @@ TEST(SoakTest, ARandomPlayerThroughTheMenusAndLevelsOneAndTwoLeavesTheGameAnswer
     const uint64_t now = RealGame::nowMs();
     if (last != Screen::Level) player.park();
     const Screen screen = player.classify();
-    if (screen != last) player.note(std::string("sees ") + screenName(screen));
     if (last == Screen::Level && player.playing() > 0) levelMs[player.playing()] += now - lastAt;
-    last = screen;
     lastAt = now;
-    seen.insert(screenName(screen));
+    // A screen counts once two readings in a row agree: one reading may catch a transition
+    // whose blend looks like a button of another screen, and a click meant for that button
+    // could end the game.
+    if (screen != last) {
+      player.note(std::string("sees ") + screenName(screen));
+      last = screen;
+      RealGame::sleepMs(100);
+      continue;
+    }
     if (menuSince == 0) {
       // Until the first main menu: the logos and the intro, then the menu itself.
       if (screen == Screen::MainMenu) {
@@ -578,10 +593,15 @@ TEST(SoakTest, ARandomPlayerThroughTheMenusAndLevelsOneAndTwoLeavesTheGameAnswer
   bool atMenu = false;
   while (!atMenu && RealGame::nowMs() < until) {
     ASSERT_FALSE(ended(status)) << describe(status);
-    player.park();
+    if (last != Screen::Level) player.park();
     const Screen screen = player.classify();
-    atMenu = screen == Screen::MainMenu;
-    if (!atMenu) player.act(screen, Phase::Menus);
+    atMenu = screen == Screen::MainMenu && last == screen;
+    if (screen != last) {
+      last = screen;
+      RealGame::sleepMs(100);
+    } else if (!atMenu) {
+      player.act(screen, Phase::Menus);
+    }
   }
   ASSERT_TRUE(atMenu) << "the game did not come back to its main menu\n" << describe(-1);
   player.clickPoint("MenuQuit");
