@@ -8,3 +8,7 @@ set_tests_properties(test_game_program_display.PlimovaGameTest
 # The end-to-end run plays the whole flow, from the logos through level 1 back to the menu, in
 # one launch: about two and a half minutes on a quiet machine.
 set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
+# The soak plays the real game for two minutes (PLIMOVA_SOAK_SECONDS) after its start-up, and
+# may go on for a few more to reach a level a loaded machine was slow to load, then takes the
+# game back to its menu.
+set_tests_properties(test_game_program_display.SoakTest PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)

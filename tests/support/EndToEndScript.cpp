@@ -314,6 +314,15 @@ bool EndToEndScript::shows(const RealGame& game, const std::string& point) const
   return found != points_.end() && found->second.hasLook && shows(game, found->second);
 }
 
+bool EndToEndScript::showsIn(const RealGame& game, const std::vector<ScreenColor>& screen,
+                             const std::string& point) const {
+  auto found = points_.find(point);
+  if (found == points_.end() || !found->second.hasLook || screen.empty()) return false;
+  int32_t x = 0, y = 0;
+  keySquare(game, found->second, x, y);
+  return looksLike(squareMean(game, screen, x, y), found->second);
+}
+
 bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
                                std::string& error) {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -379,9 +388,15 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     const Point& point = points_.at(w[0]);
     const bool wanted = step.verb == "wait";
     const uint64_t end = RealGame::nowMs() + ms;
+    int32_t x = 0, y = 0;
+    keySquare(game, point, x, y);
     // No pause between readings: a card may show for only a few slow frames under load.
+    std::vector<ScreenColor> screen;
     do {
-      if (shows(game, point) == wanted) return true;
+      if (game.readScreen(screen) && looksLike(squareMean(game, screen, x, y), point) == wanted) {
+        waited_.swap(screen);
+        return true;
+      }
     } while (RealGame::nowMs() < end);
     error = w[0] + (wanted ? " never showed: " : " never went: ") +
             colorText(keyPixels(game, point)) + " against " + colorText(point.color);
@@ -444,6 +459,8 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     if (!parseMs(w[2], wanted) || wanted == 0) return error = "bad pixel count " + w[2], false;
     const Point& point = points_.at(w[0]);
     std::vector<std::vector<ScreenColor>> seen;
+    // The scene a wait just saw arrive may have started the effect in that very frame.
+    if (!waited_.empty()) seen.push_back(regionPixels(game, waited_, point));
     const uint64_t end = RealGame::nowMs() + ms;
     while (RealGame::nowMs() < end) seen.push_back(regionPixels(game, point));
     const std::vector<ScreenColor> last = regionPixels(game, point);
@@ -495,8 +512,15 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
 std::vector<ScreenColor> EndToEndScript::regionPixels(const RealGame& game,
                                                       const Point& point) const {
   std::vector<ScreenColor> screen;
+  if (!game.readScreen(screen)) return screen;
+  return regionPixels(game, screen, point);
+}
+
+std::vector<ScreenColor> EndToEndScript::regionPixels(const RealGame& game,
+                                                      const std::vector<ScreenColor>& screen,
+                                                      const Point& point) const {
   std::vector<ScreenColor> region;
-  if (!game.readScreen(screen)) return region;
+  if (screen.size() != static_cast<size_t>(game.width()) * game.height()) return region;
   int32_t x = 0, y = 0, width = 0, height = 0;
   toScreenRect(game, point.rect, x, y, width, height);
   const int32_t left = std::clamp(x, 0, game.width()), top = std::clamp(y, 0, game.height());
@@ -521,6 +545,10 @@ int32_t EndToEndScript::changedPixels(const std::vector<ScreenColor>& a,
 bool EndToEndScript::run(RealGame& game, const std::string& shotFolder, std::string& error) {
   bool ran = true;
   for (const Step& step : steps_) {
+    std::vector<ScreenColor> waited;
+    waited.swap(waited_);
+    // Only the step right after a wait sees its last reading.
+    if (step.verb == "changes") waited_.swap(waited);
     if (!runStep(game, step, shotFolder, error)) {
       error = lineText(step.line) + step.verb + ": " + error;
       ran = false;

@@ -31,7 +31,10 @@
 //   same NAME                          the point's pixels are those kept
 //   changes NAME MS PIXELS             at some moment of the next MS the point showed at least
 //                                      PIXELS pixels other than it shows at the end (a passing
-//                                      effect, against the scene it leaves behind)
+//                                      effect, against the scene it leaves behind); right after
+//                                      a wait, the reading that ended the wait is the first
+//                                      moment, so an effect that starts with the scene it waited
+//                                      for is watched from its first reading on
 //   bar NAME UNTIL MS                  the bar at point NAME grows in steps of 8 pixels and never
 //                                      shrinks until point UNTIL shows, at most MS (a bar
 //                                      seen again within its first quarter, or after frames without
@@ -92,6 +95,9 @@ class EndToEndScript {
   static void toScreen(const RealGame& game, float x, float y, int32_t& screenX, int32_t& screenY);
   // Whether the point's key pixels show now.
   bool shows(const RealGame& game, const std::string& point) const;
+  // Whether they show in a screen read earlier (one reading for many points).
+  bool showsIn(const RealGame& game, const std::vector<ScreenColor>& screen,
+               const std::string& point) const;
   // The mean of the key square of a point on the screen; -1s when the screen cannot be read.
   static ScreenColor keyPixels(const RealGame& game, const Point& point);
 
@@ -107,6 +113,10 @@ class EndToEndScript {
                     DesignRect& rect, std::string& error);
   // The screen's pixels over a point's rectangle; empty when the screen cannot be read.
   std::vector<ScreenColor> regionPixels(const RealGame& game, const Point& point) const;
+  // The same from a screen read earlier.
+  std::vector<ScreenColor> regionPixels(const RealGame& game,
+                                        const std::vector<ScreenColor>& screen,
+                                        const Point& point) const;
   // How many pixels of two readings of a region differ ("everything" when their sizes do).
   static int32_t changedPixels(const std::vector<ScreenColor>& a,
                                const std::vector<ScreenColor>& b);
@@ -121,6 +131,8 @@ class EndToEndScript {
   std::vector<std::vector<ScreenColor>> taken_;
   // The pixels of points remembered by "keep".
   std::map<std::string, std::vector<ScreenColor>> kept_;
+  // The screen reading a wait step ended on, until the next step.
+  std::vector<ScreenColor> waited_;
 };
 
 // The peak of the 16-bit samples a wave file holds from byte `from` of its data on (the file

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -41,21 +43,27 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return list;
 }
 
-// Runs a program and collects its standard output; the exit code, or -1.
+// Runs a program and collects its standard output; the exit code, or -1. Spawned rather than
+// forked: copying the page tables of a sanitized test program for every xdotool call costs a
+// large part of a second on a loaded machine.
 int runProgram(std::vector<std::string> arguments, std::vector<std::string> env,
                std::string* output) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return -1;
-  const pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    ::dup2(pipeEnds[1], 1);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  ::posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  ::posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  std::vector<char*> argv = pointers(arguments);
+  std::vector<char*> envp = pointers(env);
+  pid_t child = -1;
+  const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
-    std::vector<char*> argv = pointers(arguments);
-    std::vector<char*> envp = pointers(env);
-    ::execvpe(argv[0], argv.data(), envp.data());
-    ::_exit(127);
+    return -1;
   }
   ::close(pipeEnds[1]);
   std::string text;
@@ -206,14 +214,19 @@ void RealGame::linkContent(bool folder, bool archive) {
 }
 
 pid_t RealGame::launch(const std::vector<std::string>& extra) {
-  const std::string program = buildFolder() + "/plimova";
+  const std::string program = program_.empty() ? buildFolder() + "/plimova" : program_;
   std::vector<std::string> env = environment();
   const std::string work = workFolder();
+  const std::string errors = captureErrors_ ? errorFile() : std::string();
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(work.c_str()) != 0) ::_exit(126);
     const int quiet = ::open("/dev/null", O_WRONLY);
     if (quiet >= 0) ::dup2(quiet, 1);
+    if (!errors.empty()) {
+      const int file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (file >= 0) ::dup2(file, 2);
+    }
     std::vector<std::string> arguments = {program};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<char*> argv = pointers(arguments);
@@ -270,8 +283,24 @@ bool RealGame::waitForLog(const std::string& prefix, uint32_t ms) const {
 }
 
 bool RealGame::readScreen(std::vector<ScreenColor>& pixels) const {
-  std::ifstream in(root_ + "/fb/Xvfb_screen0", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read: a stream iterator takes seconds over the 3 MB of a loaded, sanitized run, and
+  // whatever changes on the screen meanwhile is missed.
+  std::string bytes;
+  const int file = ::open((root_ + "/fb/Xvfb_screen0").c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat status;
+  if (::fstat(file, &status) == 0 && status.st_size > 0) {
+    bytes.resize(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = ::read(file, &bytes[done], bytes.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+  }
+  ::close(file);
   if (bytes.size() < 100) return false;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   // The header's own fields say where the pixels start: its size, then the colour map.

@@ -44,6 +44,13 @@ class RealGame {
   // Starts `plimova` in the working folder with the given command-line words after the
   // program (the first is a folder mounted before the content); its process id, or -1.
   pid_t launch(const std::vector<std::string>& arguments = {});
+  // The program `launch` starts instead of the build's own (a copy elsewhere writes its crash
+  // report beside itself, not into the build folder).
+  void setProgram(const std::string& path) { program_ = path; }
+  // From the next launch on, the game's standard error goes to errorFile() instead of the
+  // test's: a sanitizer report can then be looked for.
+  void captureErrors() { captureErrors_ = true; }
+  std::string errorFile() const { return root_ + "/stderr.txt"; }
   // Waits up to `ms` for a launched game to end: its exit code, -1 while it runs, -2 when it
   // was killed by a signal.
   int32_t waitForExit(pid_t pid, uint32_t ms);
@@ -94,6 +101,8 @@ class RealGame {
   pid_t server_ = -1;
   int32_t display_ = -1;
   std::string gameWindow_;
+  std::string program_;
+  bool captureErrors_ = false;
 };
 
 bool closeTo(const ScreenColor& a, const ScreenColor& b, int32_t tolerance);

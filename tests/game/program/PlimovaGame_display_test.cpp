@@ -392,5 +392,61 @@ TEST_F(PlimovaGameTest, TheAccessCodeThenControlShiftSTakesAScreenshot) {
       yvo::testing::closeTo(centreOf(image.get(), 64), game.meanColor(480, 352, 64, 64), 12));
 }
 
+// A crash at any time leaves the crash report beside the program and ends the game with a code
+// that says so. The signal is sent from outside, as the system sends it for a bad access: the
+// game has no way of its own to crash. The program runs from a copy in the test's folder, so
+// the report lands there; PLIMOVA_PROGRAM names another build's program (a release one).
+TEST_F(PlimovaGameTest, ACrashLeavesItsReportBesideTheProgramAndEndsWithTheSignalsCode) {
+  const char* other = std::getenv("PLIMOVA_PROGRAM");
+  const std::string source = other && *other ? other : RealGame::buildFolder() + "/plimova";
+  struct Case {
+    int signal;
+    const char* name;
+  };
+  for (const Case& crash : {Case{SIGSEGV, "SIGSEGV"}, Case{SIGABRT, "SIGABRT"}}) {
+    SCOPED_TRACE(crash.name);
+    RealGame& game = open(1024, 768);
+    game.linkContent(true, true);
+    seedPlayer(game);
+    const std::string folder = game.root() + "/bin";
+    const std::string program = folder + "/plimova";
+    std::filesystem::create_directories(folder);
+    std::error_code linked;
+    std::filesystem::create_hard_link(source, program, linked);
+    // Another file system takes a copy.
+    if (linked) {
+      ASSERT_TRUE(std::filesystem::copy_file(source, program));
+    }
+    game.setProgram(program);
+    const pid_t pid = launch();
+    ASSERT_TRUE(game.focusGame(20000));
+    // The main loop runs once the window has its size.
+    ASSERT_TRUE(game.waitForLog("INF: Resizing window", 30000));
+    RealGame::sleepMs(500);
+    game.kill(pid, crash.signal);
+    // The shell's code for a program ended by the signal.
+    EXPECT_EQ(game.waitForExit(pid, 20000), 128 + crash.signal);
+
+    std::vector<std::string> reports;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.compare(0, 8, "plimova.") == 0 && name.size() > 12 &&
+          name.compare(name.size() - 4, 4, ".dmp") == 0) {
+        reports.push_back(entry.path().string());
+      }
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = readFile(reports[0]);
+    EXPECT_EQ(report.compare(0, 31, "There was an unexpected error.\n"), 0) << report;
+    EXPECT_NE(report.find("Signal: " + std::to_string(crash.signal) + " (" + crash.name + ")\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Program: " + program + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Backtrace:\n"), std::string::npos) << report;
+    game_.reset();
+    launched_.clear();
+  }
+}
+
 }  // namespace
 }  // namespace plimova
