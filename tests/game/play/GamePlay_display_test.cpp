@@ -215,7 +215,10 @@ TEST_F(GamePlayDisplayTest,
   game_->saveScreen(shots_ + "/level-running.png");
   // The level's number and first goal as the HUD writes them, to know the level again.
   const ScreenColor levelText = hudMean(kLevelText), goalText = hudMean(kGoalText);
-  EXPECT_FALSE(closeTo(before, game_->meanColor(cx, cy, 72, 72), 0));
+  // The arrow turns a few degrees in two seconds; a frame held back under load may show it
+  // later, but it must move.
+  EXPECT_TRUE(
+      waitUntil([&] { return !closeTo(before, game_->meanColor(cx, cy, 72, 72), 0); }, 5000));
 
   // 3. Esc opens the in-game menu and the clock stands still; Resume continues.
   game_->key("Escape");
