@@ -11,7 +11,7 @@
 #include "game/level/MiniGameConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
 #include "tests/game/level/LevelTesting.h"
-#include "tests/game/level/MiniGameFilesTesting.h"
+#include "tests/support/MiniGameFilesTesting.h"
 #include "tests/support/RecordingVideoDriver.h"
 #include "tests/support/SceneTesting.h"
 

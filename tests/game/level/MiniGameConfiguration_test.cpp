@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/level/MiniGameFilesTesting.h"
+#include "tests/support/MiniGameFilesTesting.h"
 
 namespace plimova {
 namespace {

@@ -18,40 +18,15 @@
 #include "engine/scene/SceneNode.h"
 #include "game/minigames/GMiniGameScene.h"
 #include "tests/support/FakeFilesManager.h"
+#include "tests/support/MiniGameFilesTesting.h"
 #include "tests/support/SceneTesting.h"
 
 namespace plimova {
 namespace testing {
 
-// A files manager over memory that also serves XML readers, in whatever encoding the bytes
-// are in.
-class XmlFilesManager : public yvo::testing::FakeFilesManager {
- public:
-  yvo::IXmlStreamReader* openXmlReaderAt(const yvo::WString& path) override {
-    yvo::IReadableFile* file = openReadFile(path);
-    if (!file) return nullptr;
-    auto* reader = new yvo::CXmlStreamReader(file);
-    file->release();
-    return reader;
-  }
-};
-
-// A device whose files manager serves the mini-game files; global while it lives.
-class MiniGameDevice : public yvo::CYVODevice {
- public:
-  MiniGameDevice() : previous_(yvo::getDevice()) {
-    files = new XmlFilesManager();
-    filesManager_ = yvo::RefPointer<yvo::IFilesManager>::adopt(files);
-    yvo::setGlobalDevice(this);
-  }
-  // The device that was global before comes back.
-  ~MiniGameDevice() override { yvo::setGlobalDevice(previous_); }
-
-  XmlFilesManager* files;
-
- private:
-  yvo::CYVODevice* previous_;
-};
+// The mini-game scenes read their tables through the global device, as the level does.
+using XmlFilesManager = ConfigurationFilesManager;
+using MiniGameDevice = ConfigurationDevice;
 
 inline int32_t miniGameName(const char* name) {
   return yvo::NameRegistry::intern(yvo::String(name));
