@@ -16,6 +16,7 @@
 #include "game/widgets/GHipHopHeartsNode.h"
 #include "game/widgets/GMagnetMovableNode.h"
 #include "game/widgets/GSplineMovableNode.h"
+#include "tests/fuzz/EffectFuzzLimits.h"
 #include "tests/support/FakeFilesManager.h"
 #include "tests/support/FakeSceneFileProcessor.h"
 #include "tests/support/FakeSceneHost.h"
@@ -25,34 +26,8 @@ namespace {
 using yvo::BaseNode;
 using yvo::Vector2d;
 
-// Effects that ask for more objects than this make a file that only exhausts memory; such
-// inputs say nothing about the code's safety and are passed over.
-constexpr float kMostObjects = 64.0f;
-
-bool asksForTooMuch(const BaseNode* node) {
-  const Vector2d* counts = nullptr;
-  if (auto* boombox = yvo::kind_cast<plimova::GBoomboxHeartsEffectNode>(node)) {
-    counts = &boombox->getObjectsCountRange();
-  } else if (auto* hipHop = yvo::kind_cast<plimova::GHipHopHeartsNode>(node)) {
-    counts = &hipHop->getObjectsCountRange();
-  }
-  if (counts && !(std::fabs(counts->x) <= kMostObjects && std::fabs(counts->y) <= kMostObjects)) {
-    return true;
-  }
-  for (uint32_t i = 0; i < node->getChildCount(); ++i) {
-    if (asksForTooMuch(node->getChild(i))) return true;
-  }
-  return false;
-}
-
-// Nodes in the tree and its depth.
-void measure(const BaseNode* node, int depth, int& count, int& deepest) {
-  ++count;
-  if (depth > deepest) deepest = depth;
-  for (uint32_t i = 0; i < node->getChildCount(); ++i) {
-    measure(node->getChild(i), depth + 1, count, deepest);
-  }
-}
+using fuzzing::asksForTooMuch;
+using fuzzing::measure;
 
 // Calls what the level and the map call on the effects of a running tree.
 void drive(BaseNode* node, BaseNode* target) {
