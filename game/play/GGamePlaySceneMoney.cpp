@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/device/profiles/CDictionary.h"
+#include "engine/foundation/Array.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
@@ -90,23 +91,23 @@ void GGamePlayScene::steerMoneyEffect(yvo::BaseNode* effect, bool drift, bool to
   yvo::BaseNode* holder = effect ? effect->findChildByName(nameHolder(), 1) : nullptr;
   yvo::NodeState* state = holder ? holder->getState(nameSelfDestruct()) : nullptr;
   if (!state) return;
-  yvo::IScheduler* scheduler = effect->getScene() ? effect->getScene()->getScheduler() : nullptr;
+  // Stopping a drift may complete the state, and the effect then destroys itself with its
+  // states: the effect and the actions are held while they are steered.
+  const auto heldEffect = yvo::RefPointer<yvo::BaseNode>::retain(effect);
+  yvo::Array<yvo::RefPointer<yvo::Base>> wanted, unwanted;
   for (yvo::Base* action : state->getActions()) {
-    bool wanted = false;
-    if (action->getName() == nameLeft()) {
-      wanted = drift && toLeft;
-    } else if (action->getName() == nameRight()) {
-      wanted = drift && !toLeft;
-    } else {
-      continue;
-    }
-    if (wanted) {
-      action->start(scheduler);
-    } else {
-      // Reported, so the state still completes without the drift.
-      action->stop(false, true);
-    }
+    const bool left = action->getName() == nameLeft();
+    if (!left && action->getName() != nameRight()) continue;
+    const bool keep = drift && left == toLeft;
+    // A drift already stopped has reported once; a second report would end the state early.
+    if (!keep && !action->getScheduler()) continue;
+    (keep ? wanted : unwanted).append(yvo::RefPointer<yvo::Base>::retain(action));
   }
+  yvo::IScheduler* scheduler = effect->getScene() ? effect->getScene()->getScheduler() : nullptr;
+  // The kept drift runs first, so stopping the other one cannot end the state before it.
+  for (uint32_t i = 0; i < wanted.size(); ++i) wanted[i]->start(scheduler);
+  // Reported, so the state still completes without the drift.
+  for (uint32_t i = 0; i < unwanted.size(); ++i) unwanted[i]->stop(false, true);
 }
 
 bool GGamePlayScene::OnMoneyText(GEventMoneyText* event) {

@@ -131,6 +131,36 @@ TEST_F(GGamePlaySceneMoneyTest, TheSecondEarningAtOnePlaceWaitsWhileTheFirstDrif
   EXPECT_TRUE(level_->getDelayedMessages().empty());
 }
 
+// The level's texts leave the tree once their state has ended. A second earning at the place of
+// one still fading sends the first one drifting left; its other drift had stopped already and
+// must not be counted as ending twice, which ended the state early and destroyed the text while
+// its drifts were still being steered.
+TEST_F(GGamePlaySceneMoneyTest, ASecondEarningAtAFadingTextsPlaceLetsItDriftLeftAndFadeInItsTime) {
+  using testing::play::drift;
+  using testing::play::node;
+  startPlaying();
+  const std::string captions =
+      node("ControlNode", "Holder", node("TextNode", "Text") + node("TextNode", "Money"),
+           {"<State Name=\"SelfDestruct\">" + drift("Left") + drift("Right") + drift("Fade") +
+            "</State>"});
+  app_->getWorldSceneManager()->setTemplateCollection(
+      loadTemplates("scenes/FadingTemplates.zscn",
+                    node("TemplateCollectionNode", "WorldTemplates",
+                         node("GSelfDestructNode", "MoneyEffect", captions, {"SelfDestruct"},
+                              "<bool Name=\"Visible\" Value=\"false\"/>")))
+          .get());
+  const yvo::Vector3d place(300.0f, 120.0f, 0.0f);
+  auto first = moneyText(10.0f, kMoneyCheckout, place);
+  auto second = moneyText(20.0f, kMoneyCheckout, place);
+  send(first.get());
+  ASSERT_EQ(holder()->getChildCount(), 1u);
+  send(second.get());
+  ASSERT_EQ(holder()->getChildCount(), 1u);
+  EXPECT_TRUE(drifting(effect(0), "Left"));
+  EXPECT_FALSE(drifting(effect(0), "Right"));
+  EXPECT_EQ(level_->getDelayedMessages().size(), 1u);
+}
+
 TEST_F(GGamePlaySceneMoneyTest, AnEarningThatCannotWaitDriftsRight) {
   startPlaying();
   const yvo::Vector3d place(300.0f, 120.0f, 0.0f);
