@@ -150,7 +150,7 @@ class SoakPlayer {
     if (shows("PlayerOk")) return Screen::SelectPlayer;
     if (shows("OptionsBack")) return Screen::Options;
     if (shows("AwardBack")) return Screen::Award;
-    if (shows("ResultNext")) return Screen::Results;
+    if (shows("ResultRestart")) return Screen::Results;
     if (shows("LowBack")) return Screen::LowBack;
     if (shows("CardPanel")) return Screen::Card;
     if (shows("HudPanel")) return Screen::Level;
@@ -336,7 +336,10 @@ class SoakPlayer {
     const int32_t draw = between(0, 99);
     if (wanted(phase) && draw < 25) return clickPoint("ResultRestart");
     playing_ = 0;
-    clickPoint(draw < 70 ? "ResultNext" : "ResultMap");
+    // A lost level offers no Next.
+    std::vector<ScreenColor> screen;
+    const bool next = game_.readScreen(screen) && points_.showsIn(game_, screen, "ResultNext");
+    clickPoint(draw < 70 && next ? "ResultNext" : "ResultMap");
   }
 
   bool wanted(Phase phase) const {
