@@ -1,7 +1,10 @@
 #include "tests/support/LevelHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -156,6 +159,21 @@ bool parseScript(const std::string& text, std::vector<ScriptInput>& inputs, std:
     inputs.push_back(input);
   }
   return true;
+}
+
+std::vector<ScriptInput> levelScript(const std::string& name) {
+  const std::string path = std::string(YVO_TEST_DATA_DIR) + "/level/" + name + ".script";
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::vector<ScriptInput> inputs;
+  std::string error;
+  if (!file) {
+    ADD_FAILURE() << "cannot read " << path;
+  } else if (!parseScript(text.str(), inputs, &error)) {
+    ADD_FAILURE() << path << ": " << error;
+  }
+  return inputs;
 }
 
 std::string hashText(uint64_t hash) {

@@ -32,6 +32,10 @@ struct ScriptInput {
 // the error, on a line that is not such an input or whose time runs backwards.
 bool parseScript(const std::string& text, std::vector<ScriptInput>& inputs, std::string* error);
 
+// The inputs of the test data's "level/<name>.script"; a file that cannot be read or parsed
+// fails the calling test.
+std::vector<ScriptInput> levelScript(const std::string& name);
+
 // A level of the built content played from start to end without a window: loaded and started
 // as the loading and game-play scenes do, run in 20 ms world updates on a fake clock with both
 // random generators seeded, fed by a script through the world scene manager's input, with the

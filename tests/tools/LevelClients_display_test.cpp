@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,13 +25,7 @@ using testing::SceneShotRig;
 using testing::ScriptInput;
 
 std::vector<ScriptInput> serveScript() {
-  std::ifstream file(std::string(YVO_TEST_DATA_DIR) + "/level/serve.script", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  std::vector<ScriptInput> inputs;
-  std::string error;
-  EXPECT_TRUE(testing::parseScript(bytes.str(), inputs, &error)) << error;
-  return inputs;
+  return testing::levelScript("serve");
 }
 
 int32_t channel(uint32_t rgb, int shift) {

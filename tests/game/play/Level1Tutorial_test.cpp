@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,13 +20,7 @@ using testing::LevelHarness;
 using testing::ScriptInput;
 
 std::vector<ScriptInput> tutorialInputs() {
-  std::ifstream file(std::string(YVO_TEST_DATA_DIR) + "/level/tutorial.script", std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  std::vector<ScriptInput> inputs;
-  std::string error;
-  EXPECT_TRUE(testing::parseScript(text.str(), inputs, &error)) << error;
-  return inputs;
+  return testing::levelScript("tutorial");
 }
 
 // The built level-1 tutorial runs over the built first level as the game-play scene runs it,

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,13 +34,7 @@ std::string text(int32_t id) {
 }
 
 std::vector<ScriptInput> serveScript() {
-  std::ifstream file(std::string(YVO_TEST_DATA_DIR) + "/level/serve.script", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  std::vector<ScriptInput> inputs;
-  std::string error;
-  EXPECT_TRUE(testing::parseScript(bytes.str(), inputs, &error)) << error;
-  return inputs;
+  return testing::levelScript("serve");
 }
 
 std::vector<GClientNode*> clientsOf(GGameLevelScene* level) {

@@ -53,9 +53,7 @@ struct Played {
 
 Played play(const std::string& script) {
   Played played;
-  std::vector<ScriptInput> inputs;
-  std::string error;
-  EXPECT_TRUE(testing::parseScript(readFile(kData + script + ".script"), inputs, &error)) << error;
+  const std::vector<ScriptInput> inputs = testing::levelScript(script);
   LevelHarness harness(YVO_ASSETS_DIR);
   if (!harness.start(1)) {
     ADD_FAILURE() << harness.getError();
