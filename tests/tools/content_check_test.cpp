@@ -79,12 +79,23 @@ TEST(ContentCheck, RefusesAnArchiveUnderAnotherPassword) {
   EXPECT_FALSE(problems.empty());
 }
 
+// The same text as the UTF-16 little-endian bytes the tutorial files are written in.
+std::string utf16Bytes(const std::string& ascii) {
+  std::string bytes;
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
 struct BrokenCopy {
   const char* what;
   const char* file;
   const char* find;  // text to replace (the first occurrence)
   const char* replace;
   const char* expected;  // "file:line: rule" or "file:0: rule" start of a reported problem
+  bool utf16 = false;    // the file is UTF-16 little-endian, as the tutorial files are
 };
 
 // The end of the main menu's new-game button's properties, and a looping "NavTo" added there.
@@ -277,72 +288,28 @@ const BrokenCopy kBrokenCopies[] = {
     {"a dictionary text with a character that its font lacks", "strings/Dictionary.xml",
      "Welcome, #p!", "Welcome, #p \u263A",
      "strings/Dictionary.xml:33: character missing from its font"},
+    {"the Pay hint ending when she starts paying", "levels/tutorials/Level1.xml",
+     "Type=\"ControlPress\" Names=\"1\"",
+     "Type=\"ClientStateChanged\" Names=\"1\" State=\"11\" CheckCurrent=\"true\"",
+     "levels/tutorials/Level1.xml:0: click hint that does not end on its click", true},
+    {"a timed hint whose text asks for a click", "strings/Dictionary.xml",
+     "<s n=\"Map_Tutorial1\">", "<s n=\"Map_Tutorial1\" Click=\"Any\">",
+     "levels/tutorials/MapLevel1.xml:0: click hint that does not end on its click"},
+    {"the map hint's window over Play", "levels/tutorials/MapLevel1.xml",
+     "282.000000;330.000000;0.000000\"/>\r\n\t\t<Text Value=\"%Map_Tutorial2%\"",
+     "600.000000;560.000000;0.000000\"/>\r\n\t\t<Text Value=\"%Map_Tutorial2%\"",
+     "levels/tutorials/MapLevel1.xml:0: tutorial window covers what its step asks for: hint 1 "
+     "(Map_Tutorial2) covers PlayButton"},
+    {"the map hint's window over its arrow", "levels/tutorials/MapLevel1.xml",
+     "Position=\"289.000000;652.000000", "Position=\"400.000000;400.000000",
+     "levels/tutorials/MapLevel1.xml:0: tutorial window covers what its step asks for: hint 1 "
+     "(Map_Tutorial2) covers its arrow at 400;400"},
 };
 
 class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};
 
 TEST_P(ContentCheckBroken, NamesTheFileAndTheRule) {
   const BrokenCopy& broken = GetParam();
-  TempFolder temp;
-  const fs::path copy = temp.root / "assets";
-  fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
-  std::string text = readFile(copy / broken.file);
-  const size_t at = text.find(broken.find);
-  ASSERT_NE(at, std::string::npos) << broken.what;
-  text.replace(at, std::strlen(broken.find), broken.replace);
-  writeFile(copy / broken.file, text);
-
-  const auto problems = check(copy.string());
-  ASSERT_FALSE(problems.empty()) << broken.what;
-  bool named = false;
-  for (const auto& problem : problems) named |= problem.rfind(broken.expected, 0) == 0;
-  EXPECT_TRUE(named) << broken.what << "; first problem: " << problems.front();
-}
-
-INSTANTIATE_TEST_SUITE_P(Copies, ContentCheckBroken, ::testing::ValuesIn(kBrokenCopies));
-
-// The same text as the UTF-16 little-endian bytes the tutorial files are written in.
-std::string utf16Bytes(const std::string& ascii) {
-  std::string bytes;
-  for (char c : ascii) {
-    bytes += c;
-    bytes += '\0';
-  }
-  return bytes;
-}
-
-struct BrokenTutorial {
-  const char* what;
-  const char* file;
-  bool utf16;
-  const char* find;
-  const char* replace;
-  const char* expected;
-};
-
-const BrokenTutorial kBrokenTutorials[] = {
-    {"the Pay hint ending when she starts paying", "levels/tutorials/Level1.xml", true,
-     "Type=\"ControlPress\" Names=\"1\"",
-     "Type=\"ClientStateChanged\" Names=\"1\" State=\"11\" CheckCurrent=\"true\"",
-     "levels/tutorials/Level1.xml:0: click hint that does not end on its click"},
-    {"a timed hint whose text asks for a click", "strings/Dictionary.xml", false,
-     "<s n=\"Map_Tutorial1\">", "<s n=\"Map_Tutorial1\" Click=\"Any\">",
-     "levels/tutorials/MapLevel1.xml:0: click hint that does not end on its click"},
-    {"the map hint's window over Play", "levels/tutorials/MapLevel1.xml", false,
-     "282.000000;330.000000;0.000000\"/>\r\n\t\t<Text Value=\"%Map_Tutorial2%\"",
-     "600.000000;560.000000;0.000000\"/>\r\n\t\t<Text Value=\"%Map_Tutorial2%\"",
-     "levels/tutorials/MapLevel1.xml:0: tutorial window covers what its step asks for: hint 1 "
-     "(Map_Tutorial2) covers PlayButton"},
-    {"the map hint's window over its arrow", "levels/tutorials/MapLevel1.xml", false,
-     "Position=\"289.000000;652.000000", "Position=\"400.000000;400.000000",
-     "levels/tutorials/MapLevel1.xml:0: tutorial window covers what its step asks for: hint 1 "
-     "(Map_Tutorial2) covers its arrow at 400;400"},
-};
-
-class ContentCheckBrokenTutorial : public ::testing::TestWithParam<BrokenTutorial> {};
-
-TEST_P(ContentCheckBrokenTutorial, NamesTheFileAndTheRule) {
-  const BrokenTutorial& broken = GetParam();
   TempFolder temp;
   const fs::path copy = temp.root / "assets";
   fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
@@ -362,7 +329,8 @@ TEST_P(ContentCheckBrokenTutorial, NamesTheFileAndTheRule) {
   EXPECT_TRUE(named) << broken.what << "; first problem: " << problems.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, ContentCheckBrokenTutorial, ::testing::ValuesIn(kBrokenTutorials));
+INSTANTIATE_TEST_SUITE_P(Copies, ContentCheckBroken, ::testing::ValuesIn(kBrokenCopies));
+
 
 TEST(ContentCheck, LoopingGoodByeAndAwaitedSetPropsAreNamedByRule) {
   // The table above finds the file; these two rules also name the state and its line.
