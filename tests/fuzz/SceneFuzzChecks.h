@@ -1,14 +1,17 @@
-// What the scene fuzz targets pass over and measure in a loaded tree, shared so both hold the
-// same limits.
+// What the scene fuzz targets pass over in a loaded tree and check of it, shared so both hold
+// the same limits.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
+#include "engine/device/content/CContentManager.h"
+#include "engine/foundation/RefCounted.h"
 #include "engine/foundation/Vector2d.h"
 #include "engine/scene/BaseNode.h"
 #include "game/widgets/GBoomboxHeartsEffectNode.h"
 #include "game/widgets/GHipHopHeartsNode.h"
+#include "tests/support/FakeFilesManager.h"
 
 namespace fuzzing {
 
@@ -39,6 +42,23 @@ inline void measure(const yvo::BaseNode* node, int depth, int& count, int& deepe
   for (uint32_t i = 0; i < node->getChildCount(); ++i) {
     measure(node->getChild(i), depth + 1, count, deepest);
   }
+}
+
+// Writes the tree and reads it back: the write must succeed and, while the tree stays within
+// the reader's depth, every node written must read back. Stops the run otherwise.
+inline void checkSavedTreeReadsBack(yvo::CContentManager& content,
+                                    yvo::testing::FakeFilesManager& files, yvo::BaseNode* root) {
+  if (!content.save(yvo::BaseNode::kContentType, root, u"out/saved.zscn", nullptr)) {
+    __builtin_trap();
+  }
+  files.put("out/saved.zscn", files.written("out/saved.zscn"));
+  auto back = yvo::RefPointer<yvo::BaseNode>::adopt(static_cast<yvo::BaseNode*>(
+      content.load(yvo::BaseNode::kContentType, u"out/saved.zscn", false)));
+  if (!back) __builtin_trap();
+  int count = 0, deepest = 0, countBack = 0, deepestBack = 0;
+  measure(root, 0, count, deepest);
+  measure(back.get(), 0, countBack, deepestBack);
+  if (deepest < 100 && countBack != count) __builtin_trap();
 }
 
 }  // namespace fuzzing

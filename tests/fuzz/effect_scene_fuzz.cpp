@@ -16,7 +16,7 @@
 #include "game/widgets/GHipHopHeartsNode.h"
 #include "game/widgets/GMagnetMovableNode.h"
 #include "game/widgets/GSplineMovableNode.h"
-#include "tests/fuzz/EffectFuzzLimits.h"
+#include "tests/fuzz/SceneFuzzChecks.h"
 #include "tests/support/FakeFilesManager.h"
 #include "tests/support/FakeSceneFileProcessor.h"
 #include "tests/support/FakeSceneHost.h"
@@ -27,7 +27,6 @@ using yvo::BaseNode;
 using yvo::Vector2d;
 
 using fuzzing::asksForTooMuch;
-using fuzzing::measure;
 
 // Calls what the level and the map call on the effects of a running tree.
 void drive(BaseNode* node, BaseNode* target) {
@@ -89,18 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scene.scheduler().update(30 + static_cast<uint32_t>(step) * 17);
   }
 
-  if (!content->save(BaseNode::kContentType, root.get(), u"out/saved.zscn", nullptr)) {
-    __builtin_trap();
-  }
-  files->put("out/saved.zscn", files->written("out/saved.zscn"));
-  auto back = RefPointer<BaseNode>::adopt(
-      static_cast<BaseNode*>(content->load(BaseNode::kContentType, u"out/saved.zscn", false)));
-  if (!back) __builtin_trap();
-  int count = 0, deepest = 0, countBack = 0, deepestBack = 0;
-  measure(root.get(), 0, count, deepest);
-  measure(back.get(), 0, countBack, deepestBack);
-  // Every node written reads back, as long as the file stays within the reader's depth.
-  if (deepest < 100 && countBack != count) __builtin_trap();
+  fuzzing::checkSavedTreeReadsBack(*content, *files, root.get());
   holder->destroyChildren();
   scene.scheduler().update(30);
   manager.templates.reset();

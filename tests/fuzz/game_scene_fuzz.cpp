@@ -17,7 +17,7 @@
 #include "game/program/GameClassRegistry.h"
 #include "game/widgets/GBoomboxHeartsEffectNode.h"
 #include "game/widgets/GHipHopHeartsNode.h"
-#include "tests/fuzz/EffectFuzzLimits.h"
+#include "tests/fuzz/SceneFuzzChecks.h"
 #include "tests/support/FakeFilesManager.h"
 #include "tests/support/FakeSceneFileProcessor.h"
 #include "tests/support/FakeSceneHost.h"
@@ -28,7 +28,6 @@ using yvo::BaseNode;
 using yvo::Vector2d;
 
 using fuzzing::asksForTooMuch;
-using fuzzing::measure;
 
 // What a frame does to the tree: every drawable node collected, then drawn (no driver, so each
 // builds what it would hand over and stops there).
@@ -83,18 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     instance->destroyChildren();
   }
 
-  if (!content->save(BaseNode::kContentType, root.get(), u"out/saved.zscn", nullptr)) {
-    __builtin_trap();
-  }
-  files->put("out/saved.zscn", files->written("out/saved.zscn"));
-  auto back = RefPointer<BaseNode>::adopt(
-      static_cast<BaseNode*>(content->load(BaseNode::kContentType, u"out/saved.zscn", false)));
-  if (!back) __builtin_trap();
-  int count = 0, deepest = 0, countBack = 0, deepestBack = 0;
-  measure(root.get(), 0, count, deepest);
-  measure(back.get(), 0, countBack, deepestBack);
-  // Every node written reads back, as long as the file stays within the reader's depth.
-  if (deepest < 100 && countBack != count) __builtin_trap();
+  fuzzing::checkSavedTreeReadsBack(*content, *files, root.get());
   holder->destroyChildren();
   scene.scheduler().update(30);
   manager.templates.reset();
