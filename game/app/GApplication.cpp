@@ -195,10 +195,6 @@ void GApplication::setGameClassTables(const GameClassTable& startup, const GameC
   gLoadedClasses = loaded;
 }
 
-const GameClassTable& GApplication::getStartupClassTable() {
-  return gStartupClasses;
-}
-
 const GameClassTable& GApplication::getLoadedClassTable() {
   return gLoadedClasses;
 }

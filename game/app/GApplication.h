@@ -100,7 +100,6 @@ class GApplication : public yvo::IEventTarget {
   // the tables name every scene and node of the game. init() registers the start-up table; the
   // intro's first loading step registers the loaded one. Empty until set.
   static void setGameClassTables(const GameClassTable& startup, const GameClassTable& loaded);
-  static const GameClassTable& getStartupClassTable();
   static const GameClassTable& getLoadedClassTable();
 
   // Event entry.
