@@ -367,6 +367,12 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
   // 4. Options, full screen off: the window becomes 1024 x 768 and the profile says so. Mute
   // switches sound and music off at once; Esc leaves. (Last before quitting: the steps above
   // read the full screen.)
+  // The ground shows before the menu's buttons have arrived, and a button still arriving takes
+  // no click: wait for its own face first, as the second run below does.
+  ASSERT_TRUE(waitForButton("UI_BtnBlueL_Normal", rect(kMenu, "Scene/Menu/OptionsButton"), 5000,
+                            failure))
+      << failure;
+  RealGame::sleepMs(500);
   click(kMenu, "Scene/Menu/OptionsButton");
   const DesignRect fullscreen = rect(kOptions, "Scene/FullscreenButton");
   ASSERT_TRUE(waitForButton("UI_BtnGreenS_Normal", fullscreen, 5000, failure)) << failure;

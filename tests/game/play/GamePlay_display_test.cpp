@@ -307,9 +307,21 @@ TEST_F(GamePlayDisplayTest,
   ASSERT_TRUE(layout_->rectOf("scenes/BriefingScene.zscn", "Scene/Panel", card));
   int32_t left = 0, top = 0, width = 0, height = 0;
   yvo::testing::toScreenRect(*game_, card, left, top, width, height);
-  const ScreenColor club = game_->meanColor(left, top, width, height);
-  const uint64_t until = RealGame::nowMs() + 1000;
+  // The HUD can stand undimmed while the club below it still fades in: the club's look is taken
+  // once two readings agree, watching for the card meanwhile too.
   bool cardSeen = false;
+  ScreenColor club = game_->meanColor(left, top, width, height);
+  waitUntil(
+      [&] {
+        cardSeen = cardSeen || script_.shows(*game_, "BriefingPanel");
+        RealGame::sleepMs(100);
+        const ScreenColor now = game_->meanColor(left, top, width, height);
+        const bool settled = closeTo(club, now, kTolerance);
+        club = now;
+        return settled;
+      },
+      5000);
+  const uint64_t until = RealGame::nowMs() + 1000;
   while (RealGame::nowMs() < until) {
     cardSeen = cardSeen || script_.shows(*game_, "BriefingPanel");
     RealGame::sleepMs(20);
