@@ -1,6 +1,7 @@
 #include "tests/support/EndToEndScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -87,6 +88,22 @@ int32_t wavePeak(const std::string& path, uint64_t from) {
     peak = std::max(peak, std::abs(static_cast<int32_t>(sample)));
   }
   return peak;
+}
+
+double waveLoudness(const std::string& path, uint64_t from) {
+  const std::string bytes = readAll(path);
+  const uint64_t start = waveDataStart(bytes);
+  if (start == 0) return -200.0;
+  double sum = 0.0;
+  uint64_t count = 0;
+  for (uint64_t at = start + (from & ~uint64_t(1)); at + 1 < bytes.size(); at += 2) {
+    const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
+                                             static_cast<uint8_t>(bytes[at + 1]) << 8);
+    sum += static_cast<double>(sample) * sample;
+    ++count;
+  }
+  if (count == 0 || sum <= 0.0) return -200.0;
+  return 20.0 * std::log10(std::sqrt(sum / count) / 32768.0);
 }
 
 void EndToEndScript::toScreen(const RealGame& game, float x, float y, int32_t& screenX,
@@ -179,6 +196,65 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
                           of.height * f[3]};
     return true;
   }
+  if (verb == "shift") {
+    float dx = 0.0f, dy = 0.0f;
+    if (w.size() != 4 || !known(w[1]) || !parseNumber(w[2], dx) || !parseNumber(w[3], dy))
+      return error = "shift NAME OF DX DY, after point OF", false;
+    DesignRect rect = points_[w[1]].rect;
+    rect.x += dx;
+    rect.y += dy;
+    points_[w[0]].rect = rect;
+    return true;
+  }
+  if (verb == "wish") {
+    if (w.size() != 2) return error = "wish NAME PICTURE", false;
+    if (!player_.addWish(layout, w[0], w[1])) return error = "unreadable picture " + w[1], false;
+    return true;
+  }
+  if (verb == "client") {
+    float pressX = 0.0f, pressY = 0.0f;
+    if (w.size() != 5 || !known(w[0]) || !known(w[1]) || !parseNumber(w[3], pressX) ||
+        !parseNumber(w[4], pressY))
+      return error = "client WISHPOINT BUBBLEPOINT BUBBLEPICTURE PRESSX PRESSY", false;
+    ScreenPlayer::Client client;
+    client.wish = points_[w[0]].rect;
+    client.pressX = pressX;
+    client.pressY = pressY;
+    // The bubble's fill just inside the picture's top-left corner.
+    const DesignRect& bubble = points_[w[1]].rect;
+    if (!layout.imageMean(w[2], static_cast<int32_t>(client.wish.x - bubble.x) + 3,
+                          static_cast<int32_t>(client.wish.y - bubble.y) + 3, 2, 2,
+                          client.bubble))
+      return error = "the wish point lies outside the bubble picture " + w[2], false;
+    player_.setClient(client);
+    return true;
+  }
+  if (verb == "seat") {
+    float dx = 0.0f, dy = 0.0f;
+    const bool queue = w.size() == 5 && w[1] == "queue";
+    if (w.size() < 5 || (!queue && w[1] != "place") || (w[1] == "place" && w.size() < 6) ||
+        !known(w[2]) || !parseNumber(w[3], dx) || !parseNumber(w[4], dy))
+      return error = "seat NAME queue AT DX DY | seat NAME place AT DX DY WISH..., after point AT",
+             false;
+    const DesignRect& at = points_[w[2]].rect;
+    player_.addSeat(ScreenPlayer::Seat{w[0], queue, at.x + dx, at.y + dy,
+                                       std::vector<std::string>(w.begin() + 5, w.end())});
+    // The seat as a point is where its client is pressed.
+    float pressX = 0.0f, pressY = 0.0f;
+    player_.pressPoint(w[0], pressX, pressY);
+    points_[w[0]].rect = {pressX - 0.5f, pressY - 0.5f, 1.0f, 1.0f};
+    return true;
+  }
+  if (verb == "helped") {
+    if (w.size() != 1) return error = "helped WISH", false;
+    player_.addHelped(w[0]);
+    return true;
+  }
+  if (verb == "money") {
+    if (w.size() != 1 || !known(w[0])) return error = "money POINT, after the point", false;
+    player_.setMoney(points_[w[0]].rect);
+    return true;
+  }
   if (verb == "paths") {
     if (w.size() != 2) return error = "paths NAME PATHFILE", false;
     if (!layout.pathBounds(w[1], points_[w[0]].rect))
@@ -230,8 +306,9 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::str
     error = "cannot read " + path;
     return false;
   }
-  static const std::set<std::string> kDefinitions = {"point", "inside", "span", "part",
-                                                     "paths", "look",   "dim",  "tint"};
+  static const std::set<std::string> kDefinitions = {
+      "point", "inside", "span", "part", "shift", "paths", "look", "dim", "tint",
+      "wish",  "client", "seat", "helped", "money"};
   // Steps: the number of words, and which of them name a point that must have a look.
   struct Shape {
     size_t words;
@@ -243,7 +320,9 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::str
       {"key", {1, {}, {}}},     {"type", {1, {}, {}}},       {"hover", {1, {}, {0}}},
       {"pause", {1, {}, {}}},   {"keep", {1, {}, {0}}},      {"differs", {2, {}, {0}}},
       {"same", {1, {}, {0}}},   {"bar", {3, {0, 1}, {}}},    {"listen", {1, {}, {}}},
-      {"profile", {4, {}, {}}}, {"screenshot", {1, {}, {}}}, {"changes", {3, {}, {0}}}};
+      {"profile", {4, {}, {}}}, {"screenshot", {1, {}, {}}}, {"changes", {3, {}, {0}}},
+      {"drag", {2, {}, {0, 1}}},  {"wants", {3, {}, {}}},      {"serve", {2, {0}, {}}},
+      {"loud", {2, {}, {}}},      {"near", {3, {}, {}}},       {"inked", {2, {}, {0}}}};
   std::set<std::string> kept;
   int32_t number = 0;
   for (std::string text; std::getline(in, text);) {
@@ -289,6 +368,10 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::str
         error = lineText(number) + "point " + w[i] + " is unknown or has no look";
         return false;
       }
+    }
+    if (step.verb == "wants" && !player_.hasSeat(w[0])) {
+      error = lineText(number) + "unknown seat " + w[0];
+      return false;
     }
     if (step.verb == "keep") kept.insert(w[0]);
     if ((step.verb == "differs" || step.verb == "same") && kept.count(w[0]) == 0) {
@@ -408,6 +491,67 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     toScreen(game, point.rect.centreX(), point.rect.centreY(), x, y);
     game.click(x, y);
     return true;
+  }
+  if (step.verb == "drag") {
+    const Point& from = points_.at(w[0]);
+    const Point& to = points_.at(w[1]);
+    int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+    toScreen(game, from.rect.centreX(), from.rect.centreY(), fromX, fromY);
+    toScreen(game, to.rect.centreX(), to.rect.centreY(), toX, toY);
+    game.drag(fromX, fromY, toX, toY);
+    return true;
+  }
+  if (step.verb == "wants") {
+    uint32_t ms = 0;
+    if (!parseMs(w[2], ms)) return error = "bad time " + w[2], false;
+    std::vector<ScreenColor> screen;
+    std::string seen;
+    if (waitUntil([&] {
+          return game.readScreen(screen) && (seen = player_.wishAt(game, screen, w[0])) == w[1];
+        }, ms))
+      return true;
+    return error = "the client at " + w[0] + " never asked for " + w[1] + " (last: \"" + seen +
+                   "\")",
+           false;
+  }
+  if (step.verb == "serve") {
+    uint32_t ms = 0;
+    if (!parseMs(w[1], ms)) return error = "bad time " + w[1], false;
+    const Point& until = points_.at(w[0]);
+    int32_t x = 0, y = 0;
+    keySquare(game, until, x, y);
+    return player_.serve(
+        game,
+        [&](const std::vector<ScreenColor>& screen) {
+          return looksLike(squareMean(game, screen, x, y), until);
+        },
+        ms, error);
+  }
+  if (step.verb == "loud") {
+    uint32_t ms = 0;
+    if (!parseMs(w[1], ms)) return error = "bad time " + w[1], false;
+    const uint64_t from = waveDataSize(game.soundFile());
+    RealGame::sleepMs(ms);
+    loudness_[w[0]] = waveLoudness(game.soundFile(), from);
+    return true;
+  }
+  if (step.verb == "near") {
+    float most = 0.0f;
+    if (!parseNumber(w[2], most) || loudness_.count(w[0]) == 0 || loudness_.count(w[1]) == 0)
+      return error = "near A B DB, after loud A and loud B", false;
+    const double a = loudness_.at(w[0]), b = loudness_.at(w[1]);
+    if (std::fabs(a - b) <= most) return true;
+    return error = w[0] + " is " + std::to_string(a) + " dBFS and " + w[1] + " " +
+                   std::to_string(b) + " dBFS, more than " + w[2] + " dB apart",
+           false;
+  }
+  if (step.verb == "inked") {
+    uint32_t wanted = 0;
+    if (!parseMs(w[1], wanted)) return error = "bad pixel count " + w[1], false;
+    const int32_t columns = inkedColumns(game, points_.at(w[0]));
+    if (columns >= static_cast<int32_t>(wanted)) return true;
+    return error = w[0] + " holds ink over " + std::to_string(columns) + " columns, not " + w[1],
+           false;
   }
   if (step.verb == "key") {
     game.key(w[0]);
@@ -530,6 +674,26 @@ std::vector<ScreenColor> EndToEndScript::regionPixels(const RealGame& game,
     for (int32_t i = left; i < right; ++i) region.push_back(game.pixel(screen, i, j));
   }
   return region;
+}
+
+int32_t EndToEndScript::inkedColumns(const RealGame& game, const Point& point) const {
+  std::vector<ScreenColor> screen;
+  if (!game.readScreen(screen)) return 0;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  toScreenRect(game, point.rect, x, y, width, height);
+  const int32_t left = std::clamp(x, 0, game.width()), top = std::clamp(y, 0, game.height());
+  const int32_t right = std::clamp(x + width, 0, game.width());
+  const int32_t bottom = std::clamp(y + height, 0, game.height());
+  if (right <= left || bottom <= top) return 0;
+  // The background is what the text's box shows at its top-left corner.
+  const ScreenColor back = game.pixel(screen, left, top);
+  int32_t columns = 0;
+  for (int32_t i = left; i < right; ++i) {
+    bool ink = false;
+    for (int32_t j = top; j < bottom && !ink; ++j) ink = !closeTo(game.pixel(screen, i, j), back, 48);
+    columns += ink ? 1 : 0;
+  }
+  return columns;
 }
 
 int32_t EndToEndScript::changedPixels(const std::vector<ScreenColor>& a,

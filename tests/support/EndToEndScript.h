@@ -12,6 +12,7 @@
 //                                      rectangle of point OUTER (a child the template adds)
 //   span NAME A B                      the rectangle covering points A and B
 //   part NAME OF FX FY FW FH           the part of point OF at fractions (FX, FY), FW by FH
+//   shift NAME OF DX DY                the rectangle of point OF moved by (DX, DY)
 //   paths NAME PATHFILE                the rectangle every point of a map path file lies in
 //   look NAME FX FY IMAGE              key pixels: at fraction (FX, FY) of the point the
 //                                      screen shows the picture's pixels at the same fraction
@@ -19,10 +20,33 @@
 //                                      the scene's STATE ends on (a card laid over the scene)
 //   tint NAME SCENE STATE              the key pixels show only under that tint (a control's
 //                                      look, such as "NormalDisable" of its template file)
+// The club, for a player who reads it from the screen (tests/support/ScreenPlayer.h):
+//   wish NAME PICTURE                  a wish and the picture its bubble shows
+//   client WISHPOINT BUBBLEPOINT BUBBLEPICTURE PRESSX PRESSY
+//                                      where a client's wish picture and its bubble stand
+//                                      against her feet (points of the template, placed at
+//                                      0, 0), and where she is pressed
+//   seat NAME queue AT DX DY           a place a client stands at: her feet at point AT's
+//   seat NAME place AT DX DY WISH...   origin moved by (DX, DY); a place of the club serves
+//                                      the wishes it lists. NAME is also a point, where the
+//                                      client is pressed
+//   helped WISH                        a client waiting at a place for this wish is clicked
+//                                      (the heroine helps with it)
+//   money POINT                        the HUD's money text
 // Steps:
 //   wait NAME MS                       until the point's key pixels show, at most MS
 //   gone NAME MS                       until they no longer show, at most MS
 //   click NAME | key KEYS | type TEXT  input (KEYS in xdotool's names)
+//   drag A B                           presses at point A, moves to point B and lets go
+//   wants SEAT WISH MS                 until the bubble of the client at the seat shows the
+//                                      wish's picture, at most MS
+//   serve UNTIL MS                     plays the club from the screen until point UNTIL shows,
+//                                      at most MS: every bubble shows a wish's picture and
+//                                      every payment changes the money text
+//   loud NAME MS                       the loudness (RMS, dBFS) of the sound recorded over the
+//                                      next MS, kept as NAME
+//   near A B DB                        loudnesses A and B lie within DB of each other
+//   inked NAME PIXELS                  the point shows ink (text) over at least PIXELS columns
 //   hover NAME                         the pointer rests on the point's centre
 //   pause MS                           nothing happens for MS
 //   keep NAME                          remembers the screen over the whole point
@@ -55,6 +79,7 @@
 
 #include "tests/support/RealGame.h"
 #include "tests/support/SceneLayout.h"
+#include "tests/support/ScreenPlayer.h"
 
 namespace yvo {
 namespace testing {
@@ -90,6 +115,9 @@ class EndToEndScript {
   const std::vector<std::string>& screenshots() const { return screenshots_; }
   // The widths the intro's bar was seen at, in order.
   const std::vector<int32_t>& barWidths() const { return barWidths_; }
+  // The player that served the club, and the loudnesses measured, by name.
+  const ScreenPlayer& player() const { return player_; }
+  const std::map<std::string, double>& loudness() const { return loudness_; }
 
   // Design-area coordinates to the screen's: the design is scaled to fit and centred.
   static void toScreen(const RealGame& game, float x, float y, int32_t& screenX, int32_t& screenY);
@@ -118,6 +146,8 @@ class EndToEndScript {
                                         const std::vector<ScreenColor>& screen,
                                         const Point& point) const;
   // How many pixels of two readings of a region differ ("everything" when their sizes do).
+  // How many columns of the point's rectangle hold a pixel unlike its top-left corner.
+  int32_t inkedColumns(const RealGame& game, const Point& point) const;
   static int32_t changedPixels(const std::vector<ScreenColor>& a,
                                const std::vector<ScreenColor>& b);
   bool followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
@@ -133,11 +163,16 @@ class EndToEndScript {
   std::map<std::string, std::vector<ScreenColor>> kept_;
   // The screen reading a wait step ended on, until the next step.
   std::vector<ScreenColor> waited_;
+  ScreenPlayer player_;
+  std::map<std::string, double> loudness_;
 };
 
 // The peak of the 16-bit samples a wave file holds from byte `from` of its data on (the file
 // OpenAL Soft is still writing); -1 when it cannot be read.
 int32_t wavePeak(const std::string& path, uint64_t from);
+// The loudness (RMS, dBFS) of the 16-bit samples from byte `from` of the data on; -200 for
+// silence or a file that cannot be read.
+double waveLoudness(const std::string& path, uint64_t from);
 // The number of data bytes the wave file holds so far; 0 when it cannot be read.
 uint64_t waveDataSize(const std::string& path);
 

@@ -415,6 +415,18 @@ void RealGame::click(int32_t x, int32_t y) const {
   xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+void RealGame::drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const {
+  // The game sees the press, a move on the way and the release at the target, each in a frame
+  // of its own.
+  xdotool({"mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"});
+  sleepMs(120);
+  xdotool({"mousemove", std::to_string((fromX + toX) / 2), std::to_string((fromY + toY) / 2)});
+  sleepMs(120);
+  xdotool({"mousemove", std::to_string(toX), std::to_string(toY)});
+  sleepMs(120);
+  xdotool({"mouseup", "1"});
+}
+
 void RealGame::type(const std::string& text) const {
   xdotool({"type", "--delay", "40", text});
 }

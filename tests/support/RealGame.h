@@ -83,6 +83,8 @@ class RealGame {
   // Waits for the game's window and gives it the keyboard (there is no window manager).
   bool focusGame(uint32_t ms);
   void click(int32_t x, int32_t y) const;
+  // Presses the left button at one point, moves to the other and lets go there.
+  void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const;
   void type(const std::string& text) const;
   void key(const std::string& keys) const;
 

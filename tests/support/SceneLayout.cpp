@@ -225,6 +225,25 @@ bool SceneLayout::imageSize(const std::string& picture, int32_t& width, int32_t&
   return true;
 }
 
+bool SceneLayout::imagePixels(const std::string& picture, std::vector<ScreenColor>& pixels,
+                              std::vector<bool>& opaque, int32_t& width, int32_t& height) {
+  Region region;
+  if (!resolve(picture, region)) return false;
+  width = region.width;
+  height = region.height;
+  pixels.clear();
+  opaque.clear();
+  for (int32_t j = region.y; j < region.y + height; ++j) {
+    for (int32_t i = region.x; i < region.x + width; ++i) {
+      const Color c = region.image->getPixel(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+      pixels.push_back({static_cast<int32_t>(c.getRed()), static_cast<int32_t>(c.getGreen()),
+                        static_cast<int32_t>(c.getBlue())});
+      opaque.push_back(c.getAlpha() >= 200);
+    }
+  }
+  return true;
+}
+
 bool SceneLayout::imageMean(const std::string& picture, int32_t x, int32_t y, int32_t width,
                             int32_t height, ScreenColor& mean) {
   Region region;

@@ -53,6 +53,10 @@ class SceneLayout {
   // decoded or the rectangle is not inside it.
   bool imageMean(const std::string& picture, int32_t x, int32_t y, int32_t width, int32_t height,
                  ScreenColor& mean);
+  // The picture's pixels, row by row, and which of them are opaque (alpha of at least 200);
+  // false when it cannot be decoded.
+  bool imagePixels(const std::string& picture, std::vector<ScreenColor>& pixels,
+                   std::vector<bool>& opaque, int32_t& width, int32_t& height);
   // The picture's size; false when it cannot be decoded.
   bool imageSize(const std::string& picture, int32_t& width, int32_t& height);
 

@@ -1,0 +1,309 @@
+#include "tests/support/ScreenPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/support/EndToEndScript.h"
+
+namespace yvo {
+namespace testing {
+
+namespace {
+
+// A bubble's picture may stand a few pixels off the expected place: a client's mount point on
+// a pad, the bubble's pop-up scale.
+constexpr int32_t kSlack = 3;
+// The mean difference a channel under which a bubble shows a wish's picture.
+constexpr int32_t kWishDistance = 40;
+// How close the bubble's fill must be at the picture's corners.
+constexpr int32_t kBubbleTolerance = 24;
+// A bubble may show no picture while it pops up; longer than this, it has none.
+constexpr uint64_t kBlankMs = 2500;
+// A seat shows no bubble for this long before a pad counts as free again.
+constexpr uint64_t kFreeMs = 1500;
+// A dragged client walks over to her pad within this.
+constexpr uint64_t kWalkMs = 4000;
+// A dancer keeps her bubble while the heroine comes and while her dance runs: she is clicked
+// again for the same wish only after this.
+constexpr uint64_t kClickAgainMs = 6000;
+// A payment reaches the money text within this, even behind a few other visits.
+constexpr uint64_t kPaymentMs = 15000;
+// The game gets this long to take a gesture in before the screen is read again.
+constexpr uint32_t kSettleMs = 250;
+
+bool near(const ScreenColor& a, const ScreenColor& b, int32_t tolerance) {
+  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+         std::abs(a.blue - b.blue) <= tolerance;
+}
+
+bool differs(const std::vector<ScreenColor>& a, const std::vector<ScreenColor>& b) {
+  if (a.size() != b.size()) return true;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!near(a[i], b[i], 24)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ScreenPlayer::addWish(SceneLayout& layout, const std::string& name,
+                           const std::string& picture) {
+  Wish wish;
+  wish.name = name;
+  if (!layout.imagePixels(picture, wish.pixels, wish.opaque, wish.width, wish.height))
+    return false;
+  wishes_.push_back(wish);
+  return true;
+}
+
+const ScreenPlayer::Seat* ScreenPlayer::findSeat(const std::string& name) const {
+  for (const Seat& seat : seats_) {
+    if (seat.name == name) return &seat;
+  }
+  return nullptr;
+}
+
+bool ScreenPlayer::hasSeat(const std::string& name) const {
+  return findSeat(name) != nullptr;
+}
+
+void ScreenPlayer::pressPoint(const std::string& name, float& x, float& y) const {
+  const Seat* seat = findSeat(name);
+  x = seat ? seat->x + client_.pressX : 0.0f;
+  y = seat ? seat->y + client_.pressY : 0.0f;
+}
+
+bool ScreenPlayer::showsBubble(const RealGame& game, const std::vector<ScreenColor>& screen,
+                               const Seat& seat) const {
+  const DesignRect& wish = client_.wish;
+  int32_t left = 0, top = 0;
+  EndToEndScript::toScreen(game, seat.x + wish.x, seat.y + wish.y, left, top);
+  const int32_t right = left + static_cast<int32_t>(wish.width) - 1;
+  const int32_t bottom = top + static_cast<int32_t>(wish.height) - 1;
+  if (left < 0 || top < 0 || right >= game.width() || bottom >= game.height()) return false;
+  // Two corners a little inside, so a picture off by a few pixels still leaves them clear.
+  const int32_t inset = 1 + kSlack;
+  for (const auto& corner : {std::pair<int32_t, int32_t>{left + inset, top + inset},
+                             std::pair<int32_t, int32_t>{right - inset, top + inset}}) {
+    if (!near(game.pixel(screen, corner.first, corner.second), client_.bubble, kBubbleTolerance))
+      return false;
+  }
+  return true;
+}
+
+int32_t ScreenPlayer::distance(const RealGame& game, const std::vector<ScreenColor>& screen,
+                               const Seat& seat, const Wish& wish) const {
+  int32_t left = 0, top = 0;
+  EndToEndScript::toScreen(game, seat.x + client_.wish.x, seat.y + client_.wish.y, left, top);
+  int32_t best = 255;
+  for (int32_t dy = -kSlack; dy <= kSlack; ++dy) {
+    for (int32_t dx = -kSlack; dx <= kSlack; ++dx) {
+      int64_t sum = 0;
+      int64_t count = 0;
+      // Every second pixel of the picture is enough to tell the pictures apart.
+      for (int32_t y = 0; y < wish.height; y += 2) {
+        for (int32_t x = 0; x < wish.width; x += 2) {
+          const size_t at = static_cast<size_t>(y) * wish.width + x;
+          if (!wish.opaque[at]) continue;
+          const int32_t sx = left + dx + x, sy = top + dy + y;
+          if (sx < 0 || sy < 0 || sx >= game.width() || sy >= game.height()) return 255;
+          const ScreenColor& seen = game.pixel(screen, sx, sy);
+          const ScreenColor& want = wish.pixels[at];
+          sum += std::abs(seen.red - want.red) + std::abs(seen.green - want.green) +
+                 std::abs(seen.blue - want.blue);
+          count += 3;
+        }
+      }
+      if (count > 0) best = std::min(best, static_cast<int32_t>(sum / count));
+    }
+  }
+  return best;
+}
+
+std::string ScreenPlayer::wishAt(const RealGame& game, const std::vector<ScreenColor>& screen,
+                                 const std::string& name) const {
+  const Seat* seat = findSeat(name);
+  if (!seat || screen.empty() || !showsBubble(game, screen, *seat)) return "";
+  std::string found = "?";
+  int32_t best = kWishDistance;
+  for (const Wish& wish : wishes_) {
+    const int32_t d = distance(game, screen, *seat, wish);
+    if (d < best) {
+      best = d;
+      found = wish.name;
+    }
+  }
+  return found;
+}
+
+void ScreenPlayer::clickSeat(RealGame& game, const Seat& seat) const {
+  int32_t x = 0, y = 0;
+  EndToEndScript::toScreen(game, seat.x + client_.pressX, seat.y + client_.pressY, x, y);
+  game.click(x, y);
+}
+
+std::vector<ScreenColor> ScreenPlayer::moneyPixels(const RealGame& game,
+                                                   const std::vector<ScreenColor>& screen) const {
+  std::vector<ScreenColor> region;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  EndToEndScript::toScreen(game, money_.x, money_.y, left, top);
+  EndToEndScript::toScreen(game, money_.x + money_.width, money_.y + money_.height, right, bottom);
+  for (int32_t y = std::max(top, 0); y < std::min(bottom, game.height()); ++y) {
+    for (int32_t x = std::max(left, 0); x < std::min(right, game.width()); ++x)
+      region.push_back(game.pixel(screen, x, y));
+  }
+  return region;
+}
+
+bool ScreenPlayer::serves(const Seat& seat, const std::string& wish) {
+  return std::find(seat.serves.begin(), seat.serves.end(), wish) != seat.serves.end();
+}
+
+bool ScreenPlayer::isFree(const Seat& place, uint64_t now) {
+  const SeatState& state = state_[place.name];
+  return !place.queue && now - state.bubbleAt >= kFreeMs && now - state.placedAt >= kWalkMs;
+}
+
+bool ScreenPlayer::act(RealGame& game, uint64_t now, std::string&) {
+  // First a client who waits at her place for the heroine: to pay, or for help.
+  for (const Seat& seat : seats_) {
+    SeatState& state = state_[seat.name];
+    if (seat.queue || state.wish.empty() || state.wish == "?") continue;
+    const bool helped = serves(seat, state.wish) &&
+                        std::find(helped_.begin(), helped_.end(), state.wish) != helped_.end();
+    if (state.wish != "CheckOut" && !helped) continue;
+    if (state.clickedFor == state.wish && now - state.clickedAt < kClickAgainMs) continue;
+    clickSeat(game, seat);
+    note(now, "click " + seat.name + " for " + state.wish);
+    state.clickedFor = state.wish;
+    state.clickedAt = now;
+    return true;
+  }
+  // A client who stayed where she was after a drag asks during a service: the heroine takes
+  // the item at its place (a click there) and brings it (a click on the client). The game reads
+  // the pointer as it is when a click arrives, so the two clicks land apart.
+  for (const Seat& seat : seats_) {
+    SeatState& state = state_[seat.name];
+    if (state.wish.empty() || state.wish == "?" || state.draggedFor != state.wish ||
+        now - state.draggedAt < kWalkMs ||
+        (state.clickedFor == state.wish && now - state.clickedAt < kClickAgainMs))
+      continue;
+    for (const Seat& place : seats_) {
+      if (!serves(place, state.wish)) continue;
+      int32_t x = 0, y = 0;
+      EndToEndScript::toScreen(game, place.x + client_.pressX, place.y + client_.pressY, x, y);
+      game.click(x, y);
+      RealGame::sleepMs(kSettleMs);
+      clickSeat(game, seat);
+      note(now, "fetch " + state.wish + " at " + place.name + " for " + seat.name);
+      state.clickedFor = state.wish;
+      state.clickedAt = now;
+      return true;
+    }
+  }
+  // Then a client onto the free place that serves her wish, in the order of the seats.
+  for (const Seat& seat : seats_) {
+    SeatState& state = state_[seat.name];
+    const std::string& wish = state.wish;
+    if (wish.empty() || wish == "?" || serves(seat, wish) || state.draggedFor == wish) continue;
+    for (const Seat& place : seats_) {
+      if (!serves(place, wish) || !isFree(place, now)) continue;
+      int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+      EndToEndScript::toScreen(game, seat.x + client_.pressX, seat.y + client_.pressY, fromX, fromY);
+      // She is dropped on the place itself, where her feet will stand.
+      EndToEndScript::toScreen(game, place.x, place.y - 10.0f, toX, toY);
+      game.drag(fromX, fromY, toX, toY);
+      note(now, "drag " + seat.name + " to " + place.name + " for " + wish);
+      // A queue place is taken by the next client at once; a club place keeps her if she
+      // cannot leave it.
+      if (!seat.queue) {
+        state.draggedFor = wish;
+        state.draggedAt = now;
+      }
+      state_[place.name].placedAt = now;
+      ++placed_;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ScreenPlayer::note(uint64_t now, const std::string& line) {
+  if (start_ == 0) start_ = now;
+  char time[32];
+  std::snprintf(time, sizeof(time), "%7.1f s: ", static_cast<double>(now - start_) / 1000.0);
+  trace_ += time + line + "\n";
+}
+
+bool ScreenPlayer::serve(RealGame& game,
+                         const std::function<bool(const std::vector<ScreenColor>&)>& done,
+                         uint32_t ms, std::string& error) {
+  struct Payment {
+    std::vector<ScreenColor> before;
+    uint64_t until;
+    std::string seat;
+  };
+  std::vector<Payment> payments;
+  const uint64_t end = RealGame::nowMs() + ms;
+  std::vector<ScreenColor> screen;
+  while (RealGame::nowMs() < end) {
+    if (!game.readScreen(screen)) continue;
+    const uint64_t now = RealGame::nowMs();
+    if (done(screen)) return true;
+    for (const Seat& seat : seats_) {
+      SeatState& state = state_[seat.name];
+      const std::string wish = wishAt(game, screen, seat.name);
+      // A bubble that has shown its picture may hide it for a while (the dance's pie sweeps
+      // over it); one that has not shown it since it came up has none.
+      if (wish.empty()) {
+        state.shown = false;
+        state.draggedFor.clear();
+        state.blankSince = 0;
+      } else if (wish != "?") {
+        state.shown = true;
+      } else if (!state.shown) {
+        if (state.blankSince == 0) state.blankSince = now;
+        if (now - state.blankSince > kBlankMs)
+          return error = "the wish bubble at " + seat.name + " shows no wish's picture", false;
+      }
+      if (!wish.empty() && wish != "?" && wish != state.wish) ++wishesSeen_[wish];
+      if (wish != state.seen) note(now, seat.name + " shows \"" + wish + "\"");
+      state.seen = wish;
+      if (!wish.empty()) state.bubbleAt = now;
+      // A picture that cannot be read for a moment (the dance's pie over it) keeps the wish.
+      if (wish != "?") state.wish = wish;
+    }
+    const std::vector<ScreenColor> money = moneyPixels(game, screen);
+    for (auto it = payments.begin(); it != payments.end();) {
+      if (!money.empty() && differs(money, it->before)) {
+        note(now, "paid at " + it->seat);
+        ++payments_;
+        it = payments.erase(it);
+      } else if (now > it->until) {
+        return error = "the payment at " + it->seat + " left the money text as it was", false;
+      } else {
+        ++it;
+      }
+    }
+    // The seat clicked for a payment, if any, is watched from before the click.
+    std::string paying;
+    for (const Seat& seat : seats_) {
+      const SeatState& state = state_[seat.name];
+      if (!seat.queue && state.wish == "CheckOut" &&
+          !(state.clickedFor == "CheckOut" && now - state.clickedAt < kClickAgainMs)) {
+        paying = seat.name;
+        break;
+      }
+    }
+    if (act(game, now, error)) {
+      if (!paying.empty() && state_[paying].clickedAt == now)
+        payments.push_back({money, now + kPaymentMs, paying});
+      RealGame::sleepMs(kSettleMs);
+    }
+  }
+  return error = "the day did not end in time", false;
+}
+
+}  // namespace testing
+}  // namespace yvo
