@@ -106,10 +106,13 @@ ARROW_SIZE = (48, 64)
 # waves name "1", "2", ... in queue order). Client states: 2 at a place, 4 served by the
 # heroine, 5 served alone, 11 paying. The hints wait on states, which come whichever way the
 # player clicks or drags.
-TUTORIAL_WINDOW = (282, 120)
+# The upper window ends above the wish bubbles of dancers on the pads, which the hints talk
+# about, and left of the skip button.
+TUTORIAL_WINDOW = (262, 92)
 TUTORIAL_LOW_WINDOW = (282, 560)
-# The heroine stands in the window's left part, her head above its edge.
-VELNA_OFFSET = (12, -34)
+# The heroine stands in the window's left part, her head above its edge but below the HUD's
+# boxes.
+VELNA_OFFSET = (12, -20)
 VELNA_DEPTH = 2  # above the window's panel and text
 ARROW_DEPTH = 1500
 LEVEL1_TUTORIAL = [
