@@ -337,9 +337,9 @@ def location_template(name, base_entry, colour_entry, bounds, base_pos):
                                                   (200, "1;1;1", 0)], True)])
         ring.state("StopAction", main=[anim("Scale", [(0, "1;1;1", -1), (1, "1;1;1", 0)])])
         loc.add(holder)
-    # On the floor in front of the place: above it they would sit on the face of whoever
-    # stands there.
-    indicators = loc.add(Node("BaseNode", "Indicators", pos=(-20, bounds[1] // 2 + 18, 0), bounds=(30, 30, 0),
+    # On the floor in front of the place, left of the middle where the tutorial's arrow points:
+    # above it they would sit on the face of whoever stands there.
+    indicators = loc.add(Node("BaseNode", "Indicators", pos=(-50, bounds[1] // 2 + 18, 0), bounds=(30, 30, 0),
                               hit=False))
     # Shown by the location only while a colour chain runs.
     match = indicators.add(Node("BaseNode", "ColorMatch", visible=False, hit=False))

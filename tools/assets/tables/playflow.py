@@ -126,12 +126,12 @@ LEVEL1_TUTORIAL = [
      [("ClientStateChanged", [("Names", "1"), ("State", "2"), ("CheckCurrent", "true")])],
      # At the dancer from her right side and at the pad's front rim from below: an arrow from
      # above would sit on her face.
-     [((120, 700), 90.0), ((420, 532), 180.0)]),
+     [((120, 700), 90.0), ((452, 528), 180.0)]),
     # Served by the heroine (4) after a click on the pad, or dancing alone (5) without one.
     ("Tutorial_L1_StartDance", TUTORIAL_WINDOW, True, "",
      [("ClientStateChanged", [("Names", "1"), ("State", "4"), ("CheckCurrent", "true")]),
       ("ClientStateChanged", [("Names", "1"), ("State", "5"), ("CheckCurrent", "true")])],
-     [((420, 532), 180.0)]),
+     [((452, 528), 180.0)]),
     # The window closes while she dances and opens again once she waits to pay (11).
     ("", TUTORIAL_WINDOW, False, "",
      [("ClientStateChanged", [("Names", "1"), ("State", "11"), ("CheckCurrent", "true")])], []),
