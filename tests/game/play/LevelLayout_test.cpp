@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/BaseNode.h"
 #include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/tutorial/GTutorialController.h"
@@ -105,7 +106,13 @@ TEST(LevelLayoutTutorial, TheTutorialsArrowsPointWithoutCoveringAFace) {
     if (!tutorial) break;
     check.clearOverlays();
     check.addOverlay(tutorial->getArrowLayer());
-    if (tutorial->getArrowLayer() && tutorial->getArrowLayer()->getChildCount() > 0) ++withArrows;
+    yvo::BaseNode* arrows = tutorial->getArrowLayer();
+    for (uint32_t i = 0; arrows && i < arrows->getChildCount(); ++i) {
+      if (arrows->getChild(i)->isVisible()) {
+        ++withArrows;
+        break;
+      }
+    }
     faults.add(check.check(momentOf(1, harness.getTime())));
     ++samples;
   }
