@@ -200,6 +200,8 @@ class GLocationNode : public GObjectNode {
   void refillStock(uint32_t elapsed);
   void finishRecharge();
   void showColor(int32_t oldColor);
+  // The ring shown or hidden and tinted for the location's colour, without a blink.
+  void applyColorLook(uint32_t value);
   void showColorMatch(uint32_t colorValue);
   void fillBlinkFrames(int32_t oldColor, uint32_t newValue);
   void forgetDisplayLinks();

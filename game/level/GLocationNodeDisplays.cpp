@@ -53,6 +53,8 @@ void GLocationNode::loadTemplate() {
   if (root) {
     setState(nameOf("Normal"));
     colorNode_ = childNamed(root, nameOf("Color"));
+    // A template loaded anew shows the colour the location already has.
+    applyColorLook(clientColorValue(getColor()));
     indicatorsNode_ = childNamed(root, nameOf("Indicators"));
     colorMatchIcon_ = childNamed(indicatorsNode_, nameOf("ColorMatch"));
     if (colorMatchIcon_) colorMatchIcon_->setVisible(false);
@@ -146,14 +148,19 @@ void GLocationNode::showColor(int32_t oldColor) {
   const int32_t color = getColor();
   const uint32_t value = clientColorValue(color);
   if (colorNode_) {
-    colorNode_->setState(nameOf(color != 0 ? "Colored" : "Neutral"));
-    colorNode_->setTintColor(yvo::Color(value));
+    applyColorLook(value);
     if (colorChain_ == 1) {
       fillBlinkFrames(oldColor, value);
       colorNode_->startState(nameOf("Blink"));
     }
   }
   showColorMatch(value);
+}
+
+void GLocationNode::applyColorLook(uint32_t value) {
+  if (!colorNode_) return;
+  colorNode_->setState(nameOf(getColor() != 0 ? "Colored" : "Neutral"));
+  colorNode_->setTintColor(yvo::Color(value));
 }
 
 // The blink alternates from the old colour (even frames) to the new one (odd frames).

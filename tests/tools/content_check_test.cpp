@@ -143,7 +143,7 @@ const BrokenCopy kBrokenCopies[] = {
      "Type=\"KeyFrame\">",
      "levels/setting1/TemplateCollection.zscn:"},
     {"a walk-grid route from the hero place through a location footprint",
-     "levels/common/LocationConfigs.xml", "<HeroMountPoint Value=\"0.000000;60.000000\"/>",
+     "levels/common/LocationConfigs.xml", "<HeroMountPoint Value=\"88.000000;10.000000\"/>",
      "<HeroMountPoint Value=\"60.000000;20.000000\"/>",
      "levels/setting1/wgrid.bin:0: route through a location footprint: Hero to DancePad2"},
     {"a configuration record the code names missing", "levels/common/ResourceConfigs.xml",

@@ -214,7 +214,7 @@ bool CLevelPreview::buildShowcase() {
   level->updateAbsoluteTransform();
 
   // The owned pads take the colours the level's location types give them; the location
-  // will tint its "Color" child the same way.
+  // tints its "Color" child the same way.
   const LevelConfig* config = impl_->levels->findLevel(1);
   for (const LevelLocationType& type : config->locationTypes) {
     auto* location = kind_cast<ControlNode>(locations->findChildByName(type.place, 1));
@@ -223,6 +223,8 @@ bool CLevelPreview::buildShowcase() {
     if (!ring || type.color == 0) continue;
     ring->setTintColor(Color(clientColorValue(type.color)));
     ring->setVisible(true);
+    // As the location does: its parts show the ring on "Colored".
+    ring->setState(nameOf("Colored"));
     layout_.padRings.push_back(absolutePoint(location, kRingOffset));
     layout_.padColors.push_back(type.color);
   }

@@ -243,6 +243,21 @@ TEST_F(LocationDisplayTest, ANewColourBlinksFromTheOldColourToTheNewOne) {
   }
 }
 
+// A template loaded after the colour was given (another look bought, the templates
+// reloaded) still wears that colour, shown at once rather than blinked.
+TEST_F(LocationDisplayTest, ALookLoadedAgainShowsTheColourThePlaceHas) {
+  GLocationNode* place = dressedPad();
+  place->setColor(2);
+  place->setTemplateName(levelName("LcPlainLook"));
+  yvo::BaseNode* color = place->getColorNode();
+  ASSERT_NE(color, nullptr);
+  EXPECT_EQ(color->getTintColor().color, clientColorValue(2));
+  EXPECT_EQ(current(color), "-");
+  place->setColor(0);
+  place->setTemplateName(levelName("LcPadLook"));
+  EXPECT_EQ(place->getColorNode()->getTintColor().color, clientColorValue(0));
+}
+
 TEST_F(LocationDisplayTest, ANeutralClientSetsNeutralAndHidesTheColourMatch) {
   GLocationNode* place = dressedPad();
   place->setColor(3);

@@ -42,11 +42,11 @@ std::string comparable(const std::string& document) {
 // waiting in the queue, the heroine has fetched a towel and is serving client 3's dance on
 // DancePad1.
 const char kMidDay[] =
-    "1100 down 70 660\n1160 move 250 600\n1220 move 420 480\n1280 up 420 480\n"
+    "1100 down 82 685\n1160 move 250 600\n1220 move 420 480\n1280 up 420 480\n"
     "1400 down 420 470\n1460 up 420 470\n"
     "8600 down 420 420\n8660 up 420 420\n"
     "11000 down 150 290\n11060 up 150 290\n"
-    "15100 down 70 660\n15160 move 250 600\n15220 move 420 480\n15280 up 420 480\n"
+    "15100 down 82 685\n15160 move 250 600\n15220 move 420 480\n15280 up 420 480\n"
     "15400 down 420 470\n15460 up 420 470\n";
 constexpr uint32_t kSaveTime = 17300;
 

@@ -324,16 +324,23 @@ def location_template(name, base_entry, colour_entry, bounds, base_pos):
     # Clicks and drops land on the location through its base.
     loc.add(sprite("Base", base_entry, base_pos))
     if colour_entry:
-        ring = sprite("Color", colour_entry, (-78, -49), hit=False)
+        # The location tints "Color" and blinks it itself, but sends its other states to the
+        # children: the ring under it carries those. The blink stays on the holder alone, so
+        # the location's own "StopAction" (sent to every part) never halts it on the old colour.
+        holder = Node("BaseNode", "Color", hit=False)
+        holder.state("Blink", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (150, "FFFFFFFF", 0),
+                                                       (150, "FFFFFFFF", 0), (150, "FFFFFFFF", 0)])])
+        ring = holder.add(sprite("Ring", colour_entry, (-78, -49), hit=False))
         ring.state("Colored", start=[set_props(("bool", "Visible", "true"))])
         ring.state("Neutral", start=[set_props(("bool", "Visible", "false"))])
-        ring.state("Blink", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (150, "FFFFFFFF", 0),
-                                                     (150, "FFFFFFFF", 0), (150, "FFFFFFFF", 0)])])
         ring.state("Action", main=[anim("Scale", [(0, "1;1;1", -1), (200, "1.05;1.05;1", 0),
                                                   (200, "1;1;1", 0)], True)])
         ring.state("StopAction", main=[anim("Scale", [(0, "1;1;1", -1), (1, "1;1;1", 0)])])
-        loc.add(ring)
-    indicators = loc.add(Node("BaseNode", "Indicators", pos=(0, -bounds[1] - 10, 0), bounds=(30, 30, 0), hit=False))
+        loc.add(holder)
+    # On the floor in front of the place, left of the middle where the tutorial's arrow points:
+    # above it they would sit on the face of whoever stands there.
+    indicators = loc.add(Node("BaseNode", "Indicators", pos=(-50, bounds[1] // 2 + 18, 0), bounds=(30, 30, 0),
+                              hit=False))
     # Shown by the location only while a colour chain runs.
     match = indicators.add(Node("BaseNode", "ColorMatch", visible=False, hit=False))
     match.add(sprite("Color", "Loc_CapacityDot", (-7, -7), hit=False))

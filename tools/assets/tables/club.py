@@ -16,9 +16,13 @@ LOCATIONS = [
 # heroine throws away (without it her hands could fill for good).
 LOCATION_CLASSES = {"RecycleBin": "GRecycleNode"}
 
-# Queue places in order: the first is the entrance where new waves appear.
-QUEUE_PLACES = [("Queue1", (70.0, 720.0)), ("Queue2", (140.0, 700.0)), ("Queue3", (210.0, 680.0)),
-                ("Queue4", (280.0, 660.0))]
+# Queue places in order: the first is the entrance where new waves appear. Two columns up the
+# left side: side by side, a client's labels (her hearts row reaching 77 px to her left as a
+# heart pops, two wish bubbles 100 px to her right) clear her neighbour's; one above the other,
+# the front client's bubble stays below the face of the one behind. The entrance stands far
+# enough in that a popping heart stays on the screen.
+QUEUE_PLACES = [("Queue1", (82.0, 745.0)), ("Queue2", (264.0, 705.0)), ("Queue3", (82.0, 590.0)),
+                ("Queue4", (264.0, 550.0))]
 HERO_PLACE = (512.0, 640.0)
 
 # Dance-pad rows: the pads take the middle children of the row chosen by their number.

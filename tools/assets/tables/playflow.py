@@ -100,6 +100,7 @@ EMITTERS = [
 WINDOW_SIZE = (460, 156)
 ICON_SIZE = 96
 VELNA_SCALE = 0.3  # of the kit's 300 x 520 heroine
+# The tip is at the arrow's position; unturned it points down, turned 90 it points left.
 ARROW_SIZE = (48, 64)
 
 # ---- the level-1 tutorial: names are the level's own (its places and its clients, which the
@@ -126,19 +127,21 @@ LEVEL1_TUTORIAL = [
      # Only the hints that are read pause the day: a stopped day clock holds the waves and the
      # services. The hint ends once she stands on a pad, however she got there.
      [("ClientStateChanged", [("Names", "1"), ("State", "2"), ("CheckCurrent", "true")])],
-     [((70, 560), 0.0), ((420, 380), 0.0)]),
+     # At the dancer from her right side and at the pad's front rim from below: an arrow from
+     # above would sit on her face.
+     [((120, 700), 90.0), ((452, 528), 180.0)]),
     # Served by the heroine (4) after a click on the pad, or dancing alone (5) without one.
     ("Tutorial_L1_StartDance", TUTORIAL_WINDOW, True, "",
      [("ClientStateChanged", [("Names", "1"), ("State", "4"), ("CheckCurrent", "true")]),
       ("ClientStateChanged", [("Names", "1"), ("State", "5"), ("CheckCurrent", "true")])],
-     [((420, 400), 0.0)]),
+     [((452, 528), 180.0)]),
     # The window closes while she dances and opens again once she waits to pay (11).
     ("", TUTORIAL_WINDOW, False, "",
      [("ClientStateChanged", [("Names", "1"), ("State", "11"), ("CheckCurrent", "true")])], []),
     # Paying needs the player's click on her: the hint stays until that click.
     ("Tutorial_L1_Pay", TUTORIAL_WINDOW, True, "",
      [("ControlPress", [("Names", "1")])],
-     [((420, 330), 0.0)]),
+     [((384, 420), -90.0)]),
     ("Tutorial_L1_Hearts", TUTORIAL_LOW_WINDOW, False, "Hearts.png",
      [("MouseClick", []), ("PauseGenerate", [])], []),
     ("Tutorial_L1_Goal", TUTORIAL_WINDOW, True, "",
