@@ -9,6 +9,7 @@
 #include "engine/widgets/IFont.h"
 #include "engine/widgets/TextNode.h"
 #include "game/content/GContentContract.h"
+#include "tests/support/TextBoxCheck.h"
 #include "tests/tools/PreviewShots.h"
 #include "tests/tools/SceneShotRig.h"
 
@@ -163,6 +164,21 @@ TEST_F(ContactSheetDisplayTest, EveryScenePictureStandsLabelledOnTheSheet) {
       }
     }
     EXPECT_GE(inked, 8 * int32_t(std::string(shots[i].picture).size()));
+  }
+  rig.manager->setScene(nullptr);
+  rig.manager->flushEvents(0);
+}
+
+// Every text of every screen stays inside the panel or button it sits on and off the other
+// texts, as the screen stands in its picture.
+TEST_F(ContactSheetDisplayTest, EveryScreenKeepsItsTextsInsideTheirBoxes) {
+  const yvo::testing::TextBoxCheck check(float(SceneShotRig::kWidth), float(SceneShotRig::kHeight));
+  for (const Shot& shot : testing::allShots()) {
+    SCOPED_TRACE(shot.picture);
+    RefPointer<IContent> scene;
+    ASSERT_TRUE(rig.present(shot, &scene));
+    const auto faults = check.check(dynamic_cast<BaseNode*>(scene.get()));
+    EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe(shot.picture, faults);
   }
   rig.manager->setScene(nullptr);
   rig.manager->flushEvents(0);
