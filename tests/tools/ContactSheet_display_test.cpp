@@ -4,11 +4,16 @@
 #include <vector>
 
 #include "engine/device/files/CDiskReadableFile.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Rect.h"
 #include "engine/video/CPngImageReader.h"
 #include "engine/widgets/IFont.h"
 #include "engine/widgets/TextNode.h"
 #include "game/content/GContentContract.h"
+#include "game/level/ClientConfig.h"
+#include "game/level/ObjectConfigurations.h"
+#include "game/play/GGameNewClientScene.h"
 #include "tests/support/TextBoxCheck.h"
 #include "tests/tools/PreviewShots.h"
 #include "tests/tools/SceneShotRig.h"
@@ -179,6 +184,42 @@ TEST_F(ContactSheetDisplayTest, EveryScreenKeepsItsTextsInsideTheirBoxes) {
     ASSERT_TRUE(rig.present(shot, &scene));
     const auto faults = check.check(dynamic_cast<BaseNode*>(scene.get()));
     EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe(shot.picture, faults);
+  }
+  rig.manager->setScene(nullptr);
+  rig.manager->flushEvents(0);
+}
+
+// The new dancer's card with each dancer of the content: her name, patience, story and likes
+// stay on the card.
+TEST_F(ContactSheetDisplayTest, EveryNewDancersCardKeepsItsTextsInsideTheirBoxes) {
+  auto objects = RefPointer<ObjectConfigurations>::adopt(new ObjectConfigurations());
+  for (const char* path : content::kObjectConfigurationFiles) {
+    IXmlStreamReader* reader = rig.files->openXmlReaderAt(SceneShotRig::wideOf(path));
+    ASSERT_NE(reader, nullptr) << path;
+    EXPECT_TRUE(objects->load(*reader)) << path;
+    reader->release();
+  }
+  ASSERT_GT(objects->getClients().size(), 0u);
+  const yvo::testing::TextBoxCheck check(float(SceneShotRig::kWidth), float(SceneShotRig::kHeight));
+  for (const Shot& shot : testing::playShots()) {
+    if (std::string(shot.file) != content::kNewClientScenePath) continue;
+    RefPointer<IContent> loaded;
+    ASSERT_TRUE(rig.present(shot, &loaded));
+    auto* card = kind_cast<GGameNewClientScene>(dynamic_cast<BaseNode*>(loaded.get()));
+    ASSERT_NE(card, nullptr);
+    for (auto client = objects->getClients().begin(); client != objects->getClients().end();
+         ++client) {
+      const std::string name = NameRegistry::getName(client->value->name).c_str();
+      SCOPED_TRACE(name);
+      card->setClient(client->value.get());
+      rig.step(200);
+      ASSERT_TRUE(rig.driver->beginScene(true, true, Color(0xFF000000u)));
+      rig.manager->draw(rig.driver.get());
+      ASSERT_TRUE(rig.driver->endScene());
+      const auto faults = check.check(card);
+      EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe("NewClient " + name,
+                                                                          faults);
+    }
   }
   rig.manager->setScene(nullptr);
   rig.manager->flushEvents(0);
