@@ -11,6 +11,7 @@
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/ControlNode.h"
 #include "engine/widgets/ButtonNode.h"
+#include "engine/widgets/ListNode.h"
 #include "engine/widgets/NineGridSpriteNode.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
@@ -115,9 +116,15 @@ std::string narrow(const WString& text) {
 void collectTexts(BaseNode* node, std::vector<TextNode*>& texts) {
   if (!node->isVisible()) return;
   if (TextNode* text = castToTextNode(node)) texts.push_back(text);
-  // A control's template content hangs under it without being one of its children.
+  // A control's template content and a list's cells hang under it without being among its
+  // children.
   if (auto* control = kind_cast<ControlNode>(node)) {
     if (ControlNode* content = control->getTemplateRoot()) collectTexts(content, texts);
+  }
+  if (auto* list = kind_cast<ListNode>(node)) {
+    for (int32_t i = 0; i < list->getCellCount(); ++i) {
+      if (BaseNode* cell = list->getCell(i)) collectTexts(cell, texts);
+    }
   }
   for (uint32_t i = 0; i < node->getChildCount(); ++i) collectTexts(node->getChild(i), texts);
 }

@@ -8,16 +8,22 @@
 #include "engine/scene/BaseNode.h"
 #include "engine/widgets/ButtonNode.h"
 #include "engine/widgets/CBitmapFont.h"
+#include "engine/widgets/ListNode.h"
 #include "engine/widgets/NineGridSpriteNode.h"
 #include "engine/widgets/TextNode.h"
 #include "tests/support/FakeDriverTexture.h"
+#include "tests/support/FakeSceneHost.h"
 #include "tests/support/TextBoxCheck.h"
+#include "tests/support/WidgetTemplates.h"
 
 namespace yvo {
 namespace testing {
 namespace {
 
 using test::FakeDriverTexture;
+using testing::addTemplate;
+using testing::FakeScene;
+using testing::FakeSceneManager;
 
 // Every glyph 10 wide and 12 high, 2 below the line top; lines 16 high; the space draws
 // nothing of its own.
@@ -201,6 +207,29 @@ TEST_F(TextBoxCheckTest, TheNearestFaceItSitsOnIsItsBox) {
   back->setPosition(Vector3d(0.0f, 60.0f, 0.0f));
   run();
   EXPECT_EQ(TextBoxCheck::faceOf(text), panel);
+}
+
+TEST_F(TextBoxCheckTest, AListsCellsAreCheckedToo) {
+  FakeSceneManager manager;
+  FakeScene scene;
+  BaseNode* players = addTemplate(manager, "Players");
+  auto* element =
+      place(new ControlNode(NodeCreationContext(), players, nullptr), "Element", 0, 0, 100, 20);
+  label(element, "Text", 0, 0, 100, u"");
+  root->setSceneManager(&manager, &scene);
+  auto* list =
+      place(new ListNode(NodeCreationContext(), root.get(), &manager), "Players", 120, 40, 100, 40);
+  list->setTemplateName(NameRegistry::intern(String("Players")));
+  list->setItemsCount(2);
+  list->setItemText(0, 0, WString(u"Ann"));
+  list->setItemText(1, 0, WString(u"Far too long a name"));
+  list->updateCells();
+  // The second name runs past the panel's right edge.
+  const auto faults = run();
+  ASSERT_EQ(faults.size(), 1u) << TextBoxCheck::describe("Fixture", faults);
+  EXPECT_EQ(faults[0].shown, "Far too long a name");
+  EXPECT_EQ(faults[0].box, "Panel less its rim");
+  root->setSceneManager(nullptr, nullptr);
 }
 
 }  // namespace
