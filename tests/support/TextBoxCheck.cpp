@@ -243,9 +243,9 @@ std::vector<TextBoxFault> TextBoxCheck::check(BaseNode* root) const {
       inside.right -= rim_;
       inside.bottom -= rim_;
       require(pathOf(face, root) + " less its rim", inside);
-    } else {
-      require("the screen", FloatRect{0.0f, 0.0f, width_, height_});
     }
+    // A face that hangs off the screen takes its letters with it.
+    require("the screen", FloatRect{0.0f, 0.0f, width_, height_});
     for (BaseNode* up = text->getParent(); up && up != root->getParent(); up = up->getParent()) {
       if (up->isChildrenClipped()) require(pathOf(up, root) + " (clips)", boundsRectOf(up));
     }

@@ -1,7 +1,7 @@
 // Whether every text of a shown screen stays in its box: the glyphs a visible text node draws
-// must lie inside the face it belongs to (see TextBoxCheck::faceOf) less the face's rim, and
-// inside every group above it that clips; and no two texts of the screen may put glyphs over
-// each other. Reads the node tree as the last drawn frame left it
+// must lie on the screen, inside the face it belongs to (see TextBoxCheck::faceOf) less the
+// face's rim, and inside every group above it that clips; and no two texts of the screen may
+// put glyphs over each other. Reads the node tree as the last drawn frame left it
 // (absolute transforms and colours up to date), so run it after drawing.
 #pragma once
 
@@ -34,7 +34,7 @@ class TextBoxCheck {
   // A face's outline, edge and rounded ends: letters there touch the rim or run off it.
   static constexpr float kFaceRim = 8.0f;
 
-  // The screen's size in pixels: a text that sits on no face must stay on the screen.
+  // The screen's size in pixels: every text stays on it, also one that sits on no face.
   TextBoxCheck(float screenWidth, float screenHeight, float rim = kFaceRim);
 
   // Every fault of the subtree under root, in tree order.

@@ -7,6 +7,7 @@
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Rect.h"
+#include "engine/scene/CEventNode.h"
 #include "engine/video/CPngImageReader.h"
 #include "engine/widgets/IFont.h"
 #include "engine/widgets/TextNode.h"
@@ -219,6 +220,36 @@ TEST_F(ContactSheetDisplayTest, EveryNewDancersCardKeepsItsTextsInsideTheirBoxes
       const auto faults = check.check(card);
       EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe("NewClient " + name,
                                                                           faults);
+    }
+  }
+  rig.manager->setScene(nullptr);
+  rig.manager->flushEvents(0);
+}
+
+// The map's level hint over the first and the last level of the row, where it comes nearest
+// the screen's edges: its texts stay on its panel and on the screen.
+TEST_F(ContactSheetDisplayTest, TheMapsLevelHintKeepsItsTextsOnItsPanel) {
+  const yvo::testing::TextBoxCheck check(float(SceneShotRig::kWidth), float(SceneShotRig::kHeight));
+  for (const Shot& shot : testing::menuShots()) {
+    if (std::string(shot.file) != content::kMapScenePath) continue;
+    RefPointer<IContent> loaded;
+    ASSERT_TRUE(rig.present(shot, &loaded));
+    auto* map = dynamic_cast<BaseNode*>(loaded.get());
+    for (const char* level : {"Level1", "Level10"}) {
+      SCOPED_TRACE(level);
+      BaseNode* button = SceneShotRig::findPath(map, std::string("Scene/LevelButtons/") + level);
+      ASSERT_NE(button, nullptr);
+      // The pointer rests on the button until the hint has come.
+      CEventNodeHoverInNotify hover(nullptr, button);
+      map->onEvent(&hover);
+      rig.step(1500);
+      ASSERT_TRUE(SceneShotRig::findPath(map, "Scene/Hint")->isVisible());
+      ASSERT_TRUE(rig.driver->beginScene(true, true, Color(0xFF000000u)));
+      rig.manager->draw(rig.driver.get());
+      ASSERT_TRUE(rig.driver->endScene());
+      const auto faults = check.check(map);
+      EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe(
+          std::string("Map hint over ") + level, faults);
     }
   }
   rig.manager->setScene(nullptr);

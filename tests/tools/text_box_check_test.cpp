@@ -151,6 +151,14 @@ TEST_F(TextBoxCheckTest, TextsOutsideTheirBoxAreCaught) {
   }
 }
 
+TEST_F(TextBoxCheckTest, APanelOffTheScreenTakesItsTextWithIt) {
+  panel->setPosition(Vector3d(300.0f, 20.0f, 1.0f));
+  label(root.get(), "Title", 320, 30, 160, u"Half gone");
+  const auto faults = run();
+  ASSERT_EQ(faults.size(), 1u) << TextBoxCheck::describe("Fixture", faults);
+  EXPECT_EQ(faults[0].box, "the screen");
+}
+
 TEST_F(TextBoxCheckTest, TheRimOfTheFaceCounts) {
   // 100 wide, centred in a 120 wide button: 10 to spare on each side.
   label(button, "Text", 0, 10, 120, u"Tenletters", kTextAlignCenter);
