@@ -21,8 +21,8 @@ struct TextBoxFault {
   std::string text;
   // What it shows, non-ASCII units as '?'.
   std::string shown;
-  // What the glyphs must stay inside (a face, a clipping group, the text's own bounds) or the
-  // other text they run over, and that thing's rectangle.
+  // What the glyphs must stay inside (a face, the screen, a clipping group) or the other text
+  // they run over, and that thing's rectangle.
   std::string box;
   FloatRect glyphs;
   FloatRect boxRect;
