@@ -4,11 +4,18 @@
 #include <vector>
 
 #include "engine/device/files/CDiskReadableFile.h"
+#include "engine/device/files/IXmlStreamReader.h"
+#include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Rect.h"
+#include "engine/scene/CEventNode.h"
 #include "engine/video/CPngImageReader.h"
 #include "engine/widgets/IFont.h"
 #include "engine/widgets/TextNode.h"
 #include "game/content/GContentContract.h"
+#include "game/level/ClientConfig.h"
+#include "game/level/ObjectConfigurations.h"
+#include "game/play/GGameNewClientScene.h"
+#include "tests/support/TextBoxCheck.h"
 #include "tests/tools/PreviewShots.h"
 #include "tests/tools/SceneShotRig.h"
 
@@ -163,6 +170,87 @@ TEST_F(ContactSheetDisplayTest, EveryScenePictureStandsLabelledOnTheSheet) {
       }
     }
     EXPECT_GE(inked, 8 * int32_t(std::string(shots[i].picture).size()));
+  }
+  rig.manager->setScene(nullptr);
+  rig.manager->flushEvents(0);
+}
+
+// Every text of every screen stays inside the panel or button it sits on and off the other
+// texts, as the screen stands in its picture.
+TEST_F(ContactSheetDisplayTest, EveryScreenKeepsItsTextsInsideTheirBoxes) {
+  const yvo::testing::TextBoxCheck check(float(SceneShotRig::kWidth), float(SceneShotRig::kHeight));
+  for (const Shot& shot : testing::allShots()) {
+    SCOPED_TRACE(shot.picture);
+    RefPointer<IContent> scene;
+    ASSERT_TRUE(rig.present(shot, &scene));
+    const auto faults = check.check(dynamic_cast<BaseNode*>(scene.get()));
+    EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe(shot.picture, faults);
+  }
+  rig.manager->setScene(nullptr);
+  rig.manager->flushEvents(0);
+}
+
+// The new dancer's card with each dancer of the content: her name, patience, story and likes
+// stay on the card.
+TEST_F(ContactSheetDisplayTest, EveryNewDancersCardKeepsItsTextsInsideTheirBoxes) {
+  auto objects = RefPointer<ObjectConfigurations>::adopt(new ObjectConfigurations());
+  for (const char* path : content::kObjectConfigurationFiles) {
+    IXmlStreamReader* reader = rig.files->openXmlReaderAt(SceneShotRig::wideOf(path));
+    ASSERT_NE(reader, nullptr) << path;
+    EXPECT_TRUE(objects->load(*reader)) << path;
+    reader->release();
+  }
+  ASSERT_GT(objects->getClients().size(), 0u);
+  const yvo::testing::TextBoxCheck check(float(SceneShotRig::kWidth), float(SceneShotRig::kHeight));
+  for (const Shot& shot : testing::playShots()) {
+    if (std::string(shot.file) != content::kNewClientScenePath) continue;
+    RefPointer<IContent> loaded;
+    ASSERT_TRUE(rig.present(shot, &loaded));
+    auto* card = kind_cast<GGameNewClientScene>(dynamic_cast<BaseNode*>(loaded.get()));
+    ASSERT_NE(card, nullptr);
+    for (auto client = objects->getClients().begin(); client != objects->getClients().end();
+         ++client) {
+      const std::string name = NameRegistry::getName(client->value->name).c_str();
+      SCOPED_TRACE(name);
+      card->setClient(client->value.get());
+      rig.step(200);
+      ASSERT_TRUE(rig.driver->beginScene(true, true, Color(0xFF000000u)));
+      rig.manager->draw(rig.driver.get());
+      ASSERT_TRUE(rig.driver->endScene());
+      const auto faults = check.check(card);
+      EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe("NewClient " + name,
+                                                                          faults);
+    }
+  }
+  rig.manager->setScene(nullptr);
+  rig.manager->flushEvents(0);
+}
+
+// The map's level hint over the first and the last level of the row, where it comes nearest
+// the screen's edges: its texts stay on its panel and on the screen.
+TEST_F(ContactSheetDisplayTest, TheMapsLevelHintKeepsItsTextsOnItsPanel) {
+  const yvo::testing::TextBoxCheck check(float(SceneShotRig::kWidth), float(SceneShotRig::kHeight));
+  for (const Shot& shot : testing::menuShots()) {
+    if (std::string(shot.file) != content::kMapScenePath) continue;
+    RefPointer<IContent> loaded;
+    ASSERT_TRUE(rig.present(shot, &loaded));
+    auto* map = dynamic_cast<BaseNode*>(loaded.get());
+    for (const char* level : {"Level1", "Level10"}) {
+      SCOPED_TRACE(level);
+      BaseNode* button = SceneShotRig::findPath(map, std::string("Scene/LevelButtons/") + level);
+      ASSERT_NE(button, nullptr);
+      // The pointer rests on the button until the hint has come.
+      CEventNodeHoverInNotify hover(nullptr, button);
+      map->onEvent(&hover);
+      rig.step(1500);
+      ASSERT_TRUE(SceneShotRig::findPath(map, "Scene/Hint")->isVisible());
+      ASSERT_TRUE(rig.driver->beginScene(true, true, Color(0xFF000000u)));
+      rig.manager->draw(rig.driver.get());
+      ASSERT_TRUE(rig.driver->endScene());
+      const auto faults = check.check(map);
+      EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe(
+          std::string("Map hint over ") + level, faults);
+    }
   }
   rig.manager->setScene(nullptr);
   rig.manager->flushEvents(0);

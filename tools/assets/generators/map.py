@@ -473,8 +473,12 @@ def level_button_template(name, face):
     # "Face", not "Image": a button clears its "Image" to its own picture, and the face is what
     # the player sees and clicks.
     root.add(ui.hittable(looks(atlas_sprite(TEMPLATE_ROOT, "Face", face))))
-    # The smaller outlined font: "1.10" and wider names must stay inside the round face.
-    root.add(text_node(TEMPLATE_ROOT, "Text", UI16, (0, s / 2 - 10, 1), (s, 20, 0)))
+    # The smaller outlined font, its letters drawn closer: "1.10" and wider names must stay
+    # inside the round face. Centring counts the closing-up after the last letter too: the
+    # label stands that much to the left.
+    kerning = -4
+    label = root.add(text_node(TEMPLATE_ROOT, "Text", UI16, (kerning / 2.0, s / 2 - 10, 1), (s, 20, 0)))
+    label.prop("vector2d", "Kerning", xml.fmt_vec(kerning, 0))
     star = atlas_sprite(TEMPLATE_ROOT, "Star", "Map_Button", pos=(s - 24, -6, 2))
     star.props = [p for p in star.props if p[1] != "AtlasTexture"]  # the button sets the medal
     star.state("Appear", main=[anim("Scale", [(0, "0;0;1", -1), (350, "1.3;1.3;1", 2),
@@ -487,7 +491,8 @@ def text_button_template():
     w, h = M.PLAY_BUTTON[2], M.PLAY_BUTTON[3]
     root = Node("BaseNode", "MapTextButton", bounds=(w, h, 0))
     root.add(ui.hittable(looks(atlas_sprite(TEMPLATE_ROOT, "Face", "Map_TextButton"))))
-    root.add(text_node(TEMPLATE_ROOT, "Text", UI20, (0, 12, 1), (w, 24, 0)))
+    # Centred on the face with its descenders ("Play").
+    root.add(text_node(TEMPLATE_ROOT, "Text", UI20, (0, 8, 1), (w, 24, 0)))
     return root
 
 

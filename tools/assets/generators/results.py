@@ -534,7 +534,7 @@ def help_scene():
     tabs = scene.add(Node("TabSceneNode", "TabScene", pos=(px + 32, py + 90, 2), bounds=(pw - 64, 420, 0)))
     tabs.prop("int", "TabsCount", str(count))
     tabs.prop("int", "ActiveTabIndex", "0")
-    tw, th = K.BUTTON_SIZES["S"]
+    tw, th = K.BUTTON_SIZES["T"]
     gap = (pw - 64 - count * tw) / (count - 1.0)
     for i, (tab_key, page_key) in enumerate(R.HELP_PAGES):
         tab = tabs.add(Node("ControlNode", "Tab%d" % (i + 1), pos=(0, 64, 0), bounds=(pw - 64, 350, 0),
@@ -547,7 +547,7 @@ def help_scene():
         names = ["Default"] + ["%dTo%d" % (a + 1, b + 1) for a in range(count) for b in range(count) if a != b]
         for name in names:
             page.state(name, main=[anim("Position", [(0, "24;0;0", -1), (200, "0;0;0", 2)])])
-        tabs.add(ui.button("Tab%dButton" % (i + 1), "Button_BlueS", (i * (tw + gap), 0, 1), (tw, th),
+        tabs.add(ui.button("Tab%dButton" % (i + 1), "Button_BlueT", (i * (tw + gap), 0, 1), (tw, th),
                            "%" + tab_key + "%"))
     bw, bh = K.BUTTON_SIZES["M"]
     y = py + ph - bh - 28

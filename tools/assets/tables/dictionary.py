@@ -71,7 +71,7 @@ ENTRIES = [
     # The in-game menu.
     ("InGame_Title", "Paused"),
     ("InGame_Resume", "Resume"),
-    ("InGame_Restart", "Restart level"),
+    ("InGame_Restart", "Restart"),
     ("InGame_Help", "Help"),
     ("InGame_Map", "To the map"),
     ("InGame_ExitGame", "Main menu"),

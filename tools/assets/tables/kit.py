@@ -11,7 +11,8 @@ BUTTON_LOOKS = {
     "Pink": ("E8467C", "F2679A", "BE335F"),
 }
 DISABLED_FACE = "8C8C99"
-BUTTON_SIZES = {"S": (128, 44), "M": (208, 56), "L": (288, 68)}
+# "T", the help's tabs: four to a panel row, each with room for a word in the buttons' font.
+BUTTON_SIZES = {"S": (128, 44), "M": (208, 56), "L": (288, 68), "T": (152, 44)}
 # The control looks every button image has, in the names the controls play.
 BUTTON_STATES = ["Normal", "NormalHover", "Pressed", "NormalDisable"]
 

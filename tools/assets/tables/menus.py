@@ -39,10 +39,11 @@ BUTTON_TEMPLATES = {
     "Button_BlueL": ("Blue", "L"), "Button_BlueM": ("Blue", "M"), "Button_BlueS": ("Blue", "S"),
     "Button_OrangeL": ("Orange", "L"), "Button_OrangeM": ("Orange", "M"), "Button_OrangeS": ("Orange", "S"),
     "Button_PinkM": ("Pink", "M"), "Button_PinkS": ("Pink", "S"),
+    "Button_BlueT": ("Blue", "T"),
     # The options' toggles: their template is their state.
     "Options_OnButton": ("Green", "S"), "Options_OffButton": ("Pink", "S"),
 }
-BUTTON_SIZES = {"S": (128, 44), "M": (208, 56), "L": (288, 68)}
+BUTTON_SIZES = {"S": (128, 44), "M": (208, 56), "L": (288, 68), "T": (152, 44)}
 
 # The intro: the title over the backdrop, above the loading bar.
 INTRO_TITLE = (212, 180, 600, 80)

@@ -87,9 +87,9 @@ COMIC_PANELS = [(36, 40), (524, 40), (36, 380), (524, 380)]
 # Text parts by page: kind, key, position in the panel, width.
 COMIC_PAGES = [
     ("Street", [("TextBgShowAtStart", "Comic1_Page1_Caption", (16, 12), 300),
-                ("TextBg", "Comic1_Page1_Velna", (190, 200), 260)]),
+                ("TextBg", "Comic1_Page1_Velna", (150, 200), 300)]),
     ("Loft", [("TextBgNoWait", "Comic1_Page2_Caption", (16, 12), 300),
-              ("TextBg", "Comic1_Page2_Velna", (170, 210), 280)]),
+              ("TextBg", "Comic1_Page2_Velna", (130, 210), 320)]),
     ("Build", [("TextBgNoDisappear", "Comic1_Page3_Caption", (16, 12), 320),
                ("TextBg", "Comic1_Page3_Velna", (150, 220), 300)]),
     ("Opening", [("TextBgShowAtStart", "Comic1_Page4_Caption", (16, 12), 300),
