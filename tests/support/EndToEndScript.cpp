@@ -237,8 +237,10 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
       return error = "seat NAME queue AT DX DY | seat NAME place AT DX DY WISH..., after point AT",
              false;
     const DesignRect& at = points_[w[2]].rect;
+    // A place is pressed just above the point it stands on, where its picture is.
     player_.addSeat(ScreenPlayer::Seat{w[0], queue, at.x + dx, at.y + dy,
-                                       std::vector<std::string>(w.begin() + 5, w.end())});
+                                       std::vector<std::string>(w.begin() + 5, w.end()), at.x,
+                                       at.y - 10.0f});
     // The seat as a point is where its client is pressed.
     float pressX = 0.0f, pressY = 0.0f;
     player_.pressPoint(w[0], pressX, pressY);

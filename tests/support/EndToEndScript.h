@@ -28,8 +28,9 @@
 //                                      0, 0), and where she is pressed
 //   seat NAME queue AT DX DY           a place a client stands at: her feet at point AT's
 //   seat NAME place AT DX DY WISH...   origin moved by (DX, DY); a place of the club serves
-//                                      the wishes it lists. NAME is also a point, where the
-//                                      client is pressed
+//                                      the wishes it lists, and is pressed (a client dropped
+//                                      on it) 10 px above point AT's origin. NAME is also a
+//                                      point, where the client is pressed
 //   helped WISH                        a client waiting at a place for this wish is clicked
 //                                      (the heroine helps with it)
 //   money POINT                        the HUD's money text

@@ -192,7 +192,7 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, std::string&) {
     for (const Seat& place : seats_) {
       if (!serves(place, state.wish)) continue;
       int32_t x = 0, y = 0;
-      EndToEndScript::toScreen(game, place.x + client_.pressX, place.y + client_.pressY, x, y);
+      EndToEndScript::toScreen(game, place.placeX, place.placeY, x, y);
       game.click(x, y);
       RealGame::sleepMs(kSettleMs);
       clickSeat(game, seat);
@@ -211,8 +211,7 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, std::string&) {
       if (!serves(place, wish) || !isFree(place, now)) continue;
       int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
       EndToEndScript::toScreen(game, seat.x + client_.pressX, seat.y + client_.pressY, fromX, fromY);
-      // She is dropped on the place itself, where her feet will stand.
-      EndToEndScript::toScreen(game, place.x, place.y - 10.0f, toX, toY);
+      EndToEndScript::toScreen(game, place.placeX, place.placeY, toX, toY);
       game.drag(fromX, fromY, toX, toY);
       note(now, "drag " + seat.name + " to " + place.name + " for " + wish);
       // A queue place is taken by the next client at once; a club place keeps her if she

@@ -35,6 +35,9 @@ class ScreenPlayer {
     float x = 0.0f;
     float y = 0.0f;
     std::vector<std::string> serves;
+    // Where a client is dropped on the place, and where the place itself is clicked.
+    float placeX = 0.0f;
+    float placeY = 0.0f;
   };
   // The wish picture's rectangle and the press point, relative to a client's feet, and the
   // colour the bubble shows just inside the picture's corners (which every picture leaves clear).
