@@ -284,7 +284,8 @@ def hud():
     closed = time.add(Node("BaseNode", "TimeClosedNode", pos=((c - sw) / 2.0, c - sh / 2.0, 3),
                            visible=False, hit=False))
     closed.add(sprite(r, "Sign", "ClosedSign", (0, 0, 0)))
-    closed.add(label(r, "Text", "Ui20", (0, 0, sw, sh), "%Game_Closed%"))
+    # The HUD labels' size: the larger letters filled the sign to its rim.
+    closed.add(label(r, "Text", "Ui16", (0, 0, sw, sh), "%Game_Closed%"))
     closed.state("Closed", start=[set_props(("bool", "Visible", "true"))],
                  main=[anim("Scale", [(0, "0.2;0.2;1", -1), (250, "1.1;1.1;1", 2), (100, "1;1;1", 0)])])
     closed.state("Opened", main=[fade(200, "FFFFFFFF", "00FFFFFF")],
