@@ -4,10 +4,14 @@ set_tests_properties(test_game_program_display.PlimovaGameTest
                      test_game_map_display.MapSceneDisplayTest
                      test_game_program_display.EndToEndScriptTest
                      test_game_play_display.GamePlayDisplayTest
-                     test_game_menus_display.MenusDisplayTest PROPERTIES RUN_SERIAL TRUE)
+                     test_game_menus_display.MenusDisplayTest
+                     test_game_program_display.LevelsPlayedTest PROPERTIES RUN_SERIAL TRUE)
 # The end-to-end run plays the whole flow, from the logos through level 1 back to the menu, in
 # one launch: about two and a half minutes on a quiet machine.
 set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
+# A new player plays the days of 1.1 (after its tutorial) and 1.2 to their results: about seven
+# minutes, most of it the two days' own length.
+set_tests_properties(test_game_program_display.LevelsPlayedTest PROPERTIES TIMEOUT 900)
 # The soak plays the real game for two minutes (PLIMOVA_SOAK_SECONDS) after its start-up, and
 # may go on for a few more to reach a level a loaded machine was slow to load, then takes the
 # game back to its menu.
