@@ -497,6 +497,42 @@ TEST_F(GShopListNodeTest, OnlyAnElementsClickStopsAtTheList) {
   EXPECT_TRUE(manager_.posted.empty());
 }
 
+// Clicks as controls make them: queued, delivered in order, bubbling up from the clicked node.
+TEST_F(GShopListNodeTest, AClickedElementReportsItsItemAndAClickedButtonScrolls) {
+  yvo::BaseNode* shelf = manager_.templates->findChildByName(nameId("Shelf"), 1);
+  for (const char* name : {"PrevButton", "NextButton"}) {
+    shelf->removeChild(shelf->findChildByName(nameId(name), 1));
+    addNode<yvo::ControlNode>(shelf, name);
+  }
+  GShopListNode* list = makeList(600, 5);
+  list->setTopItem(4);
+  auto recorder =
+      yvo::RefPointer<yvo::testing::EventRecorder>::adopt(new yvo::testing::EventRecorder());
+  yvo::testing::EventRecorder& scene = *recorder;
+  root_->addPreHandler(recorder.get());
+  auto deliverAll = [this] {
+    for (size_t i = 0; i < manager_.posted.size(); ++i) {
+      const auto posted = manager_.posted[i];
+      posted.receiver->handle(posted.mode, posted.event.get());
+    }
+    manager_.posted.clear();
+  };
+
+  ASSERT_TRUE(yvo::castToControlNode(list->getElement(1))->click());
+  deliverAll();
+  // The element's click stops at the list; its item goes on to the scene.
+  EXPECT_EQ(scene.typeIds(), (std::vector<int32_t>{GEventShopItemClicked::kTypeId}));
+  EXPECT_EQ(list->getTopItem(), 4);
+
+  scene.events.clear();
+  ASSERT_TRUE(yvo::castToControlNode(list->getNextButton())->click());
+  deliverAll();
+  // The button's click travels on; the end of its click is the list's.
+  EXPECT_EQ(scene.typeIds(), (std::vector<int32_t>{yvo::CEventNodeClicked::kTypeId}));
+  EXPECT_EQ(list->getTopItem(), 0);
+  root_->removePreHandler(recorder.get());
+}
+
 TEST_F(GShopListNodeTest, ChildrenEventsGoToTheButtonsThenTheElementsUntilOneTakesThem) {
   GShopListNode* list = makeList(600, 3);
   std::vector<std::string> seen;
