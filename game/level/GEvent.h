@@ -66,6 +66,16 @@ class GEventShopItemClicked : public GEvent {
   int32_t itemIndex;
 };
 
+// The pointer came onto an item of the shop's list of offers.
+class GEventShopItemHovered : public GEvent {
+  YVO_TYPE(GEvent, 4102)
+
+ public:
+  explicit GEventShopItemHovered(int32_t itemIndex) : itemIndex(itemIndex) {}
+
+  int32_t itemIndex;
+};
+
 // A floating money text for the HUD, which also credits the amount.
 class GEventMoneyText : public GEvent {
   YVO_TYPE(GEvent, 4103)

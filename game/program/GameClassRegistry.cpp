@@ -46,6 +46,7 @@
 #include "game/play/GInGameMenuScene.h"
 #include "game/play/GLevelCompletedScene.h"
 #include "game/play/GLoadingLevelScene.h"
+#include "game/play/GShopListNode.h"
 #include "game/widgets/EllipseProgressBarNode.h"
 #include "game/widgets/GBoomboxHeartsEffectNode.h"
 #include "game/widgets/GBurstGravityNode.h"
@@ -92,6 +93,7 @@ const GameClass kLoadedClasses[] = {
     row<GMapScene>(u"GMapScene"),
     row<GComicsScene>(u"GComicsScene"),
     row<GLoadingLevelScene>(u"GLoadingLevelScene"),
+    row<GShopListNode>(u"GShopListNode"),
     row<GGamePlayScene>(u"GGamePlayScene"),
     row<GEllipseSectorNode>(u"GEllipseSectorNode"),
     row<EllipseProgressBarNode>(u"EllipseProgressBarNode"),

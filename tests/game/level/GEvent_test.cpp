@@ -24,6 +24,7 @@ std::vector<EventCase> allGameEvents() {
       {4099, [] { return new GEventMoneyChanged(); }},
       {4100, [] { return new GEventDelayedMoneyCredited(); }},
       {4101, [] { return new GEventShopItemClicked(3); }},
+      {4102, [] { return new GEventShopItemHovered(4); }},
       {4103, [] { return new GEventMoneyText(u"+5", 5.0f, 1, yvo::Vector3d(1, 2, 3)); }},
       {4107, [] { return new GEventAwardUnlocked(13); }},
       {4108, [] { return new GEventStopDayClock(true); }},

@@ -20,7 +20,7 @@ using testing::ScriptInput;
 
 const std::string kData = std::string(YVO_TEST_DATA_DIR) + "/level/";
 // Far beyond a day of the first level, so a day that never ends shows as a failure.
-constexpr uint32_t kDayLimitMs = 600000;
+constexpr uint32_t kPlayDayLimitMs = 600000;
 
 std::string readFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -59,7 +59,7 @@ Played play(const std::string& script) {
     ADD_FAILURE() << harness.getError();
     return played;
   }
-  played.finished = harness.run(inputs, kDayLimitMs);
+  played.finished = harness.run(inputs, kPlayDayLimitMs);
   GGameLevelScene* level = harness.getLevel();
   played.won = harness.isWon();
   played.stars = level->getStars();
