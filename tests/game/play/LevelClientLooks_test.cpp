@@ -14,6 +14,7 @@
 #include "game/level/ClientWishList.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
+#include "game/level/ObjectConfigurations.h"
 #include "game/level/ResourceConfig.h"
 #include "tests/support/LevelHarness.h"
 
