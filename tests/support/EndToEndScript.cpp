@@ -586,7 +586,7 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     const uint64_t end = RealGame::nowMs() + ms;
     int32_t changed = 0;
     do {
-      changed = changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])));
+      changed = changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])), kTolerance);
       if (changed >= static_cast<int32_t>(wanted)) return true;
     } while (RealGame::nowMs() < end);
     return error = w[0] + " kept its look: " + std::to_string(changed) + " pixels changed, not " +
@@ -594,7 +594,7 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
            false;
   }
   if (step.verb == "same") {
-    const int32_t changed = changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])));
+    const int32_t changed = changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])), kTolerance);
     if (changed != 0)
       return error = w[0] + " changed in " + std::to_string(changed) + " pixels", false;
     return true;
@@ -611,7 +611,7 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     while (RealGame::nowMs() < end) seen.push_back(regionPixels(game, point));
     const std::vector<ScreenColor> last = regionPixels(game, point);
     int32_t most = 0;
-    for (const auto& frame : seen) most = std::max(most, changedPixels(frame, last));
+    for (const auto& frame : seen) most = std::max(most, changedPixels(frame, last, kTolerance));
     if (most >= static_cast<int32_t>(wanted)) return true;
     return error = w[0] + " showed at most " + std::to_string(most) +
                    " pixels other than at the end, not " + w[2],
@@ -665,17 +665,7 @@ std::vector<ScreenColor> EndToEndScript::regionPixels(const RealGame& game,
 std::vector<ScreenColor> EndToEndScript::regionPixels(const RealGame& game,
                                                       const std::vector<ScreenColor>& screen,
                                                       const Point& point) const {
-  std::vector<ScreenColor> region;
-  if (screen.size() != static_cast<size_t>(game.width()) * game.height()) return region;
-  int32_t x = 0, y = 0, width = 0, height = 0;
-  toScreenRect(game, point.rect, x, y, width, height);
-  const int32_t left = std::clamp(x, 0, game.width()), top = std::clamp(y, 0, game.height());
-  const int32_t right = std::clamp(x + width, 0, game.width());
-  const int32_t bottom = std::clamp(y + height, 0, game.height());
-  for (int32_t j = top; j < bottom; ++j) {
-    for (int32_t i = left; i < right; ++i) region.push_back(game.pixel(screen, i, j));
-  }
-  return region;
+  return screenRegion(game, screen, point.rect);
 }
 
 int32_t EndToEndScript::inkedColumns(const RealGame& game, const Point& point) const {
@@ -696,16 +686,6 @@ int32_t EndToEndScript::inkedColumns(const RealGame& game, const Point& point) c
     columns += ink ? 1 : 0;
   }
   return columns;
-}
-
-int32_t EndToEndScript::changedPixels(const std::vector<ScreenColor>& a,
-                                      const std::vector<ScreenColor>& b) {
-  if (a.size() != b.size()) return static_cast<int32_t>(std::max(a.size(), b.size()));
-  int32_t changed = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (!closeTo(a[i], b[i], kTolerance)) ++changed;
-  }
-  return changed;
 }
 
 bool EndToEndScript::run(RealGame& game, const std::string& shotFolder, std::string& error) {

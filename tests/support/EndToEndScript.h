@@ -149,8 +149,6 @@ class EndToEndScript {
   // How many pixels of two readings of a region differ ("everything" when their sizes do).
   // How many columns of the point's rectangle hold a pixel unlike its top-left corner.
   int32_t inkedColumns(const RealGame& game, const Point& point) const;
-  static int32_t changedPixels(const std::vector<ScreenColor>& a,
-                               const std::vector<ScreenColor>& b);
   bool followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
                  std::string& error);
 

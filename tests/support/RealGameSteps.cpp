@@ -100,6 +100,31 @@ bool clickNode(RealGame& game, SceneLayout& layout, const std::string& sceneFile
   return true;
 }
 
+std::vector<ScreenColor> screenRegion(const RealGame& game, const std::vector<ScreenColor>& screen,
+                                      const DesignRect& design) {
+  std::vector<ScreenColor> region;
+  if (screen.size() != static_cast<size_t>(game.width()) * game.height()) return region;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  toScreenRect(game, design, x, y, width, height);
+  const int32_t left = std::clamp(x, 0, game.width()), top = std::clamp(y, 0, game.height());
+  const int32_t right = std::clamp(x + width, 0, game.width());
+  const int32_t bottom = std::clamp(y + height, 0, game.height());
+  for (int32_t j = top; j < bottom; ++j) {
+    for (int32_t i = left; i < right; ++i) region.push_back(game.pixel(screen, i, j));
+  }
+  return region;
+}
+
+int32_t changedPixels(const std::vector<ScreenColor>& a, const std::vector<ScreenColor>& b,
+                      int32_t tolerance) {
+  if (a.size() != b.size()) return static_cast<int32_t>(std::max(a.size(), b.size()));
+  int32_t changed = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!closeTo(a[i], b[i], tolerance)) ++changed;
+  }
+  return changed;
+}
+
 ScreenColor screenMean(const RealGame& game, const std::vector<ScreenColor>& screen, int32_t x,
                        int32_t y, int32_t width, int32_t height) {
   x = std::clamp(x, 0, game.width());

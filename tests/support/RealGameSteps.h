@@ -28,6 +28,14 @@ bool clickNode(RealGame& game, SceneLayout& layout, const std::string& sceneFile
                const std::string& nodePath);
 
 // The mean colour of a screen rectangle of pixels read earlier.
+// The pixels of a screen read earlier over a design rectangle, row by row (clipped to the
+// screen); empty when the reading is not of this screen.
+std::vector<ScreenColor> screenRegion(const RealGame& game, const std::vector<ScreenColor>& screen,
+                                      const DesignRect& design);
+// How many pixels of two readings of one region differ by more than `tolerance` in a channel
+// ("everything" when their sizes do).
+int32_t changedPixels(const std::vector<ScreenColor>& a, const std::vector<ScreenColor>& b,
+                      int32_t tolerance);
 ScreenColor screenMean(const RealGame& game, const std::vector<ScreenColor>& screen, int32_t x,
                        int32_t y, int32_t width, int32_t height);
 

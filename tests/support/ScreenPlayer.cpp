@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/support/EndToEndScript.h"
+#include "tests/support/RealGameSteps.h"
 
 namespace yvo {
 namespace testing {
@@ -29,20 +30,14 @@ constexpr uint64_t kWalkMs = 4000;
 constexpr uint64_t kClickAgainMs = 6000;
 // A payment reaches the money text within this, even behind a few other visits.
 constexpr uint64_t kPaymentMs = 15000;
+// How far a pixel of the money text may stray before the text counts as changed.
+constexpr int32_t kMoneyTolerance = 24;
 // The game gets this long to take a gesture in before the screen is read again.
 constexpr uint32_t kSettleMs = 250;
 
-bool near(const ScreenColor& a, const ScreenColor& b, int32_t tolerance) {
-  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-         std::abs(a.blue - b.blue) <= tolerance;
-}
-
-bool differs(const std::vector<ScreenColor>& a, const std::vector<ScreenColor>& b) {
-  if (a.size() != b.size()) return true;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (!near(a[i], b[i], 24)) return true;
-  }
-  return false;
+// A wish read from a bubble, not nothing and not a bubble whose picture cannot be read.
+bool known(const std::string& wish) {
+  return !wish.empty() && wish != "?";
 }
 
 }  // namespace
@@ -86,7 +81,7 @@ bool ScreenPlayer::showsBubble(const RealGame& game, const std::vector<ScreenCol
   const int32_t inset = 1 + kSlack;
   for (const auto& corner : {std::pair<int32_t, int32_t>{left + inset, top + inset},
                              std::pair<int32_t, int32_t>{right - inset, top + inset}}) {
-    if (!near(game.pixel(screen, corner.first, corner.second), client_.bubble, kBubbleTolerance))
+    if (!closeTo(game.pixel(screen, corner.first, corner.second), client_.bubble, kBubbleTolerance))
       return false;
   }
   return true;
@@ -143,19 +138,6 @@ void ScreenPlayer::clickSeat(RealGame& game, const Seat& seat) const {
   game.click(x, y);
 }
 
-std::vector<ScreenColor> ScreenPlayer::moneyPixels(const RealGame& game,
-                                                   const std::vector<ScreenColor>& screen) const {
-  std::vector<ScreenColor> region;
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  EndToEndScript::toScreen(game, money_.x, money_.y, left, top);
-  EndToEndScript::toScreen(game, money_.x + money_.width, money_.y + money_.height, right, bottom);
-  for (int32_t y = std::max(top, 0); y < std::min(bottom, game.height()); ++y) {
-    for (int32_t x = std::max(left, 0); x < std::min(right, game.width()); ++x)
-      region.push_back(game.pixel(screen, x, y));
-  }
-  return region;
-}
-
 bool ScreenPlayer::serves(const Seat& seat, const std::string& wish) {
   return std::find(seat.serves.begin(), seat.serves.end(), wish) != seat.serves.end();
 }
@@ -165,17 +147,19 @@ bool ScreenPlayer::isFree(const Seat& place, uint64_t now) {
   return !place.queue && now - state.bubbleAt >= kFreeMs && now - state.placedAt >= kWalkMs;
 }
 
-bool ScreenPlayer::act(RealGame& game, uint64_t now, std::string&) {
+bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenColor>& money) {
   // First a client who waits at her place for the heroine: to pay, or for help.
   for (const Seat& seat : seats_) {
     SeatState& state = state_[seat.name];
-    if (seat.queue || state.wish.empty() || state.wish == "?") continue;
+    if (seat.queue || !known(state.wish)) continue;
     const bool helped = serves(seat, state.wish) &&
                         std::find(helped_.begin(), helped_.end(), state.wish) != helped_.end();
     if (state.wish != "CheckOut" && !helped) continue;
     if (state.clickedFor == state.wish && now - state.clickedAt < kClickAgainMs) continue;
     clickSeat(game, seat);
     note(now, "click " + seat.name + " for " + state.wish);
+    // A payment is watched from the money text as it was before the click.
+    if (state.wish == "CheckOut") watched_.push_back({money, now + kPaymentMs, seat.name});
     state.clickedFor = state.wish;
     state.clickedAt = now;
     return true;
@@ -185,7 +169,7 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, std::string&) {
   // the pointer as it is when a click arrives, so the two clicks land apart.
   for (const Seat& seat : seats_) {
     SeatState& state = state_[seat.name];
-    if (state.wish.empty() || state.wish == "?" || state.draggedFor != state.wish ||
+    if (!known(state.wish) || state.draggedFor != state.wish ||
         now - state.draggedAt < kWalkMs ||
         (state.clickedFor == state.wish && now - state.clickedAt < kClickAgainMs))
       continue;
@@ -206,7 +190,7 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, std::string&) {
   for (const Seat& seat : seats_) {
     SeatState& state = state_[seat.name];
     const std::string& wish = state.wish;
-    if (wish.empty() || wish == "?" || serves(seat, wish) || state.draggedFor == wish) continue;
+    if (!known(wish) || serves(seat, wish) || state.draggedFor == wish) continue;
     for (const Seat& place : seats_) {
       if (!serves(place, wish) || !isFree(place, now)) continue;
       int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
@@ -238,12 +222,6 @@ void ScreenPlayer::note(uint64_t now, const std::string& line) {
 bool ScreenPlayer::serve(RealGame& game,
                          const std::function<bool(const std::vector<ScreenColor>&)>& done,
                          uint32_t ms, std::string& error) {
-  struct Payment {
-    std::vector<ScreenColor> before;
-    uint64_t until;
-    std::string seat;
-  };
-  std::vector<Payment> payments;
   const uint64_t end = RealGame::nowMs() + ms;
   std::vector<ScreenColor> screen;
   while (RealGame::nowMs() < end) {
@@ -266,40 +244,26 @@ bool ScreenPlayer::serve(RealGame& game,
         if (now - state.blankSince > kBlankMs)
           return error = "the wish bubble at " + seat.name + " shows no wish's picture", false;
       }
-      if (!wish.empty() && wish != "?" && wish != state.wish) ++wishesSeen_[wish];
+      if (known(wish) && wish != state.wish) ++wishesSeen_[wish];
       if (wish != state.seen) note(now, seat.name + " shows \"" + wish + "\"");
       state.seen = wish;
       if (!wish.empty()) state.bubbleAt = now;
       // A picture that cannot be read for a moment (the dance's pie over it) keeps the wish.
       if (wish != "?") state.wish = wish;
     }
-    const std::vector<ScreenColor> money = moneyPixels(game, screen);
-    for (auto it = payments.begin(); it != payments.end();) {
-      if (!money.empty() && differs(money, it->before)) {
+    const std::vector<ScreenColor> money = screenRegion(game, screen, money_);
+    for (auto it = watched_.begin(); it != watched_.end();) {
+      if (!money.empty() && changedPixels(money, it->before, kMoneyTolerance) > 0) {
         note(now, "paid at " + it->seat);
         ++payments_;
-        it = payments.erase(it);
+        it = watched_.erase(it);
       } else if (now > it->until) {
         return error = "the payment at " + it->seat + " left the money text as it was", false;
       } else {
         ++it;
       }
     }
-    // The seat clicked for a payment, if any, is watched from before the click.
-    std::string paying;
-    for (const Seat& seat : seats_) {
-      const SeatState& state = state_[seat.name];
-      if (!seat.queue && state.wish == "CheckOut" &&
-          !(state.clickedFor == "CheckOut" && now - state.clickedAt < kClickAgainMs)) {
-        paying = seat.name;
-        break;
-      }
-    }
-    if (act(game, now, error)) {
-      if (!paying.empty() && state_[paying].clickedAt == now)
-        payments.push_back({money, now + kPaymentMs, paying});
-      RealGame::sleepMs(kSettleMs);
-    }
+    if (act(game, now, money)) RealGame::sleepMs(kSettleMs);
   }
   return error = "the day did not end in time", false;
 }

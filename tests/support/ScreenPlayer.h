@@ -108,10 +108,9 @@ class ScreenPlayer {
   int32_t distance(const RealGame& game, const std::vector<ScreenColor>& screen, const Seat& seat,
                    const Wish& wish) const;
   void clickSeat(RealGame& game, const Seat& seat) const;
-  std::vector<ScreenColor> moneyPixels(const RealGame& game,
-                                       const std::vector<ScreenColor>& screen) const;
-  // The next thing to do for what the screen shows; false when there is nothing.
-  bool act(RealGame& game, uint64_t now, std::string& error);
+  // The next thing to do for what the screen shows, `money` being the money text's pixels now;
+  // false when there is nothing.
+  bool act(RealGame& game, uint64_t now, const std::vector<ScreenColor>& money);
   void note(uint64_t now, const std::string& line);
 
   std::vector<Wish> wishes_;
@@ -120,6 +119,13 @@ class ScreenPlayer {
   Client client_;
   DesignRect money_;
   std::map<std::string, SeatState> state_;
+  // Payments clicked for and not yet seen in the money text.
+  struct Payment {
+    std::vector<ScreenColor> before;
+    uint64_t until;
+    std::string seat;
+  };
+  std::vector<Payment> watched_;
   std::map<std::string, int32_t> wishesSeen_;
   int32_t payments_ = 0;
   int32_t placed_ = 0;
