@@ -155,8 +155,9 @@ def upgrades_file(rel, easy):
             for line, kind, price, required, recommended in groups[group]:
                 if easy:
                     price = int(price * upgrades.EASY_PRICE_FACTOR)
-                attrs = [("Name", line), ("Type", kind), ("Price", str(price)),
-                         ("Required", "1" if required else "0")]
+                # A base step owns nothing: it has no Type.
+                attrs = [("Name", line)] + ([("Type", kind)] if kind is not None else [])
+                attrs += [("Price", str(price)), ("Required", "1" if required else "0")]
                 if recommended is not None:
                     attrs.append(("RecommendedLevel", str(recommended)))
                 box.add("U", attrs, leaf=True)
