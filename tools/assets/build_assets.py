@@ -25,7 +25,8 @@ GENERATORS = {
                                      "fonts-liberation2", "fonts-comic-neue"]),
     "atlases": (["tables/palette.py", "tables/art.py"], ["python3-cairo", "python3-pil", "python3-numpy"]),
     "sounds": (["tables/sounds.py", "tables/audio.py"], ["python3-numpy", "vorbis-tools"]),
-    "dictionary": (["tables/dictionary.py", "tables/map.py", "tables/results.py", "tables/playflow.py"], []),
+    "dictionary": (["tables/dictionary.py", "tables/map.py", "tables/results.py", "tables/playflow.py",
+                    "tables/shop.py", "tables/upgrades.py"], []),
     "configs": (["tables/objects.py", "tables/levels.py", "tables/upgrades.py", "tables/minigames.py"], []),
     "scenes": (["tables/palette.py", "tables/club.py", "tables/templates.py"], []),
     "walkgrid": (["tables/club.py", "tables/walkgrid.py"], []),
@@ -34,7 +35,7 @@ GENERATORS = {
     "kit": (["tables/kit.py", "tables/art.py", "tables/palette.py", "generators/atlases.py"],
             ["python3-cairo", "python3-pil", "python3-numpy", "fonts-liberation2"]),
     "menus": (["tables/menus.py", "tables/kit.py", "tables/startup.py", "generators/scenes.py",
-               "tables/playflow.py", "tables/map.py"], []),
+               "tables/playflow.py", "tables/map.py", "tables/shop.py"], []),
     "audio": (["tables/audio.py", "tables/music.py", "generators/tracker.py", "generators/sounds.py",
                "tables/sounds.py"], ["python3-numpy", "sox", "vorbis-tools"]),
     "map": (["tables/map.py", "generators/scenes.py"], ["python3-cairo", "python3-pil", "python3-numpy"]),
@@ -45,6 +46,10 @@ GENERATORS = {
                  "tables/menus.py", "tables/startup.py", "tables/playflow.py", "generators/menus.py",
                  "generators/scenes.py", "generators/kit.py", "generators/atlases.py"],
                 ["python3-cairo", "python3-pil", "python3-numpy"]),
+    "shop": (["tables/shop.py", "tables/upgrades.py", "tables/kit.py", "tables/menus.py", "tables/startup.py",
+              "tables/playflow.py", "tables/map.py", "tables/art.py", "tables/palette.py", "generators/kit.py",
+              "generators/menus.py", "generators/playflow.py", "generators/scenes.py", "generators/atlases.py"],
+             ["python3-cairo", "python3-pil", "python3-numpy"]),
 }
 
 

@@ -9,9 +9,14 @@ from tables.map import DICTIONARY as MAP_ENTRIES
 from tables.playflow import CLICK_TEXTS as PLAYFLOW_CLICKS
 from tables.playflow import DICTIONARY as PLAYFLOW_ENTRIES
 from tables.results import DICTIONARY as RESULT_ENTRIES
+from tables.shop import DICTIONARY as SHOP_ENTRIES
+from tables.shop import TYPE_TEXTS
 
 # The map's texts live beside its geometry, which names the districts.
-ENTRIES = CLUB_ENTRIES + MAP_ENTRIES + PLAYFLOW_ENTRIES + RESULT_ENTRIES
+ENTRIES = CLUB_ENTRIES + MAP_ENTRIES + PLAYFLOW_ENTRIES + RESULT_ENTRIES + SHOP_ENTRIES
+# An upgrade's name under its Type, what it does under the Type and "_Info".
+for _type in sorted(TYPE_TEXTS):
+    ENTRIES += [(_type, TYPE_TEXTS[_type][0]), (_type + "_Info", TYPE_TEXTS[_type][1])]
 # "Click" on a text names what the text asks the player to click.
 CLICKS = dict(list(MAP_CLICKS.items()) + list(PLAYFLOW_CLICKS.items()))
 

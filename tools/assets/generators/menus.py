@@ -10,6 +10,7 @@ from tables import kit as K
 from tables import map as MAP
 from tables import menus as M
 from tables import playflow as PLAY
+from tables import shop as SHOP
 from tables import startup as S
 
 # Scene files stand one folder deep.
@@ -150,6 +151,9 @@ def templates():
         root.add(ui.FileRef("templates/%s.zscn" % name))
     # The play scene's money, medal and tutorial templates, written by the play-flow generator.
     for name in PLAY.UI_TEMPLATES:
+        root.add(ui.FileRef("templates/%s.zscn" % name))
+    # The shop's offer list and offer looks, written by the shop generator.
+    for name in SHOP.TEMPLATES:
         root.add(ui.FileRef("templates/%s.zscn" % name))
     return root
 

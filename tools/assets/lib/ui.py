@@ -88,6 +88,7 @@ LAYER_STEP = 3000
 SCENE_LAYERS = {
     # Base screens: only one shows at a time.
     "Logos": 0, "Intro": 0, "MainMenu": 0, "Map": 0, "LoadingLevel": 0, "GamePlay": 0,
+    "GameShop": 0,
     # Over the menu, and over the play scene.
     "SelectPlayer": 1, "Awards": 1, "Credits": 1, "Comics1": 1, "Briefing": 1, "NewClient": 1,
     "InGameMenu": 1, "LevelCompleted": 1,

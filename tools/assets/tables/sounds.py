@@ -32,6 +32,9 @@ EFFECTS = [
     ("BinDrop", 0, 0.8, False, 400, ("thud", 90.0)),
     ("Refill", 0, 0.8, False, 500, ("sweep", 300.0, 600.0)),
     ("Refilled", 0, 0.8, False, 400, ("chime", [987.77, 1318.5], 0.06)),
+    # The shop: a bright rising chord for a purchase, a short low knock for a refusal.
+    ("ShopBought", 0, 1.0, False, 700, ("chime", [783.99, 1046.5, 1318.5, 2093.0], 0.07)),
+    ("ShopCantBought", 0, 0.9, False, 250, ("thud", 140.0)),
     ("ClientClick", 0, 0.7, False, 120, ("click", 1800.0)),
     ("LocationClick", 0, 0.7, False, 140, ("click", 1200.0)),
     ("ClientHappyM", 2, 0.9, False, 600, ("voice", 150.0, 1.25)),

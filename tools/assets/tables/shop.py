@@ -1,0 +1,107 @@
+# -*- coding: utf-8 -*-
+"""The upgrade shop's screen: "scenes/GameShopScene.zscn", the offer list and the four offer
+looks of the UI collection, the offer icons and the shop's texts. Positions are top-left corners
+in the 1024 x 768 design area, over the club drawn beneath (see tables/club.py); colours
+"RRGGBB". The club's lower-left corner (the queue) is empty in the shop and takes the panels;
+the list runs along the floor's front edge, below the heroine's feet."""
+
+DESIGN_SIZE = (1024, 768)
+
+# ---- the menu
+
+# The budget and the level, over the empty queue corner.
+MONEY_PANEL = (12, 566, 200, 104)
+LEVEL_LABEL = (14, 10, 80, 24)
+LEVEL_TEXT = (14, 36, 80, 40)
+MONEY_LABEL = (96, 10, 92, 24)
+MONEY_TEXT = (96, 36, 96, 40)
+MENU_BUTTON = (48, 704)  # Button_BlueS, below the budget
+CONTINUE_BUTTON = (804, 700)  # Button_GreenM, in the lower-right corner below the bin
+SKIP_BUTTON = (724, 12)  # Button_OrangeL, shown only while the shop's tutorial runs
+# Said over the list's place when the list is empty.
+BOUGHT_TEXT = (236, 672, 552, 64)
+
+# ---- the offer list
+
+# The list's bounds: its width holds LIST_ELEMENTS elements side by side.
+ELEMENT = (112, 108)
+LIST_ELEMENTS = 5
+LIST = (240, 654, ELEMENT[0] * LIST_ELEMENTS, ELEMENT[1])
+ARROW = (28, 56)
+# An offer's parts inside its element: the icon's box and the price's box.
+ICON = (72, 64)
+ICON_AT = (20, 8)
+PRICE = (6, 74, 100, 28)
+LIST_TEMPLATE = "Shop_ItemsList"
+# Offer looks by what is offered: card face, frame, the face the pointer brings.
+CARDS = {
+    "Shop_Item1Button": ("E9E0FA", "7B5BC2", "F5F0FF", False),   # an environment upgrade
+    "Shop_Item1RButton": ("E9E0FA", "E0A21A", "F5F0FF", True),   # the same, recommended
+    "Shop_Item2Button": ("DDF0F8", "2F7FB0", "EFF9FD", False),   # an object upgrade
+    "Shop_Item2RButton": ("DDF0F8", "E0A21A", "EFF9FD", True),   # the same, recommended
+}
+CARD_DISABLED = ("C9C9CF", "8C8C99")
+# Templates of the UI collection, one file each under "scenes/templates/".
+TEMPLATES = [LIST_TEMPLATE] + sorted(CARDS)
+# The recommended ribbon over a card's top edge.
+RIBBON = (8, -12, 96, 22)
+RIBBON_FACE = "F2C14E"
+# An offer that cannot be paid: its icon and price fade to grey.
+DISABLED_TINT = "A0FFFFFF"
+DISABLED_ICON_TINT = "90B0B0B8"
+PRICE_TINT = "FFFFE27A"
+PRICE_DISABLED_TINT = "FFB8B8C0"
+
+# ---- the hint
+
+HINT_SIZE = (300, 118)
+HINT_TITLE = (16, 10, 268, 30)
+HINT_TEXT = (16, 42, 268, 66)
+# Where the hint stands beside each object it can describe (top-left corner), clear of the
+# object itself: the pads' hint above the pad row (a pad may stand anywhere in it), the bar's
+# and the shelf's beside them towards the middle, the bin's above it, the heroine's to her
+# right at her height.
+HINT_PLACES = {
+    "DancePad1": (262, 260),
+    "DancePad2": (450, 260),
+    "DancePad3": (262, 260),
+    "DancePad4": (450, 260),
+    "WaterBar": (560, 140),
+    "TowelShelf": (230, 140),
+    "RecycleBin": (700, 420),
+    "Hero": (600, 520),
+}
+
+# ---- the icons
+
+ICON_FOLDER = "scenes/images/GameMenu/ShopIcons/"
+SETTING = 1
+
+# ---- texts
+
+DICTIONARY = [
+    ("Shop_Continue", "Play"),
+    ("Shop_Map", "Map"),
+    ("Shop_SkipTutorial", "Skip tutorial"),
+    ("Shop_Bought", "Nothing new to buy before this day. Enjoy the club!"),
+    ("Shop_Recommended", "Top pick"),
+    ("Shop_Level", "Level"),
+    ("Shop_Money", "Budget"),
+]
+
+# Every Type the shop sells: its name and what it does, one short sentence.
+TYPE_TEXTS = {
+    "DancePad1": ("Dance Pad", "One more pad: one more dancer on the floor at once."),
+    "WaterBar2": ("Cool Water Bar", "More bottles on the bar and quicker refills."),
+    "WaterBar3": ("Juice Bar", "The fullest bar: dancers drink and go back dancing."),
+    "TowelShelf2": ("Towel Rack", "More towels, and the rack fills itself sooner."),
+    "TowelShelf3": ("Towel Cabinet", "Fresh towels for everyone, refilled in a blink."),
+    "Hero2": ("Quick Trainers", "Light trainers: Velna runs across the club faster."),
+    "Hero3": ("Pro Trainers", "Velna's fastest shoes: she is everywhere at once."),
+    "Plants": ("Green Corner", "Potted palms make the studio fresh and friendly."),
+    "Lights": ("Stage Lights", "Coloured spotlights make the dance floor glow."),
+    "Mirrors": ("Wall Mirrors", "Dancers love to watch their moves in big mirrors."),
+    "Posters": ("Dance Posters", "Bright posters of dance stars on the walls."),
+    "DiscoBall": ("Disco Ball", "A glittering ball that sparkles over the floor."),
+    "Speakers": ("Big Speakers", "Bigger sound for the music: everyone feels the beat."),
+}
