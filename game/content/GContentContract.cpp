@@ -493,6 +493,48 @@ void addResultRows(std::vector<ContractRow>& rows) {
         {RowKind::DictionaryKey, kDictionaryPath, "", numbered("LevelCompleted_Fail", i)});
 }
 
+// The shop screen.
+constexpr const char* kShopNodes[] = {kShopScene,          kShopMoneyText,          kShopLevelText,
+                                      kShopContinueButton, kShopSkipTutorialButton, kShopMenuButton,
+                                      kShopItemsList,      kShopHintNode,           kShopHintTitle,
+                                      kShopHintText,       kShopBoughtText};
+// The kinds the shop binds its nodes as: text nodes, a control, the offer list.
+constexpr PlayKindRow kShopKinds[] = {
+    {kShopScenePath, kShopMoneyText, kTextNodeKind},
+    {kShopScenePath, kShopLevelText, kTextNodeKind},
+    {kShopScenePath, kShopContinueButton, "5"},
+    {kShopScenePath, kShopItemsList, "1113"},
+    {kShopScenePath, kShopHintTitle, kTextNodeKind},
+    {kShopScenePath, kShopHintText, kTextNodeKind},
+    {kUiTemplatesPath, "Shop_ItemsList/Element/Text", kTextNodeKind},
+    {kUiTemplatesPath, "Shop_ItemsList/Element/Image", kSpriteNodeKind}};
+
+void addShopRows(std::vector<ContractRow>& rows) {
+  rows.push_back({RowKind::File, kShopScenePath, "", kShopScenePath});
+  for (const char* n : kShopNodes) rows.push_back({RowKind::ScenePath, kShopScenePath, "", n});
+  for (const char* s : kShopHintStates)
+    rows.push_back({RowKind::SceneState, kShopScenePath, kShopHintNode, s});
+  for (const char* s : kShopHintPlaces)
+    rows.push_back({RowKind::SceneState, kShopScenePath, kShopHintNode, s});
+  for (const char* s : transitionStates())
+    rows.push_back({RowKind::SceneState, kShopScenePath, kShopScene, s});
+  rows.push_back({RowKind::ScenePath, kUiTemplatesPath, "", kShopListElement});
+  for (const char* p : kShopListParts)
+    rows.push_back({RowKind::ScenePath, kUiTemplatesPath, "", p});
+  for (const char* s : kShopElementStates)
+    rows.push_back({RowKind::SceneState, kUiTemplatesPath, kShopListElement, s});
+  for (const char* t : kShopItemTemplates)
+    rows.push_back({RowKind::ScenePath, kUiTemplatesPath, "", t});
+  for (const PlayKindRow& k : kShopKinds)
+    rows.push_back({RowKind::SceneKind, k.file, k.path, k.kind});
+  for (const char* f : {kUpgradesPath, kUpgradesEasyPath}) {
+    rows.push_back({RowKind::ShopIcon, f, kShopIconFolder, "1"});
+    rows.push_back({RowKind::ShopTexts, f, kDictionaryPath, kShopInfoSuffix});
+  }
+  rows.push_back({RowKind::Cue, kSoundPackPath, "", kCueShopBought});
+  rows.push_back({RowKind::Cue, kSoundPackPath, "", kCueShopCantBought});
+}
+
 std::vector<ContractRow> buildRows() {
   std::vector<ContractRow> rows;
   for (const char* f : kAtlasFiles) rows.push_back({RowKind::File, f, "", f});
@@ -559,6 +601,7 @@ std::vector<ContractRow> buildRows() {
   for (const char* k : kShellKeys) rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
   addPlayRows(rows);
   addResultRows(rows);
+  addShopRows(rows);
   return rows;
 }
 

@@ -200,6 +200,51 @@ inline constexpr char kTextNodeKind[] = "2";
 inline constexpr char kSpriteNodeKind[] = "3";
 inline constexpr char kEllipseSectorKind[] = "1122";
 
+// The shop screen: its scene, the nodes it binds there (direct children at every step), the
+// hint's states, the offer list's parts and the four offer looks of the UI collection, the
+// offer icons and texts, and its cues.
+inline constexpr char kShopScenePath[] = "scenes/GameShopScene.zscn";
+inline constexpr const char* kShopScenePaths[] = {kShopScenePath};
+inline constexpr char kShopScene[] = "Scene";
+inline constexpr char kShopMoneyText[] = "Scene/Menu/Money/MoneyText";
+inline constexpr char kShopLevelText[] = "Scene/Menu/Money/LevelText";
+inline constexpr char kShopContinueButton[] = "Scene/Menu/ContinueButton";
+inline constexpr char kShopSkipTutorialButton[] = "Scene/Menu/SkipTutorialButton";
+inline constexpr char kShopMenuButton[] = "Scene/Menu/MenuButton";
+inline constexpr char kShopItemsList[] = "Scene/Menu/ItemsList";
+inline constexpr char kShopHintNode[] = "Scene/HintNode";
+inline constexpr char kShopHintTitle[] = "Scene/HintNode/Title";
+inline constexpr char kShopHintText[] = "Scene/HintNode/Text";
+inline constexpr char kShopBoughtText[] = "Scene/BoughtText";
+// The hint is moved beside the previewed object by a state of the object's name.
+inline constexpr const char* kShopHintPlaces[] = {"DancePad1",  "DancePad2", "DancePad3",
+                                                  "DancePad4",  "WaterBar",  "TowelShelf",
+                                                  "RecycleBin", "Hero"};
+inline constexpr const char* kShopHintStates[] = {"OnAppear", "OnDisappear"};
+// The template the shop scene's list is built from, and its element's parts and states.
+inline constexpr char kShopListTemplate[] = "Shop_ItemsList";
+inline constexpr char kShopListElement[] = "Shop_ItemsList/Element";
+inline constexpr const char* kShopListParts[] = {
+    "Shop_ItemsList/PrevButton", "Shop_ItemsList/NextButton", "Shop_ItemsList/Element/Text",
+    "Shop_ItemsList/Element/Image"};
+inline constexpr const char* kShopElementStates[] = {"Grow", "SlideL", "SlideR", "SelfDestruct"};
+// Offer looks: environment, environment recommended, object, object recommended.
+inline constexpr char kShopItem1Button[] = "Shop_Item1Button";
+inline constexpr char kShopItem1RButton[] = "Shop_Item1RButton";
+inline constexpr char kShopItem2Button[] = "Shop_Item2Button";
+inline constexpr char kShopItem2RButton[] = "Shop_Item2RButton";
+inline constexpr const char* kShopItemTemplates[] = {kShopItem1Button, kShopItem1RButton,
+                                                     kShopItem2Button, kShopItem2RButton};
+// An offer's icon: this folder and the next step's Type + ".png"; an object offer of Type
+// kShopPadType adds "_s" and the setting's number before ".png"; an environment offer puts
+// "S" and the setting's number before the Type.
+inline constexpr char kShopIconFolder[] = "scenes/images/GameMenu/ShopIcons/";
+inline constexpr char kShopPadType[] = "DancePad1";
+// A Type's dictionary entries: its name under the Type, what it does under Type + this.
+inline constexpr char kShopInfoSuffix[] = "_Info";
+inline constexpr char kCueShopBought[] = "ShopBought";
+inline constexpr char kCueShopCantBought[] = "ShopCantBought";
+
 enum class RowKind : int32_t {
   File,           // a file that must exist: name
   SceneNode,      // a direct child of a scene file's root: file, name
@@ -231,6 +276,12 @@ enum class RowKind : int32_t {
   // a state the code runs on a character template's parts (its direct children, as a node's
   // setState does): file, owner template, state
   PartState,
+  // every Type the shop can sell from an upgrades file has its icon in the folder, by the
+  // setting's number: file is the upgrades file, owner the folder, name the setting's number
+  ShopIcon,
+  // every such Type has its two dictionary entries: file, owner the dictionary, name the
+  // suffix of the second entry
+  ShopTexts,
 };
 
 struct ContractRow {

@@ -304,6 +304,35 @@ const BrokenCopy kBrokenCopies[] = {
      "Position=\"289.000000;652.000000", "Position=\"400.000000;400.000000",
      "levels/tutorials/MapLevel1.xml:0: tutorial window covers what its step asks for: hint 1 "
      "(Map_Tutorial2) covers its arrow at 400;400"},
+    // The shop screen.
+    {"the shop's budget text renamed", "scenes/GameShopScene.zscn", "Value=\"MoneyText\"",
+     "Value=\"MoneyTxt\"",
+     "scenes/GameShopScene.zscn:0: scene node missing: Scene/Menu/Money/MoneyText"},
+    {"the shop's hint without its place beside the heroine", "scenes/GameShopScene.zscn",
+     "<State Name=\"Hero\">", "<State Name=\"Heroine\">",
+     "scenes/GameShopScene.zscn:0: scene state missing: Scene/HintNode:Hero"},
+    {"the shop's list a plain control", "scenes/GameShopScene.zscn", "Type=\"GShopListNode\"",
+     "Type=\"ControlNode\"",
+     "scenes/GameShopScene.zscn:0: scene node of another kind: Scene/Menu/ItemsList"},
+    {"an offer look missing", "scenes/templates/Shop_Item2RButton.zscn",
+     "Value=\"Shop_Item2RButton\"", "Value=\"Shop_Item2Button2\"",
+     "scenes/TemplateCollection.zscn:0: scene node missing: Shop_Item2RButton"},
+    {"an offer element that does not grow", "scenes/templates/Shop_ItemsList.zscn",
+     "<State Name=\"Grow\">", "<State Name=\"Pop\">",
+     "scenes/TemplateCollection.zscn:0: scene state missing: Shop_ItemsList/Element:Grow"},
+    {"an offer slide that stops short of its slot", "scenes/templates/Shop_ItemsList.zscn",
+     "i=\"2\" Value0=\"0.000000;0.000000;0.000000\"",
+     "i=\"2\" Value0=\"8.000000;0.000000;0.000000\"",
+     "scenes/TemplateCollection.zscn:0: shop slide ends beside its slot: "
+     "Shop_ItemsList/Element:SlideL"},
+    {"an upgrade without its description", "strings/Dictionary.xml", "n=\"Hero2_Info\"",
+     "n=\"Hero2_Inf\"",
+     "levels/setting1/Upgrades.xml:0: shop text missing: Hero2 has no dictionary entry Hero2_Info"},
+    {"an upgrade without its name", "strings/Dictionary.xml", "n=\"DiscoBall\"", "n=\"Discoball\"",
+     "levels/setting1/UpgradesEasy.xml:0: shop text missing: DiscoBall has no dictionary entry "
+     "DiscoBall"},
+    {"the refusal cue missing", "sounds/SoundPack.xml", "Name=\"ShopCantBought\"",
+     "Name=\"ShopCantBuy\"", "sounds/SoundPack.xml:0: cue missing: ShopCantBought"},
 };
 
 class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};
@@ -421,6 +450,32 @@ TEST(ContentCheck, LevelsWhoseResourcesPayNothingAreRefused) {
           std::string("levels/common/") + levels + ":0: level pays nothing: level " + number;
       EXPECT_EQ(refused.count(expected), 1u) << expected;
     }
+  }
+}
+
+// Each kind of offer has its icon under its own name: a pad's carries the setting, an
+// environment upgrade's starts with it.
+TEST(ContentCheck, ShopIconMissingIsNamedWithItsTypeAndPath) {
+  const struct {
+    const char* icon;
+    const char* expected;
+  } cases[] = {
+      {"S1Lights.png", "shop icon missing: Lights (scenes/images/GameMenu/ShopIcons/S1Lights.png)"},
+      {"DancePad1_s1.png",
+       "shop icon missing: DancePad1 (scenes/images/GameMenu/ShopIcons/DancePad1_s1.png)"},
+      {"Hero3.png", "shop icon missing: Hero3 (scenes/images/GameMenu/ShopIcons/Hero3.png)"},
+  };
+  for (const auto& c : cases) {
+    TempFolder temp;
+    const fs::path copy = temp.root / "assets";
+    fs::copy(YVO_ASSETS_DIR, copy, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(copy / "scenes/images/GameMenu/ShopIcons" / c.icon)) << c.icon;
+    const auto problems = check(copy.string());
+    for (const char* file : {"levels/setting1/Upgrades.xml", "levels/setting1/UpgradesEasy.xml"}) {
+      const std::string expected = std::string(file) + ":0: " + c.expected;
+      EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end()) << expected;
+    }
+    EXPECT_EQ(problems.size(), 2u) << c.icon;
   }
 }
 

@@ -296,12 +296,16 @@ bool CContentChecker::run() {
   for (const char* xml : content::kPlayScenePaths) {
     if (exists(xml)) scanXml(xml);
   }
+  for (const char* xml : content::kShopScenePaths) {
+    if (exists(xml)) scanXml(xml);
+  }
   checkAtlases();
   checkFonts();
   checkSounds();
   checkConfigurations();
   checkLevelsPay();
   checkDictionary();
+  checkShopOffers();
   checkTutorialClicks();
   checkScenes();
   checkMapPaths();
@@ -698,6 +702,8 @@ void CContentChecker::checkShellScenes() {
                std::end(content::kResultScenePaths));
   paths.insert(paths.end(), std::begin(content::kPlayScenePaths),
                std::end(content::kPlayScenePaths));
+  paths.insert(paths.end(), std::begin(content::kShopScenePaths),
+               std::end(content::kShopScenePaths));
   for (const char* path : paths) {
     if (!exists(path)) continue;  // named by the file rows
     checkResourceReferences(path);
@@ -716,6 +722,8 @@ void CContentChecker::checkShellScenes() {
     checkTutorialWindows(
         kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(found->second.get())),
         map == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(map->second.get()));
+    checkShopSlides(
+        kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(found->second.get())));
   }
   for (const auto& row : content::contractRows()) {
     if (row.kind != RowKind::ScenePath && row.kind != RowKind::SceneState &&

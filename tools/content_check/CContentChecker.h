@@ -101,6 +101,13 @@ class CContentChecker {
   // Every level has some resource whose money its clients pay at the checkout.
   void checkLevelsPay();
   LevelsConfiguration* levelsOf(const std::string& path) const;
+  // The shop screen: every Type an upgrades file sells has its icon and its two texts; the
+  // offer list's slides are key frames that end in the element's own slot.
+  void checkShopOffers();
+  void checkShopSlides(yvo::TemplateCollectionNode* ui);
+  // Where the shop loads the icon of an offer of the Type from.
+  static std::string shopIconPath(const std::string& folder, const std::string& type,
+                                  bool environment, const std::string& setting);
 
   std::unique_ptr<Impl> impl_;
   std::vector<std::string> problems_;
