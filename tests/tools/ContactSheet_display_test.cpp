@@ -14,6 +14,7 @@
 #include "game/content/GContentContract.h"
 #include "game/level/ClientConfig.h"
 #include "game/level/ObjectConfigurations.h"
+#include "game/level/UpgradesConfiguration.h"
 #include "game/play/GGameNewClientScene.h"
 #include "tests/support/TextBoxCheck.h"
 #include "tests/tools/PreviewShots.h"
@@ -250,6 +251,59 @@ TEST_F(ContactSheetDisplayTest, TheMapsLevelHintKeepsItsTextsOnItsPanel) {
       const auto faults = check.check(map);
       EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe(
           std::string("Map hint over ") + level, faults);
+    }
+  }
+  rig.manager->setScene(nullptr);
+  rig.manager->flushEvents(0);
+}
+
+// The shop's hint with the name and description of every upgrade the first setting sells, at
+// each place it takes beside an object: its texts stay on its panel and on the screen.
+TEST_F(ContactSheetDisplayTest, TheShopsHintKeepsEveryUpgradesTextsOnItsPanel) {
+  auto upgrades = RefPointer<UpgradesConfiguration>::adopt(new UpgradesConfiguration());
+  IXmlStreamReader* reader =
+      rig.files->openXmlReaderAt(SceneShotRig::wideOf(content::kUpgradesPath));
+  ASSERT_NE(reader, nullptr);
+  upgrades->load(*reader);
+  reader->release();
+  std::vector<std::string> types;
+  for (uint32_t l = 0; l < upgrades->getLevels().size(); ++l) {
+    const UpgradeLevel& level = upgrades->getLevels()[l];
+    for (const auto* group : {&level.staff, &level.locations, &level.env}) {
+      for (uint32_t i = 0; i < group->size(); ++i) {
+        const UpgradeStep* step = (*group)[i].get();
+        if (step->type != -1 && step->price > 0)
+          types.push_back(NameRegistry::getName(step->type).c_str());
+      }
+    }
+  }
+  ASSERT_GT(types.size(), 0u);
+  const yvo::testing::TextBoxCheck check(float(SceneShotRig::kWidth), float(SceneShotRig::kHeight));
+  for (const Shot& shot : testing::playShots()) {
+    if (std::string(shot.file) != content::kShopScenePath) continue;
+    RefPointer<IContent> loaded;
+    ASSERT_TRUE(rig.present(shot, &loaded));
+    auto* shop = dynamic_cast<BaseNode*>(loaded.get());
+    BaseNode* hint = SceneShotRig::findPath(shop, content::kShopHintNode);
+    auto* title = kind_cast<TextNode>(SceneShotRig::findPath(shop, content::kShopHintTitle));
+    auto* text = kind_cast<TextNode>(SceneShotRig::findPath(shop, content::kShopHintText));
+    ASSERT_TRUE(hint && title && text);
+    for (const char* place : content::kShopHintPlaces) {
+      for (const std::string& type : types) {
+        SCOPED_TRACE(std::string(place) + " " + type);
+        title->setText(SceneShotRig::wideOf("%" + type + "%"));
+        text->setText(SceneShotRig::wideOf("%" + type + content::kShopInfoSuffix + "%"));
+        hint->startState(testing::nameOf(place), nullptr, -1);
+        hint->startState(testing::nameOf("OnAppear"), nullptr, -1);
+        rig.step(400);
+        ASSERT_TRUE(hint->isVisible());
+        ASSERT_TRUE(rig.driver->beginScene(true, true, Color(0xFF000000u)));
+        rig.manager->draw(rig.driver.get());
+        ASSERT_TRUE(rig.driver->endScene());
+        const auto faults = check.check(shop);
+        EXPECT_TRUE(faults.empty())
+            << yvo::testing::TextBoxCheck::describe("Shop hint " + type + " at " + place, faults);
+      }
     }
   }
   rig.manager->setScene(nullptr);

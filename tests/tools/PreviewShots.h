@@ -9,8 +9,10 @@
 #include "engine/widgets/ButtonNode.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/SpriteNode.h"
+#include "engine/widgets/TextNode.h"
 #include "game/content/GContentContract.h"
 #include "game/map/GMapLocationButton.h"
+#include "game/play/GShopListNode.h"
 #include "tests/tools/SceneShotRig.h"
 
 namespace plimova {
@@ -38,6 +40,10 @@ constexpr uint32_t kMapButtonCurrent = 0xF29E4C;
 constexpr uint32_t kBronzeStar = 0xC8803C;
 constexpr uint32_t kSilverStar = 0xC9D1DA;
 constexpr uint32_t kGoldStar = 0xF2C230;
+// The shop's offer cards: an object's, an environment upgrade's, one the budget cannot pay.
+constexpr uint32_t kObjectCard = 0xDDF0F8;
+constexpr uint32_t kEnvironmentCard = 0xE9E0FA;
+constexpr uint32_t kDisabledCard = 0xC9C9CF;
 }  // namespace colours
 
 // A button's face left of its label, half-way down, and the panel's face beside the body text.
@@ -47,6 +53,56 @@ inline Probe face(const char* node, uint32_t colour) {
 
 inline Probe panel(const char* node) {
   return Probe{node, 16.0f, -1.0f, colours::kPanelFace, 12};
+}
+
+inline int32_t nameOf(const char* name);
+
+// What the shop's code shows: the budget, the level, five offers of every look (two the budget
+// cannot pay) and the hint of the heroine's offer beside her. The club beneath is left out.
+inline void dressShop(SceneShotRig& rig, yvo::SceneNode* scene) {
+  using yvo::WString;
+  auto* list =
+      yvo::kind_cast<GShopListNode>(SceneShotRig::findPath(scene, content::kShopItemsList));
+  ASSERT_NE(list, nullptr);
+  const struct {
+    const char* icon;
+    const char* look;
+    const char16_t* price;
+    bool enabled;
+  } offers[] = {{"DancePad1_s1.png", content::kShopItem2RButton, u"$450", true},
+                {"Hero2.png", content::kShopItem2Button, u"$400", true},
+                {"WaterBar3.png", content::kShopItem2Button, u"$1,550", false},
+                {"S1Lights.png", content::kShopItem1RButton, u"$200", true},
+                {"S1DiscoBall.png", content::kShopItem1Button, u"$10,650", false}};
+  const int32_t count = static_cast<int32_t>(sizeof(offers) / sizeof(offers[0]));
+  list->setItemCount(count);
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string path = std::string(content::kShopIconFolder) + offers[i].icon;
+    auto picture = rig.load(yvo::kContentTypeAtlasTexture, path.c_str());
+    auto* texture = dynamic_cast<yvo::CAtlasTexture*>(picture.get());
+    ASSERT_NE(texture, nullptr) << path;
+    list->setItemImage(i, 0, texture);
+    list->setItemString(i, 0, WString(offers[i].price));
+    list->setItemTemplate(i, nameOf(offers[i].look));
+    list->setItemEnabled(i, offers[i].enabled);
+  }
+  const struct {
+    const char* node;
+    const char16_t* text;
+  } texts[] = {{content::kShopMoneyText, u"$1,250"},
+               {content::kShopLevelText, u"1.5"},
+               {content::kShopHintTitle, u"%Hero2%"},
+               {content::kShopHintText, u"%Hero2_Info%"}};
+  for (const auto& t : texts) {
+    auto* text = yvo::kind_cast<yvo::TextNode>(SceneShotRig::findPath(scene, t.node));
+    ASSERT_NE(text, nullptr) << t.node;
+    text->setText(WString(t.text));
+  }
+  yvo::BaseNode* hint = SceneShotRig::findPath(scene, content::kShopHintNode);
+  ASSERT_NE(hint, nullptr);
+  hint->startState(nameOf("Hero"), nullptr, -1);
+  hint->startState(nameOf("OnAppear"), nullptr, -1);
+  rig.step(600);
 }
 
 inline std::vector<Shot> playShots() {
@@ -75,6 +131,25 @@ inline std::vector<Shot> playShots() {
            "NewClient",
            {face("Scene/BackButton", kGreenFace), panel("Scene/Panel")},
            {},
+           nullptr},
+      // The cards left of their icons: an object's, one that cannot be paid, an environment
+      // upgrade's.
+      Shot{content::kShopScenePath,
+           "GameShop",
+           {face(content::kShopContinueButton, kGreenFace),
+            face(content::kShopMenuButton, kBlueFace),
+            {content::kShopItemsList, 12.0f, 40.0f, kObjectCard, 12},
+            {content::kShopItemsList, 2 * 108.0f + 12.0f, 40.0f, kDisabledCard, 12},
+            {content::kShopItemsList, 3 * 108.0f + 12.0f, 40.0f, kEnvironmentCard, 12},
+            // The hint stands at its middle: its panel right of the text.
+            {content::kShopHintNode, 140.0f, 0.0f, kPanelFace, 12}},
+           {},
+           dressShop},
+      // Nothing new to buy: the list is empty and the text says so in its place.
+      Shot{content::kShopScenePath,
+           "GameShopBought",
+           {face(content::kShopContinueButton, kGreenFace)},
+           {"BoughtText"},
            nullptr},
   };
 }

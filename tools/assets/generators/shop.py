@@ -392,10 +392,11 @@ def hint_node():
     hint.add(label(r, "Title", "Ui20", S.HINT_TITLE, align=0))
     body = label(r, "Text", "Body18", S.HINT_TEXT, tint="FF" + K.BODY_TEXT, align=0, wrap=True)
     hint.add(body)
+    # It scales about its middle, which is where it stands: a place gives its corner.
     hint.prop("vector2d", "PivotPoint", xml.fmt_vec(w / 2.0, h / 2.0))
-    # The shop keeps the depth: a place state moves only across the screen.
     for place, (x, y) in sorted(S.HINT_PLACES.items()):
-        hint.state(place, start=[set_props(("vector3d", "Position", xml.fmt_vec(x, y, 3000)))])
+        at = xml.fmt_vec(x + w / 2.0, y + h / 2.0, 3000)
+        hint.state(place, start=[set_props(("vector3d", "Position", at))])
     hint.state("OnAppear", start=[set_props(("bool", "Visible", "true"))], main=[
         anim("TintColor", [(0, "00FFFFFF", -1), (180, "FFFFFFFF", 0)]),
         anim("Scale", [(0, "0.85;0.85;1", -1), (180, "1.04;1.04;1", 2), (80, "1;1;1", 0)]),
@@ -441,12 +442,13 @@ def shop_scene():
 def element():
     r = TEMPLATE_ROOT
     w, h = S.ELEMENT
-    el = Node("ControlNode", "Element", bounds=(w, h, 0))
+    # Turns about its middle, so it stands at its middle too: its corner lies at the slot's.
+    el = Node("ControlNode", "Element", pos=(w / 2.0, h / 2.0, 0), bounds=(w, h, 0))
     el.prop("vector2d", "PivotPoint", xml.fmt_vec(w / 2.0, h / 2.0))
     iw, ih = S.ICON
     ix, iy = S.ICON_AT
     icon = el.add(Node("SpriteNode", "Image", pos=(ix, iy, 4), bounds=(iw, ih, 0), hit=False))
-    price = el.add(label(r, "Text", "Ui20", S.PRICE, tint=S.PRICE_TINT, z=5))
+    price = el.add(label(r, "Text", "Ui16", S.PRICE, tint=S.PRICE_TINT, z=5))
     # An offer the budget cannot pay fades to grey; the card's look does the same.
     for node, normal, grey in ((icon, "FFFFFFFF", S.DISABLED_ICON_TINT),
                                (price, S.PRICE_TINT, S.PRICE_DISABLED_TINT)):

@@ -10,11 +10,11 @@ DESIGN_SIZE = (1024, 768)
 # ---- the menu
 
 # The budget and the level, over the empty queue corner.
-MONEY_PANEL = (12, 566, 200, 104)
-LEVEL_LABEL = (14, 10, 80, 24)
-LEVEL_TEXT = (14, 36, 80, 40)
-MONEY_LABEL = (96, 10, 92, 24)
-MONEY_TEXT = (96, 36, 96, 40)
+MONEY_PANEL = (12, 560, 216, 88)
+LEVEL_LABEL = (8, 8, 72, 24)
+LEVEL_TEXT = (8, 36, 72, 42)
+MONEY_LABEL = (86, 8, 122, 24)
+MONEY_TEXT = (86, 36, 122, 42)
 MENU_BUTTON = (48, 704)  # Button_BlueS, below the budget
 CONTINUE_BUTTON = (804, 700)  # Button_GreenM, in the lower-right corner below the bin
 SKIP_BUTTON = (724, 12)  # Button_OrangeL, shown only while the shop's tutorial runs
@@ -24,14 +24,14 @@ BOUGHT_TEXT = (236, 672, 552, 64)
 # ---- the offer list
 
 # The list's bounds: its width holds LIST_ELEMENTS elements side by side.
-ELEMENT = (112, 108)
+ELEMENT = (108, 108)
 LIST_ELEMENTS = 5
-LIST = (240, 654, ELEMENT[0] * LIST_ELEMENTS, ELEMENT[1])
+LIST = (232, 656, ELEMENT[0] * LIST_ELEMENTS, ELEMENT[1])
 ARROW = (28, 56)
 # An offer's parts inside its element: the icon's box and the price's box.
 ICON = (72, 64)
-ICON_AT = (20, 8)
-PRICE = (6, 74, 100, 28)
+ICON_AT = (18, 8)
+PRICE = (4, 74, 100, 28)
 LIST_TEMPLATE = "Shop_ItemsList"
 # Offer looks by what is offered: card face, frame, the face the pointer brings.
 CARDS = {
@@ -44,7 +44,7 @@ CARD_DISABLED = ("C9C9CF", "8C8C99")
 # Templates of the UI collection, one file each under "scenes/templates/".
 TEMPLATES = [LIST_TEMPLATE] + sorted(CARDS)
 # The recommended ribbon over a card's top edge.
-RIBBON = (8, -12, 96, 22)
+RIBBON = (22, -12, 64, 22)
 RIBBON_FACE = "F2C14E"
 # An offer that cannot be paid: its icon and price fade to grey.
 DISABLED_TINT = "A0FFFFFF"
@@ -59,17 +59,17 @@ HINT_TITLE = (16, 10, 268, 30)
 HINT_TEXT = (16, 42, 268, 66)
 # Where the hint stands beside each object it can describe (top-left corner), clear of the
 # object itself: the pads' hint above the pad row (a pad may stand anywhere in it), the bar's
-# and the shelf's beside them towards the middle, the bin's above it, the heroine's to her
-# right at her height.
+# and the shelf's beside them towards the middle, the bin's above it and left of it, the
+# heroine's to her right at her height, short of the bin.
 HINT_PLACES = {
     "DancePad1": (262, 260),
     "DancePad2": (450, 260),
     "DancePad3": (262, 260),
     "DancePad4": (450, 260),
-    "WaterBar": (560, 140),
+    "WaterBar": (500, 130),
     "TowelShelf": (230, 140),
-    "RecycleBin": (700, 420),
-    "Hero": (600, 520),
+    "RecycleBin": (700, 400),
+    "Hero": (570, 520),
 }
 
 # ---- the icons
@@ -84,7 +84,7 @@ DICTIONARY = [
     ("Shop_Map", "Map"),
     ("Shop_SkipTutorial", "Skip tutorial"),
     ("Shop_Bought", "Nothing new to buy before this day. Enjoy the club!"),
-    ("Shop_Recommended", "Top pick"),
+    ("Shop_Recommended", "Best"),
     ("Shop_Level", "Level"),
     ("Shop_Money", "Budget"),
 ]
