@@ -19,7 +19,7 @@ MENU_BUTTON = (48, 704)  # Button_BlueS, below the budget
 CONTINUE_BUTTON = (804, 700)  # Button_GreenM, in the lower-right corner below the bin
 SKIP_BUTTON = (724, 12)  # Button_OrangeL, shown only while the shop's tutorial runs
 # Said over the list's place when the list is empty.
-BOUGHT_TEXT = (236, 672, 552, 64)
+BOUGHT_TEXT = (240, 668, 524, 80)
 
 # ---- the offer list
 
