@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/NameRegistry.h"
+#include "engine/scene/ControlNode.h"
 #include "engine/widgets/ButtonNode.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/SpriteNode.h"
@@ -40,10 +41,12 @@ constexpr uint32_t kMapButtonCurrent = 0xF29E4C;
 constexpr uint32_t kBronzeStar = 0xC8803C;
 constexpr uint32_t kSilverStar = 0xC9D1DA;
 constexpr uint32_t kGoldStar = 0xF2C230;
-// The shop's offer cards: an object's, an environment upgrade's, one the budget cannot pay.
+// The shop's offer cards: an object's, an environment upgrade's, one the budget cannot pay, one
+// under the pointer.
 constexpr uint32_t kObjectCard = 0xDDF0F8;
 constexpr uint32_t kEnvironmentCard = 0xE9E0FA;
 constexpr uint32_t kDisabledCard = 0xC9C9CF;
+constexpr uint32_t kHoveredCard = 0xFFFFFF;
 }  // namespace colours
 
 // A button's face left of its label, half-way down, and the panel's face beside the body text.
@@ -98,6 +101,10 @@ inline void dressShop(SceneShotRig& rig, yvo::SceneNode* scene) {
     ASSERT_NE(text, nullptr) << t.node;
     text->setText(WString(t.text));
   }
+  // The pointer rests on the second offer.
+  auto* hovered = yvo::kind_cast<yvo::ControlNode>(list->getElement(1));
+  ASSERT_NE(hovered, nullptr);
+  hovered->setHovered(true);
   yvo::BaseNode* hint = SceneShotRig::findPath(scene, content::kShopHintNode);
   ASSERT_NE(hint, nullptr);
   hint->startState(nameOf("Hero"), nullptr, -1);
@@ -132,13 +139,14 @@ inline std::vector<Shot> playShots() {
            {face("Scene/BackButton", kGreenFace), panel("Scene/Panel")},
            {},
            nullptr},
-      // The cards left of their icons: an object's, one that cannot be paid, an environment
-      // upgrade's.
+      // The cards left of their icons: an object's, one under the pointer, one that cannot be
+      // paid, an environment upgrade's.
       Shot{content::kShopScenePath,
            "GameShop",
            {face(content::kShopContinueButton, kGreenFace),
             face(content::kShopMenuButton, kBlueFace),
             {content::kShopItemsList, 12.0f, 40.0f, kObjectCard, 12},
+            {content::kShopItemsList, 108.0f + 12.0f, 40.0f, kHoveredCard, 12},
             {content::kShopItemsList, 2 * 108.0f + 12.0f, 40.0f, kDisabledCard, 12},
             {content::kShopItemsList, 3 * 108.0f + 12.0f, 40.0f, kEnvironmentCard, 12},
             // The hint stands at its middle: its panel right of the text.

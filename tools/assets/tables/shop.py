@@ -35,10 +35,10 @@ PRICE = (4, 74, 100, 28)
 LIST_TEMPLATE = "Shop_ItemsList"
 # Offer looks by what is offered: card face, frame, the face the pointer brings.
 CARDS = {
-    "Shop_Item1Button": ("E9E0FA", "7B5BC2", "F5F0FF", False),   # an environment upgrade
-    "Shop_Item1RButton": ("E9E0FA", "E0A21A", "F5F0FF", True),   # the same, recommended
-    "Shop_Item2Button": ("DDF0F8", "2F7FB0", "EFF9FD", False),   # an object upgrade
-    "Shop_Item2RButton": ("DDF0F8", "E0A21A", "EFF9FD", True),   # the same, recommended
+    "Shop_Item1Button": ("E9E0FA", "7B5BC2", "FFFFFF", False),   # an environment upgrade
+    "Shop_Item1RButton": ("E9E0FA", "E0A21A", "FFFFFF", True),   # the same, recommended
+    "Shop_Item2Button": ("DDF0F8", "2F7FB0", "FFFFFF", False),   # an object upgrade
+    "Shop_Item2RButton": ("DDF0F8", "E0A21A", "FFFFFF", True),   # the same, recommended
 }
 CARD_DISABLED = ("C9C9CF", "8C8C99")
 # Templates of the UI collection, one file each under "scenes/templates/".
