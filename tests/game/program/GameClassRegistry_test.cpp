@@ -61,6 +61,7 @@ TEST(GameClassRegistry, TheLoadedTableKeepsTheRegistrationOrder) {
                              u"GMapScene",
                              u"GComicsScene",
                              u"GLoadingLevelScene",
+                             u"GGameShopScene",
                              u"GShopListNode",
                              u"GGamePlayScene",
                              u"GEllipseSectorNode",
