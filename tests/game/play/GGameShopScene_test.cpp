@@ -213,7 +213,7 @@ TEST_F(GGameShopSceneTest, TheLevelTextCountsWithinTheAct) {
 
 TEST_F(GGameShopSceneTest, BoughtTextShowsWhenNothingNewCanBeHad) {
   startClub(3,
-            "<Upgrades><Level Index=\"1\"><Locations><U Name=\"DancePad1\" Type=\"Pad1\" "
+            "<Upgrades><Level Index=\"1\"><Locations><U Name=\"DancePad1\" Type=\"DancePad1\" "
             "Price=\"0\"/></Locations></Level></Upgrades>");
   ASSERT_NE(loadShop(), nullptr);
   ASSERT_TRUE(shop_->setLevel(level_.get(), upgrades_.get()));
@@ -228,7 +228,8 @@ TEST_F(GGameShopSceneTest, SavingWritesEveryLineAndLoadingRestoresIt) {
   ASSERT_TRUE(shop_->buyLocation(location("Bar")));
   shop_->saveUpgrades();
   EXPECT_EQ(profileText("Level3Locations"),
-            "DancePad1;Pad1;DancePad2;None;Bar;Bar2;MassageTable1;None");
+            "DancePad1;DancePad1;DancePad2;None;Bar;Bar2;MassageTable1;None;SandwichMachine;"
+            "SandwichMachine1;Bin;Bin1");
   EXPECT_EQ(profileText("Level3Staff"), "Masseur;None;Hero;Hero1");
   EXPECT_EQ(profileText("Level3Env"), "Up1;None;Up2;None;Up3;Lamp;Up4;None;Up5;None;Up6;None");
 
@@ -249,7 +250,8 @@ TEST_F(GGameShopSceneTest, ContinueSavesAndHandsTheClubToANewPlayScene) {
   ASSERT_TRUE(shop_->buyLocation(location("Bar")));
   EXPECT_TRUE(click(shop_->getContinueButton()));
   EXPECT_EQ(profileText("Level3Locations"),
-            "DancePad1;Pad1;DancePad2;None;Bar;Bar2;MassageTable1;None");
+            "DancePad1;DancePad1;DancePad2;None;Bar;Bar2;MassageTable1;None;SandwichMachine;"
+            "SandwichMachine1;Bin;Bin1");
   EXPECT_NE(profileText("Level3Env"), "");
   for (uint32_t i = 0; i < background()->getChildCount(); ++i) {
     EXPECT_EQ(background()->getChild(i)->getTintColor(), yvo::Color(0xFFFFFFFFu)) << i;

@@ -2,12 +2,15 @@
 // its upgrade table, and the shop from a fixture scene file, pushed over a plain first scene
 // as the loading scene pushes it.
 //
-// The club: pads "DancePad1" (owned) and "DancePad2" (bought at 3), the bar "Bar" (a better bar at
-// 3, a third one at 4), the massage table "MassageTable1" (not owned), the heroine (faster at 3),
-// a masseur (hired at 3, but only with a table) and the environment lines "Up1" (plants from
-// level 2) and "Up3" (a lamp from level 3). Before level 3 the shop offers, in order:
-// Hero2 (400, recommended), Bar2 (300, recommended), Plants (100, recommended), Pad2 (200,
-// required) and Lamp (150).
+// The club: pads "DancePad1" (owned) and "DancePad2" (a required pad at 3), the bar "Bar" (a
+// better bar at 3, a third one at 4), the massage table "MassageTable1" (not owned, and its
+// look "Table1" has no configuration), the sandwich machine (a second one at 3), the bin (given
+// free at 3), the heroine (faster at 3), a masseur (hired at 3, but only with a table), a
+// fitness line (only with "FitnessPlace1") and the environment lines "Up1" (plants from level
+// 2) and "Up3" (a lamp, then a disco light, both from level 3). Before level 3 the shop offers,
+// in order: Hero2 (400, recommended), Bar2 (300, recommended), Plants (100, recommended),
+// Table1 (1500), DancePad1 on "DancePad2" (200, required), SandwichMachine2 (120) and Lamp
+// (150).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -111,7 +114,8 @@ class ShopSceneTest : public play::PlaySceneTest {
   // price.
   static std::string shopWorldTemplatesText() {
     std::string looks;
-    for (const char* look : {"Pad1", "Bar1", "Bar2", "Bar3", "Table1"}) {
+    for (const char* look : {"DancePad1", "Bar1", "Bar2", "Bar3", "Table1", "Bin1",
+                             "SandwichMachine1", "SandwichMachine2"}) {
       looks += node("ControlNode", look);
     }
     looks += node("GHeroNode", "Hero1") + node("GStaffNode", "Masseur1");
@@ -125,7 +129,7 @@ class ShopSceneTest : public play::PlaySceneTest {
              node("ControlNode", "Wall") + node("ControlNode", "PlantsDecor", "", {"Plants"}) +
                  node("ControlNode", "Sandwich2", node("ControlNode", "Panel")),
              {"Plants", "PlantsShow", "PlantsHide", "PlantsHideBought", "Lamp", "LampShow",
-              "LampHide", "LampHideBought", "Up1Back", "Up3Back"});
+              "LampHide", "LampHideBought", "Disco", "DiscoShow", "Up1Back", "Up3Back"});
     const std::string appear = node("ControlNode", "AppearLocations",
                                     node("GLocationNode", "Hero", "", {}, at(500, 600)) +
                                         node("GLocationNode", "Masseur", "", {}, at(900, 600)));
@@ -135,7 +139,9 @@ class ShopSceneTest : public play::PlaySceneTest {
                   at(400, 480)) +
                  node("GLocationNode", "DancePad2", "", {"HideBought"}, at(600, 480)) +
                  node("GLocationNode", "Bar", "", {"HideBought"}, at(880, 330)) +
-                 node("GLocationNode", "MassageTable1", "", {"HideBought"}, at(150, 330)));
+                 node("GLocationNode", "MassageTable1", "", {"HideBought"}, at(150, 330)) +
+                 node("GLocationNode", "SandwichMachine", "", {"HideBought"}, at(700, 300)) +
+                 node("GLocationNode", "Bin", "", {"HideBought"}, at(930, 620)));
     const std::string layout = node("BaseNode", "DancePadsLayout4",
                                     node("BaseNode", "P1", "", {}, at(240, 480)) +
                                         node("BaseNode", "P2", "", {}, at(420, 480)) +
@@ -149,7 +155,8 @@ class ShopSceneTest : public play::PlaySceneTest {
 
   static std::string objectsText() {
     std::string text = "<Objects>";
-    for (const char* location : {"Pad1", "Bar1", "Bar2", "Bar3", "Table1"}) {
+    for (const char* location :
+         {"DancePad1", "Bar1", "Bar2", "Bar3", "Bin1", "SandwichMachine1", "SandwichMachine2"}) {
       text += std::string("<Location><Name Value=\"") + location + "\"/></Location>";
     }
     for (const char* staff : {"Hero1", "Hero2"}) {
@@ -164,12 +171,19 @@ class ShopSceneTest : public play::PlaySceneTest {
     return R"(<Upgrades>
       <Level Index="1">
         <Locations>
-          <U Name="DancePad1" Type="Pad1" Price="0" Required="1"/>
+          <U Name="DancePad1" Type="DancePad1" Price="0" Required="1"/>
           <U Name="DancePad2" Price="0"/>
           <U Name="Bar" Type="Bar1" Price="0"/>
           <U Name="MassageTable1" Price="0"/>
+          <U Name="SandwichMachine" Type="SandwichMachine1" Price="0"/>
+          <U Name="Bin" Price="0"/>
+          <U Name="FitnessPlace1" Price="0"/>
         </Locations>
-        <Staff><U Name="Hero" Type="Hero1" Price="0"/><U Name="Masseur" Price="0"/></Staff>
+        <Staff>
+          <U Name="Hero" Type="Hero1" Price="0"/>
+          <U Name="Masseur" Price="0"/>
+          <U Name="Fitness" Price="0"/>
+        </Staff>
         <Env><U Name="Up1" Price="0"/><U Name="Up3" Price="0"/></Env>
       </Level>
       <Level Index="2"><Env><U Name="Up1" Type="Plants" Price="100" RecommendedLevel="3"/></Env>
@@ -177,14 +191,21 @@ class ShopSceneTest : public play::PlaySceneTest {
       <Level Index="3">
         <Locations>
           <U Name="Bar" Type="Bar2" Price="300" RecommendedLevel="3"/>
-          <U Name="DancePad2" Type="Pad1" Price="200" Required="1" RecommendedLevel="5"/>
-          <U Name="MassageTable1" Type="Table1" Price="350" RecommendedLevel="9"/>
+          <U Name="DancePad2" Type="DancePad1" Price="200" Required="1" RecommendedLevel="5"/>
+          <U Name="MassageTable1" Type="Table1" Price="1500" RecommendedLevel="9"/>
+          <U Name="SandwichMachine" Type="SandwichMachine2" Price="120" RecommendedLevel="9"/>
+          <U Name="Bin" Type="Bin1" Price="0"/>
+          <U Name="FitnessPlace1" Type="Place1" Price="100"/>
         </Locations>
         <Staff>
           <U Name="Hero" Type="Hero2" Price="400" RecommendedLevel="3"/>
           <U Name="Masseur" Type="Masseur1" Price="500" RecommendedLevel="3"/>
+          <U Name="Fitness" Type="Fitness1" Price="500"/>
         </Staff>
-        <Env><U Name="Up3" Type="Lamp" Price="150" RecommendedLevel="9"/></Env>
+        <Env>
+          <U Name="Up3" Type="Lamp" Price="150" RecommendedLevel="9"/>
+          <U Name="Up3" Type="Disco" Price="250" RecommendedLevel="9"/>
+        </Env>
       </Level>
       <Level Index="4"><Locations><U Name="Bar" Type="Bar3" Price="450"/></Locations></Level>
     </Upgrades>)";
