@@ -61,6 +61,14 @@ inline std::string slide(const char* name, int dx) {
          std::to_string(dx) + ";0;0\"/><KeyFrame t=\"200\" Value0=\"0;0;0\"/></Animator></State>";
 }
 
+// A fade of 300 ms.
+inline std::string fadeOut(const char* name) {
+  return std::string("<State Name=\"") + name +
+         "\"><Animator Type=\"KeyFrame\" Period=\"30\"><Properties>"
+         "<float Name=\"Alpha\" Value=\"1\"/></Properties><KeyFrame t=\"0\" Value0=\"1\"/>"
+         "<KeyFrame t=\"300\" Value0=\"0\"/></Animator></State>";
+}
+
 class ShopSceneTest : public play::PlaySceneTest {
  protected:
   static constexpr float kElementWidth = 100.0f;
@@ -95,7 +103,7 @@ class ShopSceneTest : public play::PlaySceneTest {
   static std::string shopUiTemplatesText() {
     const std::string element =
         node("PlayProbeNode", "Element", node("TextNode", "Text") + node("SpriteNode", "Image"),
-             {"Grow", slide("SlideL", 100), slide("SlideR", -100), "SelfDestruct"},
+             {"Grow", slide("SlideL", 100), slide("SlideR", -100), fadeOut("SelfDestruct")},
              bounds(kElementWidth, 100));
     const std::string list =
         node("ControlNode", "ShopList",
