@@ -81,7 +81,8 @@ TEST_F(GGameShopScenePurchasesTest, BuyingALinesLastStepSlidesTheCardsAfterIt) {
     yvo::KeyFrame* slide =
         yvo::castToKeyFrameAction(elementProbe(slot)->getState(nameOf("SlideL"))->getActions()[0]);
     ASSERT_NE(slide, nullptr);
-    const auto* from = yvo::kind_cast<yvo::CPropertyDataVector3d>(slide->getFrame(0).values[0].get());
+    const auto* from =
+        yvo::kind_cast<yvo::CPropertyDataVector3d>(slide->getFrame(0).values[0].get());
     ASSERT_NE(from, nullptr);
     // Cards stand side by side from x = 0.
     EXPECT_FLOAT_EQ(from->getValue().x, slot * kElementWidth + 100.0f);
@@ -186,8 +187,8 @@ TEST_F(GGameShopScenePurchasesTest, ThePriceRisesStraightFromTheObject) {
   // No thousands delimiter in the price that flies.
   shop_->showSpendEffect(bar, 1500);
   yvo::BaseNode* second = spendEffects().back();
-  EXPECT_EQ(text(yvo::kind_cast<yvo::TextNode>(second->findChildByName(nameOf("Holder"), 1)
-                                                   ->findChildByName(nameOf("Money"), 1))),
+  EXPECT_EQ(text(yvo::kind_cast<yvo::TextNode>(
+                second->findChildByName(nameOf("Holder"), 1)->findChildByName(nameOf("Money"), 1))),
             "$-1500");
 }
 
