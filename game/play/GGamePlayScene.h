@@ -128,7 +128,7 @@ class GGamePlayScene : public GBaseSceneNode {
   // ---- Floating money (GGamePlaySceneMoney.cpp) ----
   bool OnMoneyText(GEventMoneyText* event);
   // drift false keeps the text going straight; true sends it left or right.
-  void steerMoneyEffect(yvo::BaseNode* effect, bool drift, bool toLeft);
+  static void steerMoneyEffect(yvo::BaseNode* effect, bool drift, bool toLeft);
 
   // ---- Result, progress and awards (GGamePlaySceneResult.cpp) ----
   bool OnLevelResult(GEventLevelResult* event);

@@ -14,6 +14,7 @@
 #include "game/level/LevelConfig.h"
 #include "game/level/UpgradesConfiguration.h"
 #include "game/play/GGamePlayScene.h"
+#include "game/play/TutorialFiles.h"
 #include "game/tutorial/GTutorialController.h"
 
 namespace plimova {
@@ -34,24 +35,6 @@ yvo::String shownTutorialKey(const yvo::String& upgradeName) {
          (upgradeName == yvo::String("MassageTable1") ? yvo::String("Masseur1") : upgradeName);
 }
 
-// A controller over the play scene's "Scene" node with the script of the file loaded; null
-// when the file does not exist.
-yvo::RefPointer<GTutorialController> loadTutorial(yvo::BaseNode* scene, const yvo::String& path,
-                                                  GGameLevelScene* level) {
-  GApplication* app = GApplication::getInstance();
-  yvo::CYVODevice* device = yvo::getDevice();
-  yvo::IFilesManager* files = device ? device->getFilesManager() : nullptr;
-  if (!app || !files || !scene) return nullptr;
-  yvo::IXmlStreamReader* reader = files->openXmlReaderAt(yvo::WString(path.c_str()));
-  if (!reader) return nullptr;
-  yvo::SceneManager* ui = app->getUiSceneManager();
-  auto controller = yvo::RefPointer<GTutorialController>::adopt(new GTutorialController(
-      scene, ui ? ui->getTemplateCollection() : nullptr, app->getContentManager()));
-  controller->load(reader, level, path);
-  reader->release();
-  return controller;
-}
-
 }  // namespace
 
 void GGamePlayScene::loadLevelTutorial() {
@@ -61,7 +44,7 @@ void GGamePlayScene::loadLevelTutorial() {
   const yvo::String path =
       yvo::String(kTutorialFolder) + "Level" + yvo::toString(config->levelIndex) + ".xml";
   yvo::RefPointer<GTutorialController> tutorial =
-      loadTutorial(sceneChild(this), path, levelScene_.get());
+      loadTutorialFile(sceneChild(this), path, levelScene_.get());
   if (tutorial) tutorials_.append(tutorial);
 }
 
@@ -79,7 +62,7 @@ bool GGamePlayScene::startUpgradeTutorials() {
     const yvo::String key = shownTutorialKey(name);
     if (!GApplication::isDebugMode() && profile && profile->getBool(key)) continue;
     yvo::RefPointer<GTutorialController> tutorial =
-        loadTutorial(scene, yvo::String(kTutorialFolder) + name + ".xml", level);
+        loadTutorialFile(scene, yvo::String(kTutorialFolder) + name + ".xml", level);
     if (tutorial) {
       // The last one taken runs first; all of them run before the level's own.
       tutorials_.insert(tutorial, 0);

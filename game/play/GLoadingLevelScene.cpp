@@ -23,6 +23,7 @@
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/UpgradesConfiguration.h"
 #include "game/play/GGamePlayScene.h"
+#include "game/play/GGameShopScene.h"
 #include "game/widgets/SceneLookups.h"
 
 namespace plimova {
@@ -50,7 +51,6 @@ const GLoadingLevelScene::Step kReturningSteps[GLoadingLevelScene::kReturningSte
 // Fill widths are whole multiples of this many design pixels.
 constexpr float kFillStep = 8.0f;
 constexpr int32_t kLevelsPerAct = 11;
-constexpr int32_t kGameShopSceneType = 1112;
 // Drops an image once its texture exists: the setting's pictures are needed only as textures.
 constexpr uint32_t kDropSourceImage = 16;
 
@@ -289,13 +289,12 @@ bool GLoadingLevelScene::prepareShop() {
   if (levelIndex < 3 || isFirstOfAct(levelIndex)) return true;
   const char kShopScene[] = "scenes/GameShopScene.zscn";
   yvo::RefPointer<yvo::BaseNode> node = loadNode(kShopScene, false);
-  // Only the shop class answers its type id; until the game registers it, no file gives one
-  // and the player goes back.
-  auto* shop = node && node->isKindOf(kGameShopSceneType)
-                   ? yvo::kind_cast<yvo::SceneNode>(node.get())
-                   : nullptr;
+  auto* shop = node ? yvo::kind_cast<GGameShopScene>(node.get()) : nullptr;
   if (!shop) return failStep(yvo::String(kShopScene) + " gives no shop");
   prepareLevelScene();
+  GApplication* application = GApplication::getInstance();
+  shop->setLevel(levelScene_.get(),
+                 application ? application->getUpgradeTable(getSettingIndex()) : nullptr);
   preparedScene_ = yvo::RefPointer<yvo::SceneNode>::retain(shop);
   return true;
 }

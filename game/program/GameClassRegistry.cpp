@@ -45,6 +45,7 @@
 #include "game/play/GGamePlayScene.h"
 #include "game/play/GInGameMenuScene.h"
 #include "game/play/GLevelCompletedScene.h"
+#include "game/play/GGameShopScene.h"
 #include "game/play/GLoadingLevelScene.h"
 #include "game/play/GShopListNode.h"
 #include "game/widgets/EllipseProgressBarNode.h"
@@ -93,6 +94,7 @@ const GameClass kLoadedClasses[] = {
     row<GMapScene>(u"GMapScene"),
     row<GComicsScene>(u"GComicsScene"),
     row<GLoadingLevelScene>(u"GLoadingLevelScene"),
+    row<GGameShopScene>(u"GGameShopScene"),
     row<GShopListNode>(u"GShopListNode"),
     row<GGamePlayScene>(u"GGamePlayScene"),
     row<GEllipseSectorNode>(u"GEllipseSectorNode"),

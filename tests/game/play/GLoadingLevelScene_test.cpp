@@ -21,6 +21,7 @@
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/UpgradesConfiguration.h"
 #include "game/play/GGamePlayScene.h"
+#include "game/play/GGameShopScene.h"
 #include "game/play/GInGameMenuScene.h"
 #include "game/program/GameClassRegistry.h"
 #include "tests/support/ShellTestRig.h"
@@ -415,12 +416,25 @@ TEST_F(GLoadingLevelSceneTest, RestartFromTheInGameMenuRunsTheReturningTable) {
   EXPECT_EQ(top(), secondPlay);
 }
 
-TEST_F(GLoadingLevelSceneTest, ALevelWithAShopGoesBackUntilTheShopExists) {
-  startWithPlayer(3);
-  ASSERT_NE(openLoading(), nullptr);
-  for (int32_t i = 0; i < 200 && top() != below_; ++i) frames(1);
-  EXPECT_EQ(top(), below_);
-  EXPECT_EQ(loading_->getStepIndex(), 4u) << "the shop step failed";
+TEST_F(GLoadingLevelSceneTest, ShopLevelsOpenTheShopWithTheirLevelAndUpgrades) {
+  writeAsset("scenes/GameShopScene.zscn",
+             loadingNode("GGameShopScene", "", loadingNode("ControlNode", "Scene")));
+  for (int32_t levelIndex : {3, 13}) {
+    SCOPED_TRACE(levelIndex);
+    startWithPlayer(levelIndex);
+    ASSERT_NE(openLoading(), nullptr);
+    for (int32_t i = 0; i < 200 && !yvo::kind_cast<GGameShopScene>(top()); ++i) frames(1);
+    auto* shop = yvo::kind_cast<GGameShopScene>(top());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getSceneBelow(), loading_);
+    EXPECT_EQ(shop->getLevelScene(), loading_->getLevelScene());
+    ASSERT_NE(shop->getLevelScene(), nullptr);
+    EXPECT_EQ(shop->getLevelScene()->getLevelConfig()->levelIndex, levelIndex);
+    EXPECT_EQ(shop->getUpgrades(), app_->getUpgradeTable((levelIndex - 1) / 11 + 1));
+    EXPECT_EQ(app_->getWorldSceneManager()->getTopScene(), loading_->getLevelScene());
+    loading_ = nullptr;
+    stop();
+  }
 }
 
 }  // namespace

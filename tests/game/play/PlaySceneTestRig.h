@@ -138,7 +138,8 @@ class PlaySceneTest : public ShellTest {
   // Cues a test can count, each with a recording sound of its own.
   static std::vector<std::string> cueNames() {
     return {"GameMusicSetting1", "GameMusicSetting2", "Goal1", "Goal2",           "Goal3",
-            "Checkout",          "BonusSwap",         "Money", "NewClientWindow", "ButtonClick"};
+            "Checkout",          "BonusSwap",         "Money", "NewClientWindow", "ButtonClick",
+            "ShopBought",        "ShopCantBought"};
   }
 
   PlaySceneTest() {
