@@ -498,8 +498,10 @@ constexpr const char* kShopNodes[] = {kShopScene,          kShopMoneyText,      
                                       kShopContinueButton, kShopSkipTutorialButton, kShopMenuButton,
                                       kShopItemsList,      kShopHintNode,           kShopHintTitle,
                                       kShopHintText,       kShopBoughtText};
-// The kinds the shop binds its nodes as: text nodes, a control, the offer list.
+// The shop's own class at the root, and the kinds it binds its nodes as: text nodes, a
+// control, the offer list.
 constexpr PlayKindRow kShopKinds[] = {
+    {kShopScenePath, "", kShopSceneKind},
     {kShopScenePath, kShopMoneyText, kTextNodeKind},
     {kShopScenePath, kShopLevelText, kTextNodeKind},
     {kShopScenePath, kShopContinueButton, "5"},

@@ -205,6 +205,7 @@ inline constexpr char kEllipseSectorKind[] = "1122";
 // offer icons and texts, and its cues.
 inline constexpr char kShopScenePath[] = "scenes/GameShopScene.zscn";
 inline constexpr const char* kShopScenePaths[] = {kShopScenePath};
+inline constexpr char kShopSceneKind[] = "1112";
 inline constexpr char kShopScene[] = "Scene";
 inline constexpr char kShopMoneyText[] = "Scene/Menu/Money/MoneyText";
 inline constexpr char kShopLevelText[] = "Scene/Menu/Money/LevelText";

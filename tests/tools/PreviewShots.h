@@ -105,6 +105,8 @@ inline void dressShop(SceneShotRig& rig, yvo::SceneNode* scene) {
   auto* hovered = yvo::kind_cast<yvo::ControlNode>(list->getElement(1));
   ASSERT_NE(hovered, nullptr);
   hovered->setHovered(true);
+  // The shop hides the hint on a hover it reports; the hint of the offer comes after it.
+  rig.step(100);
   yvo::BaseNode* hint = SceneShotRig::findPath(scene, content::kShopHintNode);
   ASSERT_NE(hint, nullptr);
   hint->startState(nameOf("Hero"), nullptr, -1);

@@ -305,6 +305,9 @@ const BrokenCopy kBrokenCopies[] = {
      "levels/tutorials/MapLevel1.xml:0: tutorial window covers what its step asks for: hint 1 "
      "(Map_Tutorial2) covers its arrow at 400;400"},
     // The shop screen.
+    {"the shop made as a plain scene", "scenes/GameShopScene.zscn",
+     "ClassOverride=\"GGameShopScene\"", "ClassOverride=\"GGameShopScen\"",
+     "scenes/GameShopScene.zscn:0: scene node of another kind: root is of class SceneNode"},
     {"the shop's budget text renamed", "scenes/GameShopScene.zscn", "Value=\"MoneyText\"",
      "Value=\"MoneyTxt\"",
      "scenes/GameShopScene.zscn:0: scene node missing: Scene/Menu/Money/MoneyText"},

@@ -743,7 +743,8 @@ void CContentChecker::checkShellScenes() {
     } else if (kind && !node->isKindOf(std::atoi(row.name))) {
       // The code would leave it unbound, and its part of the screen blank.
       fail(row.file, 0, "scene node of another kind",
-           path + " is of class " + narrow(node->getClassName()) + ", not of kind " + row.name);
+           (path.empty() ? "root" : path) + " is of class " + narrow(node->getClassName()) +
+               ", not of kind " + row.name);
     }
   }
 }
