@@ -1,0 +1,139 @@
+// The shop before level 3 in the real game on a virtual screen, over the real club: reached
+// through a mounted folder whose main menu is the level loading scene, with a player at
+// LevelIndex 3 who earned money in levels 1 and 2. Places and colours come from the built
+// scene files and pictures.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/RealGame.h"
+#include "tests/support/RealGameSteps.h"
+#include "tests/support/SceneLayout.h"
+
+namespace plimova {
+namespace shop_display {
+
+using yvo::testing::colourText;
+using yvo::testing::DesignRect;
+using yvo::testing::RealGame;
+using yvo::testing::SceneLayout;
+using yvo::testing::ScreenColor;
+using yvo::testing::waitUntil;
+
+constexpr int32_t kTolerance = 12;
+constexpr const char* kShopScene = "scenes/GameShopScene.zscn";
+// The faces of the continue button, of a card that can be paid and of the hint's panel.
+constexpr ScreenColor kGreenFace{0x3F, 0xAE, 0x5A};
+constexpr ScreenColor kObjectCard{0xDD, 0xF0, 0xF8};
+constexpr ScreenColor kHoveredCard{0xFF, 0xFF, 0xFF};
+constexpr ScreenColor kPanelFace{0xF6, 0xEB, 0xD9};
+
+// Where the hint's state of the object's name puts the hint's middle (its pivot), from the
+// built scene file; false when the state sets no position.
+bool hintPlace(const std::string& object, float& x, float& y) {
+  std::ifstream in(RealGame::buildFolder() + "/assets/" + kShopScene, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::smatch match;
+  const std::regex state("<State Name=\"" + object +
+                         "\">\\s*<StartAnimator Type=\"SetProps\">\\s*<vector3d Name=\"Position\" "
+                         "Value=\"([-0-9.]+);([-0-9.]+);");
+  if (!std::regex_search(text, match, state)) return false;
+  x = std::stof(match[1].str());
+  y = std::stof(match[2].str());
+  return true;
+}
+
+class GameShopDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(RealGame::buildFolder() + "/plimova"));
+    layout_ = std::make_unique<SceneLayout>(RealGame::buildFolder() + "/assets");
+    game_ = std::make_unique<RealGame>(1024, 768);
+    ASSERT_TRUE(game_->hasScreen());
+    game_->linkContent(true, true);
+    // The extra folder's files win over the content: its main menu is the loading scene.
+    const std::string scenes = game_->workFolder() + "/extra/scenes";
+    std::filesystem::create_directories(scenes);
+    std::filesystem::copy_file(RealGame::buildFolder() + "/assets/scenes/LoadingLevelScene.zscn",
+                               scenes + "/MainMenuScene.zscn");
+    std::filesystem::create_directories(game_->userDataFolder());
+    // Levels 1 and 2 earned 900 together: the bar and the shelf can be paid, not both.
+    std::ofstream(game_->userDataFolder() + "/profile.dat", std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
+           "<Profile Name=\"Tester\" Active=\"true\"><Parameters>"
+           "<bool Name=\"WindowsCursor\" Value=\"true\"/><int Name=\"LevelIndex\" Value=\"3\"/>"
+           "<int Name=\"MaxUnlockedLevelIndex\" Value=\"3\"/>"
+           "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
+           "<string Name=\"Level1Stats\" Value=\"500;0;0\"/>"
+           "<string Name=\"Level2Stats\" Value=\"400;0;0\"/>"
+           "</Parameters></Profile></Profiles>\n";
+    pid_ = game_->launch({"extra"});
+    ASSERT_TRUE(game_->focusGame(20000));
+    shots_ = RealGame::buildFolder() + "/e2e/shop";
+    std::filesystem::create_directories(shots_);
+  }
+  void TearDown() override {
+    if (game_ && pid_ > 0 && game_->waitForExit(pid_, 0) == -1) {
+      game_->kill(pid_, SIGKILL);
+      game_->waitForExit(pid_, 5000);
+    }
+    game_.reset();
+  }
+
+  // The screen's mean over a rectangle of the design area.
+  ScreenColor meanAt(const DesignRect& rect) {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    yvo::testing::toScreenRect(*game_, rect, x, y, w, h);
+    return game_->meanColor(x, y, w, h);
+  }
+  bool shows(const DesignRect& rect, const ScreenColor& colour) {
+    return yvo::testing::closeTo(meanAt(rect), colour, kTolerance);
+  }
+
+  std::unique_ptr<SceneLayout> layout_;
+  std::unique_ptr<RealGame> game_;
+  pid_t pid_ = -1;
+  std::string shots_;
+};
+
+TEST_F(GameShopDisplayTest, OffersStandOverTheClubAndTheHintComesBesideTheHoveredObject) {
+  DesignRect play, list;
+  ASSERT_TRUE(layout_->rectOf(kShopScene, "Scene/Menu/ContinueButton", play));
+  ASSERT_TRUE(layout_->rectOf(kShopScene, "Scene/Menu/ItemsList", list));
+  // The button's face left of its label.
+  const DesignRect playFace{play.x + 8.0f, play.y + play.height / 2.0f - 4.0f, 10.0f, 8.0f};
+  EXPECT_TRUE(waitUntil([&] { return shows(playFace, kGreenFace); }, 30000))
+      << colourText(meanAt(playFace));
+  // The offers' cards have grown in.
+  RealGame::sleepMs(1500);
+  ASSERT_TRUE(game_->saveScreen(shots_ + "/Shop.png"));
+  // The first card, the bar's (recommended, dearest object): its face left of its icon.
+  const DesignRect firstCard{list.x + 9.0f, list.y + 30.0f, 6.0f, 20.0f};
+  EXPECT_TRUE(shows(firstCard, kObjectCard)) << colourText(meanAt(firstCard));
+
+  // The pointer on the first card: it lights up, and the bar's hint comes beside the bar.
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  yvo::testing::toScreenRect(*game_, {list.x + 54.0f, list.y + 40.0f, 1.0f, 1.0f}, x, y, w, h);
+  game_->xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+  EXPECT_TRUE(waitUntil([&] { return shows(firstCard, kHoveredCard); }, 5000))
+      << colourText(meanAt(firstCard));
+  float hintX = 0.0f, hintY = 0.0f;
+  ASSERT_TRUE(hintPlace("WaterBar", hintX, hintY));
+  // Right of its texts, half-way down.
+  const DesignRect hintPanel{hintX + 136.0f, hintY - 4.0f, 8.0f, 8.0f};
+  EXPECT_TRUE(waitUntil([&] { return shows(hintPanel, kPanelFace); }, 5000))
+      << colourText(meanAt(hintPanel));
+  ASSERT_TRUE(game_->saveScreen(shots_ + "/ShopHint.png"));
+  const std::vector<std::string> unexpected = yvo::testing::unexpectedErrors(*game_, {});
+  EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? "" : unexpected.front());
+}
+
+}  // namespace shop_display
+}  // namespace plimova
