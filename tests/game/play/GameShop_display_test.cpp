@@ -29,9 +29,11 @@ using yvo::testing::waitUntil;
 
 constexpr int32_t kTolerance = 12;
 constexpr const char* kShopScene = "scenes/GameShopScene.zscn";
-// The faces of the continue button, of a card that can be paid and of the hint's panel.
+// The faces of the continue button, of the cards that can be paid (an object's, an
+// environment upgrade's, one under the pointer) and of the hint's panel.
 constexpr ScreenColor kGreenFace{0x3F, 0xAE, 0x5A};
 constexpr ScreenColor kObjectCard{0xDD, 0xF0, 0xF8};
+constexpr ScreenColor kEnvironmentCard{0xE9, 0xE0, 0xFA};
 constexpr ScreenColor kHoveredCard{0xFF, 0xFF, 0xFF};
 constexpr ScreenColor kPanelFace{0xF6, 0xEB, 0xD9};
 
@@ -103,7 +105,7 @@ class GameShopDisplayTest : public ::testing::Test {
   std::string shots_;
 };
 
-TEST_F(GameShopDisplayTest, OffersStandOverTheClubAndTheHintComesBesideTheHoveredObject) {
+TEST_F(GameShopDisplayTest, OffersStandOverTheClubTheHintComesBesideTheObjectAndACardIsBought) {
   DesignRect play, list;
   ASSERT_TRUE(layout_->rectOf(kShopScene, "Scene/Menu/ContinueButton", play));
   ASSERT_TRUE(layout_->rectOf(kShopScene, "Scene/Menu/ItemsList", list));
@@ -131,6 +133,19 @@ TEST_F(GameShopDisplayTest, OffersStandOverTheClubAndTheHintComesBesideTheHovere
   EXPECT_TRUE(waitUntil([&] { return shows(hintPanel, kPanelFace); }, 5000))
       << colourText(meanAt(hintPanel));
   ASSERT_TRUE(game_->saveScreen(shots_ + "/ShopHint.png"));
+
+  // Buying the plants (the third card): the bought card rises away and the lights' card slides
+  // into its slot, leaving the fourth slot to the club.
+  const DesignRect fourthCard{list.x + 3 * 108.0f + 9.0f, list.y + 30.0f, 6.0f, 20.0f};
+  EXPECT_TRUE(shows(fourthCard, kEnvironmentCard)) << colourText(meanAt(fourthCard));
+  yvo::testing::toScreenRect(*game_, {list.x + 2 * 108.0f + 54.0f, list.y + 40.0f, 1.0f, 1.0f}, x,
+                             y, w, h);
+  game_->click(x, y);
+  RealGame::sleepMs(250);
+  ASSERT_TRUE(game_->saveScreen(shots_ + "/ShopBuying.png"));
+  EXPECT_TRUE(waitUntil([&] { return !shows(fourthCard, kEnvironmentCard); }, 5000))
+      << colourText(meanAt(fourthCard));
+  ASSERT_TRUE(game_->saveScreen(shots_ + "/ShopBought.png"));
   const std::vector<std::string> unexpected = yvo::testing::unexpectedErrors(*game_, {});
   EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? "" : unexpected.front());
 }
