@@ -295,6 +295,9 @@ void CContentChecker::checkConfigTemplates(const content::ContractRow& row, Base
     for (uint32_t i = 0; locations && i < locations->getChildCount(); ++i) {
       auto* location = kind_cast<GLocationNode>(locations->getChild(i));
       if (!location) continue;
+      // A hidden place without a template is one the club starts without; what the shop
+      // sells for it is checked with the upgrades.
+      if (location->getTemplateName() == -1 && !location->isVisible()) continue;
       const std::string what = "location " + nameText(location->getName());
       requireTemplateState(row.file, setting, location->getTemplateName(), "", what);
       if (!objects_->findLocation(location->getTemplateName()))
