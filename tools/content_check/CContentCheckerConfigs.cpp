@@ -111,6 +111,7 @@ void CContentChecker::checkConfigurations() {
     reader->release();
     if (upgrades->getLevels().size() == 0)
       fail(path, 0, "configuration unreadable", "no upgrade level read");
+    upgrades_[path] = upgrades;
   }
   for (const auto& row : content::contractRows()) checkConfigRow(row);
 }
