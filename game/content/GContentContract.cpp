@@ -493,6 +493,33 @@ void addResultRows(std::vector<ContractRow>& rows) {
         {RowKind::DictionaryKey, kDictionaryPath, "", numbered("LevelCompleted_Fail", i)});
 }
 
+// Level-side shop.
+constexpr const char* kShopGroups[] = {"Locations", "Staff", "Env"};
+
+void addLevelShopRows(std::vector<ContractRow>& rows) {
+  for (const char* file : {kUpgradesPath, kUpgradesEasyPath})
+    for (const char* group : kShopGroups) rows.push_back({RowKind::ShopTypes, file, group, ""});
+  rows.push_back({RowKind::LocationState, kLevelScenePath, "", kStateHideBought});
+  // The shop copies the first location's overlay animations to the others.
+  rows.push_back({RowKind::LocationState, kLevelScenePath, "first", kStateShopAppear});
+  rows.push_back({RowKind::LocationState, kLevelScenePath, "first", kStateShopDisappear});
+  for (int32_t n = 1; n <= kEnvLineCount; ++n)
+    rows.push_back(
+        {RowKind::BackgroundState, kLevelScenePath, "", numbered(kEnvLinePrefix, n, kBackSuffix)});
+  rows.push_back({RowKind::Template, kSettingTemplatesPath, "", kMoneyEffectShop});
+  rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, kMoneyEffectShop, "Holder/Text"});
+  rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, kMoneyEffectShop, "Holder/Money"});
+  rows.push_back(
+      {RowKind::TemplateState, kSettingTemplatesPath, kMoneyEffectShop, kStateSelfDestruct});
+  rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, kMoneyEffectShop,
+                  childState(kEffectHolder, kStateSelfDestruct)});
+  for (const char* sway : kMoneyEffectSways) {
+    const std::string path = std::string(kEffectHolder) + ":" + kStateSelfDestruct;
+    rows.push_back({RowKind::TemplateAction, kSettingTemplatesPath, kMoneyEffectShop,
+                    childState(path.c_str(), sway)});
+  }
+}
+
 // The shop screen.
 constexpr const char* kShopNodes[] = {kShopScene,          kShopMoneyText,          kShopLevelText,
                                       kShopContinueButton, kShopSkipTutorialButton, kShopMenuButton,
@@ -603,6 +630,7 @@ std::vector<ContractRow> buildRows() {
   for (const char* k : kShellKeys) rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
   addPlayRows(rows);
   addResultRows(rows);
+  addLevelShopRows(rows);
   addShopRows(rows);
   return rows;
 }

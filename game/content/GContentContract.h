@@ -200,6 +200,20 @@ inline constexpr char kTextNodeKind[] = "2";
 inline constexpr char kSpriteNodeKind[] = "3";
 inline constexpr char kEllipseSectorKind[] = "1122";
 
+// Level-side shop: what the shop looks up in the level scene and the setting's templates.
+inline constexpr char kBackground[] = "Bg";
+inline constexpr char kMoneyEffectShop[] = "MoneyEffectShop";
+inline constexpr char kEffectHolder[] = "Holder";
+// The Holder's "SelfDestruct" actions the shop stops, so the price rises straight.
+inline constexpr const char* kMoneyEffectSways[] = {"Left", "Right"};
+inline constexpr char kStateHideBought[] = "HideBought";
+// "Bg" plays an environment Type's state, then the state of the Type and one of these.
+inline constexpr const char* kEnvStateSuffixes[] = {"Show", "Hide", "HideBought"};
+// The environment lines "Up1" to "Up6"; "Bg" goes to a line's name + kBackSuffix.
+inline constexpr char kEnvLinePrefix[] = "Up";
+inline constexpr int32_t kEnvLineCount = 6;
+inline constexpr char kBackSuffix[] = "Back";
+
 // The shop screen: its scene, the nodes it binds there (direct children at every step), the
 // hint's states, the offer list's parts and the four offer looks of the UI collection, the
 // offer icons and texts, and its cues.
@@ -277,6 +291,18 @@ enum class RowKind : int32_t {
   // a state the code runs on a character template's parts (its direct children, as a node's
   // setState does): file, owner template, state
   PartState,
+  // Level-side shop:
+  // every Type an upgrades file sells in a group ("Locations", "Staff" or "Env") has what the
+  // shop installs: a location configuration and its template with the location's parts, a
+  // staff configuration, or a decor under "Bg" with the Type's states: file, group, ""
+  ShopTypes,
+  // a state every location of the level scene's LocationsNode holds itself (owner "") or the
+  // first one does (owner "first"): file, owner, state
+  LocationState,
+  // a state that "Bg" plays on its children, held by one of them: file, "", state
+  BackgroundState,
+  // a named main action of a template's or its child's state: file, owner, "path:state:action"
+  TemplateAction,
   // every Type the shop can sell from an upgrades file has its icon in the folder, by the
   // setting's number: file is the upgrades file, owner the folder, name the setting's number
   ShopIcon,

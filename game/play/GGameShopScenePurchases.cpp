@@ -99,6 +99,8 @@ bool GGameShopScene::buyLocation(GLocationNode* location) {
   upgrades_->setCurrentStep(location->getName(), step->type);
   money_ -= step->price;
   location->setTemplateName(config->name);
+  // A place bought without a preview (a new pad) was hidden until now.
+  location->setVisible(true);
   location->setColor(0);
   location->setLocationConfig(config);
   location->setLevelScene(level);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -160,6 +161,17 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
   const std::vector<std::string>& w = step.words;
   const std::string& verb = step.verb;
   auto known = [this](const std::string& name) { return points_.count(name) != 0; };
+  if (verb == "seed") {
+    if (w.size() != 4 || (w[1] != "int" && w[1] != "bool" && w[1] != "string"))
+      return error = "seed PLAYER int|bool|string NAME VALUE", false;
+    auto player = std::find_if(seeds_.begin(), seeds_.end(),
+                               [&w](const std::pair<std::string, std::string>& seed) {
+                                 return seed.first == w[0];
+                               });
+    if (player == seeds_.end()) player = seeds_.insert(seeds_.end(), {w[0], ""});
+    player->second += "<" + w[1] + " Name=\"" + w[2] + "\" Value=\"" + w[3] + "\"/>";
+    return true;
+  }
   if (verb == "point") {
     if (w.size() != 3 && w.size() != 4) return error = "point NAME SCENE NODEPATH [PICTURE]", false;
     return place(layout, w, 1, points_[w[0]].rect, error);
@@ -302,6 +314,25 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
   return true;
 }
 
+std::string EndToEndScript::seededPlayers() const {
+  if (seeds_.empty()) return "";
+  std::string text = "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>";
+  for (size_t i = 0; i < seeds_.size(); ++i) {
+    text += "<Profile Name=\"" + seeds_[i].first + "\"" + (i == 0 ? " Active=\"true\"" : "") +
+            "><Parameters>" + seeds_[i].second + "</Parameters></Profile>";
+  }
+  return text + "</Profiles>\n";
+}
+
+bool EndToEndScript::writeSeededPlayers(const std::string& userDataFolder) const {
+  if (seeds_.empty()) return true;
+  std::error_code failed;
+  std::filesystem::create_directories(userDataFolder, failed);
+  std::ofstream out(userDataFolder + "/profile.dat", std::ios::binary);
+  out << seededPlayers();
+  return static_cast<bool>(out);
+}
+
 bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::string& error) {
   std::ifstream in(path);
   if (!in) {
@@ -310,7 +341,7 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::str
   }
   static const std::set<std::string> kDefinitions = {
       "point", "inside", "span", "part", "shift", "paths", "look", "dim", "tint",
-      "wish",  "client", "seat", "helped", "money"};
+      "wish",  "client", "seat", "helped", "money", "seed"};
   // Steps: the number of words, and which of them name a point that must have a look.
   struct Shape {
     size_t words;

@@ -34,6 +34,10 @@
 //   helped WISH                        a client waiting at a place for this wish is clicked
 //                                      (the heroine helps with it)
 //   money POINT                        the HUD's money text
+// The players' file the game starts from (written into the fresh data folder before the
+// launch; the first player named is the active one):
+//   seed PLAYER KIND NAME VALUE        the parameter NAME of player PLAYER, of KIND int, bool
+//                                      or string
 // Steps:
 //   wait NAME MS                       until the point's key pixels show, at most MS
 //   gone NAME MS                       until they no longer show, at most MS
@@ -114,6 +118,11 @@ class EndToEndScript {
   const std::vector<Step>& steps() const { return steps_; }
   const std::map<std::string, Point>& points() const { return points_; }
   const std::vector<std::string>& screenshots() const { return screenshots_; }
+  // The players' file of the seeds, "" without any.
+  std::string seededPlayers() const;
+  // Writes it as the data folder's "profile.dat"; nothing without seeds. False when the file
+  // cannot be written.
+  bool writeSeededPlayers(const std::string& userDataFolder) const;
   // The widths the intro's bar was seen at, in order.
   const std::vector<int32_t>& barWidths() const { return barWidths_; }
   // The player that served the club, and the loudnesses measured, by name.
@@ -155,6 +164,8 @@ class EndToEndScript {
   std::vector<Step> steps_;
   std::map<std::string, Point> points_;
   std::vector<std::string> screenshots_;
+  // Players in the order first named, and their parameters as written in the file.
+  std::vector<std::pair<std::string, std::string>> seeds_;
   std::vector<int32_t> barWidths_;
   // Screens taken, written once the run is over: encoding takes longer than a card shows.
   std::vector<std::vector<ScreenColor>> taken_;

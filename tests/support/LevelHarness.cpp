@@ -196,6 +196,7 @@ struct LevelHarness::Impl {
       RefPointer<LevelsConfiguration>::adopt(new LevelsConfiguration());
   RefPointer<UpgradesConfiguration> upgrades =
       RefPointer<UpgradesConfiguration>::adopt(new UpgradesConfiguration());
+  bool haveUpgrades = false;
   LevelConfig* config = nullptr;
   PlaySceneRecorder recorder;
   RefPointer<ControlNode> playScene;
@@ -341,11 +342,12 @@ bool LevelHarness::start(int32_t levelIndex) {
   const std::string setting =
       std::string(content::kSettingFolderPrefix) + std::to_string(d.config->settingIndex) + "/";
   const std::string upgradesFile = easy_ ? "UpgradesEasy.xml" : "Upgrades.xml";
-  const bool haveUpgrades = d.readXml(setting + upgradesFile, [&](IXmlStreamReader& r) {
+  d.haveUpgrades = d.readXml(setting + upgradesFile, [&](IXmlStreamReader& r) {
     d.upgrades->load(r);
     return true;
   });
   const std::string owned = "Level" + std::to_string(levelIndex);
+  const bool haveUpgrades = d.haveUpgrades;
   if (haveUpgrades) d.upgrades->loadOwned(levelIndex, String(owned.c_str()));
 
   // The setting: atlases, templates and the level scene with its walk grid.
@@ -479,6 +481,10 @@ SceneManager* LevelHarness::getWorldManager() const {
 
 GGameLevelScene* LevelHarness::getLevel() const {
   return impl_->level.get();
+}
+
+UpgradesConfiguration* LevelHarness::getUpgrades() const {
+  return impl_->haveUpgrades ? impl_->upgrades.get() : nullptr;
 }
 
 int32_t LevelHarness::countEvents(int32_t typeId) const {

@@ -15,6 +15,7 @@ namespace plimova {
 
 class GGameLevelScene;
 class GTutorialController;
+class UpgradesConfiguration;
 
 namespace testing {
 
@@ -85,6 +86,8 @@ class LevelHarness {
   bool drawFrame(yvo::IVideoDriver* driver);
 
   GGameLevelScene* getLevel() const;
+  // The setting's upgrades as the level was dressed with them; null without an upgrades file.
+  UpgradesConfiguration* getUpgrades() const;
   yvo::SceneManager* getWorldManager() const;
   const std::string& getError() const { return error_; }
   uint32_t getTime() const { return time_; }

@@ -128,11 +128,11 @@ const BrokenCopy kBrokenCopies[] = {
     {"an atlas rectangle outside its sheet", "atlases/Locations.xml", "</AtlasTextureCollection>",
      "\t<t n=\"UI_Far\" i=\"0\" r=\"600;0;9000;20\" b=\"0;0\" "
      "a=\"0;0\"/>\r\n</AtlasTextureCollection>",
-     "atlases/Locations.xml:16: atlas rectangle outside its sheet: UI_Far"},
+     "atlases/Locations.xml:27: atlas rectangle outside its sheet: UI_Far"},
     {"an atlas name used twice", "atlases/Locations.xml", "</AtlasTextureCollection>",
      "\t<t n=\"Ch_Shadow\" i=\"0\" r=\"0;0;10;10\" b=\"0;0\" "
      "a=\"0;0\"/>\r\n</AtlasTextureCollection>",
-     "atlases/Locations.xml:16: atlas name used twice: Ch_Shadow"},
+     "atlases/Locations.xml:27: atlas name used twice: Ch_Shadow"},
     {"a level without EffectsHolder", "levels/setting1/Level.zscn", "Value=\"EffectsHolder\"",
      "Value=\"Effects\"", "levels/setting1/Level.zscn:0: level without EffectsHolder"},
     {"SetProps among the main actions of an awaited state",
@@ -304,6 +304,49 @@ const BrokenCopy kBrokenCopies[] = {
      "Position=\"289.000000;652.000000", "Position=\"400.000000;400.000000",
      "levels/tutorials/MapLevel1.xml:0: tutorial window covers what its step asks for: hint 1 "
      "(Map_Tutorial2) covers its arrow at 400;400"},
+    // Level-side shop: what a purchase installs and what the shop plays on the level.
+    {"a bar model the shop sells without its configuration", "levels/common/LocationConfigs.xml",
+     "<Name Value=\"WaterBar2\"/>", "<Name Value=\"WaterBar9\"/>",
+     "levels/common/LocationConfigs.xml:0: configuration record missing: Location WaterBar2 (sold "
+     "as WaterBar at level 3 of levels/setting1/Upgrades.xml)"},
+    {"a shelf model the shop sells without its look", "levels/setting1/TemplateCollection.zscn",
+     "<string Name=\"Name\" Value=\"TowelShelf3\"/>",
+     "<string Name=\"Name\" Value=\"TowelShelf9\"/>",
+     "levels/setting1/TemplateCollection.zscn:0: template missing: TowelShelf3"},
+    {"a sold bar model without a state of the first bar's",
+     "levels/setting1/TemplateCollection.zscn",
+     "Value=\"WaterBar2\"/>\r\n\t\t\t<vector3d Name=\"Bounds\" "
+     "Value=\"112.000000;124.000000;0.000000\"/>\r\n\t\t</Properties>\r\n\t\t<States>"
+     "\r\n\t\t\t<State Name=\"Normal\">",
+     "Value=\"WaterBar2\"/>\r\n\t\t\t<vector3d Name=\"Bounds\" "
+     "Value=\"112.000000;124.000000;0.000000\"/>\r\n\t\t</Properties>\r\n\t\t<States>"
+     "\r\n\t\t\t<State Name=\"Normal2\">",
+     "levels/setting1/TemplateCollection.zscn:0: template state missing: WaterBar2:Normal (sold as "
+     "WaterBar"},
+    {"Velna's best trainers without a configuration", "levels/common/StaffConfigs.xml",
+     "<Name Value=\"Hero3\"/>", "<Name Value=\"Hero4\"/>",
+     "levels/common/StaffConfigs.xml:0: configuration record missing: Staff Hero3"},
+    {"a studio upgrade whose decor has no preview", "levels/setting1/Level.zscn",
+     "<State Name=\"MirrorsShow\">\r\n\t\t\t\t\t<StartAnimator Type=\"SetProps\">",
+     "<State Name=\"MirrorShow\">\r\n\t\t\t\t\t<StartAnimator Type=\"SetProps\">",
+     "levels/setting1/Level.zscn:0: background state missing: Bg:MirrorsShow (sold as Up3"},
+    {"an environment line without its way back", "levels/setting1/Level.zscn",
+     "<State Name=\"Up5Back\">\r\n\t\t\t\t\t<StartAnimator Type=\"SetProps\">",
+     "<State Name=\"Up5Bak\">\r\n\t\t\t\t\t<StartAnimator Type=\"SetProps\">",
+     "levels/setting1/Level.zscn:0: background state missing: Bg:Up5Back"},
+    {"a location without the purchase's flourish", "levels/setting1/Level.zscn",
+     "<State Name=\"HideBought\">", "<State Name=\"HideBougth\">",
+     "levels/setting1/Level.zscn:0: location state missing: DancePad1:HideBought"},
+    {"the first location without the shop's appearance", "levels/setting1/Level.zscn",
+     "<State Name=\"ShopDisappear\">", "<State Name=\"ShopDisappears\">",
+     "levels/setting1/Level.zscn:0: location state missing: DancePad1:ShopDisappear"},
+    {"the shop's price effect missing", "levels/setting1/TemplateCollection.zscn",
+     "Value=\"MoneyEffectShop\"", "Value=\"MoneyEffectStore\"",
+     "levels/setting1/TemplateCollection.zscn:0: template missing: MoneyEffectShop"},
+    {"the shop's price effect without its left sway", "levels/setting1/TemplateCollection.zscn",
+     "<Animator Type=\"KeyFrame\" Name=\"Left\">", "<Animator Type=\"KeyFrame\" Name=\"Leftward\">",
+     "levels/setting1/TemplateCollection.zscn:0: template action missing: "
+     "MoneyEffectShop:Holder:SelfDestruct:Left"},
     // The shop screen.
     {"the shop made as a plain scene", "scenes/GameShopScene.zscn",
      "ClassOverride=\"GGameShopScene\"", "ClassOverride=\"GGameShopScen\"",

@@ -127,5 +127,26 @@ TEST_F(EndToEndScriptParsing, NamesTheFirstProblemWithItsLine) {
   }
 }
 
+TEST_F(EndToEndScriptParsing, SeedsWriteThePlayersFileTheGameStartsFrom) {
+  std::string error;
+  ASSERT_TRUE(load("seed Ann int LevelIndex 3\n"
+                   "seed Bo bool ShowTutorialOn true\n"
+                   "seed Ann string Level1Stats 1500;60000;10\n",
+                   error))
+      << error;
+  EXPECT_EQ(script_.seededPlayers(),
+            "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
+            "<Profile Name=\"Ann\" Active=\"true\"><Parameters>"
+            "<int Name=\"LevelIndex\" Value=\"3\"/>"
+            "<string Name=\"Level1Stats\" Value=\"1500;60000;10\"/></Parameters></Profile>"
+            "<Profile Name=\"Bo\"><Parameters><bool Name=\"ShowTutorialOn\" Value=\"true\"/>"
+            "</Parameters></Profile></Profiles>\n");
+  EXPECT_FALSE(load("seed Ann float Speed 2\n", error));
+  EXPECT_EQ(error, "line 1: seed PLAYER int|bool|string NAME VALUE");
+  // No seeds, no file: the game starts from a fresh data folder.
+  ASSERT_TRUE(load(kMap, error)) << error;
+  EXPECT_EQ(script_.seededPlayers(), "");
+}
+
 }  // namespace end_to_end_script
 }  // namespace plimova

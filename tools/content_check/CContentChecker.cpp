@@ -812,6 +812,12 @@ void CContentChecker::checkContract(BaseNode* level, BaseNode* setting, BaseNode
       case RowKind::PartState:
         checkPartState(row, settingCollection);
         break;
+      case RowKind::ShopTypes:
+      case RowKind::LocationState:
+      case RowKind::BackgroundState:
+      case RowKind::TemplateAction:
+        checkLevelShopRow(row, level, settingCollection);
+        break;
       default:
         break;
     }

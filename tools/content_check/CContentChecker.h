@@ -25,6 +25,7 @@ namespace plimova {
 class GGameLevelScene;
 class LevelsConfiguration;
 class ObjectConfigurations;
+class UpgradesConfiguration;
 namespace content {
 struct ContractRow;
 }
@@ -98,6 +99,14 @@ class CContentChecker {
   // The template and its state, reported as missing against the row's file otherwise.
   void requireTemplateState(const std::string& file, yvo::BaseNode* setting, int32_t templateName,
                             const std::string& state, const std::string& why);
+  // Level-side shop: what a purchase installs and what the shop plays on the level.
+  void checkLevelShopRow(const content::ContractRow& row, yvo::BaseNode* level,
+                         yvo::TemplateCollectionNode* setting);
+  void checkShopTypes(const content::ContractRow& row, yvo::BaseNode* level,
+                      yvo::TemplateCollectionNode* setting);
+  // A state "Bg" is set to, reported as missing against the file otherwise.
+  void requireBackgroundState(const std::string& file, yvo::BaseNode* level,
+                              const std::string& state, const std::string& why);
   // Every level has some resource whose money its clients pay at the checkout.
   void checkLevelsPay();
   LevelsConfiguration* levelsOf(const std::string& path) const;
@@ -120,6 +129,7 @@ class CContentChecker {
   std::set<std::string> included_;
   yvo::RefPointer<ObjectConfigurations> objects_;
   std::map<std::string, yvo::RefPointer<LevelsConfiguration>> levels_;
+  std::map<std::string, yvo::RefPointer<UpgradesConfiguration>> upgrades_;
 };
 
 }  // namespace plimova

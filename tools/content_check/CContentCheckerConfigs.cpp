@@ -111,6 +111,7 @@ void CContentChecker::checkConfigurations() {
     reader->release();
     if (upgrades->getLevels().size() == 0)
       fail(path, 0, "configuration unreadable", "no upgrade level read");
+    upgrades_[path] = upgrades;
   }
   for (const auto& row : content::contractRows()) checkConfigRow(row);
 }
@@ -295,6 +296,9 @@ void CContentChecker::checkConfigTemplates(const content::ContractRow& row, Base
     for (uint32_t i = 0; locations && i < locations->getChildCount(); ++i) {
       auto* location = kind_cast<GLocationNode>(locations->getChild(i));
       if (!location) continue;
+      // A hidden place without a template is one the club starts without; what the shop
+      // sells for it is checked with the upgrades.
+      if (location->getTemplateName() == -1 && !location->isVisible()) continue;
       const std::string what = "location " + nameText(location->getName());
       requireTemplateState(row.file, setting, location->getTemplateName(), "", what);
       if (!objects_->findLocation(location->getTemplateName()))

@@ -1,23 +1,18 @@
-#include <set>
 #include <string>
 
-#include "engine/device/files/CFilesManager.h"
-#include "engine/device/files/IXmlStreamReader.h"
-#include "engine/device/profiles/CDictionary.h"
-#include "engine/foundation/CPropertyBag.h"
-#include "engine/foundation/CPropertyDataVector.h"
-#include "engine/foundation/NameRegistry.h"
+#include "engine/scene/Base.h"
 #include "engine/scene/BaseNode.h"
-#include "engine/scene/KeyFrame.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/content/GContentContract.h"
+#include "game/level/GLocationNode.h"
+#include "game/level/ObjectConfigurations.h"
 #include "game/level/UpgradesConfiguration.h"
 #include "tools/content_check/CContentChecker.h"
 #include "tools/content_check/CheckingText.h"
 
-// The shop screen's rules: every Type an upgrades file can put on sale has its icon and its
-// two texts, and the list element's slides end where the element stands.
+// The level-side shop rules: what a purchase installs exists, and the level scene and the
+// setting's templates hold the states and effects the shop plays on them.
 
 namespace plimova {
 
@@ -26,89 +21,146 @@ using namespace checking;
 
 namespace {
 
-// The steps of the file the shop can offer: those with a Type and a price. Free steps are
-// given with their level and never offered. Calls back with the Type and whether the step is
-// an environment one.
-template <typename Visit>
-void forEachSoldStep(const UpgradesConfiguration& upgrades, Visit visit) {
-  const auto& levels = upgrades.getLevels();
-  for (uint32_t l = 0; l < levels.size(); ++l) {
-    const UpgradeLevel& level = levels[l];
-    for (const auto* group : {&level.staff, &level.locations, &level.env}) {
-      for (uint32_t i = 0; i < group->size(); ++i) {
-        const UpgradeStep* step = (*group)[i].get();
-        if (step && step->type != -1 && step->price > 0)
-          visit(nameText(step->type), group == &level.env);
-      }
-    }
+// "a/b" among direct children, one level at a time; the empty path is the node itself.
+BaseNode* nodeAt(BaseNode* from, const std::string& path) {
+  size_t at = 0;
+  while (from && !path.empty() && at <= path.size()) {
+    const size_t slash = path.find('/', at);
+    from = from->findChildByName(nameId(path.substr(at, slash - at).c_str()), 1);
+    if (slash == std::string::npos) break;
+    at = slash + 1;
   }
+  return from;
+}
+
+// Whether a template holds a part a template row asks for: a child path, or "path:state".
+bool holdsPart(BaseNode* owner, const content::ContractRow& row) {
+  const std::string name = row.name;
+  if (row.kind == content::RowKind::TemplateChild) return nodeAt(owner, name) != nullptr;
+  const size_t colon = name.find(':');
+  BaseNode* node = colon == std::string::npos ? owner : nodeAt(owner, name.substr(0, colon));
+  const std::string state = colon == std::string::npos ? name : name.substr(colon + 1);
+  return node && node->getState(nameId(state.c_str()));
+}
+
+const Array<RefPointer<UpgradeStep>>& groupSteps(const UpgradeLevel& level,
+                                                 const std::string& group) {
+  if (group == "Locations") return level.locations;
+  if (group == "Staff") return level.staff;
+  return level.env;
+}
+
+// The first Type of a line: the model the club is given or first sold.
+int32_t firstTypeOf(const UpgradesConfiguration& upgrades, int32_t line) {
+  for (const UpgradeLevel& level : upgrades.getLevels())
+    for (const auto& step : level.locations)
+      if (step->name == line && step->type != -1) return step->type;
+  return -1;
 }
 
 }  // namespace
 
-std::string CContentChecker::shopIconPath(const std::string& folder, const std::string& type,
-                                          bool environment, const std::string& setting) {
-  if (environment) return folder + "S" + setting + type + ".png";
-  if (type == content::kShopPadType) return folder + type + "_s" + setting + ".png";
-  return folder + type + ".png";
-}
-
-void CContentChecker::checkShopOffers() {
+void CContentChecker::checkLevelShopRow(const content::ContractRow& row, BaseNode* level,
+                                        TemplateCollectionNode* setting) {
   using content::RowKind;
-  auto dictionary = RefPointer<CDictionary>::adopt(new CDictionary());
-  if (IXmlStreamReader* reader = openXml(content::kDictionaryPath)) {
-    dictionary->load(reader);
-    reader->release();
-  }
-  for (const auto& row : content::contractRows()) {
-    if (row.kind != RowKind::ShopIcon && row.kind != RowKind::ShopTexts) continue;
-    IXmlStreamReader* reader = openXml(row.file);
-    if (!reader) continue;  // named by the file rows
-    auto upgrades = RefPointer<UpgradesConfiguration>::adopt(new UpgradesConfiguration());
-    upgrades->load(*reader);
-    reader->release();
-    std::set<std::string> reported;
-    forEachSoldStep(*upgrades, [&](const std::string& type, bool environment) {
-      if (!reported.insert(type).second) return;
-      if (row.kind == RowKind::ShopIcon) {
-        const std::string icon = shopIconPath(row.owner, type, environment, row.name);
-        if (!exists(icon)) fail(row.file, 0, "shop icon missing", type + " (" + icon + ")");
-        return;
+  switch (row.kind) {
+    case RowKind::ShopTypes:
+      return checkShopTypes(row, level, setting);
+    case RowKind::LocationState: {
+      BaseNode* locations =
+          level ? level->findChildByName(nameId(content::kLocationsNode), 1) : nullptr;
+      const bool firstOnly = std::string(row.owner) == "first";
+      for (uint32_t i = 0; locations && i < locations->getChildCount(); ++i) {
+        auto* location = kind_cast<GLocationNode>(locations->getChild(i));
+        if (!location) continue;
+        // The location's own state, not its service state of the same getter name.
+        if (!static_cast<BaseNode*>(location)->getState(nameId(row.name)))
+          fail(row.file, 0, "location state missing",
+               nameText(location->getName()) + ":" + row.name);
+        if (firstOnly) break;
       }
-      for (const std::string& key : {type, type + row.name}) {
-        if (dictionary->getText(String(key.c_str())) == wide("%" + key + "%"))
-          fail(row.file, 0, "shop text missing", type + " has no dictionary entry " + key);
-      }
-    });
+      return;
+    }
+    case RowKind::BackgroundState:
+      return requireBackgroundState(row.file, level, row.name, "");
+    case RowKind::TemplateAction: {
+      // "path:state:action"
+      const std::string name = row.name;
+      const size_t second = name.rfind(':');
+      const size_t first = name.rfind(':', second - 1);
+      BaseNode* owner = setting ? setting->findTemplate(nameId(row.owner)) : nullptr;
+      if (!owner) return;  // the template row names it
+      BaseNode* node = nodeAt(owner, name.substr(0, first));
+      NodeState* state =
+          node ? node->getState(nameId(name.substr(first + 1, second - first - 1).c_str()))
+               : nullptr;
+      if (!state || !state->findAction(nameId(name.substr(second + 1).c_str())))
+        fail(row.file, 0, "template action missing", std::string(row.owner) + ":" + name);
+      return;
+    }
+    default:
+      return;
   }
 }
 
-void CContentChecker::checkShopSlides(TemplateCollectionNode* ui) {
-  if (!ui) return;
-  BaseNode* list = ui->findTemplate(nameId(content::kShopListTemplate));
-  BaseNode* element = list ? list->findChildByName(nameId("Element"), 1) : nullptr;
-  if (!element) return;  // named by the scene rows
-  for (const char* name : {"SlideL", "SlideR"}) {
-    NodeState* state = element->getState(nameId(name));
-    if (!state) continue;  // named by the state rows
-    auto* frames = state->getActionCount() ? kind_cast<KeyFrame>(state->getAction(0)) : nullptr;
-    const int32_t entry = frames && frames->getBag() ? frames->getBag()->indexOf("Position") : -1;
-    const CPropertyDataVector3d* last = nullptr;
-    if (entry >= 0 && frames->getFrameCount() > 0) {
-      const KeyFrame::Frame& end = frames->getFrame(frames->getFrameCount() - 1);
-      if (static_cast<uint32_t>(entry) < end.values.size())
-        last = kind_cast<CPropertyDataVector3d>(end.values[entry].get());
-    }
-    // The shop adds the element's place to each value: any other first action, or an end
-    // beside (0, 0, 0), leaves the slid offers out of their slots.
-    if (!last) {
-      fail(content::kUiTemplatesPath, 0, "shop slide without key frames",
-           std::string(content::kShopListElement) + ":" + name +
-               " does not start with a KeyFrame of Position values");
-    } else if (last->getValue().x != 0.0f || last->getValue().y != 0.0f ||
-               last->getValue().z != 0.0f) {
-      fail(content::kUiTemplatesPath, 0, "shop slide ends beside its slot",
-           std::string(content::kShopListElement) + ":" + name);
+// "Bg" is set to a state, which plays on its children: one of them must hold it.
+void CContentChecker::requireBackgroundState(const std::string& file, BaseNode* level,
+                                             const std::string& state, const std::string& why) {
+  BaseNode* background = level ? level->findChildByName(nameId(content::kBackground), 1) : nullptr;
+  if (!background) return;  // the level node row names it
+  for (uint32_t i = 0; i < background->getChildCount(); ++i)
+    if (background->getChild(i)->getState(nameId(state.c_str()))) return;
+  fail(file, 0, "background state missing",
+       std::string(content::kBackground) + ":" + state + (why.empty() ? "" : " (" + why + ")"));
+}
+
+void CContentChecker::checkShopTypes(const content::ContractRow& row, BaseNode* level,
+                                     TemplateCollectionNode* setting) {
+  const auto found = upgrades_.find(row.file);
+  if (found == upgrades_.end()) return;  // the file row names it
+  const UpgradesConfiguration& upgrades = *found->second;
+  const std::string group = row.owner;
+  for (const UpgradeLevel& stepLevel : upgrades.getLevels()) {
+    for (const auto& step : groupSteps(stepLevel, group)) {
+      if (step->type == -1) continue;  // a base step installs nothing
+      const std::string type = nameText(step->type);
+      const std::string what = "sold as " + nameText(step->name) + " at level " +
+                               std::to_string(stepLevel.index) + " of " + row.file;
+      if (group == "Staff") {
+        if (!objects_->findStaff(step->type))
+          fail(content::kObjectConfigurationFiles[2], 0, "configuration record missing",
+               "Staff " + type + " (" + what + ")");
+      } else if (group == "Env") {
+        requireBackgroundState(content::kLevelScenePath, level, type, what);
+        for (const char* suffix : content::kEnvStateSuffixes)
+          requireBackgroundState(content::kLevelScenePath, level, type + suffix, what);
+      } else {
+        if (!objects_->findLocation(step->type))
+          fail(content::kObjectConfigurationFiles[1], 0, "configuration record missing",
+               "Location " + type + " (" + what + ")");
+        BaseNode* look = setting ? setting->findTemplate(step->type) : nullptr;
+        if (!look) {
+          if (setting)
+            fail(content::kSettingTemplatesPath, 0, "template missing", type + " (" + what + ")");
+          continue;
+        }
+        // A bought model takes the place of the first: it needs every part the game looks up
+        // in that one.
+        const int32_t model = firstTypeOf(upgrades, step->name);
+        if (model == -1 || model == step->type) continue;
+        for (const content::ContractRow& part : content::contractRows()) {
+          if ((part.kind != content::RowKind::TemplateChild &&
+               part.kind != content::RowKind::TemplateState) ||
+              std::string(part.owner) != nameText(model))
+            continue;
+          if (!holdsPart(look, part))
+            fail(content::kSettingTemplatesPath, 0,
+                 part.kind == content::RowKind::TemplateChild ? "template child missing"
+                                                              : "template state missing",
+                 type + (part.kind == content::RowKind::TemplateChild ? "/" : ":") + part.name +
+                     " (" + what + ", as " + nameText(model) + " has)");
+        }
+      }
     }
   }
 }

@@ -122,8 +122,10 @@ TEST_F(GGameShopScenePurchasesTest, ARequiredStepRefreshesEveryObjectsLook) {
   const yvo::Color white(0xFFFFFFFFu);
   const yvo::Color dim(0xFF888888u);
   location("Bar")->setTintColor(white);
+  ASSERT_FALSE(location("DancePad2")->isVisible()) << "not owned yet";
   EXPECT_TRUE(buy("DancePad1"));
   EXPECT_EQ(owned("DancePad2"), "DancePad1");
+  EXPECT_TRUE(location("DancePad2")->isVisible()) << "bought without a preview, it shows";
   EXPECT_EQ(location("Bar")->getTintColor(), dim);
   // Two pads now: they stand on the middle of the row.
   EXPECT_EQ(location("DancePad1")->getPosition().x, 420.0f);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/NameRegistry.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GHeroNode.h"
@@ -132,7 +133,15 @@ TEST(LevelPlay, TheFirstLevelIsSetUpForItsDay) {
   ASSERT_NE(level->getHero(), nullptr);
   EXPECT_EQ(level->getHero()->getPosition().x, level->getHeroPlace()->getPosition().x);
   EXPECT_EQ(level->getQueuePlaces().size(), 4u);
-  EXPECT_EQ(level->getLocations().size(), 5u);
+  // Five places the club owns, and the two pads the shop sells later, which the day hides.
+  EXPECT_EQ(level->getLocations().size(), 7u);
+  for (GLocationNode* location : level->getLocations()) {
+    const std::string name = yvo::NameRegistry::getName(location->getName()).c_str();
+    const bool sold = name == "DancePad3" || name == "DancePad4";
+    EXPECT_EQ(location->isVisible(), !sold) << name;
+    EXPECT_EQ(location->getEnabled(), !sold) << name;
+    EXPECT_EQ(location->getLocationConfig() != nullptr, !sold) << name;
+  }
   EXPECT_EQ(level->getWaves().size(), 12u);
   EXPECT_EQ(level->getWaves()[0].countdown, 1000);
   EXPECT_FALSE(level->isDayClockStopped());

@@ -49,6 +49,8 @@ ScriptRun play(EndToEndScript& script, const std::string& name, const std::strin
   const std::string shots = RealGame::buildFolder() + "/e2e/" + folder;
   std::filesystem::remove_all(shots);
   std::filesystem::create_directories(shots);
+  if (!script.writeSeededPlayers(game.userDataFolder()))
+    return run.error = "the seeded players' file cannot be written", run;
   const pid_t pid = game.launch();
   if (!game.focusGame(20000)) {
     game.kill(pid, SIGKILL);

@@ -40,7 +40,7 @@ def draw_body(ctx, w, h, a):
     # shoes
     for x in (w / 2 - 12 * s, w / 2 + 2 * s):
         rounded_rect(ctx, x, 102, 11 * s, 7, 3)
-        fill_outlined(ctx, UI_RAMP[4], OUTLINE)
+        fill_outlined(ctx, a.get("shoes", UI_RAMP[4]), OUTLINE)
     # arms
     for x in (w / 2 - 20 * s, w / 2 + 14 * s):
         rounded_rect(ctx, x, 34, 6 * s, 32, 3)
@@ -83,9 +83,15 @@ def draw_head(ctx, w, h, a):
 
 
 def draw_hero(ctx, w, h, a):
-    draw_body(ctx, w, h, {"skin": 0, "legs": "1F1B2C", "build": 0.95})
+    # Her better trainers are bright shoes, and the best pair comes with a stripe on her top.
+    draw_body(ctx, w, h, {"skin": 0, "legs": "1F1B2C", "build": 0.95,
+                          "shoes": a.get("shoes", UI_RAMP[4])})
     rounded_rect(ctx, w / 2 - 14, 30, 28, 36, 8)
     fill_outlined(ctx, HERO_TOP, OUTLINE)
+    if a.get("stripe"):
+        ctx.rectangle(w / 2 - 13, 44, 26, 6)
+        set_colour(ctx, a["stripe"])
+        ctx.fill()
     ellipse(ctx, w / 2, 18, 12, 14)
     fill_outlined(ctx, SKIN[0], OUTLINE)
     # a high ponytail tells Velna from her clients at a glance
@@ -166,25 +172,52 @@ def draw_ring(ctx, w, h, a):
 
 
 def draw_waterbar(ctx, w, h, a):
+    # Better bars: a cooler with a blue front panel (level 2), then a chrome trim and a tap
+    # (level 3); each holds more bottles on its top.
+    model = a.get("model", 1)
     contact_shadow(ctx, w / 2 + 3, h - 10, w / 2 - 4, 9, 0.4)
     rounded_rect(ctx, 8, 44, w - 16, h - 56, 5)
     fill_outlined(ctx, P["bar_wood"], OUTLINE)
+    if model >= 2:
+        rounded_rect(ctx, 18, 58, w - 36, h - 84, 4)
+        fill_outlined(ctx, P["bar_panel"], OUTLINE, width=1.5)
+        for k in range(3):
+            set_colour(ctx, "FFFFFF", 0.45)
+            ctx.rectangle(24, 66 + k * 10, w - 48, 3)
+            ctx.fill()
+    if model >= 3:
+        rounded_rect(ctx, 8, h - 22, w - 16, 6, 3)
+        fill_outlined(ctx, P["chrome"], OUTLINE, width=1.5)
     rounded_rect(ctx, 4, 38, w - 8, 12, 4)
-    fill_outlined(ctx, P["bar_top"], OUTLINE)
-    for i, x in enumerate((22, 46, 70)):
+    fill_outlined(ctx, P["bar_top"] if model < 3 else P["chrome"], OUTLINE)
+    bottles = {1: (22, 46, 70), 2: (14, 36, 58, 80), 3: (8, 26, 44, 62, 80)}[model]
+    for i, x in enumerate(bottles):
         rounded_rect(ctx, x, 8 + (i % 2) * 4, 14, 30 - (i % 2) * 4, 5)
         fill_outlined(ctx, P["water"], OUTLINE, width=1.5)
+    if model >= 3:
+        rounded_rect(ctx, w - 18, 10, 8, 28, 3)
+        fill_outlined(ctx, P["chrome"], OUTLINE, width=1.5)
 
 
 def draw_shelf(ctx, w, h, a):
+    # Better shelves: painted white with four towels a row (level 2), then a warming lamp
+    # strip on top and towels in two colours (level 3).
+    model = a.get("model", 1)
     contact_shadow(ctx, w / 2 + 3, h - 8, w / 2 - 4, 8, 0.4)
     rounded_rect(ctx, 6, 6, w - 12, h - 16, 4)
-    fill_outlined(ctx, P["shelf"], OUTLINE)
+    fill_outlined(ctx, P["shelf"] if model == 1 else P["shelf_white"], OUTLINE)
+    cols = 3 if model == 1 else 4
+    width = 22 if model == 1 else 17
+    top = 14 if model < 3 else 22
     for row in range(3):
-        y = 14 + row * 34
-        for col in range(3):
-            rounded_rect(ctx, 14 + col * 25, y, 22, 24, 4)
-            fill_outlined(ctx, P["towel"], OUTLINE, width=1.5)
+        y = top + row * (34 if model < 3 else 31)
+        for col in range(cols):
+            rounded_rect(ctx, 14 + col * (width + 3) - (0 if model == 1 else 2), y, width, 24, 4)
+            colour = P["towel"] if model < 3 or (row + col) % 2 == 0 else P["towel2"]
+            fill_outlined(ctx, colour, OUTLINE, width=1.5)
+    if model >= 3:
+        rounded_rect(ctx, 10, 8, w - 20, 8, 3)
+        fill_outlined(ctx, P["lamp"], OUTLINE, width=1.5)
 
 
 def draw_bin(ctx, w, h, a):
@@ -310,6 +343,132 @@ def draw_studio(ctx, w, h, a):
         for k in range(5):
             ellipse(ctx, x - 16 + k * 8, 200 - (k % 2) * 14, 10, 22)
             fill_outlined(ctx, P["plant"], OUTLINE, width=1.5)
+
+
+# The studio's environment upgrades, each drawn on its own so the shop can show and hide it.
+
+def draw_garland(ctx, w, h, a):
+    # A sagging wire of party bulbs; segments side by side make one string across the wall.
+    def sag(x):
+        return 6 + 22 * math.sin(math.pi * x / w)
+    ctx.move_to(0, sag(0))
+    for x in range(4, w + 1, 4):
+        ctx.line_to(x, sag(x))
+    set_colour(ctx, OUTLINE)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    colours = ["F5C542", "E8467C", "3ED1B5", "8A6CF0"]
+    for k, x in enumerate(range(16, w, 32)):
+        y = sag(x)
+        set_colour(ctx, colours[k % len(colours)], 0.35)
+        ellipse(ctx, x, y + 9, 10, 10)
+        ctx.fill()
+        rounded_rect(ctx, x - 3, y, 6, 5, 1)
+        fill_outlined(ctx, "55606E", OUTLINE, width=1)
+        ellipse(ctx, x, y + 9, 5, 6.5)
+        fill_outlined(ctx, colours[k % len(colours)], OUTLINE, width=1.2)
+
+
+def draw_mirror(ctx, w, h, a):
+    rounded_rect(ctx, 3, 3, w - 6, h - 6, 6)
+    fill_outlined(ctx, P["chrome"], OUTLINE)
+    grad = cairo.LinearGradient(0, 0, w, h)
+    grad.add_color_stop_rgb(0, *image.rgb("DDEFF6"))
+    grad.add_color_stop_rgb(1, *image.rgb("9FC3D4"))
+    rounded_rect(ctx, 9, 9, w - 18, h - 18, 3)
+    ctx.set_source(grad)
+    ctx.fill()
+    set_colour(ctx, "FFFFFF", 0.7)
+    for off in (0, 16):
+        ctx.move_to(14 + off, h * 0.45)
+        ctx.line_to(w - 14, h * 0.2 + off * 0.6)
+        ctx.line_to(w - 14, h * 0.2 + off * 0.6 + 6)
+        ctx.line_to(14 + off, h * 0.45 + 6)
+        ctx.close_path()
+        ctx.fill()
+
+
+def draw_discoball(ctx, w, h, a):
+    r = w / 2 - 4
+    cy = h - r - 4
+    set_colour(ctx, OUTLINE)
+    ctx.set_line_width(2)
+    ctx.move_to(w / 2, 0)
+    ctx.line_to(w / 2, cy - r)
+    ctx.stroke()
+    ellipse(ctx, w / 2, cy, r, r)
+    fill_outlined(ctx, "B9C2CE", OUTLINE)
+    ctx.save()
+    ellipse(ctx, w / 2, cy, r - 1, r - 1)
+    ctx.clip()
+    for row in range(-4, 5):
+        for col in range(-4, 5):
+            if (row + col) % 2:
+                continue
+            set_colour(ctx, "FFFFFF" if (row * 3 + col) % 5 == 0 else "E3E9F0", 0.9)
+            ctx.rectangle(w / 2 + col * 7 - 3, cy + row * 7 - 3, 6, 6)
+            ctx.fill()
+    ctx.restore()
+    for dx, dy, colour in ((-14, -10, "F5C542"), (10, 6, "E8467C"), (2, -16, "3ED1B5")):
+        set_colour(ctx, colour, 0.8)
+        ellipse(ctx, w / 2 + dx, cy + dy, 3, 3)
+        ctx.fill()
+
+
+def draw_poster(ctx, w, h, a):
+    # A dance poster without words: a bright field, a star and a leaping figure's outline.
+    rounded_rect(ctx, 4, 4, w - 8, h - 8, 3)
+    fill_outlined(ctx, a["field"], OUTLINE)
+    set_colour(ctx, a["accent"])
+    for k in range(3):
+        ctx.rectangle(4, h - 22 + k * 6, w - 8, 3)
+        ctx.fill()
+    cx, cy = w / 2, h * 0.42
+    ctx.move_to(cx, cy - 18)
+    for k in range(1, 10):
+        ang = -math.pi / 2 + k * math.pi / 5
+        rad = 18 if k % 2 == 0 else 8
+        ctx.line_to(cx + math.cos(ang) * rad, cy + math.sin(ang) * rad)
+    ctx.close_path()
+    fill_outlined(ctx, a["accent"], OUTLINE, width=1.5)
+    set_colour(ctx, OUTLINE)
+    ctx.set_line_width(3)
+    ctx.move_to(cx - 16, cy + 26)
+    ctx.line_to(cx - 2, cy + 14)
+    ctx.line_to(cx + 14, cy + 24)
+    ctx.move_to(cx - 2, cy + 14)
+    ctx.line_to(cx + 2, cy + 2)
+    ctx.stroke()
+
+
+def draw_speaker(ctx, w, h, a):
+    contact_shadow(ctx, w / 2 + 2, h - 5, w / 2 - 2, 5, 0.35)
+    rounded_rect(ctx, 3, 3, w - 6, h - 10, 4)
+    fill_outlined(ctx, "2E3040", OUTLINE)
+    for cy, r in ((h * 0.3, w * 0.18), (h * 0.62, w * 0.3)):
+        ellipse(ctx, w / 2, cy, r, r)
+        fill_outlined(ctx, "55606E", OUTLINE, width=1.5)
+        ellipse(ctx, w / 2, cy, r * 0.4, r * 0.4)
+        fill_outlined(ctx, "8A93A3", OUTLINE, width=1)
+
+
+def draw_floorplant(ctx, w, h, a):
+    contact_shadow(ctx, w / 2 + 3, h - 6, w / 2 - 8, 6, 0.35)
+    for k in range(7):
+        ang = -math.pi / 2 + (k - 3) * 0.32
+        length = h * (0.62 - abs(k - 3) * 0.05)
+        ctx.save()
+        ctx.translate(w / 2, h - 40)
+        ctx.rotate(ang + math.pi / 2)
+        ellipse(ctx, 0, -length / 2, 8, length / 2)
+        ctx.restore()
+        fill_outlined(ctx, P["plant"], OUTLINE, width=1.5)
+    ctx.move_to(w / 2 - 20, h - 44)
+    ctx.line_to(w / 2 + 20, h - 44)
+    ctx.line_to(w / 2 + 15, h - 6)
+    ctx.line_to(w / 2 - 15, h - 6)
+    ctx.close_path()
+    fill_outlined(ctx, P["pot"], OUTLINE)
 
 
 def draw_icon_dance(ctx, w, h, a):

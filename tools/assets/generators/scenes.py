@@ -7,7 +7,9 @@ import sys
 from lib import out, xml
 from lib.xml import Element
 from tables import templates as T
-from tables.club import HERO_PLACE, LOCATION_CLASSES, LOCATIONS, PAD_LAYOUTS, QUEUE_PLACES, SCENE_SIZE
+from tables import upgrades
+from tables.club import (DECOR, HERO_PLACE, LOCATION_CLASSES, LOCATIONS, PAD_LAYOUTS, QUEUE_PLACES,
+                         SCENE_SIZE, SOLD_LOCATIONS)
 from tables.palette import UI_RAMP
 
 # Scene files stand two folders deep: these references resolve to the root of the assets.
@@ -267,6 +269,12 @@ def money_effect(name, label_tint):
     return fx
 
 
+def shop_money_effect():
+    # The price a purchase costs rises from the bought object; the shop stops the holder's
+    # "Left" and "Right" sways so that it rises straight.
+    return money_effect("MoneyEffectShop", "FF" + UI_RAMP[4])
+
+
 def client_name():
     return text("ClientName", UI20, (-60, -190, 0), (120, 24, 0), tint="FF" + UI_RAMP[4])
 
@@ -295,10 +303,10 @@ def client_template(name, kind):
     return client
 
 
-def hero_template():
-    hero = Node("GHeroNode", "Hero1", bounds=(64, 120, 0))
+def hero_template(name="Hero1", figure="Ch_Velna"):
+    hero = Node("GHeroNode", name, bounds=(64, 120, 0))
     hero.add(sprite("Shadow", "Ch_Shadow", (-32, -11), hit=False))
-    hero.add(figure_part("Figure", "Ch_Velna", (64, 120), hit=False, states=T.hero_states()))
+    hero.add(figure_part("Figure", figure, (64, 120), hit=False, states=T.hero_states()))
     hands = hero.add(Node("BaseNode", "CarriedIcons", hit=False))
     hands.add(sprite("Item1", "Ch_Heart_Full", (-44, -70), visible=False, hit=False))
     hands.add(sprite("Item2", "Ch_Heart_Full", (20, -70), visible=False, hit=False))
@@ -369,11 +377,16 @@ def queue_place_template():
 
 def setting_templates():
     return [client_template("ClientNewbie", "Newbie"), client_template("ClientJogger", "Jogger"),
-            hero_template(),
+            hero_template(), hero_template("Hero2", "Ch_Velna2"), hero_template("Hero3", "Ch_Velna3"),
             location_template("DancePad1", "Loc_DancePad", "Loc_DancePadRing", (150, 92, 0), (-75, -46)),
             location_template("WaterBar1", "Loc_WaterBar", None, (112, 124, 0), (-56, -124)),
+            location_template("WaterBar2", "Loc_WaterBar2", None, (112, 124, 0), (-56, -124)),
+            location_template("WaterBar3", "Loc_WaterBar3", None, (112, 124, 0), (-56, -124)),
             location_template("TowelShelf1", "Loc_TowelShelf", None, (100, 124, 0), (-50, -124)),
-            location_template("RecycleBin1", "Loc_RecycleBin", None, (72, 92, 0), (-36, -92))]
+            location_template("TowelShelf2", "Loc_TowelShelf2", None, (100, 124, 0), (-50, -124)),
+            location_template("TowelShelf3", "Loc_TowelShelf3", None, (100, 124, 0), (-50, -124)),
+            location_template("RecycleBin1", "Loc_RecycleBin", None, (72, 92, 0), (-36, -92)),
+            shop_money_effect()]
 
 
 def collection(templates):
@@ -391,16 +404,61 @@ def depth(x, y):
     return y + 0.1 * x
 
 
+# Shop flourishes of the level's own nodes, started on the node itself (its template follows
+# the node's scale): a purchase pops the place, and the shop's overlay nods at it.
+HIDE_BOUGHT = [(0, "1;1;1", -1), (150, "1.14;1.14;1", 0), (120, "0.96;0.96;1", 0), (100, "1;1;1", 0)]
+SHOP_APPEAR = [(0, "1;1;1", -1), (160, "1.06;1.06;1", 0), (160, "1;1;1", 0)]
+SHOP_DISAPPEAR = [(0, "1;1;1", -1), (120, "0.94;0.94;1", 0), (130, "1;1;1", 0)]
+DECOR_SHOW = [(0, "0.6;0.6;1", -1), (220, "1.08;1.08;1", 0), (120, "1;1;1", 0)]
+DECOR_BOUGHT = [(0, "1;1;1", -1), (160, "1.18;1.18;1", 0), (160, "1;1;1", 0)]
+
+
+DECOR_DEPTH = 1.0
+
+
+def env_lines():
+    """(Type, line) of every environment upgrade the shop sells."""
+    return [(t, line) for t, line, kind in upgrades.shop_types() if kind == "env"]
+
+
+def decor(env_type, line):
+    """A Bg child that shows one environment upgrade. The level and the shop set "Bg" to a
+    state, which plays on its children, so the decor holds the states named after its Type:
+    Type (owned), Type + "Show" (previewed), Type + "Hide" (preview undone), Type +
+    "HideBought" (just bought) and its line's "Back" (the line's hover left: not owned). Each
+    piece pops about its own middle."""
+    node = Node("BaseNode", env_type, visible=False, hit=False)
+    pieces = []
+    for i, (entry, left, top, pw, ph) in enumerate(DECOR[env_type]):
+        cx, cy = left + pw / 2.0, top + ph / 2.0
+        # Just over the studio picture, under everything that stands on the floor.
+        piece = node.add(Node("BaseNode", "Piece%d" % (i + 1), pos=(cx, cy, DECOR_DEPTH), hit=False))
+        piece.add(sprite("Face", entry, (-pw / 2.0, -ph / 2.0), hit=False))
+        piece.state("Pop", main=[anim("Scale", DECOR_SHOW)])
+        piece.state("Flourish", main=[anim("Scale", DECOR_BOUGHT)])
+        pieces.append("Piece%d" % (i + 1))
+    shown = set_props(("bool", "Visible", "true"))
+    hidden = set_props(("bool", "Visible", "false"))
+    node.state(env_type, start=[shown])
+    node.state(env_type + "Show", start=[shown, set_states(("Pop", pieces))])
+    node.state(env_type + "Hide", start=[hidden])
+    node.state(env_type + "HideBought", start=[shown, set_states(("Flourish", pieces))])
+    node.state(line + "Back", start=[hidden])
+    return node
+
+
 def level_scene():
     w, h = SCENE_SIZE
     level = Node("GGameLevelScene", "Level", bounds=(w, h, 0))
     bg = level.add(Node("ControlNode", "Bg", bounds=(w, h, 0)))
     bg.add(sprite("Studio", "S1_Studio", (0, 0), hit=False))
     bg.add(Node("BaseNode", "Sandwich2", visible=False, hit=False))
-    for env in ("Plants", "Lights"):
-        decor = bg.add(Node("BaseNode", env, visible=False, hit=False))
-        decor.state("On", start=[set_props(("bool", "Visible", "true"))])
-        bg.state(env, start=[set_states(("On", [env]))])
+    for env, line in env_lines():
+        bg.add(decor(env, line))
+        # Started on "Bg" itself rather than set, a state still reaches its decor.
+        for suffix in ("", "Show", "Hide", "HideBought"):
+            bg.state(env + suffix, start=[set_states((env + suffix, [env]))])
+        bg.state(line + "Back", start=[set_states((line + "Back", [env]))])
     bg.state("Opened", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (1, "FFFFFFFF", 0)])])
     bg.state("Closed", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (800, "FF9088A8", 0)])])
     appear = level.add(Node("ControlNode", "AppearLocations", bounds=(w, h, 0)))
@@ -410,10 +468,19 @@ def level_scene():
     hx, hy = HERO_PLACE
     appear.add(Node("GLocationNode", "Hero", pos=(hx, hy, depth(hx, hy)), bounds=(40, 40, 0)))
     locations = level.add(Node("ControlNode", "LocationsNode", bounds=(w, h, 0)))
-    for name, template, (x, y) in LOCATIONS:
+    for index, (name, template, (x, y)) in enumerate(LOCATIONS):
         kind = LOCATION_CLASSES.get(name, "GLocationNode")
-        loc = locations.add(Node(kind, name, pos=(x, y, depth(x, y)), bounds=(100, 90, 0)))
-        loc.prop("string", "TemplateName", template)
+        # A place the club starts without has no template: unbought, as the level shows it.
+        sold = name in SOLD_LOCATIONS
+        loc = locations.add(Node(kind, name, pos=(x, y, depth(x, y)), bounds=(100, 90, 0),
+                                 visible=not sold))
+        if not sold:
+            loc.prop("string", "TemplateName", template)
+        loc.state("HideBought", main=[anim("Scale", HIDE_BOUGHT)])
+        if index == 0:
+            # The shop gives the first location's overlay animations to every other one.
+            loc.state("ShopAppear", main=[anim("Scale", SHOP_APPEAR)])
+            loc.state("ShopDisappear", main=[anim("Scale", SHOP_DISAPPEAR)])
     level.add(Node("ControlNode", "CharactersNode", bounds=(w, h, 0)))
     for layout in sorted(PAD_LAYOUTS):
         row = level.add(Node("BaseNode", layout, visible=False, hit=False))

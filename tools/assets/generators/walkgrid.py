@@ -5,14 +5,16 @@ import struct
 import sys
 
 from lib import out
-from tables import walkgrid
+from tables import upgrades, walkgrid
 from tables.club import LOCATIONS
 
 
 def main():
     out.init(sys.argv[1])
     data = struct.pack("<iiiI", walkgrid.CELL_SIZE, walkgrid.WIDTH, walkgrid.HEIGHT, 0)
-    templates = sorted({template for _, template, _ in LOCATIONS})
+    # A bought model stamps its own footprint: every location Type the shop sells needs one.
+    sold = {t for t, _, kind in upgrades.shop_types() if kind == "location"}
+    templates = sorted({template for _, template, _ in LOCATIONS} | sold)
     missing = [t for t in templates if t not in walkgrid.AREAS]
     if missing:
         out.fail("walk grid: no footprint for " + ", ".join(missing))

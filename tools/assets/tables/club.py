@@ -7,6 +7,10 @@ LOCATIONS = [
     # node name, template (the bought variant of level 1), position
     ("DancePad1", "DancePad1", (420.0, 480.0)),
     ("DancePad2", "DancePad1", (600.0, 480.0)),
+    # Pads the shop sells (levels 4 and 7), with the model they are sold as: unbought, the
+    # level hides them; bought, it moves them onto the middle of a "DancePadsLayout" row.
+    ("DancePad3", "DancePad1", (240.0, 480.0)),
+    ("DancePad4", "DancePad1", (780.0, 480.0)),
     ("WaterBar", "WaterBar1", (880.0, 330.0)),
     ("TowelShelf", "TowelShelf1", (150.0, 330.0)),
     ("RecycleBin", "RecycleBin1", (930.0, 620.0)),
@@ -35,3 +39,18 @@ PAD_LAYOUTS = {
 
 # The colours of the five client tints, in index order 1..5 (ARGB), shown by the preview.
 TINTS = ["FF0068F5", "FFF50000", "FF22CD00", "FFC200EB", "FF00C4D0"]
+
+# The pads the level starts without: hidden and without a template in the scene file.
+SOLD_LOCATIONS = {"DancePad3", "DancePad4"}
+
+# The environment upgrades of "Bg": per Type, its pieces as (atlas entry, left, top, width,
+# height). All stand on the back wall or at its foot, where nobody stands or waits: between
+# the windows, over them, and on the floor beside the middle wall.
+DECOR = {
+    "Plants": [("S1_FloorPlant", 244, 140, 72, 124), ("S1_FloorPlant", 704, 140, 72, 124)],
+    "Lights": [("S1_Garland", 256 * i, 0, 256, 44) for i in range(4)],
+    "Mirrors": [("S1_Mirror", 248, 34, 64, 160), ("S1_Mirror", 708, 34, 64, 160)],
+    "Posters": [("S1_Poster1", 12, 40, 64, 92), ("S1_Poster2", 948, 40, 64, 92)],
+    "DiscoBall": [("S1_DiscoBall", 478, 0, 64, 112)],
+    "Speakers": [("S1_Speaker", 430, 176, 44, 82), ("S1_Speaker", 550, 176, 44, 82)],
+}

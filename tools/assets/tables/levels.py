@@ -60,7 +60,9 @@ LEVELS = [
     {"LevelIndex": 3, "SettingIndex": 1, "ColorsCount": 3, "LevelTime": 200,
      "Targets": (350.0, 500.0, 650.0), "Hearts": (20, 30),
      "HeroType": "Hero1", "NewClientName": "", "ClientHappinessDecreaseMul": 1.1,
-     "Upgrades": ["DancePad1", "DancePad2", "WaterBar", "TowelShelf", "RecycleBin", "Hero"],
+     # Its shop sells the better bar and shelf and the first two studio upgrades.
+     "Upgrades": ["DancePad1", "DancePad2", "WaterBar", "TowelShelf", "RecycleBin", "Hero", "Up1",
+                  "Up2"],
      "Queue": [("Client", "Newbie", 1000, ["NewbieDanceTowel"], [1]),
                ("Client", "Jogger", 4000, ["JoggerDanceWater"], [2]),
                ("Client", "Newbie", 6000, ["NewbieDance", "NewbieDance"], [3, 3]),

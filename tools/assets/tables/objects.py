@@ -44,6 +44,30 @@ LOCATIONS = [
      ("ClientMountPoint", (-45.0, 30.0)), ("ActionClientMountPoint", (-45.0, 30.0, 0.0)),
      ("ProvidedResources", [("Towel", None, 6)]), ("ActionCue", "ItemTaken"),
      ("RechargingCue", "Refill"), ("RechargedCue", "Refilled")],
+    # The bar and the shelf the shop sells: each model holds more and refills faster than the
+    # one before; clients and the heroine keep their places at the counter.
+    [("Name", "WaterBar2"), ("StaffRechargeTime", 1100), ("SelfRechargeTime", 1900),
+     ("HeroMountPoint", (-52.0, 50.0)), ("StaffMountPoint", (-52.0, 50.0)),
+     ("ClientMountPoint", (40.0, 30.0)), ("ActionClientMountPoint", (40.0, 30.0, 0.0)),
+     ("ItemMountPoint", [(-28.0, -40.0), (0.0, -40.0), (28.0, -40.0)]),
+     ("ProvidedResources", [("Water", None, 6)]), ("ActionCue", "ItemTaken"),
+     ("RechargingCue", "Refill"), ("RechargedCue", "Refilled")],
+    [("Name", "WaterBar3"), ("StaffRechargeTime", 800), ("SelfRechargeTime", 1400),
+     ("HeroMountPoint", (-52.0, 50.0)), ("StaffMountPoint", (-52.0, 50.0)),
+     ("ClientMountPoint", (40.0, 30.0)), ("ActionClientMountPoint", (40.0, 30.0, 0.0)),
+     ("ItemMountPoint", [(-30.0, -40.0), (-10.0, -40.0), (10.0, -40.0), (30.0, -40.0)]),
+     ("ProvidedResources", [("Water", None, 8)]), ("ActionCue", "ItemTaken"),
+     ("RechargingCue", "Refill"), ("RechargedCue", "Refilled")],
+    [("Name", "TowelShelf2"), ("StaffRechargeTime", 1100), ("SelfRechargeTime", 1500),
+     ("HeroMountPoint", (48.0, 50.0)), ("StaffMountPoint", (48.0, 50.0)),
+     ("ClientMountPoint", (-45.0, 30.0)), ("ActionClientMountPoint", (-45.0, 30.0, 0.0)),
+     ("ProvidedResources", [("Towel", None, 9)]), ("ActionCue", "ItemTaken"),
+     ("RechargingCue", "Refill"), ("RechargedCue", "Refilled")],
+    [("Name", "TowelShelf3"), ("StaffRechargeTime", 800), ("SelfRechargeTime", 1100),
+     ("HeroMountPoint", (48.0, 50.0)), ("StaffMountPoint", (48.0, 50.0)),
+     ("ClientMountPoint", (-45.0, 30.0)), ("ActionClientMountPoint", (-45.0, 30.0, 0.0)),
+     ("ProvidedResources", [("Towel", None, 12)]), ("ActionCue", "ItemTaken"),
+     ("RechargingCue", "Refill"), ("RechargedCue", "Refilled")],
     [("Name", "RecycleBin1"), ("StaffRechargeTime", 0), ("SelfRechargeTime", 0),
      ("HeroMountPoint", (0.0, 40.0)), ("StaffMountPoint", (0.0, 40.0)),
      ("ProvidedResources", [("Garbage", None, -1)]), ("ActionCue", "BinDrop")],
@@ -51,6 +75,11 @@ LOCATIONS = [
 
 STAFF = [
     [("Name", "Hero1"), ("Template", "Hero1"), ("Level", 1), ("Velocity", 260.0),
+     ("StandAnimationsCount", 1), ("ProvidedResources", [("Dance", -1, 1), ("CheckOut", -1, 1)])],
+    # Velna in better trainers: the same services, quicker on her feet.
+    [("Name", "Hero2"), ("Template", "Hero2"), ("Level", 2), ("Velocity", 320.0),
+     ("StandAnimationsCount", 1), ("ProvidedResources", [("Dance", -1, 1), ("CheckOut", -1, 1)])],
+    [("Name", "Hero3"), ("Template", "Hero3"), ("Level", 3), ("Velocity", 390.0),
      ("StandAnimationsCount", 1), ("ProvidedResources", [("Dance", -1, 1), ("CheckOut", -1, 1)])],
 ]
 

@@ -21,6 +21,11 @@ ROOFTOP = {
     "water": "5FB8E3",
     "towel": "F0A0B4",
     "shelf": "8C6A4A",
+    "bar_panel": "3E7FB8",
+    "chrome": "C9D3DE",
+    "shelf_white": "E6E1D8",
+    "towel2": "9AD0C2",
+    "lamp": "F5C542",
     "bin": "5C8F4E",
     "bin_lid": "3F6B36",
 }

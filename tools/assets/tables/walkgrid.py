@@ -14,6 +14,10 @@ AREAS = {
     # the pad's ellipse: its rectangle without the corners, heavy so walkers go round it
     "DancePad1": [c for c in block(-3, 3, -2, 1, 255) if abs(c[0]) < 3 or c[1] in (-1, 0)],
     "WaterBar1": block(-3, 2, -4, 0, 255),
+    "WaterBar2": block(-3, 2, -4, 0, 255),
+    "WaterBar3": block(-3, 2, -4, 0, 255),
     "TowelShelf1": block(-3, 2, -5, 0, 255),
+    "TowelShelf2": block(-3, 2, -5, 0, 255),
+    "TowelShelf3": block(-3, 2, -5, 0, 255),
     "RecycleBin1": block(-2, 1, -3, 0, 255),
 }
