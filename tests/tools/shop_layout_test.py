@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The built shop screen as a player meets it over the club: its panels, list and buttons keep
-off every place of the club (in every row the pads can take) and off Velna, so each can still
-be previewed and clicked; the offer hint stands on the screen beside the object it describes
+off every place of the club (in every row the pads can take), off Velna and off the studio's
+decor, so each can still be previewed and clicked; the offer hint stands on the screen beside the object it describes
 without covering it; the text that says there is nothing new to buy takes the empty list's
 place.
 Usage: shop_layout_test.py <assets folder>."""
@@ -140,6 +140,15 @@ class ShopOverTheClub(unittest.TestCase):
             self.assertTrue(inside(rect, SCREEN), panel)
             for place, foot in objects():
                 self.assertFalse(overlap(rect, foot), "%s covers %s at %s" % (panel, place, foot))
+
+    def test_panels_keep_off_the_studios_decor(self):
+        # The skip button shows only while the shop's tutorial runs, over the wall's corner.
+        for panel, rect in sorted(self.panels.items()):
+            if panel == "SkipTutorialButton":
+                continue
+            for decor, pieces in sorted(C.DECOR.items()):
+                for _, x, y, w, h in pieces:
+                    self.assertFalse(overlap(rect, (x, y, w, h)), "%s covers %s" % (panel, decor))
 
     def test_panels_keep_off_each_other(self):
         names = sorted(self.panels)
