@@ -103,5 +103,15 @@ TEST(LevelsPlayedTest, ANewPlayerWinsOnePointOneAndOnePointTwoWithTheMouse) {
   for (const std::string& line : run.unexpected) ADD_FAILURE() << line;
 }
 
+// A player who won 1.1 and 1.2 opens the shop before 1.3 from the map, looks at an offer,
+// buys one, plays the level with it and finds it saved; the shop's Map button leads back.
+TEST(ShopPlayedTest, APlayerBuysBeforeOnePointThreeWithTheMouse) {
+  EndToEndScript script;
+  const ScriptRun run = play(script, "shop.e2e", "shop-played");
+  ASSERT_TRUE(run.ran) << run.error;
+  for (const std::string& shot : script.screenshots()) EXPECT_TRUE(std::filesystem::exists(shot));
+  for (const std::string& line : run.unexpected) ADD_FAILURE() << line;
+}
+
 }  // namespace e2e_display
 }  // namespace plimova
