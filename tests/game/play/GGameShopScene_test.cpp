@@ -27,6 +27,16 @@ using testing::play::node;
 using testing::shop::ShopSceneTest;
 
 class GGameShopSceneTest : public ShopSceneTest {
+ public:
+  using ShopSceneTest::frames;
+  using ShopSceneTest::level_;
+  using ShopSceneTest::loadShop;
+  using ShopSceneTest::player;
+  using ShopSceneTest::pushShop;
+  using ShopSceneTest::shop_;
+  using ShopSceneTest::startClub;
+  using ShopSceneTest::upgrades_;
+
  protected:
   yvo::BaseNode* sceneNode() const { return shop_->findChildByName(nameOf("Scene"), 1); }
   static int32_t nameOf(const char* text) { return testing::play::nameOf(text); }
@@ -50,6 +60,7 @@ class GGameShopSceneTest : public ShopSceneTest {
     ASSERT_TRUE(GApplication::isDebugMode());
   }
 
+ public:
   void writeShopTutorial(int32_t levelIndex) {
     writeAsset("levels/tutorials/ShopLevel" + std::to_string(levelIndex) + ".xml",
                "<?xml version=\"1.0\"?>\n<Tutorial><Hint><Text Value=\"Buy here\"/><Actions>"
@@ -354,6 +365,35 @@ TEST_F(GGameShopSceneTest, TheShopTutorialRunsOnceOverShopAndLevel) {
   ASSERT_NE(loadShop(shopSceneText(), "scenes/GameShopScene3.zscn"), nullptr);
   ASSERT_TRUE(shop_->setLevel(level_.get(), upgrades_.get()));
   EXPECT_NE(shop_->getTutorial(), nullptr);
+}
+
+// The shop's tutorial, whose one hint waits for a click, hears a click sent to the shop or to
+// the level before they do; done, it is dropped.
+void clickEndsTheTutorial(GGameShopSceneTest& test, bool toLevel) {
+  test.writeShopTutorial(3);
+  test.startClub();
+  test.player->setBool("ShowTutorialOn", true);
+  ASSERT_NE(test.loadShop(), nullptr);
+  ASSERT_TRUE(test.shop_->setLevel(test.level_.get(), test.upgrades_.get()));
+  test.pushShop();
+  ASSERT_NE(test.shop_->getTutorial(), nullptr);
+  yvo::CEventInputMouseLeftDown down(10, 10);
+  if (toLevel) {
+    test.level_->handle(yvo::kDispatchSelf, &down);
+  } else {
+    test.shop_->handle(yvo::kDispatchSelf, &down);
+  }
+  test.frames(3);
+  EXPECT_EQ(test.shop_->getTutorial(), nullptr);
+  EXPECT_FALSE(test.level_->isTutorialActive());
+}
+
+TEST_F(GGameShopSceneTest, TheTutorialHearsTheShopsEventsFirst) {
+  clickEndsTheTutorial(*this, false);
+}
+
+TEST_F(GGameShopSceneTest, TheTutorialHearsTheLevelsEventsFirst) {
+  clickEndsTheTutorial(*this, true);
 }
 
 TEST_F(GGameShopSceneTest, AMissingTutorialFileMeansNoTutorial) {
