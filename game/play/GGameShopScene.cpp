@@ -20,6 +20,7 @@
 #include "engine/widgets/ListNode.h"
 #include "engine/widgets/TextNode.h"
 #include "game/app/GApplication.h"
+#include "game/content/GContentContract.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GHeroNode.h"
@@ -101,16 +102,13 @@ const yvo::WString& GGameShopScene::getTypeName() const {
 }
 
 void GGameShopScene::OnLoaded() {
-  yvo::BaseNode* scene = directChild(this, "Scene");
-  yvo::BaseNode* menu = directChild(scene, "Menu");
-  yvo::BaseNode* money = directChild(menu, "Money");
-  moneyText_ = directChildOfKind<yvo::TextNode>(money, "MoneyText");
-  levelText_ = directChildOfKind<yvo::TextNode>(money, "LevelText");
-  continueButton_ = directChildOfKind<yvo::ControlNode>(menu, "ContinueButton");
-  skipTutorialButton_ = directChild(menu, "SkipTutorialButton");
-  itemsList_ = directChildOfKind<GShopListNode>(menu, "ItemsList");
-  hintNode_ = directChild(scene, "HintNode");
-  boughtText_ = directChild(scene, "BoughtText");
+  moneyText_ = directChildAtPathOfKind<yvo::TextNode>(this, content::kShopMoneyText);
+  levelText_ = directChildAtPathOfKind<yvo::TextNode>(this, content::kShopLevelText);
+  continueButton_ = directChildAtPathOfKind<yvo::ControlNode>(this, content::kShopContinueButton);
+  skipTutorialButton_ = directChildAtPath(this, content::kShopSkipTutorialButton);
+  itemsList_ = directChildAtPathOfKind<GShopListNode>(this, content::kShopItemsList);
+  hintNode_ = directChildAtPath(this, content::kShopHintNode);
+  boughtText_ = directChildAtPath(this, content::kShopBoughtText);
 }
 
 const yvo::MessageMap& GGameShopScene::getMessageMap() {
@@ -291,7 +289,7 @@ bool GGameShopScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* e
     return false;
   }
   if (node == itemsList_) {
-    playSound("ShopCantBought");
+    playSound(content::kCueShopCantBought);
     return true;
   }
   if (auto* location = yvo::kind_cast<GLocationNode>(node)) {
@@ -307,7 +305,7 @@ bool GGameShopScene::continueToPlay() {
   yvo::CContentManager* content = app ? app->getContentManager() : nullptr;
   if (!content || !levelScene_) return false;
   auto loaded = yvo::RefPointer<yvo::IContent>::adopt(
-      content->load(yvo::BaseNode::kContentType, u"scenes/GamePlayScene.zscn", true));
+      content->load(yvo::BaseNode::kContentType, yvo::WString(content::kGamePlayScenePath), true));
   auto* play =
       loaded ? yvo::kind_cast<GGamePlayScene>(static_cast<yvo::BaseNode*>(loaded.get())) : nullptr;
   // Without a play scene the player stays in the shop with everything bought.

@@ -15,6 +15,7 @@
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/TextNode.h"
 #include "game/app/GApplication.h"
+#include "game/content/GContentContract.h"
 #include "game/level/GCharacterNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GHeroNode.h"
@@ -30,8 +31,6 @@ namespace plimova {
 
 namespace {
 
-const char kIconFolder[] = "scenes/images/GameMenu/ShopIcons/";
-
 bool hasType(const UpgradesConfiguration* upgrades, const char* line) {
   UpgradeStep* current = nullptr;
   UpgradeStep* next = nullptr;
@@ -39,10 +38,10 @@ bool hasType(const UpgradesConfiguration* upgrades, const char* line) {
 }
 
 int32_t templateFor(const GShopOffer& offer, bool recommended) {
-  static const int32_t objectRecommended = nameId("Shop_Item2RButton");
-  static const int32_t object = nameId("Shop_Item2Button");
-  static const int32_t environmentRecommended = nameId("Shop_Item1RButton");
-  static const int32_t environment = nameId("Shop_Item1Button");
+  static const int32_t objectRecommended = nameId(content::kShopItem2RButton);
+  static const int32_t object = nameId(content::kShopItem2Button);
+  static const int32_t environmentRecommended = nameId(content::kShopItem1RButton);
+  static const int32_t environment = nameId(content::kShopItem1Button);
   if (offer.object) return recommended ? objectRecommended : object;
   return recommended ? environmentRecommended : environment;
 }
@@ -50,10 +49,10 @@ int32_t templateFor(const GShopOffer& offer, bool recommended) {
 yvo::String iconPath(const GShopOffer& offer, int32_t settingIndex) {
   const yvo::String type = yvo::NameRegistry::getName(offer.next->type);
   const yvo::String setting = yvo::toString(settingIndex);
-  if (!offer.object) return yvo::String(kIconFolder) + "S" + setting + type + ".png";
-  if (type == yvo::String("DancePad1"))
-    return yvo::String(kIconFolder) + type + "_s" + setting + ".png";
-  return yvo::String(kIconFolder) + type + ".png";
+  const yvo::String folder(content::kShopIconFolder);
+  if (!offer.object) return folder + "S" + setting + type + ".png";
+  if (type == yvo::String(content::kShopPadType)) return folder + type + "_s" + setting + ".png";
+  return folder + type + ".png";
 }
 
 yvo::RefPointer<yvo::IContent> loadIcon(const yvo::String& path) {
@@ -292,7 +291,7 @@ void GGameShopScene::previewOffer() {
   auto* object = yvo::kind_cast<GObjectNode>(offer->object.get());
   if (!object || !hintNode_) return;
   const yvo::String type = yvo::NameRegistry::getName(next.type);
-  showHint(object, dictionaryText(type), dictionaryText(type + "_Info"));
+  showHint(object, dictionaryText(type), dictionaryText(type + content::kShopInfoSuffix));
   if (object->isKindOf(GCharacterNode::kTypeId)) {
     object->show(-1);
   } else {

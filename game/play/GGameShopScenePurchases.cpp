@@ -11,6 +11,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/TextNode.h"
 #include "game/app/GApplication.h"
+#include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GStaffNode.h"
@@ -112,10 +113,10 @@ bool GGameShopScene::buyLocation(GLocationNode* location) {
     showUpgradeOverlay(location, false);
     refreshOfferList();
   }
-  location->startState(nameId("HideBought"), nullptr, -1);
+  location->startState(nameId(content::kStateHideBought), nullptr, -1);
   showMoney();
   level->addUpgradeToIntroduce(step->type);
-  playSound("ShopBought");
+  playSound(content::kCueShopBought);
   return true;
 }
 
@@ -142,7 +143,7 @@ bool GGameShopScene::buyStaff(GStaffNode* member) {
   }
   showMoney();
   level->addUpgradeToIntroduce(step->type);
-  playSound("ShopBought");
+  playSound(content::kCueShopBought);
   return true;
 }
 
@@ -153,10 +154,11 @@ bool GGameShopScene::buyEnvironmentUpgrade(GShopOffer* offer) {
   upgrades_->setCurrentStep(step->name, step->type);
   money_ -= step->price;
   setBackgroundState(step->type);
-  setBackgroundState(nameId((yvo::NameRegistry::getName(step->type) + "HideBought").c_str()));
+  setBackgroundState(
+      nameId((yvo::NameRegistry::getName(step->type) + content::kStateHideBought).c_str()));
   refreshOfferList();
   showMoney();
-  playSound("ShopBought");
+  playSound(content::kCueShopBought);
   return true;
 }
 
@@ -165,7 +167,8 @@ void GGameShopScene::showSpendEffect(yvo::BaseNode* object, int32_t price) {
   yvo::SceneManager* world = app ? app->getWorldSceneManager() : nullptr;
   yvo::BaseNode* holder = levelScene_ ? levelScene_->getEffectsHolder() : nullptr;
   yvo::TemplateCollectionNode* templates = world ? world->getTemplateCollection() : nullptr;
-  yvo::BaseNode* found = templates ? templates->findTemplate(nameId("MoneyEffectShop")) : nullptr;
+  yvo::BaseNode* found =
+      templates ? templates->findTemplate(nameId(content::kMoneyEffectShop)) : nullptr;
   if (!holder || !found || !object) return;
   yvo::BaseNode* effect = found->clone(holder, nullptr);
   yvo::Vector3d at = object->getPosition();

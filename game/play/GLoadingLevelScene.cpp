@@ -18,6 +18,7 @@
 #include "engine/video/IVideoDriver.h"
 #include "game/app/ConfigurationFiles.h"
 #include "game/app/GApplication.h"
+#include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
@@ -287,10 +288,10 @@ void GLoadingLevelScene::prepareLevelScene() {
 bool GLoadingLevelScene::prepareShop() {
   const int32_t levelIndex = levelConfig_ ? levelConfig_->levelIndex : 0;
   if (levelIndex < 3 || isFirstOfAct(levelIndex)) return true;
-  const char kShopScene[] = "scenes/GameShopScene.zscn";
-  yvo::RefPointer<yvo::BaseNode> node = loadNode(kShopScene, false);
+  const char* shopScene = content::kShopScenePath;
+  yvo::RefPointer<yvo::BaseNode> node = loadNode(shopScene, false);
   auto* shop = node ? yvo::kind_cast<GGameShopScene>(node.get()) : nullptr;
-  if (!shop) return failStep(yvo::String(kShopScene) + " gives no shop");
+  if (!shop) return failStep(yvo::String(shopScene) + " gives no shop");
   prepareLevelScene();
   GApplication* application = GApplication::getInstance();
   shop->setLevel(levelScene_.get(),

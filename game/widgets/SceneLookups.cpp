@@ -1,5 +1,8 @@
 #include "game/widgets/SceneLookups.h"
 
+#include <cstring>
+#include <string>
+
 #include "engine/device/core/CYVODevice.h"
 #include "engine/device/profiles/CDictionary.h"
 #include "engine/device/profiles/CProfileManager.h"
@@ -16,6 +19,18 @@ int32_t nameId(const char* text) {
 
 yvo::BaseNode* directChild(const yvo::BaseNode* parent, const char* name) {
   return parent ? parent->findChildByName(nameId(name), 1) : nullptr;
+}
+
+yvo::BaseNode* directChildAtPath(const yvo::BaseNode* root, const char* path) {
+  const yvo::BaseNode* node = root;
+  const char* start = path;
+  while (node && start) {
+    const char* slash = std::strchr(start, '/');
+    const std::string name = slash ? std::string(start, slash) : std::string(start);
+    node = directChild(node, name.c_str());
+    start = slash ? slash + 1 : nullptr;
+  }
+  return const_cast<yvo::BaseNode*>(node);
 }
 
 yvo::CProfile* activePlayer() {

@@ -26,6 +26,14 @@ Node* directChildOfKind(const yvo::BaseNode* parent, const char* name) {
   return node && node->isKindOf(Node::kTypeId) ? static_cast<Node*>(node) : nullptr;
 }
 
+// The node at a "/"-separated path of names, each a direct child of the one before; null when
+// a step is missing (also for a null root).
+yvo::BaseNode* directChildAtPath(const yvo::BaseNode* root, const char* path);
+template <typename Node>
+Node* directChildAtPathOfKind(const yvo::BaseNode* root, const char* path) {
+  yvo::BaseNode* node = directChildAtPath(root, path);
+  return node && node->isKindOf(Node::kTypeId) ? static_cast<Node*>(node) : nullptr;
+}
 // The active player's profile, null when there is none.
 yvo::CProfile* activePlayer();
 

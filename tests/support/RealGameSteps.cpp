@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -188,6 +189,24 @@ std::string profileText(const RealGame& game) {
     appendUtf8(text, unit);
   }
   return text;
+}
+
+void writePlayersFile(const RealGame& game, const std::string& player,
+                      const std::string& parameters) {
+  std::filesystem::create_directories(game.userDataFolder());
+  std::ofstream(game.userDataFolder() + "/profile.dat", std::ios::binary)
+      << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
+         "<Profile Name=\""
+      << player << "\" Active=\"true\"><Parameters>" << parameters
+      << "</Parameters></Profile></Profiles>\n";
+}
+
+void mountLoadingAsMainMenu(const RealGame& game) {
+  // The extra folder's files win over the content.
+  const std::string scenes = game.workFolder() + "/extra/scenes";
+  std::filesystem::create_directories(scenes);
+  std::filesystem::copy_file(RealGame::buildFolder() + "/assets/scenes/LoadingLevelScene.zscn",
+                             scenes + "/MainMenuScene.zscn");
 }
 
 std::string profileValue(const std::string& profiles, const std::string& player,

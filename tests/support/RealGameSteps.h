@@ -54,6 +54,13 @@ std::string colourText(const ScreenColor& colour);
 
 // The players' file the game wrote into its data folder, as UTF-8 ("" when there is none).
 std::string profileText(const RealGame& game);
+// Writes the data folder's players' file with one active player and its parameters (elements
+// as the file holds them, such as <int Name="LevelIndex" Value="3"/>).
+void writePlayersFile(const RealGame& game, const std::string& player,
+                      const std::string& parameters);
+// An "extra" folder (launch the game with it) whose main menu is the level loading scene: the
+// game goes straight to the active player's level.
+void mountLoadingAsMainMenu(const RealGame& game);
 // The Value of parameter `name` in the profile of player `player`, or of the common profile
 // when `player` is empty; "" when absent.
 std::string profileValue(const std::string& profiles, const std::string& player,

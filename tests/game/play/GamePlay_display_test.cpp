@@ -23,10 +23,12 @@ using yvo::testing::closeTo;
 using yvo::testing::colourText;
 using yvo::testing::DesignRect;
 using yvo::testing::EndToEndScript;
+using yvo::testing::mountLoadingAsMainMenu;
 using yvo::testing::RealGame;
 using yvo::testing::SceneLayout;
 using yvo::testing::ScreenColor;
 using yvo::testing::waitUntil;
+using yvo::testing::writePlayersFile;
 
 constexpr int32_t kTolerance = 12;
 constexpr const char* kMenuScene = "scenes/InGameMenuScene.zscn";
@@ -50,19 +52,13 @@ class GamePlayDisplayTest : public ::testing::Test {
     game_ = std::make_unique<RealGame>(1024, 768);
     ASSERT_TRUE(game_->hasScreen());
     game_->linkContent(true, true);
-    // The extra folder's files win over the content: its main menu is the loading scene.
-    const std::string scenes = game_->workFolder() + "/extra/scenes";
-    std::filesystem::create_directories(scenes);
-    std::filesystem::copy_file(RealGame::buildFolder() + "/assets/scenes/LoadingLevelScene.zscn",
-                               scenes + "/MainMenuScene.zscn");
-    std::filesystem::create_directories(game_->userDataFolder());
-    std::ofstream(game_->userDataFolder() + "/profile.dat", std::ios::binary)
-        << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
-           "<Profile Name=\"Tester\" Active=\"true\"><Parameters>"
-           "<bool Name=\"WindowsCursor\" Value=\"true\"/><int Name=\"LevelIndex\" Value=\"1\"/>"
-           "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
-           "<string Name=\"AchievementsProgress\" Value=\"0;0;0;0;0;0;0;0;0;0;0;0;0;0;9;0;0\"/>"
-           "</Parameters></Profile></Profiles>\n";
+    mountLoadingAsMainMenu(*game_);
+    writePlayersFile(*game_, "Tester",
+                     "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
+                     "<int Name=\"LevelIndex\" Value=\"1\"/>"
+                     "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
+                     "<string Name=\"AchievementsProgress\" "
+                     "Value=\"0;0;0;0;0;0;0;0;0;0;0;0;0;0;9;0;0\"/>");
     pid_ = game_->launch({"extra"});
     ASSERT_TRUE(game_->focusGame(20000));
     shots_ = RealGame::buildFolder() + "/e2e/level";

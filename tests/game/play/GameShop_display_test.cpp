@@ -22,10 +22,12 @@ namespace shop_display {
 
 using yvo::testing::colourText;
 using yvo::testing::DesignRect;
+using yvo::testing::mountLoadingAsMainMenu;
 using yvo::testing::RealGame;
 using yvo::testing::SceneLayout;
 using yvo::testing::ScreenColor;
 using yvo::testing::waitUntil;
+using yvo::testing::writePlayersFile;
 
 constexpr int32_t kTolerance = 12;
 constexpr const char* kShopScene = "scenes/GameShopScene.zscn";
@@ -60,22 +62,15 @@ class GameShopDisplayTest : public ::testing::Test {
     game_ = std::make_unique<RealGame>(1024, 768);
     ASSERT_TRUE(game_->hasScreen());
     game_->linkContent(true, true);
-    // The extra folder's files win over the content: its main menu is the loading scene.
-    const std::string scenes = game_->workFolder() + "/extra/scenes";
-    std::filesystem::create_directories(scenes);
-    std::filesystem::copy_file(RealGame::buildFolder() + "/assets/scenes/LoadingLevelScene.zscn",
-                               scenes + "/MainMenuScene.zscn");
-    std::filesystem::create_directories(game_->userDataFolder());
+    mountLoadingAsMainMenu(*game_);
     // Levels 1 and 2 earned 900 together: the bar and the shelf can be paid, not both.
-    std::ofstream(game_->userDataFolder() + "/profile.dat", std::ios::binary)
-        << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
-           "<Profile Name=\"Tester\" Active=\"true\"><Parameters>"
-           "<bool Name=\"WindowsCursor\" Value=\"true\"/><int Name=\"LevelIndex\" Value=\"3\"/>"
-           "<int Name=\"MaxUnlockedLevelIndex\" Value=\"3\"/>"
-           "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
-           "<string Name=\"Level1Stats\" Value=\"500;0;0\"/>"
-           "<string Name=\"Level2Stats\" Value=\"400;0;0\"/>"
-           "</Parameters></Profile></Profiles>\n";
+    writePlayersFile(*game_, "Tester",
+                     "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
+                     "<int Name=\"LevelIndex\" Value=\"3\"/>"
+                     "<int Name=\"MaxUnlockedLevelIndex\" Value=\"3\"/>"
+                     "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
+                     "<string Name=\"Level1Stats\" Value=\"500;0;0\"/>"
+                     "<string Name=\"Level2Stats\" Value=\"400;0;0\"/>");
     pid_ = game_->launch({"extra"});
     ASSERT_TRUE(game_->focusGame(20000));
     shots_ = RealGame::buildFolder() + "/e2e/shop";
