@@ -1,5 +1,7 @@
 #include "tests/support/RealGameSteps.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -207,6 +209,22 @@ void mountLoadingAsMainMenu(const RealGame& game) {
   std::filesystem::create_directories(scenes);
   std::filesystem::copy_file(RealGame::buildFolder() + "/assets/scenes/LoadingLevelScene.zscn",
                              scenes + "/MainMenuScene.zscn");
+}
+
+pid_t launchAtLevel(RealGame& game, const std::string& parameters) {
+  game.linkContent(true, true);
+  mountLoadingAsMainMenu(game);
+  writePlayersFile(game, "Tester", parameters);
+  const pid_t pid = game.launch({"extra"});
+  if (game.focusGame(20000)) return pid;
+  endLaunch(game, pid);
+  return -1;
+}
+
+void endLaunch(RealGame& game, pid_t pid) {
+  if (pid <= 0 || game.waitForExit(pid, 0) != -1) return;
+  game.kill(pid, SIGKILL);
+  game.waitForExit(pid, 5000);
 }
 
 std::string profileValue(const std::string& profiles, const std::string& player,

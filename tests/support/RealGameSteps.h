@@ -61,6 +61,11 @@ void writePlayersFile(const RealGame& game, const std::string& player,
 // An "extra" folder (launch the game with it) whose main menu is the level loading scene: the
 // game goes straight to the active player's level.
 void mountLoadingAsMainMenu(const RealGame& game);
+// The game with the built content, launched straight into the level of a player written with
+// those parameters; -1 when its window never came (the game is then ended).
+pid_t launchAtLevel(RealGame& game, const std::string& parameters);
+// Ends a launched game that still runs.
+void endLaunch(RealGame& game, pid_t pid);
 // The Value of parameter `name` in the profile of player `player`, or of the common profile
 // when `player` is empty; "" when absent.
 std::string profileValue(const std::string& profiles, const std::string& player,

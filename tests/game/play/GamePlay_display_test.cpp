@@ -22,13 +22,13 @@ namespace gameplay_display {
 using yvo::testing::closeTo;
 using yvo::testing::colourText;
 using yvo::testing::DesignRect;
+using yvo::testing::endLaunch;
 using yvo::testing::EndToEndScript;
-using yvo::testing::mountLoadingAsMainMenu;
+using yvo::testing::launchAtLevel;
 using yvo::testing::RealGame;
 using yvo::testing::SceneLayout;
 using yvo::testing::ScreenColor;
 using yvo::testing::waitUntil;
-using yvo::testing::writePlayersFile;
 
 constexpr int32_t kTolerance = 12;
 constexpr const char* kMenuScene = "scenes/InGameMenuScene.zscn";
@@ -51,24 +51,18 @@ class GamePlayDisplayTest : public ::testing::Test {
         << error;
     game_ = std::make_unique<RealGame>(1024, 768);
     ASSERT_TRUE(game_->hasScreen());
-    game_->linkContent(true, true);
-    mountLoadingAsMainMenu(*game_);
-    writePlayersFile(*game_, "Tester",
-                     "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
-                     "<int Name=\"LevelIndex\" Value=\"1\"/>"
-                     "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
-                     "<string Name=\"AchievementsProgress\" "
-                     "Value=\"0;0;0;0;0;0;0;0;0;0;0;0;0;0;9;0;0\"/>");
-    pid_ = game_->launch({"extra"});
-    ASSERT_TRUE(game_->focusGame(20000));
+    pid_ = launchAtLevel(*game_,
+                         "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
+                         "<int Name=\"LevelIndex\" Value=\"1\"/>"
+                         "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
+                         "<string Name=\"AchievementsProgress\" "
+                         "Value=\"0;0;0;0;0;0;0;0;0;0;0;0;0;0;9;0;0\"/>");
+    ASSERT_GT(pid_, 0) << "the game's window never came";
     shots_ = RealGame::buildFolder() + "/e2e/level";
     std::filesystem::create_directories(shots_);
   }
   void TearDown() override {
-    if (game_ && pid_ > 0 && game_->waitForExit(pid_, 0) == -1) {
-      game_->kill(pid_, SIGKILL);
-      game_->waitForExit(pid_, 5000);
-    }
+    if (game_) endLaunch(*game_, pid_);
     game_.reset();
   }
 

@@ -22,12 +22,12 @@ namespace shop_display {
 
 using yvo::testing::colourText;
 using yvo::testing::DesignRect;
-using yvo::testing::mountLoadingAsMainMenu;
+using yvo::testing::endLaunch;
+using yvo::testing::launchAtLevel;
 using yvo::testing::RealGame;
 using yvo::testing::SceneLayout;
 using yvo::testing::ScreenColor;
 using yvo::testing::waitUntil;
-using yvo::testing::writePlayersFile;
 
 constexpr int32_t kTolerance = 12;
 constexpr const char* kShopScene = "scenes/GameShopScene.zscn";
@@ -61,26 +61,20 @@ class GameShopDisplayTest : public ::testing::Test {
     layout_ = std::make_unique<SceneLayout>(RealGame::buildFolder() + "/assets");
     game_ = std::make_unique<RealGame>(1024, 768);
     ASSERT_TRUE(game_->hasScreen());
-    game_->linkContent(true, true);
-    mountLoadingAsMainMenu(*game_);
     // Levels 1 and 2 earned 900 together: the bar and the shelf can be paid, not both.
-    writePlayersFile(*game_, "Tester",
-                     "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
-                     "<int Name=\"LevelIndex\" Value=\"3\"/>"
-                     "<int Name=\"MaxUnlockedLevelIndex\" Value=\"3\"/>"
-                     "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
-                     "<string Name=\"Level1Stats\" Value=\"500;0;0\"/>"
-                     "<string Name=\"Level2Stats\" Value=\"400;0;0\"/>");
-    pid_ = game_->launch({"extra"});
-    ASSERT_TRUE(game_->focusGame(20000));
+    pid_ = launchAtLevel(*game_,
+                         "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
+                         "<int Name=\"LevelIndex\" Value=\"3\"/>"
+                         "<int Name=\"MaxUnlockedLevelIndex\" Value=\"3\"/>"
+                         "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
+                         "<string Name=\"Level1Stats\" Value=\"500;0;0\"/>"
+                         "<string Name=\"Level2Stats\" Value=\"400;0;0\"/>");
+    ASSERT_GT(pid_, 0) << "the game's window never came";
     shots_ = RealGame::buildFolder() + "/e2e/shop";
     std::filesystem::create_directories(shots_);
   }
   void TearDown() override {
-    if (game_ && pid_ > 0 && game_->waitForExit(pid_, 0) == -1) {
-      game_->kill(pid_, SIGKILL);
-      game_->waitForExit(pid_, 5000);
-    }
+    if (game_) endLaunch(*game_, pid_);
     game_.reset();
   }
 

@@ -64,29 +64,19 @@ def draw_ribbon(ctx, w, h):
     fill_outlined(ctx, S.RIBBON_FACE, K.OUTLINE, width=1.5, light=False)
 
 
-def draw_arrow(left):
+def draw_arrow(left, hover=False):
+    # Under the pointer the arrow grows to its box and lightens.
+    inset_x, inset_y, tip, colour = (3, 2, 1, "F7A24E") if hover else (4, 4, 3, "F08A2C")
+
     def draw(ctx, w, h):
         if left:
             ctx.translate(w, 0)
             ctx.scale(-1, 1)
-        ctx.move_to(4, 4)
-        ctx.line_to(w - 3, h / 2.0)
-        ctx.line_to(4, h - 4)
+        ctx.move_to(inset_x, inset_y)
+        ctx.line_to(w - tip, h / 2.0)
+        ctx.line_to(inset_x, h - inset_y)
         ctx.close_path()
-        fill_outlined(ctx, "F08A2C", K.OUTLINE, width=2.5, light=False)
-    return draw
-
-
-def draw_arrow_hover(left):
-    def draw(ctx, w, h):
-        if left:
-            ctx.translate(w, 0)
-            ctx.scale(-1, 1)
-        ctx.move_to(3, 2)
-        ctx.line_to(w - 1, h / 2.0)
-        ctx.line_to(3, h - 2)
-        ctx.close_path()
-        fill_outlined(ctx, "F7A24E", K.OUTLINE, width=2.5, light=False)
+        fill_outlined(ctx, colour, K.OUTLINE, width=2.5, light=False)
     return draw
 
 
@@ -364,7 +354,7 @@ def pictures():
     result["ShopRibbon"] = (S.RIBBON[2:], draw_ribbon)
     for name, left in (("ShopArrowL", True), ("ShopArrowR", False)):
         result[name] = (S.ARROW, draw_arrow(left))
-        result[name + "Hover"] = (S.ARROW, draw_arrow_hover(left))
+        result[name + "Hover"] = (S.ARROW, draw_arrow(left, hover=True))
     result["ShopMoneyPanel"] = (S.MONEY_PANEL[2:], draw_money_panel)
     result["ShopHint"] = (S.HINT_SIZE, draw_hint_arrowless)
     return result
