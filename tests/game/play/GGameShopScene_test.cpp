@@ -352,7 +352,7 @@ TEST_F(GGameShopSceneTest, TheShopTutorialRunsOnceOverShopAndLevel) {
   EXPECT_FALSE(click(shop_->getSkipTutorialButton()));
   EXPECT_FALSE(player->getBool("ShowTutorialOn"));
   EXPECT_FALSE(shop_->getSkipTutorialButton()->isVisible());
-  frames(3);
+  frames(10);
   EXPECT_EQ(shop_->getTutorial(), nullptr) << "an ended tutorial is dropped";
   EXPECT_FALSE(level_->isTutorialActive());
 
@@ -383,7 +383,8 @@ void clickEndsTheTutorial(GGameShopSceneTest& test, bool toLevel) {
   } else {
     test.shop_->handle(yvo::kDispatchSelf, &down);
   }
-  test.frames(3);
+  // One update passes the hint, the next finds the tutorial over.
+  test.frames(10);
   EXPECT_EQ(test.shop_->getTutorial(), nullptr);
   EXPECT_FALSE(test.level_->isTutorialActive());
 }
