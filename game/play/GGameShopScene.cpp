@@ -214,6 +214,10 @@ int32_t GGameShopScene::computeBudget() const {
 
 void GGameShopScene::showMoney() {
   if (moneyText_) moneyText_->setText(moneyText(money_));
+  showBoughtText();
+}
+
+void GGameShopScene::showBoughtText() {
   if (boughtText_) {
     boughtText_->setVisible(!upgrades_ || !upgrades_->hasNewStepAvailable(getLevelIndex()));
   }
@@ -351,7 +355,7 @@ void GGameShopScene::saveUpgrades() {
   }
   yvo::Array<int32_t> environment;
   for (int32_t n = 1; n <= kEnvironmentLines; ++n) {
-    const int32_t line = nameId(yvo::String("Up").append(n).c_str());
+    const int32_t line = environmentLine(n);
     environment.append(line);
     environment.append(currentTypeOrNone(upgrades, line));
   }
@@ -396,20 +400,12 @@ bool GGameShopScene::OnShopItemClicked(GEventShopItemClicked* event) {
 }
 
 bool GGameShopScene::OnListItemNotify(yvo::CEventListItemNotify* event) {
-  hideHint();
-  if (offerAt(event->item)) {
-    previewIndex_ = event->item;
-    previewOffer();
-  }
+  previewOfferAt(event->item);
   return false;
 }
 
 bool GGameShopScene::OnShopItemHovered(GEventShopItemHovered* event) {
-  hideHint();
-  if (offerAt(event->itemIndex)) {
-    previewIndex_ = event->itemIndex;
-    previewOffer();
-  }
+  previewOfferAt(event->itemIndex);
   return false;
 }
 

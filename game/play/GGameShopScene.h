@@ -120,6 +120,8 @@ class GGameShopScene : public GBaseSceneNode {
   void previewOffer();
   void unpreviewOffer();
   void showHint(yvo::BaseNode* object, const yvo::WString& title, const yvo::WString& text);
+  // The hint goes; the offer at the index, when there is one, is previewed.
+  void previewOfferAt(int32_t index);
   void hideHint();
   // The offer the list holds at the index, or null.
   GShopOffer* offerAt(int32_t index) const;
@@ -158,6 +160,12 @@ class GGameShopScene : public GBaseSceneNode {
   bool isTopScene() const;
   // Overlays and tints of every location, staff member and the heroine.
   void refreshLooks();
+  // "BoughtText" shows exactly when nothing new can be had at this level.
+  void showBoughtText();
+  // The name id of the state named after a step's Type with the suffix.
+  static int32_t typeState(int32_t type, const char* suffix);
+  // The name id of environment line "Up<n>".
+  static int32_t environmentLine(int32_t n);
   void loadTutorial();
   void shareShopStates();
   void dim(yvo::BaseNode* node) const;

@@ -83,6 +83,21 @@ bool GGameShopScene::isRecommended(const GShopOffer& offer, int32_t levelIndex) 
   return offer.next && offer.next->recommendedLevel <= levelIndex;
 }
 
+int32_t GGameShopScene::typeState(int32_t type, const char* suffix) {
+  return nameId((yvo::NameRegistry::getName(type) + suffix).c_str());
+}
+
+int32_t GGameShopScene::environmentLine(int32_t n) {
+  return nameId(yvo::String("Up").append(n).c_str());
+}
+
+void GGameShopScene::previewOfferAt(int32_t index) {
+  hideHint();
+  if (!offerAt(index)) return;
+  previewIndex_ = index;
+  previewOffer();
+}
+
 GShopOffer* GGameShopScene::offerAt(int32_t index) const {
   if (!itemsList_) return nullptr;
   return static_cast<GShopOffer*>(itemsList_->getItemData(index));
@@ -165,9 +180,7 @@ void GGameShopScene::refreshShop(bool full) {
     if (sandwichPanel_) sandwichPanel_->setVisible(hasType(upgrades_.get(), "SandwichMachine"));
   }
   level->arrangeDancePads();
-  if (boughtText_) {
-    boughtText_->setVisible(!upgrades_ || !upgrades_->hasNewStepAvailable(levelIndex));
-  }
+  showBoughtText();
   if (continueButton_) continueButton_->setEnabled(true);
   if (full && upgrades_) {
     // Steps this level gives for free are introduced in the level by their tutorials.
@@ -200,7 +213,7 @@ void GGameShopScene::refreshOfferList() {
   if (GHeroNode* hero = level->getHero()) add(hero->getName(), hero);
   for (GLocationNode* location : level->getLocations()) add(location->getName(), location);
   for (int32_t n = 1; n <= kEnvironmentLines; ++n) {
-    add(nameId(yvo::String("Up").append(n).c_str()), nullptr);
+    add(environmentLine(n), nullptr);
   }
 
   // Recommended first, objects before the environment, dearer first; kept in exactly this
@@ -285,7 +298,7 @@ void GGameShopScene::previewOffer() {
       decor->setTintColor(yvo::Color(kWhiteTint));
     }
     setBackgroundState(next.type);
-    setBackgroundState(nameId((yvo::NameRegistry::getName(next.type) + "Show").c_str()));
+    setBackgroundState(typeState(next.type, "Show"));
     return;
   }
   auto* object = yvo::kind_cast<GObjectNode>(offer->object.get());
@@ -334,7 +347,7 @@ void GGameShopScene::unpreviewOffer() {
   } else if (!offer->object) {
     for (yvo::BaseNode* decor : backgroundChildrenWithState(next.type)) dim(decor);
     setBackgroundState(current.type);
-    setBackgroundState(nameId((yvo::NameRegistry::getName(next.type) + "Hide").c_str()));
+    setBackgroundState(typeState(next.type, "Hide"));
   }
   previewIndex_ = -1;
 }

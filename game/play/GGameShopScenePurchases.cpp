@@ -80,11 +80,8 @@ void GGameShopScene::buyOffer(int32_t index) {
   }
   if (!bought) return;
   if (itemsList_->getItemCount() < oldCount) slideOffers(true);
-  hideHint();
-  if (offerAt(index)) {
-    previewIndex_ = index;
-    previewOffer();
-  }
+  // The offer that took the bought one's place.
+  previewOfferAt(index);
 }
 
 bool GGameShopScene::buyLocation(GLocationNode* location) {
@@ -154,8 +151,7 @@ bool GGameShopScene::buyEnvironmentUpgrade(GShopOffer* offer) {
   upgrades_->setCurrentStep(step->name, step->type);
   money_ -= step->price;
   setBackgroundState(step->type);
-  setBackgroundState(
-      nameId((yvo::NameRegistry::getName(step->type) + content::kStateHideBought).c_str()));
+  setBackgroundState(typeState(step->type, content::kStateHideBought));
   refreshOfferList();
   showMoney();
   playSound(content::kCueShopBought);

@@ -13,6 +13,7 @@
 
 #include "tests/support/EndToEndScript.h"
 #include "tests/support/RealGame.h"
+#include "tests/support/RealGameAtLevelTest.h"
 #include "tests/support/RealGameSteps.h"
 #include "tests/support/SceneLayout.h"
 
@@ -22,9 +23,7 @@ namespace gameplay_display {
 using yvo::testing::closeTo;
 using yvo::testing::colourText;
 using yvo::testing::DesignRect;
-using yvo::testing::endLaunch;
 using yvo::testing::EndToEndScript;
-using yvo::testing::launchAtLevel;
 using yvo::testing::RealGame;
 using yvo::testing::SceneLayout;
 using yvo::testing::ScreenColor;
@@ -40,30 +39,21 @@ constexpr const char* kGoalText = "Scene/GameMenu/Money/GoalText";
 // The medal bar's rim is drawn round; its inside shows the picture's body.
 constexpr int32_t kBarInset = 5;
 
-class GamePlayDisplayTest : public ::testing::Test {
+class GamePlayDisplayTest : public yvo::testing::RealGameAtLevelTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(RealGame::buildFolder() + "/plimova"));
-    layout_ = std::make_unique<SceneLayout>(RealGame::buildFolder() + "/assets");
+    RealGameAtLevelTest::SetUp();
     std::string error;
     ASSERT_TRUE(
         script_.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/level_one.e2e", *layout_, error))
         << error;
-    game_ = std::make_unique<RealGame>(1024, 768);
-    ASSERT_TRUE(game_->hasScreen());
-    pid_ = launchAtLevel(*game_,
-                         "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
-                         "<int Name=\"LevelIndex\" Value=\"1\"/>"
-                         "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
-                         "<string Name=\"AchievementsProgress\" "
-                         "Value=\"0;0;0;0;0;0;0;0;0;0;0;0;0;0;9;0;0\"/>");
-    ASSERT_GT(pid_, 0) << "the game's window never came";
-    shots_ = RealGame::buildFolder() + "/e2e/level";
-    std::filesystem::create_directories(shots_);
-  }
-  void TearDown() override {
-    if (game_) endLaunch(*game_, pid_);
-    game_.reset();
+    launch(
+        "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
+        "<int Name=\"LevelIndex\" Value=\"1\"/>"
+        "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
+        "<string Name=\"AchievementsProgress\" "
+        "Value=\"0;0;0;0;0;0;0;0;0;0;0;0;0;0;9;0;0\"/>",
+        "level");
   }
 
   // A sprite drawn at (x, y) shows the picture's rectangle, under the tint a card on top
@@ -130,11 +120,7 @@ class GamePlayDisplayTest : public ::testing::Test {
                                             71, 800, 6, kTolerance, nullptr, seen, wanted);
   }
 
-  std::unique_ptr<SceneLayout> layout_;
   EndToEndScript script_;
-  std::unique_ptr<RealGame> game_;
-  pid_t pid_ = -1;
-  std::string shots_;
 };
 
 TEST_F(GamePlayDisplayTest, TheBarFillsThenTheClubShowsUnderTheHudWithTheBriefing) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/RealGame.h"
+#include "tests/support/RealGameAtLevelTest.h"
 #include "tests/support/RealGameSteps.h"
 #include "tests/support/SceneLayout.h"
 
@@ -22,8 +23,6 @@ namespace shop_display {
 
 using yvo::testing::colourText;
 using yvo::testing::DesignRect;
-using yvo::testing::endLaunch;
-using yvo::testing::launchAtLevel;
 using yvo::testing::RealGame;
 using yvo::testing::SceneLayout;
 using yvo::testing::ScreenColor;
@@ -54,28 +53,19 @@ bool hintPlace(const std::string& object, float& x, float& y) {
   return true;
 }
 
-class GameShopDisplayTest : public ::testing::Test {
+class GameShopDisplayTest : public yvo::testing::RealGameAtLevelTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(RealGame::buildFolder() + "/plimova"));
-    layout_ = std::make_unique<SceneLayout>(RealGame::buildFolder() + "/assets");
-    game_ = std::make_unique<RealGame>(1024, 768);
-    ASSERT_TRUE(game_->hasScreen());
+    RealGameAtLevelTest::SetUp();
     // Levels 1 and 2 earned 900 together: the bar and the shelf can be paid, not both.
-    pid_ = launchAtLevel(*game_,
-                         "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
-                         "<int Name=\"LevelIndex\" Value=\"3\"/>"
-                         "<int Name=\"MaxUnlockedLevelIndex\" Value=\"3\"/>"
-                         "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
-                         "<string Name=\"Level1Stats\" Value=\"500;0;0\"/>"
-                         "<string Name=\"Level2Stats\" Value=\"400;0;0\"/>");
-    ASSERT_GT(pid_, 0) << "the game's window never came";
-    shots_ = RealGame::buildFolder() + "/e2e/shop";
-    std::filesystem::create_directories(shots_);
-  }
-  void TearDown() override {
-    if (game_) endLaunch(*game_, pid_);
-    game_.reset();
+    launch(
+        "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
+        "<int Name=\"LevelIndex\" Value=\"3\"/>"
+        "<int Name=\"MaxUnlockedLevelIndex\" Value=\"3\"/>"
+        "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
+        "<string Name=\"Level1Stats\" Value=\"500;0;0\"/>"
+        "<string Name=\"Level2Stats\" Value=\"400;0;0\"/>",
+        "shop");
   }
 
   // The screen's mean over a rectangle of the design area.
@@ -87,11 +77,6 @@ class GameShopDisplayTest : public ::testing::Test {
   bool shows(const DesignRect& rect, const ScreenColor& colour) {
     return yvo::testing::closeTo(meanAt(rect), colour, kTolerance);
   }
-
-  std::unique_ptr<SceneLayout> layout_;
-  std::unique_ptr<RealGame> game_;
-  pid_t pid_ = -1;
-  std::string shots_;
 };
 
 TEST_F(GameShopDisplayTest, OffersStandOverTheClubTheHintComesBesideTheObjectAndACardIsBought) {
