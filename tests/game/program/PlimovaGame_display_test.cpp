@@ -247,6 +247,8 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
       EXPECT_EQ(fill % 8, 0) << fill;
       EXPECT_GE(fill, last);
       last = std::max(last, fill);
+      // A full bar ends the intro; the frames of the switch to the menu are no bar at all.
+      if (last == kBarWidth) break;
     }
     RealGame::sleepMs(15);
   }
