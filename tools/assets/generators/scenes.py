@@ -375,8 +375,12 @@ def queue_place_template():
     return place
 
 
+def client_templates():
+    return [client_template("ClientNewbie", "Newbie"), client_template("ClientJogger", "Jogger")]
+
+
 def setting_templates():
-    return [client_template("ClientNewbie", "Newbie"), client_template("ClientJogger", "Jogger"),
+    return client_templates() + [
             hero_template(), hero_template("Hero2", "Ch_Velna2"), hero_template("Hero3", "Ch_Velna3"),
             location_template("DancePad1", "Loc_DancePad", "Loc_DancePadRing", (150, 92, 0), (-75, -46)),
             location_template("WaterBar1", "Loc_WaterBar", None, (112, 124, 0), (-56, -124)),
