@@ -333,7 +333,33 @@ bool EndToEndScript::writeSeededPlayers(const std::string& userDataFolder) const
   return static_cast<bool>(out);
 }
 
+namespace {
+
+// The line with every "${NAME}" replaced by its value; false with the name that has none.
+bool substitute(std::string& text, const std::map<std::string, std::string>& values,
+                std::string& missing) {
+  for (size_t at = text.find("${"); at != std::string::npos; at = text.find("${", at)) {
+    const size_t end = text.find('}', at);
+    const std::string name = text.substr(at + 2, end == std::string::npos ? end : end - at - 2);
+    const auto value = values.find(name);
+    if (end == std::string::npos || value == values.end()) {
+      missing = name;
+      return false;
+    }
+    text.replace(at, end + 1 - at, value->second);
+    at += value->second.size();
+  }
+  return true;
+}
+
+}  // namespace
+
 bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::string& error) {
+  return load(path, layout, {}, error);
+}
+
+bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
+                          const std::map<std::string, std::string>& values, std::string& error) {
   std::ifstream in(path);
   if (!in) {
     error = "cannot read " + path;
@@ -363,6 +389,11 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout, std::str
     // A comment is a line of its own ("#" also joins an atlas to its entry).
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos || text[first] == '#') continue;
+    std::string missing;
+    if (!substitute(text, values, missing)) {
+      error = lineText(number) + "no value for ${" + missing + "}";
+      return false;
+    }
     std::istringstream words(text);
     Step step;
     step.line = number;

@@ -75,6 +75,8 @@
 //                                      of player PLAYER, at most MS
 //   screenshot NAME                    the screen as NAME.png in the run's folder (written
 //                                      after the run)
+// One script can serve several runs: "${NAME}" anywhere in a line is replaced by the value the
+// test gives for NAME before the line is read; a name without a value is an error.
 #pragma once
 
 #include <cstdint>
@@ -111,6 +113,8 @@ class EndToEndScript {
   // Reads the script and resolves its points through the built content; false with the
   // first problem in `error` ("line N: ...").
   bool load(const std::string& path, SceneLayout& layout, std::string& error);
+  bool load(const std::string& path, SceneLayout& layout,
+            const std::map<std::string, std::string>& values, std::string& error);
   // Runs the steps in order, writing screenshots into `shotFolder`; false with the step that
   // failed in `error`.
   bool run(RealGame& game, const std::string& shotFolder, std::string& error);

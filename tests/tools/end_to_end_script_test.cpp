@@ -127,6 +127,20 @@ TEST_F(EndToEndScriptParsing, NamesTheFirstProblemWithItsLine) {
   }
 }
 
+TEST_F(EndToEndScriptParsing, ValuesFillTheirNamesBeforeALineIsRead) {
+  const std::string path = ::testing::TempDir() + "end_to_end_script_values.e2e";
+  std::ofstream(path) << kMap << "point Card scenes/MapScene.zscn Scene/LevelButtons/Level${N}\n"
+                      << "seed Ann int LevelIndex ${N}${N}\n";
+  std::string error;
+  ASSERT_TRUE(script_.load(path, layout_, {{"N", "1"}}, error)) << error;
+  EXPECT_EQ(rect("Card").x, rect("Level1").x);
+  EXPECT_NE(script_.seededPlayers().find("Value=\"11\""), std::string::npos);
+  EndToEndScript other;
+  EXPECT_FALSE(other.load(path, layout_, {{"M", "1"}}, error));
+  EXPECT_EQ(error, "line 3: no value for ${N}");
+  std::remove(path.c_str());
+}
+
 TEST_F(EndToEndScriptParsing, SeedsWriteThePlayersFileTheGameStartsFrom) {
   std::string error;
   ASSERT_TRUE(load("seed Ann int LevelIndex 3\n"
