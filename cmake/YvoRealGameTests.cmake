@@ -7,7 +7,8 @@ set_tests_properties(test_game_program_display.PlimovaGameTest
                      test_game_menus_display.MenusDisplayTest
                      test_game_program_display.LevelsPlayedTest
                      test_game_program_display.ShopPlayedTest
-                     test_game_play_display.GameShopDisplayTest PROPERTIES RUN_SERIAL TRUE)
+                     test_game_play_display.GameShopDisplayTest
+                     test_game_play_display.Acts/ActOpeningDisplayTest PROPERTIES RUN_SERIAL TRUE)
 # The end-to-end run plays the whole flow, from the logos through level 1 back to the menu, in
 # one launch: about two and a half minutes on a quiet machine.
 set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
