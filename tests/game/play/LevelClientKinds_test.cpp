@@ -176,6 +176,7 @@ TEST_F(LevelClientKinds, EveryKindHasItsTemplateWishListsAndAbilityChildren) {
 }
 
 TEST_F(LevelClientKinds, TheTalkersCloudFliesFromItsTalker) {
+  ASSERT_NE(config("Chatter"), nullptr);
   auto* source = templates_->findTemplate(config("Chatter")->templateName);
   yvo::BaseNode* cloud = child(child(source, "WaverAbility"), "CloudEffect");
   ASSERT_NE(cloud, nullptr);
@@ -189,6 +190,7 @@ TEST_F(LevelClientKinds, TheTalkersCloudFliesFromItsTalker) {
 }
 
 TEST_F(LevelClientKinds, KindsOfAbilitiesAreConfigured) {
+  for (const KindAbilities& kind : kKinds) ASSERT_NE(config(kind.kind), nullptr) << kind.kind;
   EXPECT_EQ(config("StreetDancer")->neigbhoursServMul, 1.5f);
   EXPECT_TRUE(config("Trendsetter")->canDiscardNeigbhoursAbilities);
   const ClientConfig* chatter = config("Chatter");
@@ -267,6 +269,7 @@ TEST_F(LevelClientKinds, AShuffleWalkerLetsTheTalkPassAndShowsIt) {
   GClientNode* walker = arrive("Cwalk");
   GClientNode* chatter = arrive("Chatter");
   ASSERT_NE(walker, nullptr);
+  ASSERT_NE(chatter, nullptr);
   place(walker, padA_);
   place(chatter, padB_);
   EXPECT_FALSE(markShown(walker, "CWalkAbility"));
