@@ -52,6 +52,15 @@ void collectWished(const ClientWishList& node, std::set<int32_t>& wished) {
   for (uint32_t i = 0; i < node.children.size(); ++i) collectWished(*node.children[i], wished);
 }
 
+// A client's ability children run states of their own, which the client starts on them by
+// name; they are no part of the figure and rightly stay still while it dances.
+bool isAbilityChild(BaseNode* part) {
+  for (const char* name : {"Ability", "WaverAbility", "AbilityBlocker", "CWalkAbility"}) {
+    if (part->getName() == nameId(name)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool CContentChecker::partsHoldState(BaseNode* owner, int32_t state, std::string& why) {
@@ -64,7 +73,7 @@ bool CContentChecker::partsHoldState(BaseNode* owner, int32_t state, std::string
     BaseNode* part = owner->getChild(i);
     if (part->getState(state)) {
       ++holders;
-    } else if (!part->getStates().empty()) {
+    } else if (!part->getStates().empty() && !isAbilityChild(part)) {
       still += (still.empty() ? "" : ", ") + nodeText(part);
     }
   }

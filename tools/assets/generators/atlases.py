@@ -106,6 +106,276 @@ def draw_hero(ctx, w, h, a):
         ctx.fill()
 
 
+# ---- the dancers who come after the first two: each kind its own cut of trousers, shoes and
+# hair, with what it wears at the neck drawn with the head, over the top the game tints.
+
+def trouser_legs(ctx, w, cut, colour, s):
+    """The legs of a cut: "slim", "baggy", "flared", "shorts" (skin below) or "skirt"."""
+    if cut == "baggy":
+        for x in (w / 2 - 12 * s, w / 2 + 1 * s):
+            ctx.move_to(x + 1, 60)
+            ctx.line_to(x + 11 * s, 60)
+            ctx.line_to(x + 12 * s, 104)
+            ctx.line_to(x - 1, 104)
+            ctx.close_path()
+            fill_outlined(ctx, colour, OUTLINE)
+    elif cut == "flared":
+        for x in (w / 2 - 9 * s, w / 2 + 3 * s):
+            ctx.move_to(x, 60)
+            ctx.line_to(x + 7 * s, 60)
+            ctx.line_to(x + 10 * s, 104)
+            ctx.line_to(x - 3 * s, 104)
+            ctx.close_path()
+            fill_outlined(ctx, colour, OUTLINE)
+    elif cut == "skirt":
+        ctx.move_to(w / 2 - 14 * s, 60)
+        ctx.line_to(w / 2 + 14 * s, 60)
+        ctx.line_to(w / 2 + 20 * s, 84)
+        ctx.line_to(w / 2 - 20 * s, 84)
+        ctx.close_path()
+        fill_outlined(ctx, colour, OUTLINE)
+    elif cut == "shorts":
+        for x in (w / 2 - 10 * s, w / 2 + 2 * s):
+            rounded_rect(ctx, x, 60, 9 * s, 22, 3)
+            fill_outlined(ctx, colour, OUTLINE)
+    else:
+        for x in (w / 2 - 9 * s, w / 2 + 3 * s):
+            rounded_rect(ctx, x, 60, 7 * s, 46, 3)
+            fill_outlined(ctx, colour, OUTLINE)
+
+
+def draw_dancer_body(ctx, w, h, a):
+    skin = SKIN[a["skin"]]
+    s = a["build"]
+    cut = a["cut"]
+    # bare legs under a skirt or shorts, long socks when given
+    if cut in ("skirt", "shorts"):
+        for x in (w / 2 - 9 * s, w / 2 + 3 * s):
+            rounded_rect(ctx, x, 70, 7 * s, 36, 3)
+            fill_outlined(ctx, skin, OUTLINE)
+        if a.get("socks"):
+            for x in (w / 2 - 9 * s, w / 2 + 3 * s):
+                rounded_rect(ctx, x, 90, 7 * s, 15, 2)
+                fill_outlined(ctx, a["socks"], OUTLINE)
+    trouser_legs(ctx, w, cut, a["legs"], s)
+    if a.get("stripe"):
+        set_colour(ctx, a["stripe"])
+        ctx.set_line_width(2.5)
+        for x in (w / 2 - 7 * s, w / 2 + 7 * s):
+            ctx.move_to(x, 64)
+            ctx.line_to(x, 100)
+        ctx.stroke()
+    # shoes: chunky trainers stand taller and wider, boots reach up the shin
+    shoe = a.get("shoe", "plain")
+    for x in (w / 2 - 13 * s, w / 2 + 1 * s):
+        if shoe == "chunky":
+            rounded_rect(ctx, x - 2, 99, 15 * s, 10, 4)
+        elif shoe == "boot":
+            rounded_rect(ctx, x + 1, 92, 11 * s, 17, 3)
+        else:
+            rounded_rect(ctx, x, 102, 12 * s, 7, 3)
+        fill_outlined(ctx, a["shoes"], OUTLINE)
+        if shoe == "chunky":
+            ctx.rectangle(x - 1, 105, 13 * s, 2.5)
+            set_colour(ctx, "F2F4FA")
+            ctx.fill()
+    # arms, a band at each wrist when given
+    for x in (w / 2 - 20 * s, w / 2 + 14 * s):
+        rounded_rect(ctx, x, 34, 6 * s, 32, 3)
+        fill_outlined(ctx, skin, OUTLINE)
+        if a.get("bands"):
+            rounded_rect(ctx, x - 0.5, 56, 6 * s + 1, 5, 1.5)
+            fill_outlined(ctx, a["bands"], OUTLINE, width=1.0)
+
+
+def face(ctx, w, shades=None):
+    if shades:
+        rounded_rect(ctx, w / 2 - 9, 17, 18, 6, 2.5)
+        fill_outlined(ctx, shades, OUTLINE, width=1.2)
+        return
+    set_colour(ctx, OUTLINE)
+    for x in (w / 2 - 4, w / 2 + 4):
+        ellipse(ctx, x, 20, 1.3, 1.8)
+        ctx.fill()
+
+
+def draw_dancer_head(ctx, w, h, a):
+    skin = SKIN[a["skin"]]
+    hair = a.get("hair_colour") or HAIR[a["hair"]]
+    style = a["style"]
+    accent = a.get("accent", "F5C542")
+    # hair that falls behind the face comes first
+    if style == "curls":
+        for cx, cy, r in ((w / 2 - 13, 14, 8), (w / 2 + 13, 14, 8), (w / 2 - 12, 26, 7),
+                          (w / 2 + 12, 26, 7), (w / 2, 5, 9), (w / 2 - 8, 6, 7), (w / 2 + 8, 6, 7)):
+            ctx.arc(cx, cy, r, 0, 2 * math.pi)
+            fill_outlined(ctx, hair, OUTLINE)
+    elif style == "hat":
+        rounded_rect(ctx, w / 2 - 14, 10, 28, 28, 6)
+        fill_outlined(ctx, hair, OUTLINE)
+    # neckwear over the top
+    neck = a.get("neck")
+    if neck == "headphones":
+        ctx.set_line_width(4)
+        set_colour(ctx, OUTLINE)
+        ctx.arc(w / 2, 30, 12, 0.15 * math.pi, 0.85 * math.pi)
+        ctx.stroke()
+        for x in (w / 2 - 12, w / 2 + 12):
+            ellipse(ctx, x, 33, 4, 5)
+            fill_outlined(ctx, accent, OUTLINE, width=1.5)
+    elif neck == "chain":
+        set_colour(ctx, "F5C542")
+        ctx.set_line_width(2.5)
+        ctx.arc(w / 2, 30, 11, 0.1 * math.pi, 0.9 * math.pi)
+        ctx.stroke()
+        ellipse(ctx, w / 2, 42, 4, 4)
+        fill_outlined(ctx, "F5C542", OUTLINE, width=1.2)
+    elif neck == "scarf":
+        ctx.move_to(w / 2 - 13, 29)
+        ctx.curve_to(w / 2 - 6, 36, w / 2 + 6, 36, w / 2 + 13, 29)
+        ctx.line_to(w / 2 + 14, 35)
+        ctx.curve_to(w / 2 + 6, 41, w / 2 - 6, 41, w / 2 - 14, 35)
+        ctx.close_path()
+        fill_outlined(ctx, accent, OUTLINE, width=1.5)
+        rounded_rect(ctx, w / 2 + 5, 36, 7, 18, 3)
+        fill_outlined(ctx, accent, OUTLINE, width=1.5)
+    ellipse(ctx, w / 2, 18, 12, 14)
+    fill_outlined(ctx, skin, OUTLINE)
+    if style == "cap":
+        # a cap worn to the side, its brim sticking out past the ear
+        ctx.arc(w / 2, 13, 12.5, math.pi, 2 * math.pi)
+        ctx.close_path()
+        fill_outlined(ctx, accent, OUTLINE)
+        rounded_rect(ctx, w / 2 + 6, 9, 16, 5, 2.5)
+        fill_outlined(ctx, accent, OUTLINE)
+        ellipse(ctx, w / 2, 1.5, 2, 1.5)
+        fill_outlined(ctx, OUTLINE, None)
+    elif style == "beanie":
+        ctx.arc(w / 2, 14, 13, math.pi, 2 * math.pi)
+        ctx.line_to(w / 2 + 13, 16)
+        ctx.line_to(w / 2 - 13, 16)
+        ctx.close_path()
+        fill_outlined(ctx, accent, OUTLINE)
+        rounded_rect(ctx, w / 2 - 14, 11, 28, 6, 2)
+        fill_outlined(ctx, accent, OUTLINE)
+        ellipse(ctx, w / 2, 0.5, 3.5, 3)
+        fill_outlined(ctx, "F2F4FA", OUTLINE, width=1.2)
+    elif style == "crest":
+        # a tall crest of spikes along the middle of the head
+        ctx.move_to(w / 2 - 11, 12)
+        for dx, top in ((-8, 4), (-4, 0.5), (0, 0), (4, 0.5), (8, 4)):
+            ctx.line_to(w / 2 + dx, top)
+            ctx.line_to(w / 2 + dx + 2, 8)
+        ctx.line_to(w / 2 + 11, 12)
+        ctx.close_path()
+        fill_outlined(ctx, hair, OUTLINE)
+    elif style == "bandana":
+        ctx.arc(w / 2, 14, 12.5, math.pi, 2 * math.pi)
+        ctx.close_path()
+        fill_outlined(ctx, accent, OUTLINE)
+        # the knot's two tails behind the left ear
+        for dy in (0, 6):
+            ctx.move_to(w / 2 - 11, 10)
+            ctx.line_to(w / 2 - 22, 10 + dy)
+            ctx.line_to(w / 2 - 20, 15 + dy)
+            ctx.close_path()
+            fill_outlined(ctx, accent, OUTLINE, width=1.5)
+        set_colour(ctx, "F2F4FA")
+        for x, y in ((w / 2 - 5, 6), (w / 2 + 3, 4), (w / 2 + 7, 9)):
+            ellipse(ctx, x, y, 1.4, 1.4)
+            ctx.fill()
+    elif style == "curls":
+        ctx.arc(w / 2, 12, 12, math.pi, 2 * math.pi)
+        ctx.close_path()
+        fill_outlined(ctx, hair, OUTLINE)
+        # big hoops
+        set_colour(ctx, "F5C542")
+        ctx.set_line_width(2)
+        for x in (w / 2 - 12, w / 2 + 12):
+            ctx.arc(x, 28, 4, 0, 2 * math.pi)
+            ctx.stroke()
+    elif style == "hat":
+        ellipse(ctx, w / 2, 9, 22, 4.5)
+        fill_outlined(ctx, accent, OUTLINE)
+        rounded_rect(ctx, w / 2 - 10, 1, 20, 9, 4)
+        fill_outlined(ctx, accent, OUTLINE)
+        ctx.rectangle(w / 2 - 10, 6, 20, 3)
+        set_colour(ctx, a.get("band", "E8467C"))
+        ctx.fill()
+    face(ctx, w, a.get("shades"))
+
+
+# Ability marks: small round badges the clients and the places show.
+def badge(ctx, w, h, fill):
+    ctx.arc(w / 2, h / 2, min(w, h) / 2 - 1.5, 0, 2 * math.pi)
+    fill_outlined(ctx, fill, OUTLINE, width=1.5)
+
+
+def draw_mark(ctx, w, h, a):
+    kind = a["kind"]
+    cx, cy = w / 2, h / 2
+    if kind == "talk":
+        badge(ctx, w, h, "F2F4FA")
+        set_colour(ctx, "8E3B74")
+        for dx in (-6, 0, 6):
+            ellipse(ctx, cx + dx, cy, 2, 2)
+            ctx.fill()
+    elif kind == "speed":
+        badge(ctx, w, h, "F08A2C")
+        set_colour(ctx, "F2F4FA")
+        ctx.set_line_width(2.5)
+        for dx in (-5, 2):
+            ctx.move_to(cx + dx - 2, cy - 6)
+            ctx.line_to(cx + dx + 4, cy)
+            ctx.line_to(cx + dx - 2, cy + 6)
+        ctx.stroke()
+    elif kind in ("gift", "sixth"):
+        badge(ctx, w, h, "3D5A8A" if kind == "gift" else "1E1E2A")
+        ctx.save()
+        ctx.translate(w * 0.2, h * 0.22)
+        ctx.scale(0.6, 0.6)
+        heart_path(ctx, w, h)
+        ctx.restore()
+        fill_outlined(ctx, "E8354F" if kind == "gift" else "B6F03A", None)
+        if kind == "gift":
+            set_colour(ctx, "F5C542")
+            ctx.set_line_width(2)
+            ctx.move_to(w - 7, 4)
+            ctx.line_to(w - 7, 10)
+            ctx.move_to(w - 10, 7)
+            ctx.line_to(w - 4, 7)
+            ctx.stroke()
+    elif kind == "block":
+        badge(ctx, w, h, "F2F4FA")
+        set_colour(ctx, "D83A3A")
+        ctx.set_line_width(3)
+        ctx.arc(cx, cy, w / 2 - 5, 0, 2 * math.pi)
+        ctx.move_to(cx - 6, cy + 6)
+        ctx.line_to(cx + 6, cy - 6)
+        ctx.stroke()
+    elif kind == "cwalk":
+        badge(ctx, w, h, "2F5FD0")
+        set_colour(ctx, "F2F4FA")
+        for x, y in ((cx - 4, cy + 3), (cx + 4, cy - 3)):
+            ellipse(ctx, x, y, 2.6, 4.2)
+            ctx.fill()
+
+
+def draw_talkcloud(ctx, w, h, a):
+    for cx, cy, r in ((w * 0.3, h * 0.55, h * 0.3), (w * 0.5, h * 0.38, h * 0.34),
+                      (w * 0.72, h * 0.55, h * 0.28)):
+        ctx.arc(cx, cy, r, 0, 2 * math.pi)
+        ctx.new_sub_path()
+    fill_outlined(ctx, "F2F4FA", OUTLINE, width=1.5)
+    # a scribble of talk inside
+    set_colour(ctx, "8E3B74")
+    ctx.set_line_width(1.8)
+    ctx.move_to(w * 0.25, h * 0.52)
+    for k in range(6):
+        ctx.line_to(w * (0.3 + k * 0.08), h * (0.42 if k % 2 == 0 else 0.62))
+    ctx.stroke()
+
+
 def heart_path(ctx, w, h):
     ctx.move_to(w / 2, h - 2)
     ctx.curve_to(2, h * 0.55, 1, 2, w * 0.3, 2)

@@ -46,6 +46,12 @@ def record(tag, fields):
             for name, staff, own in value:
                 box.add("Resource", [("Name", name), ("ServedByStaffTime", str(staff)),
                                      ("ServedBySelfTime", str(own))], leaf=True)
+        elif field == "TalkActions":
+            wait, actions = value
+            box = rec.add("TalkActions", [("TalksWaitTime", str(wait))])
+            for kind, seconds, stop in actions:
+                attrs = [("Client", kind), ("SecondsPerHeart", xml.fmt_float(seconds))]
+                box.add("Client", attrs + ([("Stop", "1")] if stop else []), leaf=True)
         elif field == "ItemMountPoint":
             for point in value:
                 rec.value("ItemMountPoint", text_of(point))

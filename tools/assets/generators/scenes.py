@@ -7,7 +7,7 @@ import sys
 from lib import out, xml
 from lib.xml import Element
 from tables import templates as T
-from tables import upgrades
+from tables import objects, upgrades
 from tables.club import (DECOR, HERO_PLACE, LOCATION_CLASSES, LOCATIONS, PAD_LAYOUTS, QUEUE_PLACES,
                          SCENE_SIZE, SOLD_LOCATIONS)
 from tables.palette import UI_RAMP
@@ -287,6 +287,100 @@ def shared_templates():
 
 # ---- setting templates
 
+# Ability marks stand beside the head: the kind's own on its right, the blocker's on its left.
+MARK = 26
+ABILITY_MARK_AT = (30, -98, 4)
+BLOCKER_MARK_AT = (-30, -98, 4)
+PULSE = [(0, "1;1;1", -1), (300, "1.2;1.2;1", 0), (300, "1;1;1", 0)]
+
+
+def ability_mark(entry, at):
+    """A mark shown while its ability is on: the client sets its holder's states, which start on
+    the mark, or starts them on the holder itself, which hands them on."""
+    mark = Node("BaseNode", "Mark", pos=at, visible=False, hit=False)
+    mark.add(sprite("Face", entry, (-MARK / 2, -MARK / 2), hit=False))
+    mark.state("AbilityActive", start=[set_props(("bool", "Visible", "true"))],
+               main=[anim("Scale", PULSE, True)])
+    mark.state("AbilityInactive", start=[set_props(("bool", "Visible", "false"))])
+    return mark
+
+
+def ability_holder(name, *children):
+    holder = Node("BaseNode", name, hit=False)
+    for child in children:
+        holder.add(child)
+    # Only start actions: the client stops its parts' states whenever it moves, and an end
+    # action would switch the mark off with them.
+    for state in ("AbilityActive", "AbilityInactive"):
+        holder.state(state, start=[set_states((state, []))])
+    return holder
+
+
+def blocker_mark():
+    """Flashed when a neighbour switches this client's ability off, and by the one who does it;
+    nothing switches it back, so it goes by itself."""
+    mark = Node("BaseNode", "Mark", pos=BLOCKER_MARK_AT, visible=False, hit=False)
+    mark.add(sprite("Face", "Ch_Mark_Block", (-MARK / 2, -MARK / 2), hit=False))
+    mark.state("Flash", start=[set_props(("bool", "Visible", "true"))],
+               main=[anim("Scale", PULSE + [(300, "1.2;1.2;1", 0), (300, "1;1;1", 0),
+                                            (400, "1;1;1", 0)])],
+               end=[set_props(("bool", "Visible", "false"))])
+    blocker = Node("BaseNode", "AbilityBlocker", hit=False)
+    blocker.add(mark)
+    blocker.state("AbilityActive", start=[set_states(("Flash", ["Mark"]))])
+    return blocker
+
+
+def talk_cloud():
+    """The cloud a talker sends to each neighbour it talks to: the client sets its flight from
+    the talker, and it leaves once its picture has faded."""
+    cloud = Node("GSelfDestructNode", "CloudEffect", visible=False, hit=False)
+    face = cloud.add(sprite("Cloud", "Ch_TalkCloud", (-58, -124), hit=False))
+    face.state("SelfDestruct", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (400, "00FFFFFF", 0)])])
+    cloud.state("MoveTo", start=[set_props(("bool", "Visible", "true"))],
+                main=[anim("Position", [(0, "0;0;10", -1), (600, "0;0;0", 2)])])
+    cloud.state("SelfDestruct", start=[set_states(("SelfDestruct", []))])
+    return cloud
+
+
+def hip_hop_hearts(count):
+    """Hearts circling a giver's waist; the client sends the nearest one flying."""
+    hearts = Node("GHipHopHeartsNode", "Hearts", pos=(0, -58, 6), hit=False)
+    hearts.prop("string", "ObjTemplateID", "HipHopHeart")
+    hearts.prop("vector2d", "Ellipse1Size", xml.fmt_vec(28.0, 9.0))
+    hearts.prop("vector2d", "Ellipse2Size", xml.fmt_vec(5.0, 4.0))
+    hearts.prop("vector2d", "AngularVelocity1Range", xml.fmt_vec(80.0, 120.0))
+    hearts.prop("vector2d", "AngularVelocity2Range", xml.fmt_vec(200.0, 300.0))
+    hearts.prop("vector2d", "ObjectsCountRange", xml.fmt_vec(float(count), float(count)))
+    return hearts
+
+
+def hip_hop_heart():
+    heart = Node("BaseNode", "HipHopHeart", bounds=(22, 20, 0), hit=False)
+    heart.add(sprite("Heart", "Ch_Heart_Full", (-11, -10), hit=False))
+    heart.state("Delivering", main=[anim("Scale", [(0, "1;1;1", -1), (150, "1.4;1.4;1", 0),
+                                                   (150, "1;1;1", 0)], True)])
+    return heart
+
+
+# The ability children of each kind, where the client looks for them.
+def ability_children(kind):
+    if kind == "Chatter":
+        return [ability_holder("WaverAbility", ability_mark("Ch_Mark_Talk", ABILITY_MARK_AT),
+                               talk_cloud())]
+    if kind == "StreetDancer":
+        return [ability_holder("Ability", ability_mark("Ch_Mark_Speed", ABILITY_MARK_AT))]
+    if kind == "HipHop":
+        return [ability_holder("Ability", ability_mark("Ch_Mark_Gift", ABILITY_MARK_AT),
+                               hip_hop_hearts(3))]
+    if kind == "Tecktonik":
+        return [ability_holder("Ability", ability_mark("Ch_Mark_Sixth", ABILITY_MARK_AT),
+                               hip_hop_hearts(2))]
+    if kind == "Cwalk":
+        return [ability_holder("CWalkAbility", ability_mark("Ch_Mark_Cwalk", ABILITY_MARK_AT))]
+    return []
+
+
 def client_template(name, kind):
     client = Node("GClientNode", name, bounds=(64, 112, 0))
     parts = dict(states=T.CLIENT_STATES, walks=T.WALK_DIRECTIONS)
@@ -299,6 +393,9 @@ def client_template(name, kind):
     client.add(body)
     client.add(figure_part("Color", "Ch_ClientTop", (64, 112), **parts))
     client.add(figure_part("Head", "Ch_%s_Head" % kind, (64, 112), **parts))
+    # Any client's abilities can be switched off by a neighbour, so every kind has the mark.
+    for child in ability_children(kind) + [blocker_mark()]:
+        client.add(child)
     client.prop("string", "DefaultState", "Stand")
     return client
 
@@ -316,6 +413,10 @@ def hero_template(name="Hero1", figure="Ch_Velna"):
     hero.add(Node("SoundNode", "Sound", hit=False))
     hero.prop("string", "DefaultState", "Stand")
     return hero
+
+
+LOCATION_INDICATORS = [("Waver", "Ch_Mark_Talk"), ("StreetDancer", "Ch_Mark_Speed"),
+                       ("HipHop", "Ch_Mark_Gift"), ("Tecktonik", "Ch_Mark_Sixth")]
 
 
 def location_template(name, base_entry, colour_entry, bounds, base_pos):
@@ -355,6 +456,14 @@ def location_template(name, base_entry, colour_entry, bounds, base_pos):
     match.add(text("Text", UI20, (8, -12, 0), (40, 24, 0), "x2"))
     for state in ("Appear", "Disappear", "Anim", "Anim2", "Anim3", "Anim4"):
         match.state(state, main=[anim("Scale", [(0, "1;1;1", -1), (150, "1.2;1.2;1", 0), (150, "1;1;1", 0)])])
+    # What the neighbours do to the client standing here, beside the colour chain's mark.
+    for indicator, entry in LOCATION_INDICATORS:
+        mark = indicators.add(Node("BaseNode", indicator, visible=False, hit=False))
+        mark.add(sprite("Face", entry, (-MARK / 2, -MARK / 2), hit=False))
+        mark.state("Appear", start=[set_props(("bool", "Visible", "true"))],
+                   main=[anim("Scale", [(0, "0.4;0.4;1", -1), (150, "1.2;1.2;1", 0), (100, "1;1;1", 0)])])
+        mark.state("Disappear", main=[anim("Scale", [(0, "1;1;1", -1), (200, "0.2;0.2;1", 0)])],
+                   end=[set_props(("bool", "Visible", "false"))])
     queue = loc.add(Node("BaseNode", "QueueIndex", pos=(40, -bounds[1], 0), bounds=(24, 24, 0), visible=False, hit=False))
     queue.add(sprite("Img", "UI_Arrow", (0, 0), hit=False))
     loc.add(progress("RechargeProgress", (-32, 14), visible=False))
@@ -376,7 +485,8 @@ def queue_place_template():
 
 
 def client_templates():
-    return [client_template("ClientNewbie", "Newbie"), client_template("ClientJogger", "Jogger")]
+    """Every kind's client, and the heart its givers send."""
+    return [client_template("Client" + kind, kind) for kind in objects.KINDS] + [hip_hop_heart()]
 
 
 def setting_templates():

@@ -14,7 +14,11 @@ SUPER_DANCE_CLICK_WAIT_TIME = 5000
 
 CHAIN_BONUSES = [("Dance", "ChainDance", 5.0), ("Refresh", "ChainRefresh", 3.0)]
 
-NEXT_CLIENT_PLACE_BOOSTS = [("Jogger", ["Newbie"], 0.5, 0.25, 0.5)]
+NEXT_CLIENT_PLACE_BOOSTS = [("Jogger", ["Newbie"], 0.5, 0.25, 0.5),
+                            # A hip-hop dancer always gives his neighbour a heart and is
+                            # cheered by the giving.
+                            ("HipHop", ["Newbie", "Jogger", "StreetDancer", "Chatter",
+                                        "Tecktonik", "Cwalk", "Trendsetter"], 0.5, 1.0, 1.0)]
 
 LOCATION_TYPES = [("DancePad1", "DancePad1", 1), ("DancePad2", "DancePad1", 2)]
 

@@ -97,7 +97,57 @@ CLIENTS = [
      ("ResourceTimings", [("Dance", 1200, 4000), ("Water", 0, 1200), ("Towel", 0, 1000),
                           ("CheckOut", 800, 0)]),
      ("IsMan", 1)],
+    # Speeds up the service of whoever dances on the pad beside him.
+    [("Name", "StreetDancer"), ("TemplateName", "ClientStreetDancer"), ("InitialHearts", 5.0),
+     ("SecondsPerHeartQueue", 12.0), ("SecondsPerHeartScene", 16.0), ("SuperPadMinHearts", 4.0),
+     ("SuperPadClicks", 3), ("PatienceLevel", 0),
+     ("ResourceTimings", [("Dance", 1300, 4500), ("Water", 0, 1300), ("Towel", 0, 1100),
+                          ("CheckOut", 800, 0)]),
+     ("NeigbhoursServMul", 1.5), ("IsMan", 1)],
+    # Talks once she has waited a while at her place, and her neighbours lose patience while
+    # she does. She holds nobody's order: everyone finishes a dance alone, and a held order
+    # would wait on her.
+    [("Name", "Chatter"), ("TemplateName", "ClientChatter"), ("InitialHearts", 5.0),
+     ("SecondsPerHeartQueue", 13.0), ("SecondsPerHeartScene", 17.0), ("SuperPadMinHearts", 4.0),
+     ("SuperPadClicks", 3), ("PatienceLevel", 1),
+     ("ResourceTimings", [("Dance", 1500, 5000), ("Water", 0, 1500), ("Towel", 0, 1200),
+                          ("CheckOut", 800, 0)]),
+     ("TalkActions", (4000, [(kind, 6.0, False) for kind in
+                             ("Newbie", "Jogger", "StreetDancer", "Chatter", "HipHop",
+                              "Tecktonik", "Trendsetter")])),
+     ("IsMan", 0)],
+    # Hands hearts to his neighbours (the levels' neighbours' gifts).
+    [("Name", "HipHop"), ("TemplateName", "ClientHipHop"), ("InitialHearts", 5.0),
+     ("SecondsPerHeartQueue", 12.0), ("SecondsPerHeartScene", 16.0), ("SuperPadMinHearts", 4.0),
+     ("SuperPadClicks", 3), ("PatienceLevel", 0),
+     ("ResourceTimings", [("Dance", 1400, 4500), ("Water", 0, 1300), ("Towel", 0, 1100),
+                          ("CheckOut", 800, 0)]),
+     ("IsMan", 1)],
+    # Opens a sixth heart for her neighbours; she herself has little patience.
+    [("Name", "Tecktonik"), ("TemplateName", "ClientTecktonik"), ("InitialHearts", 5.0),
+     ("SecondsPerHeartQueue", 10.0), ("SecondsPerHeartScene", 14.0), ("SuperPadMinHearts", 4.0),
+     ("SuperPadClicks", 3), ("PatienceLevel", -1),
+     ("ResourceTimings", [("Dance", 1200, 4000), ("Water", 0, 1200), ("Towel", 0, 1000),
+                          ("CheckOut", 800, 0)]),
+     ("IsMan", 0)],
+    # Talk leaves him cold: no talker's action names him, so he shows it off instead.
+    [("Name", "Cwalk"), ("TemplateName", "ClientCwalk"), ("InitialHearts", 5.0),
+     ("SecondsPerHeartQueue", 14.0), ("SecondsPerHeartScene", 18.0), ("SuperPadMinHearts", 4.0),
+     ("SuperPadClicks", 3), ("PatienceLevel", 1),
+     ("ResourceTimings", [("Dance", 1500, 5000), ("Water", 0, 1400), ("Towel", 0, 1200),
+                          ("CheckOut", 800, 0)]),
+     ("IsMan", 1)],
+    # Switches off the abilities of the dancers beside her.
+    [("Name", "Trendsetter"), ("TemplateName", "ClientTrendsetter"), ("InitialHearts", 5.0),
+     ("SecondsPerHeartQueue", 10.0), ("SecondsPerHeartScene", 13.0), ("SuperPadMinHearts", 4.0),
+     ("SuperPadClicks", 3), ("PatienceLevel", -1),
+     ("ResourceTimings", [("Dance", 1400, 4500), ("Water", 0, 1300), ("Towel", 0, 1100),
+                          ("CheckOut", 800, 0)]),
+     ("CanDiscardNeigbhoursAbilities", 1), ("IsMan", 0)],
 ]
+
+KINDS = ["Newbie", "Jogger", "StreetDancer", "Chatter", "HipHop", "Tecktonik", "Cwalk",
+         "Trendsetter"]
 
 # Wish lists: name, filter, nested resources (name, filter, children).
 WISH_LISTS = [
@@ -106,3 +156,16 @@ WISH_LISTS = [
     ("JoggerDanceWater", "Sequental", [("Dance", None, []), ("Water", None, [])]),
     ("JoggerRefresh", "Any", [("Water", None, []), ("Towel", None, [])]),
 ]
+
+
+def kind_wish_lists(kind):
+    """Every kind's four lists: a dance, a dance then a towel or water, and a refreshment."""
+    return [(kind + "Dance", "Sequental", [("Dance", None, [])]),
+            (kind + "DanceTowel", "Sequental", [("Dance", None, []), ("Towel", None, [])]),
+            (kind + "DanceWater", "Sequental", [("Dance", None, []), ("Water", None, [])]),
+            (kind + "Refresh", "Any", [("Water", None, []), ("Towel", None, [])])]
+
+
+# The first two kinds keep their lists in their order and gain the ones they lacked.
+WISH_LISTS += [wish for kind in KINDS for wish in kind_wish_lists(kind)
+               if wish[0] not in {name for name, _, _ in WISH_LISTS}]

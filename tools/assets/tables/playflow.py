@@ -197,6 +197,30 @@ DICTIONARY = [
     ("Jogger", "Jogger"),
     ("Jogger_D", "Runs here, dances, runs home again. Never without his trainers."),
     ("Jogger_F", "A dance and a glass of water; a towel when he is hot."),
+    ("StreetDancer", "Pavement Star"),
+    ("StreetDancer_D", "He learned his moves on the pavement. Whoever dances on the pad beside "
+                       "him keeps up with his pace and is done sooner."),
+    ("StreetDancer_F", "A dance, then a drink or a towel."),
+    ("Chatter", "Chatterbox"),
+    ("Chatter_D", "Leave her waiting and she starts to talk: the dancer beside her loses "
+                  "patience fast while she does."),
+    ("Chatter_F", "A dance and a chat; water when her throat is dry."),
+    ("HipHop", "Groove Giver"),
+    ("HipHop_D", "Generous with his good mood: he hands a heart to whoever dances on the pad "
+                 "beside him."),
+    ("HipHop_F", "A dance with company on the next pad."),
+    ("Tecktonik", "Electro Dancer"),
+    ("Tecktonik_D", "Her neon moves lift the dancer beside her, who gets a sixth heart. She has "
+                    "little patience herself."),
+    ("Tecktonik_F", "A quick dance, then a towel."),
+    ("Cwalk", "Shuffle Walker"),
+    ("Cwalk_D", "Talk goes right past him: a chatterbox on the next pad cannot wear down his "
+                "patience."),
+    ("Cwalk_F", "A long dance and a cool drink."),
+    ("Trendsetter", "Trendsetter"),
+    ("Trendsetter_D", "She sets the style: beside her, nobody’s special moves work, not even a "
+                      "chatterbox’s talk. Impatient, too."),
+    ("Trendsetter_F", "A dance where everyone can see her, then water."),
     ("Tutorial_L1_Welcome", "Hello, I’m Velna! Tonight my studio opens its doors. "
                             "Let me show you how we keep dancers happy. Click to go on."),
     ("Tutorial_L1_FirstClient", "Here comes our first dancer! Drag her onto the blue dance "

@@ -35,6 +35,15 @@ EFFECTS = [
     # The shop: a bright rising chord for a purchase, a short low knock for a refusal.
     ("ShopBought", 0, 1.0, False, 700, ("chime", [783.99, 1046.5, 1318.5, 2093.0], 0.07)),
     ("ShopCantBought", 0, 0.9, False, 250, ("thud", 140.0)),
+    # Neighbours' abilities: a babble for a talker, a slide for the one who ignores it, a
+    # double kick for the dancer who speeds others up, a falling pair for abilities switched
+    # off, a bright chord for a heart given and a rising zap for a sixth heart.
+    ("WaverAction", 0, 0.85, False, 450, ("voice", 330.0, 1.35)),
+    ("CwalkAction", 0, 0.85, False, 400, ("sweep", 1200.0, 500.0)),
+    ("StreetDancerAction", 0, 0.85, False, 450, ("beat", 2)),
+    ("UrbanDancerAction", 0, 0.85, False, 500, ("chime", [392.0, 311.13], 0.12)),
+    ("HipHopAction", 0, 0.85, False, 600, ("chime", [659.25, 880.0, 1318.5], 0.06)),
+    ("TecktonikAction", 0, 0.85, False, 350, ("sweep", 900.0, 2400.0)),
     ("ClientClick", 0, 0.7, False, 120, ("click", 1800.0)),
     ("LocationClick", 0, 0.7, False, 140, ("click", 1200.0)),
     ("ClientHappyM", 2, 0.9, False, 600, ("voice", 150.0, 1.25)),
