@@ -2,7 +2,9 @@
 // their dances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,47 @@ TEST(LevelClientLooks, ADancersFigureMovesWhileSheDances) {
     EXPECT_LT(region.left, feetX);
     EXPECT_GT(region.right, feetX);
     EXPECT_NEAR(region.bottom, feetY, 20.0f);
+  }
+}
+
+// A heart that changes puffs out a copy of itself that fades and leaves: no copy stays drawn
+// beside the client's hearts (five did, one per heart, from the moment she came in).
+TEST(LevelClientLooks, AChangedHeartsCopyFadesAndLeaves) {
+  const std::vector<ScriptInput> inputs = serveScript();
+  LevelHarness harness(YVO_ASSETS_DIR);
+  ASSERT_TRUE(harness.start(1)) << harness.getError();
+  GGameLevelScene* level = harness.getLevel();
+  const int32_t effect = name("Heart051Effect");
+  // Per client: when first seen, the most copies at once, the fewest a second after that.
+  struct Seen {
+    uint32_t since = 0;
+    int32_t most = 0;
+    int32_t fewestLater = 100;
+  };
+  std::map<GClientNode*, Seen> seen;
+  while (!harness.run(inputs, harness.getTime() + LevelHarness::kStep) &&
+         harness.getTime() < kDayLimitMs) {
+    for (GClientNode* client : clientsOf(level)) {
+      yvo::BaseNode* hearts = client->getHeartsNode();
+      if (!hearts) continue;
+      int32_t copies = 0;
+      for (uint32_t i = 0; i < hearts->getChildCount(); ++i) {
+        copies += hearts->getChild(i)->getName() == effect ? 1 : 0;
+      }
+      auto found = seen.find(client);
+      if (found == seen.end()) found = seen.emplace(client, Seen{harness.getTime()}).first;
+      found->second.most = std::max(found->second.most, copies);
+      if (harness.getTime() > found->second.since + 1000) {
+        found->second.fewestLater = std::min(found->second.fewestLater, copies);
+      }
+    }
+  }
+  ASSERT_FALSE(seen.empty());
+  for (const auto& [client, record] : seen) {
+    EXPECT_LE(record.most, 6);
+    if (record.fewestLater != 100) {
+      EXPECT_EQ(record.fewestLater, 0);
+    }
   }
 }
 

@@ -194,11 +194,15 @@ def heart_icons():
 
 
 def heart_effect():
-    fx = Node("BaseNode", "Heart051Effect", hit=False)
-    fx.add(sprite("Heart", "Ch_Heart_Full", (-11, -10), hit=False))
-    for state in ("Full", "Medium", "Empty"):
-        fx.state(state, main=[anim("Scale", [(0, "1;1;1", -1), (120, "1.3;1.3;1", 0)])])
-    fx.state("SelfDestruct", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (400, "00FFFFFF", 0)])])
+    # A copy of the heart that changed, fading over it; the wrapper leaves the
+    # client once its heart has faded (the client sets the states, which reach the heart).
+    fx = Node("GSelfDestructNode", "Heart051Effect", hit=False)
+    heart = fx.add(sprite("Heart", "Ch_Heart_Full", (-11, -10), hit=False))
+    for state, entry in (("Full", "Ch_Heart_Full"), ("Medium", "Ch_Heart_Medium"), ("Empty", "Ch_Heart_Empty")):
+        heart.state(state, start=[set_props(("atlasTexture", "AtlasTexture", ROOT + entry))])
+    fade = [(0, "FFFFFFFF", -1), (400, "00FFFFFF", 0)]
+    heart.state("SelfDestruct", main=[anim("TintColor", fade)])
+    fx.state("SelfDestruct", main=[anim("TintColor", fade)])
     return fx
 
 
