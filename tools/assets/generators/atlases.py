@@ -738,12 +738,12 @@ def draw_hall(ctx, w, h, a):
     # gold lamps in the corners
     for x in (40, 984):
         contact_shadow(ctx, x + 4, 262, 24, 8, 0.35)
-        rounded_rect(ctx, x - 4, 150, 8, 110, 3)
+        rounded_rect(ctx, x - 4, 170, 8, 90, 3)
         fill_outlined(ctx, p["chrome"], OUTLINE)
-        ctx.move_to(x - 22, 160)
-        ctx.line_to(x + 22, 160)
-        ctx.line_to(x + 12, 128)
-        ctx.line_to(x - 12, 128)
+        ctx.move_to(x - 22, 178)
+        ctx.line_to(x + 22, 178)
+        ctx.line_to(x + 12, 146)
+        ctx.line_to(x - 12, 146)
         ctx.close_path()
         fill_outlined(ctx, p["lamp"], OUTLINE)
 
@@ -806,12 +806,12 @@ def draw_pier(ctx, w, h, a):
             ctx.move_to(x, y - 24)
             ctx.line_to(x, y)
             ctx.stroke()
-    # lamp posts in the corners
+    # short lamp posts in the corners, below what hangs on the railing there
     for x in (40, 984):
         contact_shadow(ctx, x + 4, 262, 22, 8, 0.35)
-        rounded_rect(ctx, x - 4, 96, 8, 166, 3)
+        rounded_rect(ctx, x - 4, 164, 8, 98, 3)
         fill_outlined(ctx, p["window_frame"], OUTLINE)
-        ellipse(ctx, x, 92, 13, 15)
+        ellipse(ctx, x, 158, 12, 13)
         fill_outlined(ctx, p["lamp"], OUTLINE)
 
 
@@ -867,23 +867,25 @@ def draw_rope(ctx, w, h, a):
     rounded_rect(ctx, 8, 2, w - 16, 10, 3)
     fill_outlined(ctx, p["window_frame"], OUTLINE, width=1.5)
     rivets(ctx, p, [(14, 7), (w - 14, 7)])
+    # It ends well above the floor, clear of what stands at the wall's foot.
+    end = h - 62
     ctx.move_to(w / 2, 10)
-    ctx.curve_to(w / 2 + 4, 60, w / 2 - 6, 110, w / 2, h - 28)
+    ctx.curve_to(w / 2 + 4, 40, w / 2 - 6, 70, w / 2, end)
     set_colour(ctx, OUTLINE)
     ctx.set_line_width(11)
     ctx.stroke()
     ctx.move_to(w / 2, 10)
-    ctx.curve_to(w / 2 + 4, 60, w / 2 - 6, 110, w / 2, h - 28)
+    ctx.curve_to(w / 2 + 4, 40, w / 2 - 6, 70, w / 2, end)
     set_colour(ctx, "D9BF8A")
     ctx.set_line_width(7)
     ctx.stroke()
     set_colour(ctx, "9C7F4A")
     ctx.set_line_width(1.5)
-    for y in range(18, int(h - 30), 9):
+    for y in range(18, int(end - 2), 9):
         ctx.move_to(w / 2 - 3, y)
         ctx.line_to(w / 2 + 3, y + 5)
     ctx.stroke()
-    ellipse(ctx, w / 2, h - 20, 9, 11)
+    ellipse(ctx, w / 2, end + 6, 9, 11)
     fill_outlined(ctx, "D9BF8A", OUTLINE, width=1.5)
 
 
@@ -1005,37 +1007,41 @@ def draw_drape(ctx, w, h, a):
 
 
 def draw_candelabra(ctx, w, h, a):
+    # A gold sconce on the wall, high in its slot: what stands at the wall's foot stays clear.
     p = palette_of(a)
-    contact_shadow(ctx, w / 2 + 2, h - 5, 18, 5, 0.35)
     gold = p["chrome"]
-    ctx.move_to(w / 2 - 16, h - 4)
-    ctx.line_to(w / 2 + 16, h - 4)
-    ctx.line_to(w / 2 + 4, h - 18)
-    ctx.line_to(w / 2 - 4, h - 18)
-    ctx.close_path()
+    rounded_rect(ctx, w / 2 - 8, 50, 16, 40, 6)
     fill_outlined(ctx, gold, OUTLINE, width=1.5)
-    rounded_rect(ctx, w / 2 - 3, 46, 6, h - 62, 2)
-    fill_outlined(ctx, gold, OUTLINE, width=1.5)
-    ctx.move_to(w / 2 - 22, 40)
-    ctx.curve_to(w / 2 - 22, 64, w / 2 + 22, 64, w / 2 + 22, 40)
+    ctx.move_to(w / 2 - 24, 42)
+    ctx.curve_to(w / 2 - 24, 70, w / 2 + 24, 70, w / 2 + 24, 42)
     set_colour(ctx, OUTLINE)
     ctx.set_line_width(6)
     ctx.stroke_preserve()
     set_colour(ctx, gold)
     ctx.set_line_width(3)
     ctx.stroke()
-    for x in (w / 2 - 22, w / 2, w / 2 + 22):
-        top = 22 if x == w / 2 else 28
+    ctx.move_to(w / 2, 50)
+    ctx.line_to(w / 2, 40)
+    set_colour(ctx, OUTLINE)
+    ctx.set_line_width(6)
+    ctx.stroke_preserve()
+    set_colour(ctx, gold)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    for x in (w / 2 - 24, w / 2, w / 2 + 24):
+        top = 20 if x == w / 2 else 26
         glow = cairo.RadialGradient(x, top - 6, 1, x, top - 6, 12)
         glow.add_color_stop_rgba(0, 1, 0.9, 0.5, 0.7)
         glow.add_color_stop_rgba(1, 1, 0.9, 0.5, 0)
         ctx.set_source(glow)
         ctx.arc(x, top - 6, 12, 0, 2 * math.pi)
         ctx.fill()
-        rounded_rect(ctx, x - 3, top, 6, 16 + (28 - top), 1)
+        rounded_rect(ctx, x - 3, top, 6, 44 - top, 1)
         fill_outlined(ctx, "F6EEDC", OUTLINE, width=1)
         ellipse(ctx, x, top - 5, 3, 5)
         fill_outlined(ctx, p["lamp"], None)
+    ellipse(ctx, w / 2, 94, 5, 5)
+    fill_outlined(ctx, gold, OUTLINE, width=1.2)
 
 
 def draw_portrait(ctx, w, h, a):

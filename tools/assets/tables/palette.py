@@ -95,7 +95,7 @@ VELVET = {
     "bar_wood": "4E2766",
     "bar_top": "E8C45A",
     "water": "A98CF0",
-    "towel": "F5D77A",
+    "towel": "FFF3D6",
     "shelf": "3B1F4D",
     "bar_panel": "8A2E5C",
     "chrome": "E8C45A",
