@@ -564,37 +564,25 @@ void addShopRows(std::vector<ContractRow>& rows) {
   rows.push_back({RowKind::Cue, kSoundPackPath, "", kCueShopCantBought});
 }
 
-// The files of settings 2 to 4, which the loading reads by the setting's number, and their
-// upgrade files with the number their shop icons carry.
+// The files of settings 2 to 4, which the loading reads by the setting's number.
 constexpr const char* kLaterSettingFiles[] = {"atlases/Setting2.xml",
                                               "levels/setting2/Level.zscn",
                                               "levels/setting2/TemplateCollection.zscn",
                                               "levels/setting2/wgrid.bin",
+                                              "levels/setting2/Upgrades.xml",
+                                              "levels/setting2/UpgradesEasy.xml",
                                               "atlases/Setting3.xml",
                                               "levels/setting3/Level.zscn",
                                               "levels/setting3/TemplateCollection.zscn",
                                               "levels/setting3/wgrid.bin",
+                                              "levels/setting3/Upgrades.xml",
+                                              "levels/setting3/UpgradesEasy.xml",
                                               "atlases/Setting4.xml",
                                               "levels/setting4/Level.zscn",
                                               "levels/setting4/TemplateCollection.zscn",
-                                              "levels/setting4/wgrid.bin"};
-struct SettingUpgradesRow {
-  const char* file;
-  const char* setting;
-};
-constexpr SettingUpgradesRow kLaterSettingUpgrades[] = {
-    {"levels/setting2/Upgrades.xml", "2"}, {"levels/setting2/UpgradesEasy.xml", "2"},
-    {"levels/setting3/Upgrades.xml", "3"}, {"levels/setting3/UpgradesEasy.xml", "3"},
-    {"levels/setting4/Upgrades.xml", "4"}, {"levels/setting4/UpgradesEasy.xml", "4"}};
-
-void addLaterSettingRows(std::vector<ContractRow>& rows) {
-  for (const char* f : kLaterSettingFiles) rows.push_back({RowKind::File, f, "", f});
-  for (const SettingUpgradesRow& u : kLaterSettingUpgrades) {
-    rows.push_back({RowKind::File, u.file, "", u.file});
-    rows.push_back({RowKind::ShopIcon, u.file, kShopIconFolder, u.setting});
-    rows.push_back({RowKind::ShopTexts, u.file, kDictionaryPath, kShopInfoSuffix});
-  }
-}
+                                              "levels/setting4/wgrid.bin",
+                                              "levels/setting4/Upgrades.xml",
+                                              "levels/setting4/UpgradesEasy.xml"};
 
 std::vector<ContractRow> buildRows() {
   std::vector<ContractRow> rows;
@@ -664,7 +652,7 @@ std::vector<ContractRow> buildRows() {
   addResultRows(rows);
   addLevelShopRows(rows);
   addShopRows(rows);
-  addLaterSettingRows(rows);
+  for (const char* f : kLaterSettingFiles) rows.push_back({RowKind::File, f, "", f});
   return rows;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/device/files/CFilesManager.h"
 #include "engine/device/files/IReadableFile.h"
 #include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/profiles/CDictionary.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/BaseNode.h"
@@ -225,6 +227,42 @@ TEST_P(SettingContentTest, LevelSceneHoldsEveryPlaceAndEveryEnvironmentState) {
     }
   }
   EXPECT_EQ(checked, 6);
+}
+
+// Every offer of the setting's shop has its icon where the shop looks for it (the setting's own
+// for the pad and the environment, the shared one else) and its name and "_Info" text.
+TEST_P(SettingContentTest, EveryOfferHasItsIconAndTexts) {
+  auto dictionary = RefPointer<CDictionary>::adopt(new CDictionary());
+  IXmlStreamReader* reader = files->openXmlReaderAt(wide(content::kDictionaryPath));
+  ASSERT_NE(reader, nullptr);
+  dictionary->load(reader);
+  reader->release();
+  const std::string number = std::to_string(GetParam().number);
+  auto table = upgrades("Upgrades.xml");
+  ASSERT_TRUE(table);
+  int32_t offers = 0;
+  for (const UpgradeLevel& level : table->getLevels()) {
+    for (const auto* group : {&level.locations, &level.staff, &level.env}) {
+      for (uint32_t i = 0; i < group->size(); ++i) {
+        const UpgradeStep* step = (*group)[i].get();
+        if (step->type == -1 || step->price <= 0) continue;
+        ++offers;
+        const std::string type = nameText(step->type);
+        SCOPED_TRACE(type);
+        std::string icon = type + ".png";
+        if (group == &level.env) icon = "S" + number + type + ".png";
+        if (type == content::kShopPadType) icon = type + "_s" + number + ".png";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(YVO_ASSETS_DIR) + "/" +
+                                                     content::kShopIconFolder + icon))
+            << icon;
+        for (const std::string& key : {type, type + content::kShopInfoSuffix}) {
+          const WString text = dictionary->getText(String(key.c_str()));
+          EXPECT_FALSE(text == wide("%" + key + "%")) << key;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(offers, 14);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingContentTest,
