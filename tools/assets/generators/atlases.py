@@ -918,7 +918,6 @@ def draw_lifebuoy(ctx, w, h, a):
 
 
 def draw_lantern(ctx, w, h, a):
-    p = palette_of(a)
     set_colour(ctx, OUTLINE)
     ctx.set_line_width(2)
     ctx.move_to(w / 2, 0)
