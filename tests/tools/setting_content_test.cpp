@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -265,12 +266,61 @@ TEST_P(SettingContentTest, EveryOfferHasItsIconAndTexts) {
   EXPECT_EQ(offers, 14);
 }
 
+// The easier player's file sells the same steps at a fifth off, rounded to whole money.
+TEST_P(SettingContentTest, EasyPricesAreAFifthLower) {
+  auto standard = upgrades("Upgrades.xml");
+  auto easy = upgrades("UpgradesEasy.xml");
+  ASSERT_TRUE(standard && easy);
+  ASSERT_EQ(standard->getLevels().size(), easy->getLevels().size());
+  for (uint32_t l = 0; l < standard->getLevels().size(); ++l) {
+    const UpgradeLevel& a = standard->getLevels()[l];
+    const UpgradeLevel& b = easy->getLevels()[l];
+    const std::pair<const Array<RefPointer<UpgradeStep>>*, const Array<RefPointer<UpgradeStep>>*>
+        groups[] = {{&a.locations, &b.locations}, {&a.staff, &b.staff}, {&a.env, &b.env}};
+    for (const auto& group : groups) {
+      ASSERT_EQ(group.first->size(), group.second->size());
+      for (uint32_t i = 0; i < group.first->size(); ++i) {
+        const UpgradeStep& hard = *(*group.first)[i];
+        const UpgradeStep& soft = *(*group.second)[i];
+        SCOPED_TRACE(nameText(hard.name));
+        EXPECT_EQ(soft.type, hard.type);
+        EXPECT_EQ(soft.price, static_cast<int32_t>(std::lround(hard.price * 0.8)));
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Settings, SettingContentTest,
                          ::testing::Values(Setting{1, 1}, Setting{2, 12}, Setting{3, 23},
                                            Setting{4, 34}),
                          [](const ::testing::TestParamInfo<Setting>& info) {
                            return "Setting" + std::to_string(info.param.number);
                          });
+
+// A later club costs more to fit out: each act's offers together cost more than the act's
+// before.
+TEST(SettingContent, EachActsOffersCostMoreThanTheActBefore) {
+  auto files = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  ASSERT_NE(files->mountArchive(wide(YVO_ASSETS_DIR), nullptr), nullptr);
+  int32_t before = 0;
+  for (int32_t setting = 1; setting <= 4; ++setting) {
+    SCOPED_TRACE(setting);
+    auto table = RefPointer<UpgradesConfiguration>::adopt(new UpgradesConfiguration());
+    IXmlStreamReader* reader = files->openXmlReaderAt(wide(
+        std::string(content::kSettingFolderPrefix) + std::to_string(setting) + "/Upgrades.xml"));
+    ASSERT_NE(reader, nullptr);
+    table->load(*reader);
+    reader->release();
+    int32_t total = 0;
+    for (const UpgradeLevel& level : table->getLevels()) {
+      for (const auto* group : {&level.locations, &level.staff, &level.env}) {
+        for (uint32_t i = 0; i < group->size(); ++i) total += (*group)[i]->price;
+      }
+    }
+    EXPECT_GT(total, before);
+    before = total;
+  }
+}
 
 }  // namespace setting_content
 }  // namespace plimova
