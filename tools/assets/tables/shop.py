@@ -112,7 +112,7 @@ TYPE_TEXTS = {
     "Lantern": ("Ship Lantern", "An old brass lantern glows warmly over the floor."),
     "Barrels": ("Harbour Drums", "Bright drums from the docks, and a beat to match."),
     # Velvet Hall
-    "Statues": ("Gold Dancers", "Golden dancer figures on their stands welcome every guest."),
+    "Statues": ("Gold Dancers", "Gold dancer figures on stands make the hall shine."),
     "Drapes": ("Velvet Swags", "Rich velvet and gold tassels along the ceiling."),
     "Candelabras": ("Candelabras", "Tall gold candlesticks give the hall a soft glow."),
     "Portraits": ("Ballroom Portraits", "Framed pictures of dancing couples in gold frames."),
