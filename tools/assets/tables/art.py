@@ -87,13 +87,10 @@ def setting_sheet(n):
     """The sheet of a later setting: its background, its look of every place and its decor."""
     size = club.SCENE_SIZE
     entries = [(club.CLUBS[n]["background"], BACKGROUND_DRAWINGS[n], size[0], size[1], {})]
-    looks = {"DancePad": ("pad", 150, 92, {}), "DancePadRing": ("ring", 156, 98, {}),
-             "WaterBar": ("waterbar", 112, 124, {}), "WaterBar2": ("waterbar", 112, 124, {"model": 2}),
-             "WaterBar3": ("waterbar", 112, 124, {"model": 3}), "TowelShelf": ("shelf", 100, 124, {}),
-             "TowelShelf2": ("shelf", 100, 124, {"model": 2}),
-             "TowelShelf3": ("shelf", 100, 124, {"model": 3}), "RecycleBin": ("bin", 72, 92, {})}
+    # The places take the studio's drawings and sizes, in the setting's own colours.
+    studio = {name: rest for name, *rest in SHEETS["Locations"][1]}
     for part in club.PLACE_PARTS:
-        kind, w, h, params = looks[part]
+        kind, w, h, params = studio[club.place_entry(1, part)]
         entries.append((club.place_entry(n, part), kind, w, h, dict(params, setting=n)))
     drawn = {}
     for pieces in club.CLUBS[n]["decor"].values():
