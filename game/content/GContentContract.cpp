@@ -570,6 +570,26 @@ void addShopRows(std::vector<ContractRow>& rows) {
   rows.push_back({RowKind::Cue, kSoundPackPath, "", kCueShopCantBought});
 }
 
+// The files of settings 2 to 4, which the loading reads by the setting's number.
+constexpr const char* kLaterSettingFiles[] = {"atlases/Setting2.xml",
+                                              "levels/setting2/Level.zscn",
+                                              "levels/setting2/TemplateCollection.zscn",
+                                              "levels/setting2/wgrid.bin",
+                                              "levels/setting2/Upgrades.xml",
+                                              "levels/setting2/UpgradesEasy.xml",
+                                              "atlases/Setting3.xml",
+                                              "levels/setting3/Level.zscn",
+                                              "levels/setting3/TemplateCollection.zscn",
+                                              "levels/setting3/wgrid.bin",
+                                              "levels/setting3/Upgrades.xml",
+                                              "levels/setting3/UpgradesEasy.xml",
+                                              "atlases/Setting4.xml",
+                                              "levels/setting4/Level.zscn",
+                                              "levels/setting4/TemplateCollection.zscn",
+                                              "levels/setting4/wgrid.bin",
+                                              "levels/setting4/Upgrades.xml",
+                                              "levels/setting4/UpgradesEasy.xml"};
+
 std::vector<ContractRow> buildRows() {
   std::vector<ContractRow> rows;
   for (const char* f : kAtlasFiles) rows.push_back({RowKind::File, f, "", f});
@@ -638,6 +658,7 @@ std::vector<ContractRow> buildRows() {
   addResultRows(rows);
   addLevelShopRows(rows);
   addShopRows(rows);
+  for (const char* f : kLaterSettingFiles) rows.push_back({RowKind::File, f, "", f});
   return rows;
 }
 

@@ -40,8 +40,7 @@ using namespace yvo;
 namespace {
 
 constexpr char kWindowClass[] = "LevelPreview";
-constexpr const char* kAtlases[] = {"atlases/Characters.xml", "atlases/Locations.xml",
-                                    "atlases/Setting1.xml"};
+constexpr const char* kAtlases[] = {"atlases/Characters.xml", "atlases/Locations.xml"};
 // Every other client kind in the queue; the colours run 1 to 5.
 constexpr const char* kClientTemplates[] = {"ClientNewbie", "ClientJogger"};
 constexpr int32_t kClientColors = 5;
@@ -161,13 +160,16 @@ bool CLevelPreview::open() {
   return true;
 }
 
-bool CLevelPreview::load(const std::string& assets) {
+bool CLevelPreview::load(const std::string& assets, int32_t setting, bool decor) {
   if (!impl_->content) return fail("open the window first");
+  if (setting < 1 || setting > 4) return fail("the settings are 1 to 4");
   const bool archive = assets.size() > 4 && assets.compare(assets.size() - 4, 4, ".zca") == 0;
   if (archive) return fail("the preview reads the assets folder");
   if (!impl_->files->mountArchive(WString(assets.c_str()), nullptr))
     return fail("cannot mount " + assets);
-  for (const char* atlas : kAtlases) {
+  const std::string number = std::to_string(setting);
+  const std::string settingAtlas = "atlases/Setting" + number + ".xml";
+  for (const char* atlas : {kAtlases[0], kAtlases[1], settingAtlas.c_str()}) {
     auto loaded = impl_->load(kContentTypeAtlasCollection, atlas);
     if (!loaded) return fail(std::string("cannot load ") + atlas);
     impl_->kept.push_back(loaded);
@@ -184,14 +186,18 @@ bool CLevelPreview::load(const std::string& assets) {
   if (!impl_->readConfig(content::kLevelConfigsPath, true) || !impl_->levels->findLevel(1))
     return fail(std::string("no level 1 in ") + content::kLevelConfigsPath);
 
-  auto templates = impl_->load(kContentTypeSceneNode, content::kSettingTemplatesPath);
+  const std::string folder = std::string(content::kSettingFolderPrefix) + number + "/";
+  const std::string templatesPath = folder + "TemplateCollection.zscn";
+  auto templates = impl_->load(kContentTypeSceneNode, templatesPath.c_str());
   impl_->templates = RefPointer<TemplateCollectionNode>::retain(
       kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(templates.get())));
-  if (!impl_->templates) return fail(std::string("cannot load ") + content::kSettingTemplatesPath);
-  auto level = impl_->load(kContentTypeSceneNode, content::kLevelScenePath);
+  if (!impl_->templates) return fail("cannot load " + templatesPath);
+  const std::string levelPath = folder + "Level.zscn";
+  auto level = impl_->load(kContentTypeSceneNode, levelPath.c_str());
   impl_->level =
       RefPointer<SceneNode>::retain(kind_cast<SceneNode>(dynamic_cast<BaseNode*>(level.get())));
-  if (!impl_->level) return fail(std::string("cannot load ") + content::kLevelScenePath);
+  if (!impl_->level) return fail("cannot load " + levelPath);
+  if (decor) showDecor();
 
   // The world's manager with the setting's collection, as the loading scene leaves it.
   impl_->manager = RefPointer<SceneManager>::adopt(
@@ -277,6 +283,16 @@ bool CLevelPreview::buildShowcase() {
   layout_.moneyText[2] = bottomRight.x;
   layout_.moneyText[3] = bottomRight.y;
   return true;
+}
+
+void CLevelPreview::showDecor() {
+  BaseNode* bg = impl_->level->findChildByName(nameOf("Bg"), 1);
+  if (!bg) return;
+  // Each environment Type's node under "Bg" holds the pieces of one upgrade.
+  for (uint32_t i = 0; i < bg->getChildCount(); ++i) {
+    BaseNode* child = bg->getChild(i);
+    if (child->getChildCount() > 0) child->setVisible(true);
+  }
 }
 
 bool CLevelPreview::drawFrame() {

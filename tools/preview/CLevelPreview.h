@@ -43,9 +43,10 @@ class CLevelPreview {
   // A window of the level's size with the OpenGL driver. False, with a line on stderr, when
   // there is no display or no driver.
   bool open();
-  // Mounts the content folder (or archive) and builds the scene. False, with a line on
+  // Mounts the content folder (or archive) and builds the scene of the setting (1 to 4); with
+  // decor, every environment upgrade of the club shows as bought. False, with a line on
   // stderr, when a file the preview needs does not load.
-  bool load(const std::string& assets);
+  bool load(const std::string& assets, int32_t setting = 1, bool decor = false);
   // Draws one frame and presents it.
   bool drawFrame();
   // The frame last presented, or null; one reference for the caller.
@@ -59,6 +60,7 @@ class CLevelPreview {
   struct Impl;
   bool fail(const std::string& message);
   bool buildShowcase();
+  void showDecor();
 
   std::unique_ptr<Impl> impl_;
   Layout layout_;

@@ -1,5 +1,5 @@
 """Configuration files: the five object configurations, both level files, the upgrades of
-setting 1 and the three mini-game configurations. Records, list containers and levels always
+every setting and the three mini-game configurations. Records, list containers and levels always
 get an end tag; every value element carries "Value"."""
 
 import sys
@@ -152,15 +152,15 @@ def level_file(rel, easy):
     out.write(rel, xml.document(root))
 
 
-def upgrades_file(rel, easy):
+def upgrades_file(rel, setting, easy):
     root = Element("Upgrades")
-    for index, groups in upgrades.UPGRADES:
+    for index, groups in upgrades.UPGRADES[setting]:
         level = root.add("Level", {"Index": str(index)})
         for group in ("Locations", "Staff", "Env"):
             box = level.add(group)
             for line, kind, price, required, recommended in groups[group]:
                 if easy:
-                    price = int(price * upgrades.EASY_PRICE_FACTOR)
+                    price = upgrades.easy_price(price)
                 # A base step owns nothing: it has no Type.
                 attrs = [("Name", line)] + ([("Type", kind)] if kind is not None else [])
                 attrs += [("Price", str(price)), ("Required", "1" if required else "0")]
@@ -190,8 +190,9 @@ def main():
     wish_file("levels/common/ClientWishListConfigs.xml")
     level_file("levels/common/LevelConfigs.xml", False)
     level_file("levels/common/LevelConfigsEasy.xml", True)
-    upgrades_file("levels/setting1/Upgrades.xml", False)
-    upgrades_file("levels/setting1/UpgradesEasy.xml", True)
+    for setting in sorted(upgrades.UPGRADES):
+        upgrades_file("levels/setting%d/Upgrades.xml" % setting, setting, False)
+        upgrades_file("levels/setting%d/UpgradesEasy.xml" % setting, setting, True)
     minigame_file("levels/minigames/balls/MiniGameConfiguration.xml", minigames.BALLS, {"ImageFilenames"})
     minigame_file("levels/minigames/dance/MiniGameConfiguration.xml", minigames.DANCE, {"BlockWidths"})
     minigame_file("levels/minigames/roul/MiniGameConfiguration.xml", minigames.ROULETTE, set())

@@ -1,5 +1,5 @@
-"""Scene files of the level: "levels/setting1/Level.zscn", the setting's template collection
-(every template the level looks up there), "levels/common/TemplateCollection.zscn" and the
+"""Scene files of the level: "levels/setting<n>/Level.zscn" and each setting's template
+collection (every template the level looks up there), "levels/common/TemplateCollection.zscn" and the
 common particle collection. Typed "SceneNode" elements always get an end tag."""
 
 import sys
@@ -8,8 +8,8 @@ from lib import out, xml
 from lib.xml import Element
 from tables import templates as T
 from tables import objects, upgrades
-from tables.club import (DECOR, HERO_PLACE, LOCATION_CLASSES, LOCATIONS, PAD_LAYOUTS, QUEUE_PLACES,
-                         SCENE_SIZE, SOLD_LOCATIONS)
+from tables.club import (CLUBS, HERO_PLACE, LOCATION_CLASSES, LOCATIONS, PAD_LAYOUTS, QUEUE_PLACES,
+                         SCENE_SIZE, SETTINGS, SOLD_LOCATIONS, place_entry)
 from tables.palette import UI_RAMP
 
 # Scene files stand two folders deep: these references resolve to the root of the assets.
@@ -493,17 +493,22 @@ def client_templates():
     return [client_template("Client" + kind, kind) for kind in objects.KINDS] + [hip_hop_heart()]
 
 
-def setting_templates():
+def setting_templates(setting=1):
+    """The setting's own templates: the clients and heroes every club shares, and its places
+    in its own look."""
+    def look(part):
+        return place_entry(setting, part)
     return client_templates() + [
             hero_template(), hero_template("Hero2", "Ch_Velna2"), hero_template("Hero3", "Ch_Velna3"),
-            location_template("DancePad1", "Loc_DancePad", "Loc_DancePadRing", (150, 92, 0), (-75, -46)),
-            location_template("WaterBar1", "Loc_WaterBar", None, (112, 124, 0), (-56, -124)),
-            location_template("WaterBar2", "Loc_WaterBar2", None, (112, 124, 0), (-56, -124)),
-            location_template("WaterBar3", "Loc_WaterBar3", None, (112, 124, 0), (-56, -124)),
-            location_template("TowelShelf1", "Loc_TowelShelf", None, (100, 124, 0), (-50, -124)),
-            location_template("TowelShelf2", "Loc_TowelShelf2", None, (100, 124, 0), (-50, -124)),
-            location_template("TowelShelf3", "Loc_TowelShelf3", None, (100, 124, 0), (-50, -124)),
-            location_template("RecycleBin1", "Loc_RecycleBin", None, (72, 92, 0), (-36, -92)),
+            location_template("DancePad1", look("DancePad"), look("DancePadRing"), (150, 92, 0),
+                              (-75, -46)),
+            location_template("WaterBar1", look("WaterBar"), None, (112, 124, 0), (-56, -124)),
+            location_template("WaterBar2", look("WaterBar2"), None, (112, 124, 0), (-56, -124)),
+            location_template("WaterBar3", look("WaterBar3"), None, (112, 124, 0), (-56, -124)),
+            location_template("TowelShelf1", look("TowelShelf"), None, (100, 124, 0), (-50, -124)),
+            location_template("TowelShelf2", look("TowelShelf2"), None, (100, 124, 0), (-50, -124)),
+            location_template("TowelShelf3", look("TowelShelf3"), None, (100, 124, 0), (-50, -124)),
+            location_template("RecycleBin1", look("RecycleBin"), None, (72, 92, 0), (-36, -92)),
             shop_money_effect()]
 
 
@@ -534,12 +539,12 @@ DECOR_BOUGHT = [(0, "1;1;1", -1), (160, "1.18;1.18;1", 0), (160, "1;1;1", 0)]
 DECOR_DEPTH = 1.0
 
 
-def env_lines():
-    """(Type, line) of every environment upgrade the shop sells."""
-    return [(t, line) for t, line, kind in upgrades.shop_types() if kind == "env"]
+def env_lines(setting=1):
+    """(Type, line) of every environment upgrade the setting's shop sells."""
+    return [(t, line) for t, line, kind in upgrades.shop_types(setting) if kind == "env"]
 
 
-def decor(env_type, line):
+def decor(env_type, line, pieces_of):
     """A Bg child that shows one environment upgrade. The level and the shop set "Bg" to a
     state, which plays on its children, so the decor holds the states named after its Type:
     Type (owned), Type + "Show" (previewed), Type + "Hide" (preview undone), Type +
@@ -547,7 +552,7 @@ def decor(env_type, line):
     piece pops about its own middle."""
     node = Node("BaseNode", env_type, visible=False, hit=False)
     pieces = []
-    for i, (entry, left, top, pw, ph) in enumerate(DECOR[env_type]):
+    for i, (entry, left, top, pw, ph) in enumerate(pieces_of):
         cx, cy = left + pw / 2.0, top + ph / 2.0
         # Just over the studio picture, under everything that stands on the floor.
         piece = node.add(Node("BaseNode", "Piece%d" % (i + 1), pos=(cx, cy, DECOR_DEPTH), hit=False))
@@ -565,14 +570,16 @@ def decor(env_type, line):
     return node
 
 
-def level_scene():
+def level_scene(setting=1):
     w, h = SCENE_SIZE
+    club = CLUBS[setting]
     level = Node("GGameLevelScene", "Level", bounds=(w, h, 0))
     bg = level.add(Node("ControlNode", "Bg", bounds=(w, h, 0)))
-    bg.add(sprite("Studio", "S1_Studio", (0, 0), hit=False))
+    # Every club's picture is the node "Studio", so the code and the checks find it by one name.
+    bg.add(sprite("Studio", club["background"], (0, 0), hit=False))
     bg.add(Node("BaseNode", "Sandwich2", visible=False, hit=False))
-    for env, line in env_lines():
-        bg.add(decor(env, line))
+    for env, line in env_lines(setting):
+        bg.add(decor(env, line, club["decor"][env]))
         # Started on "Bg" itself rather than set, a state still reaches its decor.
         for suffix in ("", "Show", "Hide", "HideBought"):
             bg.state(env + suffix, start=[set_states((env + suffix, [env]))])
@@ -623,9 +630,11 @@ def particles():
 
 def main():
     out.init(sys.argv[1])
-    out.write("levels/setting1/Level.zscn", xml.document(level_scene().element()))
-    out.write("levels/setting1/TemplateCollection.zscn",
-              xml.document(collection(setting_templates() + shared_templates()).element()))
+    for setting in SETTINGS:
+        folder = "levels/setting%d/" % setting
+        out.write(folder + "Level.zscn", xml.document(level_scene(setting).element()))
+        out.write(folder + "TemplateCollection.zscn",
+                  xml.document(collection(setting_templates(setting) + shared_templates()).element()))
     out.write("levels/common/TemplateCollection.zscn", xml.document(collection(shared_templates()).element()))
     out.write("levels/common/ParticleCollection.xml", xml.document(particles()))
     out.finish(sys.argv[2])

@@ -5,6 +5,7 @@ includes), the cards' pictures and one icon per Type the shop sells."""
 import math
 import sys
 
+from generators import atlases as A
 from generators import kit
 from generators.menus import GameScene
 from generators.playflow import label
@@ -12,7 +13,9 @@ from generators.scenes import Node, anim, set_props
 from lib import image, out, ui, xml
 from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
 from tables import kit as K
+from tables import art, club
 from tables import shop as S
+from tables.palette import SETTING_PALETTES
 from tables.upgrades import shop_types
 
 SCENE_ROOT = "../"
@@ -96,7 +99,7 @@ def draw_hint_arrowless(ctx, w, h):
 
 # ---- icons: each drawn in a 72 x 64 box, standing on its lower edge
 
-def pad(colours):
+def pad(colours, base="3A4160"):
     def draw(ctx, w, h):
         contact_shadow(ctx, w / 2, h - 10, w * 0.45, 7)
         ctx.save()
@@ -104,7 +107,7 @@ def pad(colours):
         ctx.scale(1, 0.45)
         ctx.rectangle(-30, -30, 60, 60)
         ctx.restore()
-        fill_outlined(ctx, "3A4160", K.OUTLINE, width=2, light=False)
+        fill_outlined(ctx, base, K.OUTLINE, width=2, light=False)
         for i, c in enumerate(colours):
             ctx.save()
             ctx.translate(w / 2, h - 30)
@@ -324,21 +327,69 @@ DRAW_TYPES = {
 }
 
 
-def icon_path(type_name, kind):
+# The slots whose decor the icon shows as a pair; the rest show one piece. A string of lights
+# shows its middle half, large enough to read.
+PAIRED_SLOTS = {"tall", "corner", "pair"}
+
+
+def decor_icon(setting, env_type):
+    """A later club's environment offer: its own decor pieces, fitted into the icon's box."""
+    pieces = club.CLUBS[setting]["decor"][env_type]
+    drawings = []
+    for entry, _, _, pw, ph in pieces:
+        kind, params = art.DECOR_DRAWINGS[entry.split("_", 1)[1]]
+        drawings.append((A.DRAWINGS[kind], pw, ph, dict(params, setting=setting)))
+    pw, ph = pieces[0][3], pieces[0][4]
+    if pw > 2 * ph:
+        drawings, pw = drawings[:1], pw // 2
+    paired = len(drawings) > 1 and pw < ph
+    drawings = drawings[:2] if paired else drawings[:1]
+
+    def draw(ctx, w, h):
+        count = len(drawings)
+        scale = min((w - 4) / float(pw * count + 4 * (count - 1)), (h - 4) / float(ph))
+        left = (w - scale * (pw * count + 4 * (count - 1))) / 2.0
+        for k, (fn, _, dh, params) in enumerate(drawings):
+            ctx.save()
+            ctx.translate(left + k * scale * (pw + 4), h - 2 - scale * dh)
+            ctx.scale(scale, scale)
+            fn(ctx, pw, dh, params)
+            ctx.restore()
+    return draw
+
+
+def pad_icon(setting):
+    """The pad offer in the setting's own colours; the studio keeps its first drawing."""
+    if setting == 1:
+        return DRAW_TYPES["DancePad1"]
+    p = SETTING_PALETTES[setting]
+    return pad(p["pad_tiles"], base=p["pad_base"])
+
+
+def icon_path(type_name, kind, setting=1):
     """Where the shop loads the icon of an offer of the Type from."""
     if kind == "env":
-        return "%sS%d%s.png" % (S.ICON_FOLDER, S.SETTING, type_name)
+        return "%sS%d%s.png" % (S.ICON_FOLDER, setting, type_name)
     if type_name == "DancePad1":
-        return "%s%s_s%d.png" % (S.ICON_FOLDER, type_name, S.SETTING)
+        return "%s%s_s%d.png" % (S.ICON_FOLDER, type_name, setting)
     return S.ICON_FOLDER + type_name + ".png"
 
 
+def icon_drawing(type_name, kind, setting):
+    if kind == "env" and setting > 1:
+        return decor_icon(setting, type_name)
+    if type_name == "DancePad1":
+        return pad_icon(setting)
+    return DRAW_TYPES[type_name]
+
+
 def icons():
-    """(path, Type) of every icon, once each."""
+    """(path, drawing) of every icon of every setting, once each."""
     result = {}
-    for type_name, _, kind in shop_types():
-        result[icon_path(type_name, kind)] = type_name
-    return sorted(result.items())
+    for setting in S.SETTINGS:
+        for type_name, _, kind in shop_types(setting):
+            result[icon_path(type_name, kind, setting)] = (type_name, kind, setting)
+    return sorted((path, icon_drawing(*key)) for path, key in result.items())
 
 
 CARD_W, CARD_H = S.ELEMENT
@@ -509,15 +560,16 @@ def templates():
 
 def main():
     out.init(sys.argv[1])
-    missing = sorted({t for t, _, _ in shop_types()} - set(DRAW_TYPES))
+    sold = {(t, kind, n) for n in S.SETTINGS for t, _, kind in shop_types(n)}
+    missing = sorted({t for t, kind, n in sold if not (kind == "env" and n > 1)} - set(DRAW_TYPES))
     if missing:
         out.fail("shop: no icon drawing for " + ", ".join(missing))
-    missing = sorted({t for t, _, _ in shop_types()} - set(S.TYPE_TEXTS))
+    missing = sorted({t for t, _, _ in sold} - set(S.TYPE_TEXTS))
     if missing:
         out.fail("shop: no texts for " + ", ".join(missing))
     iw, ih = S.ICON
-    for path, type_name in icons():
-        out.write(path, image.png_bytes(kit.render(iw, ih, DRAW_TYPES[type_name])))
+    for path, draw in icons():
+        out.write(path, image.png_bytes(kit.render(iw, ih, draw)))
     for name, ((w, h), draw) in sorted(pictures().items()):
         out.write(MENU_IMAGES + name + ".png", image.png_bytes(kit.render(w, h, draw)))
     if [t.props[0][2] for t in templates()] != S.TEMPLATES:

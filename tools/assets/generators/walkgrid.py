@@ -1,4 +1,4 @@
-"""The walk grid "levels/setting1/wgrid.bin": cell size, size, no reserved values and the
+"""The walk grids "levels/setting<n>/wgrid.bin": cell size, size, no reserved values and the
 footprint of every location template, little-endian, areas in name order."""
 
 import struct
@@ -6,25 +6,31 @@ import sys
 
 from lib import out
 from tables import upgrades, walkgrid
-from tables.club import LOCATIONS
+from tables.club import LOCATIONS, SETTINGS
+
+
+def grid(setting):
+    areas = walkgrid.AREAS_OF[setting]
+    data = struct.pack("<iiiI", walkgrid.CELL_SIZE, walkgrid.WIDTH, walkgrid.HEIGHT, 0)
+    # A bought model stamps its own footprint: every location Type the shop sells needs one.
+    sold = {t for t, _, kind in upgrades.shop_types(setting) if kind == "location"}
+    templates = sorted({template for _, template, _ in LOCATIONS} | sold)
+    missing = [t for t in templates if t not in areas]
+    if missing:
+        out.fail("walk grid of setting %d: no footprint for %s" % (setting, ", ".join(missing)))
+    data += struct.pack("<I", len(templates))
+    for name in templates:
+        entries = areas[name]
+        data += struct.pack("<B", len(name)) + name.encode("ascii") + struct.pack("<I", len(entries))
+        for dx, dy, weight in entries:
+            data += struct.pack("<I", ((dx & 255) << 16) | ((dy & 255) << 8) | (weight & 255))
+    return data
 
 
 def main():
     out.init(sys.argv[1])
-    data = struct.pack("<iiiI", walkgrid.CELL_SIZE, walkgrid.WIDTH, walkgrid.HEIGHT, 0)
-    # A bought model stamps its own footprint: every location Type the shop sells needs one.
-    sold = {t for t, _, kind in upgrades.shop_types() if kind == "location"}
-    templates = sorted({template for _, template, _ in LOCATIONS} | sold)
-    missing = [t for t in templates if t not in walkgrid.AREAS]
-    if missing:
-        out.fail("walk grid: no footprint for " + ", ".join(missing))
-    data += struct.pack("<I", len(templates))
-    for name in templates:
-        entries = walkgrid.AREAS[name]
-        data += struct.pack("<B", len(name)) + name.encode("ascii") + struct.pack("<I", len(entries))
-        for dx, dy, weight in entries:
-            data += struct.pack("<I", ((dx & 255) << 16) | ((dy & 255) << 8) | (weight & 255))
-    out.write("levels/setting1/wgrid.bin", data)
+    for setting in SETTINGS:
+        out.write("levels/setting%d/wgrid.bin" % setting, grid(setting))
     out.finish(sys.argv[2])
 
 

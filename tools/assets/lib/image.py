@@ -120,8 +120,15 @@ def pack(entries, width, padding=2):
     x = y = shelf = 0
     places = []
     for name, cut, before, after in prepared:
-        if cut.width + 2 * padding > width:
+        if cut.width > width:
             raise ValueError("atlas entry wider than its sheet: " + name)
+        if cut.width + 2 * padding > width:
+            # As wide as the sheet (a background): a shelf of its own, padded below only.
+            if x > 0:
+                x, y, shelf = 0, y + shelf, 0
+            places.append((name, cut, 0, y, before, after))
+            y += cut.height + padding
+            continue
         if x + cut.width + padding > width:
             x, y, shelf = 0, y + shelf, 0
         places.append((name, cut, x + padding, y + padding, before, after))

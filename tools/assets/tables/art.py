@@ -1,8 +1,10 @@
 """Atlas sheets and their entries: name -> (drawing, width, height, parameters).
 
-Entry names carry their owner's prefix: Ch_ characters, Loc_ locations, S1_ setting 1,
-UI_ interface pieces. Drawings are functions of generators/atlases.py.
+Entry names carry their owner's prefix: Ch_ characters, Loc_ locations, S1_ setting 1 (S2_ to
+S4_ the later settings), UI_ interface pieces. Drawings are functions of generators/atlases.py.
 """
+
+from tables import club
 
 SHEETS = {
     "Characters": (512, [
@@ -95,8 +97,55 @@ SHEETS = {
     ]),
 }
 
+# How each decor piece of the later settings is drawn: entry suffix -> (drawing, parameters).
+DECOR_DRAWINGS = {
+    "Kettlebells": ("kettlebells", {}),
+    "Flags": ("flags", {}),
+    "Rope": ("rope", {}),
+    "Lifebuoy": ("lifebuoy", {}),
+    "Lantern": ("lantern", {}),
+    "Barrel": ("barrel", {}),
+    "Statue": ("statue", {}),
+    "Drape": ("drape", {}),
+    "Candelabra": ("candelabra", {}),
+    "Portrait1": ("portrait", {"field": "8A2E5C", "figure": "F5D77A"}),
+    "Portrait2": ("portrait", {"field": "2E4A8A", "figure": "E8C45A"}),
+    "MirrorBall": ("mirrorball", {}),
+    "Spotlight": ("spotlight", {}),
+    "Palm": ("palm", {}),
+    "PaperLanterns": ("paperlanterns", {}),
+    "Surfboard1": ("surfboard", {"board": "FF7F6A", "stripe": "2FC0B8"}),
+    "Surfboard2": ("surfboard", {"board": "2FC0B8", "stripe": "FFD23F"}),
+    "Starfish": ("starfish", {}),
+    "Chimes": ("chimes", {}),
+    "TikiTorch": ("tikitorch", {}),
+}
+
+BACKGROUND_DRAWINGS = {2: "harbour", 3: "hall", 4: "pier"}
+
+
+def setting_sheet(n):
+    """The sheet of a later setting: its background, its look of every place and its decor."""
+    size = club.SCENE_SIZE
+    entries = [(club.CLUBS[n]["background"], BACKGROUND_DRAWINGS[n], size[0], size[1], {})]
+    # The places take the studio's drawings and sizes, in the setting's own colours.
+    studio = {name: rest for name, *rest in SHEETS["Locations"][1]}
+    for part in club.PLACE_PARTS:
+        kind, w, h, params = studio[club.place_entry(1, part)]
+        entries.append((club.place_entry(n, part), kind, w, h, dict(params, setting=n)))
+    drawn = {}
+    for pieces in club.CLUBS[n]["decor"].values():
+        for entry, _, _, w, h in pieces:
+            kind, params = DECOR_DRAWINGS[entry.split("_", 1)[1]]
+            drawn[entry] = (entry, kind, w, h, dict(params, setting=n))
+    return entries + [drawn[e] for e in sorted(drawn)]
+
+
+for _n in club.SETTINGS[1:]:
+    SHEETS["Setting%d" % _n] = (1024, setting_sheet(_n))
+
 # Sheets that go out as "zimg" (JPEG colour, PNG alpha) under their ".png" name.
-PACKED_SHEETS = {"Setting1"}
+PACKED_SHEETS = {"Setting%d" % n for n in club.SETTINGS}
 
 ICONS = [
     # IconName, drawing

@@ -1,5 +1,6 @@
-"""The club of setting 1: where each place stands in "Level.zscn" (level units, 1024 x 768;
-a position is where a thing touches the floor)."""
+"""The clubs of the four settings: where each place stands in "Level.zscn" (level units,
+1024 x 768; a position is where a thing touches the floor). Every club has the same floor
+plan; its own picture, the look of its places and its environment decor are its own."""
 
 SCENE_SIZE = (1024, 768)
 
@@ -54,3 +55,66 @@ DECOR = {
     "DiscoBall": [("S1_DiscoBall", 478, 0, 64, 112)],
     "Speakers": [("S1_Speaker", 430, 176, 44, 82), ("S1_Speaker", 550, 176, 44, 82)],
 }
+
+
+# Slots of the back wall the six environment lines fill, as setting 1 uses them: (left, top,
+# width, height) of each piece. A club's decor Type takes a slot and draws its own pieces in it.
+DECOR_SLOTS = {
+    "floor": [(244, 140, 72, 124), (704, 140, 72, 124)],
+    "string": [(256 * i, 0, 256, 44) for i in range(4)],
+    "tall": [(248, 34, 64, 160), (708, 34, 64, 160)],
+    "corner": [(12, 40, 64, 92), (948, 40, 64, 92)],
+    "hanging": [(478, 0, 64, 112)],
+    "pair": [(430, 176, 44, 82), (550, 176, 44, 82)],
+}
+
+
+def slot_decor(n, types):
+    """Decor of setting n from (Type, slot, entries): the slot's pieces take the entries in
+    turn, so a pair may show two different faces."""
+    decor = {}
+    for env_type, slot, entries in types:
+        pieces = DECOR_SLOTS[slot]
+        decor[env_type] = [("S%d_%s" % (n, entries[i % len(entries)]),) + pieces[i]
+                           for i in range(len(pieces))]
+    return decor
+
+
+# Per setting: its name, the background's atlas entry and its environment decor. Setting 1's
+# atlas entries of its places lie in the shared "Locations" sheet; the others' in their own.
+CLUBS = {
+    1: {"name": "Rooftop Studio", "background": "S1_Studio", "decor": DECOR},
+    2: {"name": "Harbour Gym", "background": "S2_Harbour", "decor": slot_decor(2, [
+        ("Kettlebells", "floor", ["Kettlebells"]),
+        ("Flags", "string", ["Flags"]),
+        ("Ropes", "tall", ["Rope"]),
+        ("Lifebuoys", "corner", ["Lifebuoy"]),
+        ("Lantern", "hanging", ["Lantern"]),
+        ("Barrels", "pair", ["Barrel"]),
+    ])},
+    3: {"name": "Velvet Hall", "background": "S3_Hall", "decor": slot_decor(3, [
+        ("Statues", "floor", ["Statue"]),
+        ("Drapes", "string", ["Drape"]),
+        ("Candelabras", "tall", ["Candelabra"]),
+        ("Portraits", "corner", ["Portrait1", "Portrait2"]),
+        ("MirrorBall", "hanging", ["MirrorBall"]),
+        ("Spotlights", "pair", ["Spotlight"]),
+    ])},
+    4: {"name": "Sunset Pier", "background": "S4_Pier", "decor": slot_decor(4, [
+        ("Palms", "floor", ["Palm"]),
+        ("PaperLanterns", "string", ["PaperLanterns"]),
+        ("Surfboards", "tall", ["Surfboard1", "Surfboard2"]),
+        ("Starfish", "corner", ["Starfish"]),
+        ("Chimes", "hanging", ["Chimes"]),
+        ("TikiTorches", "pair", ["TikiTorch"]),
+    ])},
+}
+SETTINGS = sorted(CLUBS)
+
+# The atlas entries of the places' looks by template part; setting 1's are the shared ones.
+PLACE_PARTS = ["DancePad", "DancePadRing", "WaterBar", "WaterBar2", "WaterBar3", "TowelShelf",
+               "TowelShelf2", "TowelShelf3", "RecycleBin"]
+
+
+def place_entry(n, part):
+    return ("Loc_" if n == 1 else "S%d_" % n) + part

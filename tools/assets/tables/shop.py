@@ -75,7 +75,7 @@ HINT_PLACES = {
 # ---- the icons
 
 ICON_FOLDER = "scenes/images/GameMenu/ShopIcons/"
-SETTING = 1
+SETTINGS = [1, 2, 3, 4]
 
 # ---- texts
 
@@ -104,4 +104,25 @@ TYPE_TEXTS = {
     "Posters": ("Dance Posters", "Bright posters of dance stars on the walls."),
     "DiscoBall": ("Disco Ball", "A glittering ball that sparkles over the floor."),
     "Speakers": ("Big Speakers", "Bigger sound for the music: everyone feels the beat."),
+    # Harbour Gym
+    "Kettlebells": ("Weight Rack", "A rack of kettlebells for a proper harbour workout."),
+    "Flags": ("Signal Flags", "A line of ship's flags cheers up the steel hall."),
+    "Ropes": ("Climbing Ropes", "Thick ropes to climb: the gym looks ready for sailors."),
+    "Lifebuoys": ("Lifebuoys", "Orange rings on the walls, straight from the quay."),
+    "Lantern": ("Ship Lantern", "An old brass lantern glows warmly over the floor."),
+    "Barrels": ("Harbour Drums", "Bright drums from the docks, and a beat to match."),
+    # Velvet Hall
+    "Statues": ("Gold Dancers", "Gold dancer figures on stands make the hall shine."),
+    "Drapes": ("Velvet Swags", "Rich velvet and gold tassels along the ceiling."),
+    "Candelabras": ("Candelabras", "Tall gold candlesticks give the hall a soft glow."),
+    "Portraits": ("Ballroom Portraits", "Framed pictures of dancing couples in gold frames."),
+    "MirrorBall": ("Mirror Ball", "A spinning ball of mirrors scatters stars over the hall."),
+    "Spotlights": ("Spotlights", "Stage lights pick out the best dancers on the floor."),
+    # Sunset Pier
+    "Palms": ("Palm Pots", "Little palms in bright pots: the pier feels like a holiday."),
+    "PaperLanterns": ("Paper Lanterns", "Round paper lanterns swing in the sea breeze."),
+    "Surfboards": ("Surfboards", "Colourful boards on the railing, waiting for the waves."),
+    "Starfish": ("Starfish", "Sea stars hang by the railing for good luck."),
+    "Chimes": ("Wind Chimes", "Chimes that sing in the evening wind over the floor."),
+    "TikiTorches": ("Tiki Torches", "Torches light up the deck as the sun goes down."),
 }

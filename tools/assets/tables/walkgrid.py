@@ -1,4 +1,4 @@
-"""The walk grid of setting 1: cell size, size in cells and the footprint of each location
+"""The walk grids of the settings: cell size, size in cells and the footprint of each location
 template, as (dx, dy, weight) cells around the location's own cell."""
 
 CELL_SIZE = 20
@@ -21,3 +21,7 @@ AREAS = {
     "TowelShelf3": block(-3, 2, -5, 0, 255),
     "RecycleBin1": block(-2, 1, -3, 0, 255),
 }
+
+# Every club stands on the same floor plan and draws its places at the studio's sizes, so each
+# setting's templates take the studio's footprints.
+AREAS_OF = {setting: AREAS for setting in (1, 2, 3, 4)}
