@@ -146,9 +146,10 @@ std::vector<int32_t> GameBot::playableLevels() const {
   return numbers;
 }
 
-std::vector<GameDay> GameBot::playGame() {
+std::vector<GameDay> GameBot::playGame(std::vector<int32_t> levels) {
+  if (levels.empty()) levels = playableLevels();
   std::vector<GameDay> days;
-  for (int32_t level : playableLevels()) {
+  for (int32_t level : levels) {
     days.push_back(playLevel(level));
     appendMoneyLine(days.back());
   }

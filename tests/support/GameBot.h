@@ -68,9 +68,9 @@ class GameBot : public LevelDriver {
   bool addPlayer(const char16_t* name, bool easy);
   // Levels 1, 2, ... as the levels file lists them, without the unused copies 11, 22, 33.
   std::vector<int32_t> playableLevels() const;
-  // Every playable level in order. With PLIMOVA_BOT_MONEY naming a file, one line per day
-  // "file style level money" is appended to it.
-  std::vector<GameDay> playGame();
+  // The levels in order (every playable one when none are given). With PLIMOVA_BOT_MONEY
+  // naming a file, one line per day "file style level money" is appended to it.
+  std::vector<GameDay> playGame(std::vector<int32_t> levels = {});
   // Loads the level from the scene on top, plays it and goes back to that scene.
   GameDay playLevel(int32_t levelIndex);
 

@@ -4,19 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/audio/CNullAudioDriver.h"
-#include "engine/device/core/CYVODeviceWin32.h"
-#include "engine/device/profiles/CProfile.h"
-#include "engine/device/profiles/CProfileManager.h"
-#include "engine/scene/SceneManager.h"
 #include "tests/support/GameBot.h"
-#include "tests/support/ShellTestRig.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace plimova {
 namespace {
@@ -25,81 +18,44 @@ using testing::GameBot;
 using testing::GameDay;
 using testing::LevelBotStyle;
 
-// Lines the game logs on its way through every level that are not faults of the run.
-const char* const kKnownProblems[] = {""};
+// Warnings and errors the game may log on its way through a level without it being a fault
+// of the run: none so far. (The null sound driver's "Could not create OpenAL Audio Driver." is
+// logged at the start, before any level.)
+const std::vector<std::string> kKnownProblems = {};
 
 bool isKnownProblem(const std::string& line) {
-  for (const char* known : kKnownProblems) {
-    if (*known && line.find(known) != std::string::npos) return true;
+  for (const std::string& known : kKnownProblems) {
+    if (line.find(known) != std::string::npos) return true;
   }
   return false;
 }
 
-// The game started on the built content; its menu is a plain scene the bot starts each level
-// from, as the map would.
-class HeadlessGame : public testing::ShellTest {
- public:
-  HeadlessGame() {
-    yvo::CYVODeviceWin32::setOpenGLDriverCreator(&testing::createHitTestingOpenGL);
-    // No sound card: the game falls back on its null audio driver, whose lack of a streaming
-    // thread keeps the fake clock to the frames the bot gives.
-    const char* drivers = std::getenv("ALSOFT_DRIVERS");
-    savedDrivers_ = drivers ? drivers : "";
-    setenv("ALSOFT_DRIVERS", "none", 1);
-    std::filesystem::copy(YVO_ASSETS_DIR, workFolder() + "/assets",
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    writeAsset("scenes/MainMenuScene.zscn", testing::mainMenuSceneText());
+std::vector<GameDay> playWholeGame(bool easy, const LevelBotStyle& style) {
+  testing::HeadlessGame game;
+  if (!game.open()) return {};
+  GameBot bot(game.app(), game.clock(), style);
+  if (!bot.addPlayer(u"Bot", easy)) {
+    ADD_FAILURE() << "no player";
+    return {};
   }
-  ~HeadlessGame() override {
-    stop();
-    setenv("ALSOFT_DRIVERS", savedDrivers_.c_str(), 1);
-  }
-  void TestBody() override {}
+  std::vector<GameDay> days = bot.playGame();
+  std::printf("%s", GameBot::table(days).c_str());
+  return days;
+}
 
-  std::vector<GameDay> play(bool easy, const LevelBotStyle& style) {
-    std::vector<GameDay> days;
-    if (!start()) {
-      ADD_FAILURE() << "the game does not start\n" << log_;
-      return days;
-    }
-    if (!dynamic_cast<yvo::CNullAudioDriver*>(device()->getAudioDriver())) {
-      ADD_FAILURE() << "the game plays on a sound card, whose thread moves the fake clock: run "
-                       "each whole-game suite in a process of its own";
-      return days;
-    }
-    if (!runUntilTop(u"SceneNode", 3000)) {
-      ADD_FAILURE() << "the intro does not end\n" << log_;
-      return days;
-    }
-    GameBot bot(*app_, clock_, style);
-    if (!bot.addPlayer(u"Bot", easy)) {
-      ADD_FAILURE() << "no player";
-      return days;
-    }
-    days = bot.playGame();
-    std::printf("%s", GameBot::table(days).c_str());
-    return days;
-  }
-
- private:
-  std::string savedDrivers_;
-};
-
-struct Run {
+struct WholeGameRun {
   bool easy;
   bool wellPlayed;
 };
 
-const std::vector<GameDay>& gameRun(const Run& run) {
+const std::vector<GameDay>& gameRun(const WholeGameRun& run) {
   static std::map<int, std::vector<GameDay>> played;
   const int key = (run.easy ? 2 : 0) + (run.wellPlayed ? 1 : 0);
   auto found = played.find(key);
   if (found != played.end()) return found->second;
-  HeadlessGame game;
   const LevelBotStyle style =
       run.wellPlayed ? LevelBotStyle::wellPlayed() : LevelBotStyle::careless();
-  return played[key] = game.play(run.easy, style);
+  return played[key] = playWholeGame(run.easy, style);
 }
 
 std::string dayName(const GameDay& day) {
@@ -107,7 +63,7 @@ std::string dayName(const GameDay& day) {
          (day.easy ? " easy " : " standard ") + day.style;
 }
 
-void expectEveryLevelEnds(const Run& run) {
+void expectEveryLevelEnds(const WholeGameRun& run) {
   const std::vector<GameDay>& days = gameRun(run);
   ASSERT_FALSE(days.empty());
   for (const GameDay& day : days) {
@@ -116,7 +72,7 @@ void expectEveryLevelEnds(const Run& run) {
   }
 }
 
-void expectNoUnknownProblems(const Run& run) {
+void expectNoUnknownProblems(const WholeGameRun& run) {
   for (const GameDay& day : gameRun(run)) {
     for (const std::string& line : day.problems) {
       EXPECT_TRUE(isKnownProblem(line)) << dayName(day) << ": " << line;
@@ -124,13 +80,13 @@ void expectNoUnknownProblems(const Run& run) {
   }
 }
 
-void expectGoldEverywhere(const Run& run) {
+void expectGoldEverywhere(const WholeGameRun& run) {
   for (const GameDay& day : gameRun(run)) {
     EXPECT_EQ(day.stars, 3) << dayName(day) << " made " << day.money << " of " << day.targets[2];
   }
 }
 
-void expectBronzeButNoGold(const Run& run) {
+void expectBronzeButNoGold(const WholeGameRun& run) {
   for (const GameDay& day : gameRun(run)) {
     EXPECT_GE(day.stars, 1) << dayName(day) << " made " << day.money << " of " << day.targets[0];
     EXPECT_LT(day.stars, 3) << dayName(day) << " made " << day.money << " of " << day.targets[2];
@@ -138,10 +94,10 @@ void expectBronzeButNoGold(const Run& run) {
 }
 
 // One suite per run, so that the four runs go side by side.
-constexpr Run kStandardWellPlayed{false, true};
-constexpr Run kStandardCareless{false, false};
-constexpr Run kEasyWellPlayed{true, true};
-constexpr Run kEasyCareless{true, false};
+constexpr WholeGameRun kStandardWellPlayed{false, true};
+constexpr WholeGameRun kStandardCareless{false, false};
+constexpr WholeGameRun kEasyWellPlayed{true, true};
+constexpr WholeGameRun kEasyCareless{true, false};
 
 TEST(WholeGameStandardWellPlayed, EveryLevelLoadsAndEndsWithItsResult) {
   expectEveryLevelEnds(kStandardWellPlayed);

@@ -1,0 +1,118 @@
+// The whole-game bot on one day of the built content: level 3, with the money of levels 1 and
+// 2 already earned, so that its shop has something to sell and a bought place's tutorial runs.
+#include "tests/support/GameBot.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/device/profiles/CProfile.h"
+#include "engine/device/profiles/CProfileManager.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace plimova {
+namespace {
+
+using testing::GameBot;
+using testing::GameDay;
+using testing::LevelBotStyle;
+
+// The budget the shop before 1.3 has: what levels 1 and 2 earned.
+constexpr const char* kLevel1Stats = "600;150000;30";
+constexpr const char* kLevel2Stats = "700;180000;30";
+
+struct ShopDay {
+  GameDay day;
+  std::string savedLocations;
+  std::string savedEnv;
+  bool tutorialSeen = false;
+  std::string moneyFile;
+};
+
+// One tutorial hint that waits for a click, for the better water bar the shop sells first.
+std::string upgradeTutorial() {
+  return "<?xml version=\"1.0\"?>\n<Tutorial><Hint><Text Value=\"New bar\"/><Actions>"
+         "<Action Type=\"MouseClick\"/></Actions></Hint></Tutorial>";
+}
+
+const ShopDay& shopDay() {
+  static const ShopDay played = [] {
+    ShopDay result;
+    testing::HeadlessGame game;
+    game.writeAsset("levels/tutorials/WaterBar2.xml", upgradeTutorial());
+    if (!game.open()) return result;
+    GameBot bot(game.app(), game.clock(), LevelBotStyle::wellPlayed());
+    if (!bot.addPlayer(u"Bot", false)) {
+      ADD_FAILURE() << "no player";
+      return result;
+    }
+    yvo::CProfile* player = game.device()->getProfileManager()->getActiveProfile();
+    player->setString("Level1Stats", kLevel1Stats);
+    player->setString("Level2Stats", kLevel2Stats);
+    const std::string money = std::filesystem::temp_directory_path().string() + "/bot-money-" +
+                              std::to_string(::getpid()) + ".txt";
+    std::filesystem::remove(money);
+    setenv("PLIMOVA_BOT_MONEY", money.c_str(), 1);
+    const std::vector<GameDay> days = bot.playGame({3});
+    unsetenv("PLIMOVA_BOT_MONEY");
+    if (days.size() != 1) {
+      ADD_FAILURE() << "played " << days.size() << " days";
+      return result;
+    }
+    result.day = days[0];
+    std::printf("%s", GameBot::table(days).c_str());
+    result.savedLocations = player->getString("Level3Locations").c_str();
+    result.savedEnv = player->getString("Level3Env").c_str();
+    result.tutorialSeen = player->getBool("ShownTutorialWaterBar2");
+    std::ifstream in(money);
+    std::ostringstream text;
+    text << in.rdbuf();
+    result.moneyFile = text.str();
+    std::filesystem::remove(money);
+    return result;
+  }();
+  return played;
+}
+
+// The shop sells its dearest recommended offers first while the budget lasts, and saves each
+// purchase under the level's keys, where the next load reads them.
+TEST(GameBot, TheShopBuysInListOrderAndSavesWhatWasBought) {
+  const ShopDay& played = shopDay();
+  ASSERT_TRUE(played.day.error.empty()) << played.day.error;
+  ASSERT_FALSE(played.day.bought.empty());
+  EXPECT_EQ(played.day.bought.front(), "WaterBar2");
+  for (const std::string& type : played.day.bought) {
+    const bool saved = played.savedLocations.find(type) != std::string::npos ||
+                       played.savedEnv.find(type) != std::string::npos;
+    EXPECT_TRUE(saved) << type << " not in " << played.savedLocations << " / " << played.savedEnv;
+  }
+}
+
+// The bought bar's tutorial runs before the day; the bot skips it, the day starts again and is
+// played to its result.
+TEST(GameBot, ASkippedUpgradeTutorialRestartsTheDayWhichIsPlayedToItsResult) {
+  const ShopDay& played = shopDay();
+  EXPECT_TRUE(played.tutorialSeen);
+  EXPECT_TRUE(played.day.restarted);
+  EXPECT_TRUE(played.day.finished) << played.day.error;
+  EXPECT_GT(played.day.served, 0);
+  EXPECT_TRUE(played.day.problems.empty()) << played.day.problems.front();
+}
+
+TEST(GameBot, EachPlayedDayIsAppendedToTheMoneyFile) {
+  const ShopDay& played = shopDay();
+  char line[128];
+  std::snprintf(line, sizeof(line), "standard well-played 3 %.0f\n",
+                static_cast<double>(played.day.money));
+  EXPECT_EQ(played.moneyFile, line);
+}
+
+}  // namespace
+}  // namespace plimova
