@@ -13,7 +13,9 @@
 #include "engine/device/files/IFilesManager.h"
 #include "engine/device/profiles/CProfile.h"
 #include "engine/device/profiles/CProfileManager.h"
+#include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
+#include "engine/scene/CEngineServices.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
@@ -186,6 +188,8 @@ GameDay GameBot::playLevel(int32_t levelIndex) {
   }
   // The map opens the level the player picks.
   player->setInt("LevelIndex", levelIndex);
+  // Each day deals its clients alike whatever was played before it.
+  CEngineServices::getInstance()->getRandom()->seed(kSeed + static_cast<uint32_t>(levelIndex));
   level_ = nullptr;
 
   ::testing::internal::CaptureStdout();

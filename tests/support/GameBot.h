@@ -60,6 +60,7 @@ class GameBot : public LevelDriver {
   static constexpr uint32_t kStep = 20;
   // Far beyond the longest day, so a day that never ends shows as a failure.
   static constexpr uint32_t kDayLimitMs = 900000;
+  static constexpr uint32_t kSeed = 20240611u;
 
   GameBot(GApplication& app, yvo::platform::FakeClock& clock, const LevelBotStyle& style);
 
