@@ -25,8 +25,10 @@
 #include "game/app/GApplication.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
+#include "game/level/GLocationNode.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelsConfiguration.h"
+#include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/UpgradesConfiguration.h"
 #include "game/play/GAwardUnlockedScene.h"
@@ -225,6 +227,11 @@ GameDay GameBot::playLevel(int32_t levelIndex) {
     if (!prepareDay(play, day)) return;
     level_ = play->getLevelScene();
     play_ = play;
+    for (GLocationNode* place : level_->getLocations()) {
+      if (const LocationConfig* config = place->getLocationConfig()) {
+        day.places.push_back(typeName(place->getName()) + "=" + typeName(config->name));
+      }
+    }
     time_ = 0;
     nextInput_ = 0;
     LevelBot bot(*this, style_);

@@ -43,6 +43,8 @@ struct GameDay {
   uint32_t dayMs = 0;
   // The Types bought in the shop before the day, in order.
   std::vector<std::string> bought;
+  // "<place>=<configuration>" for every place of the club as the day starts.
+  std::vector<std::string> places;
   // An upgrade tutorial ran and was skipped, so the day started again.
   bool restarted = false;
   // The "WRN: " and "ERR: " lines logged from the loading to the day's end.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +94,13 @@ TEST(GameBot, TheShopBuysInListOrderAndSavesWhatWasBought) {
                        played.savedEnv.find(type) != std::string::npos;
     EXPECT_TRUE(saved) << type << " not in " << played.savedLocations << " / " << played.savedEnv;
   }
+}
+
+// The game-play scene dresses the club from what the shop saved, not from what it holds.
+TEST(GameBot, TheDayAfterTheShopHasWhatWasBought) {
+  const std::vector<std::string>& places = shopDay().day.places;
+  EXPECT_NE(std::find(places.begin(), places.end(), "WaterBar=WaterBar2"), places.end());
+  EXPECT_NE(std::find(places.begin(), places.end(), "TowelShelf=TowelShelf2"), places.end());
 }
 
 // The bought bar's tutorial runs before the day; the bot skips it, the day starts again and is
