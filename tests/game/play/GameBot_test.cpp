@@ -37,10 +37,12 @@ struct ShopDay {
   std::string moneyFile;
 };
 
-// One tutorial hint that waits for a click, for the better water bar the shop sells first.
+// One tutorial hint that waits for a click, for the better water bar the shop sells first. Its
+// position is out of range, which the game refuses with a warning as it loads the tutorial.
 std::string upgradeTutorial() {
-  return "<?xml version=\"1.0\"?>\n<Tutorial><Hint><Text Value=\"New bar\"/><Actions>"
-         "<Action Type=\"MouseClick\"/></Actions></Hint></Tutorial>";
+  return "<?xml version=\"1.0\"?>\n<Tutorial><Hint><Position Value=\"1e999;0;0\"/>"
+         "<Text Value=\"New bar\"/><Actions><Action Type=\"MouseClick\"/></Actions></Hint>"
+         "</Tutorial>";
 }
 
 const ShopDay& shopDay() {
@@ -111,7 +113,14 @@ TEST(GameBot, ASkippedUpgradeTutorialRestartsTheDayWhichIsPlayedToItsResult) {
   EXPECT_TRUE(played.day.restarted);
   EXPECT_TRUE(played.day.finished) << played.day.error;
   EXPECT_GT(played.day.served, 0);
-  EXPECT_TRUE(played.day.problems.empty()) << played.day.problems.front();
+}
+
+// What the game logs as a warning while a level runs is noted against that level.
+TEST(GameBot, AWarningOfTheDayIsNotedWithIt) {
+  const std::vector<std::string>& problems = shopDay().day.problems;
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].rfind("WRN: Tutorial file", 0), 0u) << problems[0];
+  EXPECT_NE(problems[0].find("not finite"), std::string::npos) << problems[0];
 }
 
 TEST(GameBot, EachPlayedDayIsAppendedToTheMoneyFile) {
