@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/audio/CNullAudioDriver.h"
+#include "engine/audio/COpenALAudioDriver.h"
 #include "engine/device/core/CYVODeviceWin32.h"
 #include "tests/support/GameBot.h"
 #include "tests/support/ShellTestRig.h"
@@ -45,9 +45,10 @@ class HeadlessGame : public ShellTest {
       ADD_FAILURE() << "the game does not start\n" << log_;
       return false;
     }
-    if (!dynamic_cast<yvo::CNullAudioDriver*>(device()->getAudioDriver())) {
-      ADD_FAILURE() << "the game plays on a sound card, whose thread moves the fake clock: run "
-                       "the game's bot in a process of its own";
+    if (dynamic_cast<yvo::COpenALAudioDriver*>(device()->getAudioDriver())) {
+      ADD_FAILURE() << "the game plays on a sound card, whose thread moves the fake clock: an "
+                       "earlier test of this process started OpenAL; run this suite in a process "
+                       "of its own, as CTest does";
       return false;
     }
     if (!runUntilTop(u"SceneNode", 3000)) {
