@@ -108,6 +108,11 @@ std::vector<std::string> problemLines(const std::string& text) {
   return lines;
 }
 
+// Every hitch of a day is kept, in the order met.
+void note(GameDay& day, const std::string& text) {
+  day.error += (day.error.empty() ? "" : "; ") + text;
+}
+
 void click(SceneNode* scene, BaseNode* control) {
   CEventNodeClickFinishedNotify notify(control);
   scene->onEvent(&notify);
@@ -185,7 +190,7 @@ GameDay GameBot::playLevel(int32_t levelIndex) {
   CProfile* player = profiles ? profiles->getActiveProfile() : nullptr;
   SceneNode* base = top();
   if (!player || !base) {
-    day.error = "no player or no scene to start from";
+    note(day, "no player or no scene to start from");
     return day;
   }
   // The map opens the level the player picks.
@@ -199,7 +204,7 @@ GameDay GameBot::playLevel(int32_t levelIndex) {
     auto* loading = kind_cast<GLoadingLevelScene>(
         base->showModalFromFile(u"scenes/LoadingLevelScene.zscn", false, -1, -1));
     if (!loading) {
-      day.error = "no loading scene";
+      note(day, "no loading scene");
       return;
     }
     SceneNode* shown = nullptr;
@@ -209,7 +214,7 @@ GameDay GameBot::playLevel(int32_t levelIndex) {
     }
     if (!shown) {
       // The loading scene logs why it went back.
-      day.error = "the loading ended without a shop or a day";
+      note(day, "the loading ended without a shop or a day");
       return;
     }
     if (auto* shopScene = kind_cast<GGameShopScene>(shown)) {
@@ -221,7 +226,7 @@ GameDay GameBot::playLevel(int32_t levelIndex) {
       if (!play) frame();
     }
     if (!play) {
-      day.error = "no game-play scene after the shop";
+      note(day, "no game-play scene after the shop");
       return;
     }
     if (!prepareDay(play, day)) return;
@@ -236,7 +241,7 @@ GameDay GameBot::playLevel(int32_t levelIndex) {
     nextInput_ = 0;
     LevelBot bot(*this, style_);
     day.finished = bot.play(kDayLimitMs);
-    if (!day.finished) day.error = "no result within the day's limit";
+    if (!day.finished) note(day, "no result within the day's limit");
     day.stars = level_->getStars();
     for (int32_t slot = 0; slot < GGameLevelScene::kMoneySlotCount; ++slot) {
       day.money += level_->getMoney(slot);
@@ -281,13 +286,14 @@ bool GameBot::shop(GGameShopScene* shop, GameDay& day) {
     GShopOffer* after = shop->offerAt(chosen);
     if (shop->getMoney() == money && list->getItemCount() == count && after && after->next &&
         after->next->type == type) {
-      day.error = "the shop refused " + typeName(type);
-      return false;
+      // Noted, and the day is played with what the club has.
+      note(day, "the shop refused " + typeName(type));
+      break;
     }
     day.bought.push_back(typeName(type));
   }
   if (!shop->getContinueButton()) {
-    day.error = "the shop has no continue button";
+    note(day, "the shop has no continue button");
     return false;
   }
   click(shop, shop->getContinueButton());
@@ -318,7 +324,7 @@ bool GameBot::prepareDay(GGamePlayScene* play, GameDay& day) {
     }
     frame();
   }
-  day.error = "the day did not start: cards or tutorials stayed";
+  note(day, "the day did not start: cards or tutorials stayed");
   return false;
 }
 
@@ -403,12 +409,12 @@ std::string GameBot::table(const std::vector<GameDay>& days) {
                   static_cast<double>(day.targets[1]), static_cast<double>(day.targets[2]));
     char level[16];
     std::snprintf(level, sizeof(level), "%d.%d", act, number);
-    std::snprintf(line, sizeof(line), "%-6s %-9s %-12s %7.0f %-17s %5d %6d %5d %-9s %s%s%s\n",
-                  level, day.easy ? "easy" : "standard", day.style.c_str(),
-                  static_cast<double>(day.money), targets, day.stars, day.served, day.lost,
-                  day.restarted ? "yes" : "no", bought.empty() ? "-" : bought.c_str(),
-                  day.error.empty() ? "" : "  ! ", day.error.c_str());
-    text << line;
+    std::snprintf(line, sizeof(line), "%-6s %-9s %-12s %7.0f %-17s %5d %6d %5d %-9s ", level,
+                  day.easy ? "easy" : "standard", day.style.c_str(), static_cast<double>(day.money),
+                  targets, day.stars, day.served, day.lost, day.restarted ? "yes" : "no");
+    text << line << (bought.empty() ? "-" : bought);
+    if (!day.error.empty()) text << "  ! " << day.error;
+    text << '\n';
   }
   return text.str();
 }
