@@ -95,19 +95,6 @@ class HitTestingOpenGL : public CNullDriver {
   }
 };
 
-// The lines of the text that carry a warning or an error.
-std::vector<std::string> problemLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.find("WRN: ") != std::string::npos || line.find("ERR: ") != std::string::npos) {
-      lines.push_back(line);
-    }
-  }
-  return lines;
-}
-
 // Every hitch of a day is kept, in the order met.
 void note(GameDay& day, const std::string& text) {
   day.error += (day.error.empty() ? "" : "; ") + text;
@@ -390,6 +377,19 @@ void GameBot::appendMoneyLine(const GameDay& day) const {
   std::snprintf(line, sizeof(line), "%s %s %d %.0f\n", day.easy ? "easy" : "standard",
                 day.style.c_str(), day.level, static_cast<double>(day.money));
   out << line;
+}
+
+std::vector<std::string> GameBot::problemLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find("WRN: ") != std::string::npos || line.find("ERR: ") != std::string::npos) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
 }
 
 std::string GameBot::table(const std::vector<GameDay>& days) {

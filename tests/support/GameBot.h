@@ -83,6 +83,8 @@ class GameBot : public LevelDriver {
   bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) override;
   bool isResultPosted() const override;
 
+  // The lines of a log that carry a warning ("WRN: ") or an error ("ERR: ").
+  static std::vector<std::string> problemLines(const std::string& log);
   // The run as a table, a line per day.
   static std::string table(const std::vector<GameDay>& days);
 

@@ -59,6 +59,8 @@ class HeadlessGame : public ShellTest {
   }
 
   GApplication& app() { return *app_; }
+  // What the game logged from its start to the menu.
+  const std::string& startLog() const { return log_; }
   yvo::platform::FakeClock& clock() { return clock_; }
   using ShellTest::device;
   using ShellTest::writeAsset;

@@ -23,24 +23,41 @@ using testing::LevelBotStyle;
 // logged at the start, before any level.)
 const std::vector<std::string> kKnownProblems = {};
 
-bool isKnownProblem(const std::string& line) {
-  for (const std::string& known : kKnownProblems) {
+// What the headless start itself logs: no Direct3D, no sound card and the content read from
+// the built folder rather than from its packed archive.
+const std::vector<std::string> kStartLines = {
+    "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead.",
+    "ERR: Failed to open the OpenAL \"Generic Software\" audio device",
+    "ERR: Failed to open the OpenAL best audio device",
+    "ERR: Could not create OpenAL Audio Driver.",
+    "ERR: Could not create archive for: ",
+};
+
+bool isListed(const std::vector<std::string>& list, const std::string& line) {
+  for (const std::string& known : list) {
     if (line.find(known) != std::string::npos) return true;
   }
   return false;
 }
 
-std::vector<GameDay> playWholeGame(bool easy, const LevelBotStyle& style) {
+struct WholeGame {
+  std::vector<std::string> startProblems;
+  std::vector<GameDay> days;
+};
+
+WholeGame playWholeGame(bool easy, const LevelBotStyle& style) {
+  WholeGame played;
   testing::HeadlessGame game;
-  if (!game.open()) return {};
+  if (!game.open()) return played;
+  played.startProblems = GameBot::problemLines(game.startLog());
   GameBot bot(game.app(), game.clock(), style);
   if (!bot.addPlayer(u"Bot", easy)) {
     ADD_FAILURE() << "no player";
-    return {};
+    return played;
   }
-  std::vector<GameDay> days = bot.playGame();
-  std::printf("%s", GameBot::table(days).c_str());
-  return days;
+  played.days = bot.playGame();
+  std::printf("%s", GameBot::table(played.days).c_str());
+  return played;
 }
 
 struct WholeGameRun {
@@ -48,14 +65,18 @@ struct WholeGameRun {
   bool wellPlayed;
 };
 
-const std::vector<GameDay>& gameRun(const WholeGameRun& run) {
-  static std::map<int, std::vector<GameDay>> played;
+const WholeGame& wholeGame(const WholeGameRun& run) {
+  static std::map<int, WholeGame> played;
   const int key = (run.easy ? 2 : 0) + (run.wellPlayed ? 1 : 0);
   auto found = played.find(key);
   if (found != played.end()) return found->second;
   const LevelBotStyle style =
       run.wellPlayed ? LevelBotStyle::wellPlayed() : LevelBotStyle::careless();
   return played[key] = playWholeGame(run.easy, style);
+}
+
+const std::vector<GameDay>& gameRun(const WholeGameRun& run) {
+  return wholeGame(run).days;
 }
 
 std::string dayName(const GameDay& day) {
@@ -73,9 +94,12 @@ void expectEveryLevelEnds(const WholeGameRun& run) {
 }
 
 void expectNoUnknownProblems(const WholeGameRun& run) {
+  for (const std::string& line : wholeGame(run).startProblems) {
+    EXPECT_TRUE(isListed(kStartLines, line)) << "start: " << line;
+  }
   for (const GameDay& day : gameRun(run)) {
     for (const std::string& line : day.problems) {
-      EXPECT_TRUE(isKnownProblem(line)) << dayName(day) << ": " << line;
+      EXPECT_TRUE(isListed(kKnownProblems, line)) << dayName(day) << ": " << line;
     }
   }
 }
