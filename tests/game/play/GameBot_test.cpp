@@ -131,5 +131,37 @@ TEST(GameBot, EachPlayedDayIsAppendedToTheMoneyFile) {
   EXPECT_EQ(played.moneyFile, line);
 }
 
+// The built levels file with its first level moved to a setting the game does not have.
+std::string levelsWithAMissingSetting() {
+  std::ifstream in(std::string(YVO_ASSETS_DIR) + "/levels/common/LevelConfigs.xml",
+                   std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string xml = text.str();
+  const std::string first = "<SettingIndex Value=\"1\"/>";
+  const size_t at = xml.find(first);
+  if (at != std::string::npos) xml.replace(at, first.size(), "<SettingIndex Value=\"9\"/>");
+  return xml;
+}
+
+// A level that does not load is noted with the game's reason, and the next one is played.
+TEST(GameBot, ALevelThatDoesNotLoadIsNotedAndTheNextOneIsPlayed) {
+  testing::HeadlessGame game;
+  game.writeAsset("levels/common/LevelConfigs.xml", levelsWithAMissingSetting());
+  ASSERT_TRUE(game.open());
+  GameBot bot(game.app(), game.clock(), LevelBotStyle::wellPlayed());
+  ASSERT_TRUE(bot.addPlayer(u"Bot", false));
+  const std::vector<GameDay> days = bot.playGame({1, 2});
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_FALSE(days[0].finished);
+  EXPECT_NE(days[0].error.find("loading"), std::string::npos) << days[0].error;
+  ASSERT_FALSE(days[0].problems.empty());
+  EXPECT_NE(days[0].problems[0].find("Could not load level 1"), std::string::npos)
+      << days[0].problems[0];
+  EXPECT_TRUE(days[1].error.empty()) << days[1].error;
+  EXPECT_TRUE(days[1].finished);
+  EXPECT_GT(days[1].served, 0);
+}
+
 }  // namespace
 }  // namespace plimova
