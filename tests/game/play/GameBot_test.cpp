@@ -29,6 +29,33 @@ using testing::LevelBotStyle;
 constexpr const char* kLevel1Stats = "600;150000;30";
 constexpr const char* kLevel2Stats = "700;180000;30";
 
+// The money file named for a while: a test's days never reach the file of an economy run.
+class MoneyFileFor {
+ public:
+  explicit MoneyFileFor(const char* path) {
+    const char* before = std::getenv(kName);
+    had_ = before != nullptr;
+    if (had_) before_ = before;
+    if (path) {
+      setenv(kName, path, 1);
+    } else {
+      unsetenv(kName);
+    }
+  }
+  ~MoneyFileFor() {
+    if (had_) {
+      setenv(kName, before_.c_str(), 1);
+    } else {
+      unsetenv(kName);
+    }
+  }
+
+ private:
+  static constexpr const char* kName = "PLIMOVA_BOT_MONEY";
+  bool had_ = false;
+  std::string before_;
+};
+
 struct ShopDay {
   GameDay day;
   std::string savedLocations;
@@ -62,9 +89,11 @@ const ShopDay& shopDay() {
     const std::string money = std::filesystem::temp_directory_path().string() + "/bot-money-" +
                               std::to_string(::getpid()) + ".txt";
     std::filesystem::remove(money);
-    setenv("PLIMOVA_BOT_MONEY", money.c_str(), 1);
-    const std::vector<GameDay> days = bot.playGame({3});
-    unsetenv("PLIMOVA_BOT_MONEY");
+    std::vector<GameDay> days;
+    {
+      MoneyFileFor file(money.c_str());
+      days = bot.playGame({3});
+    }
     if (days.size() != 1) {
       ADD_FAILURE() << "played " << days.size() << " days";
       return result;
@@ -151,6 +180,7 @@ TEST(GameBot, ALevelThatDoesNotLoadIsNotedAndTheNextOneIsPlayed) {
   ASSERT_TRUE(game.open());
   GameBot bot(game.app(), game.clock(), LevelBotStyle::wellPlayed());
   ASSERT_TRUE(bot.addPlayer(u"Bot", false));
+  MoneyFileFor none(nullptr);
   const std::vector<GameDay> days = bot.playGame({1, 2});
   ASSERT_EQ(days.size(), 2u);
   EXPECT_FALSE(days[0].finished);
