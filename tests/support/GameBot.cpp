@@ -240,13 +240,11 @@ GameDay GameBot::playLevel(int32_t levelIndex) {
       day.targets[0] = config->targetMoney;
       day.targets[1] = config->targetExpertMoney;
       day.targets[2] = config->targetMasterMoney;
-      day.won = day.finished && day.money >= config->targetMoney;
     }
     frames(kResultFrames);
   }();
   leaveLevel(base);
   const std::string logged = ::testing::internal::GetCapturedStdout();
-  log_ += logged;
   day.problems = problemLines(logged);
   level_ = nullptr;
   play_ = nullptr;

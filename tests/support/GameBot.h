@@ -34,7 +34,6 @@ struct GameDay {
   // Where the loading stopped, or what kept the day from its result; empty when it ran.
   std::string error;
   bool finished = false;
-  bool won = false;
   int32_t stars = 0;
   float money = 0.0f;
   float targets[3] = {};
@@ -110,7 +109,6 @@ class GameBot : public LevelDriver {
   GGamePlayScene* play_ = nullptr;
   uint32_t time_ = 0;
   size_t nextInput_ = 0;
-  std::string log_;
 };
 
 // The OpenGL stand-in for the bot's game: draws nothing, but a texture keeps its image (so a
