@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/device/core/CDeviceParameters.h"
 #include "engine/device/core/CEventInput.h"
 #include "engine/device/core/CYVODevice.h"
 #include "engine/device/files/IFilesManager.h"
@@ -19,8 +18,6 @@
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
-#include "engine/video/CNullDriver.h"
-#include "engine/video/CSoftwareImage.h"
 #include "game/app/ConfigurationFiles.h"
 #include "game/app/GApplication.h"
 #include "game/level/GEvent.h"
@@ -39,7 +36,6 @@
 #include "game/play/GLoadingLevelScene.h"
 #include "game/play/GShopListNode.h"
 #include "platform/FakeClock.h"
-#include "tests/support/FakeDriverTexture.h"
 
 namespace plimova {
 namespace testing {
@@ -67,34 +63,6 @@ std::string typeName(int32_t type) {
   return type == -1 ? std::string("None") : std::string(NameRegistry::getName(type).c_str());
 }
 
-// A texture that keeps the image it was made from.
-class ImageTexture : public test::FakeDriverTexture {
- public:
-  explicit ImageTexture(CSoftwareImage* image)
-      : FakeDriverTexture(image->getColorFormat(), image->getWidth(), image->getHeight()),
-        image_(RefPointer<CSoftwareImage>::retain(image)) {}
-  CSoftwareImage* getSourceImage() const override { return image_.get(); }
-
- private:
-  RefPointer<CSoftwareImage> image_;
-};
-
-class HitTestingOpenGL : public CNullDriver {
- public:
-  explicit HitTestingOpenGL(const CDeviceParameters& parameters)
-      : CNullDriver(parameters, nullptr) {}
-  int32_t getDriverType() const override { return 3; }
-  IDriverTexture* createTextureFromImage(CSoftwareImage* image) override {
-    if (!image) return nullptr;
-    // The real texture drops its image when asked to, and is then hit over its whole quad.
-    if (getTextureCreationFlag(kTextureReleaseSourceImage)) {
-      return new test::FakeDriverTexture(image->getColorFormat(), image->getWidth(),
-                                         image->getHeight());
-    }
-    return new ImageTexture(image);
-  }
-};
-
 // Every hitch of a day is kept, in the order met.
 void note(GameDay& day, const std::string& text) {
   day.error += (day.error.empty() ? "" : "; ") + text;
@@ -106,11 +74,6 @@ void click(SceneNode* scene, BaseNode* control) {
 }
 
 }  // namespace
-
-IVideoDriver* createHitTestingOpenGL(const CDeviceParameters& parameters, IFilesManager*,
-                                     uint32_t) {
-  return new HitTestingOpenGL(parameters);
-}
 
 GameBot::GameBot(GApplication& app, platform::FakeClock& clock, const LevelBotStyle& style)
     : app_(app), clock_(clock), style_(style) {}

@@ -8,9 +8,6 @@
 #include "tests/support/LevelDriver.h"
 
 namespace yvo {
-class CDeviceParameters;
-class IFilesManager;
-class IVideoDriver;
 class SceneNode;
 namespace platform {
 class FakeClock;
@@ -110,11 +107,6 @@ class GameBot : public LevelDriver {
   uint32_t time_ = 0;
   size_t nextInput_ = 0;
 };
-
-// The OpenGL stand-in for the bot's game: draws nothing, but a texture keeps its image (so a
-// sprite is hit only where it is drawn opaque) exactly when a real texture would keep it.
-yvo::IVideoDriver* createHitTestingOpenGL(const yvo::CDeviceParameters& parameters,
-                                          yvo::IFilesManager* files, uint32_t window);
 
 }  // namespace testing
 }  // namespace plimova

@@ -12,7 +12,7 @@
 
 #include "engine/audio/COpenALAudioDriver.h"
 #include "engine/device/core/CYVODeviceWin32.h"
-#include "tests/support/GameBot.h"
+#include "tests/support/HitTestingOpenGL.h"
 #include "tests/support/ShellTestRig.h"
 
 namespace plimova {
