@@ -14,6 +14,7 @@
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/ResourceConfig.h"
+#include "tests/support/LevelHarness.h"
 
 namespace plimova {
 namespace testing {
@@ -64,14 +65,14 @@ LevelBotStyle LevelBotStyle::careless() {
   return style;
 }
 
-LevelBot::LevelBot(LevelHarness& harness, const LevelBotStyle& style)
-    : harness_(harness), style_(style) {}
+LevelBot::LevelBot(LevelDriver& driver, const LevelBotStyle& style)
+    : driver_(driver), style_(style) {}
 
 bool LevelBot::play(uint32_t limitMs) {
-  GGameLevelScene* level = harness_.getLevel();
+  GGameLevelScene* level = driver_.getLevel();
   if (!level) return false;
-  while (!harness_.isResultPosted() && harness_.getTime() < limitMs) {
-    const uint32_t now = harness_.getTime();
+  while (!driver_.isResultPosted() && driver_.getTime() < limitMs) {
+    const uint32_t now = driver_.getTime();
     if (now >= busyUntil_ && !level->getHeldClient()) {
       if (actAt_ == 0 && choose().kind != Action::kNone) actAt_ = now + style_.thinkMs;
       if (actAt_ != 0 && now >= actAt_) {
@@ -81,9 +82,9 @@ bool LevelBot::play(uint32_t limitMs) {
         if (action.kind != Action::kNone) perform(action);
       }
     }
-    harness_.run(inputs_, now + LevelHarness::kStep);
+    driver_.run(inputs_, now + LevelHarness::kStep);
   }
-  return harness_.isResultPosted();
+  return driver_.isResultPosted();
 }
 
 std::string LevelBot::script() const {
@@ -96,11 +97,11 @@ std::string LevelBot::script() const {
 }
 
 LevelBot::Action LevelBot::choose() const {
-  GGameLevelScene* level = harness_.getLevel();
+  GGameLevelScene* level = driver_.getLevel();
   yvo::ControlNode* characters = level->getCharactersNode();
   Action best;
   if (!characters) return best;
-  const uint32_t now = harness_.getTime();
+  const uint32_t now = driver_.getTime();
   for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
     auto* client = yvo::kind_cast<GClientNode>(characters->getChild(i));
     if (!client || !client->getLocation() || client->getPrevious()) continue;
@@ -157,7 +158,7 @@ void LevelBot::consider(Action& best, const Action& candidate) const {
 }
 
 LevelBot::Action LevelBot::placeAction(GClientNode* client, int32_t) const {
-  GGameLevelScene* level = harness_.getLevel();
+  GGameLevelScene* level = driver_.getLevel();
   Action action;
   if (client->getNext()) {
     // A group goes onto two pads side by side, the first member onto the first pad.
@@ -208,7 +209,7 @@ LevelBot::Action LevelBot::placeAction(GClientNode* client, int32_t) const {
 }
 
 GLocationNode* LevelBot::junkTarget() const {
-  GGameLevelScene* level = harness_.getLevel();
+  GGameLevelScene* level = driver_.getLevel();
   GHeroNode* hero = level->getHero();
   yvo::ControlNode* characters = level->getCharactersNode();
   for (int32_t hand : hero->getHands()) {
@@ -238,7 +239,7 @@ GLocationNode* LevelBot::junkTarget() const {
 }
 
 bool LevelBot::isRechargeQueued(GLocationNode* location) const {
-  GHeroNode* hero = harness_.getLevel()->getHero();
+  GHeroNode* hero = driver_.getLevel()->getHero();
   if (!hero) return false;
   for (const StaffVisit& visit : hero->getVisits()) {
     if (visit.location == location && visit.action == kStaffActionRecharge) return true;
@@ -247,7 +248,7 @@ bool LevelBot::isRechargeQueued(GLocationNode* location) const {
 }
 
 LevelBot::Action LevelBot::itemAction(GClientNode* client, int32_t) const {
-  GGameLevelScene* level = harness_.getLevel();
+  GGameLevelScene* level = driver_.getLevel();
   Action action;
   const ResourceConfig* wanted = client->getWantedResource();
   GHeroNode* hero = level->getHero();
@@ -286,7 +287,7 @@ LevelBot::Action LevelBot::itemAction(GClientNode* client, int32_t) const {
 }
 
 bool LevelBot::isVisitQueued(int32_t clientName) const {
-  GHeroNode* hero = harness_.getLevel()->getHero();
+  GHeroNode* hero = driver_.getLevel()->getHero();
   if (!hero) return false;
   for (const StaffVisit& visit : hero->getVisits()) {
     if (visit.target == clientName) return true;
@@ -295,7 +296,7 @@ bool LevelBot::isVisitQueued(int32_t clientName) const {
 }
 
 int32_t LevelBot::itemsOnTheWay(int32_t resource) const {
-  GGameLevelScene* level = harness_.getLevel();
+  GGameLevelScene* level = driver_.getLevel();
   GHeroNode* hero = level->getHero();
   if (!hero) return 0;
   int32_t count = 0;
@@ -318,7 +319,7 @@ int32_t LevelBot::itemsOnTheWay(int32_t resource) const {
 
 bool LevelBot::perform(const Action& action) {
   if (action.kind == Action::kClick) {
-    clicked_.push_back({action.client, action.client->getState(), harness_.getTime()});
+    clicked_.push_back({action.client, action.client->getState(), driver_.getTime()});
   }
   int32_t x = 0;
   int32_t y = 0;
@@ -339,7 +340,7 @@ bool LevelBot::perform(const Action& action) {
 }
 
 bool LevelBot::clientPoint(GClientNode* client, int32_t& x, int32_t& y) const {
-  GGameLevelScene* level = harness_.getLevel();
+  GGameLevelScene* level = driver_.getLevel();
   yvo::ControlNode* characters = level->getCharactersNode();
   const yvo::Vector3d& at = client->getPosition();
   for (const auto& aim : kClientAims) {
@@ -354,7 +355,7 @@ bool LevelBot::clientPoint(GClientNode* client, int32_t& x, int32_t& y) const {
 }
 
 bool LevelBot::locationPoint(GLocationNode* location, int32_t& x, int32_t& y) const {
-  GGameLevelScene* level = harness_.getLevel();
+  GGameLevelScene* level = driver_.getLevel();
   yvo::ControlNode* locations = level->getLocationsNode();
   const yvo::Vector3d& at = location->getPosition();
   // Best a point where the place itself is on top; a client standing on it answers a click
@@ -373,7 +374,7 @@ bool LevelBot::locationPoint(GLocationNode* location, int32_t& x, int32_t& y) co
 }
 
 void LevelBot::click(int32_t x, int32_t y) {
-  const uint32_t now = harness_.getTime();
+  const uint32_t now = driver_.getTime();
   inputs_.push_back({now, ScriptInput::kMove, x, y});
   inputs_.push_back({now, ScriptInput::kDown, x, y});
   inputs_.push_back({now + kPress, ScriptInput::kUp, x, y});
@@ -381,7 +382,7 @@ void LevelBot::click(int32_t x, int32_t y) {
 }
 
 void LevelBot::drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
-  const uint32_t now = harness_.getTime();
+  const uint32_t now = driver_.getTime();
   inputs_.push_back({now, ScriptInput::kMove, fromX, fromY});
   inputs_.push_back({now, ScriptInput::kDown, fromX, fromY});
   inputs_.push_back({now + kPress, ScriptInput::kMove, (fromX + toX) / 2, (fromY + toY) / 2});

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LevelHarness.h"
+#include "tests/support/LevelDriver.h"
 
 namespace plimova {
 
@@ -34,12 +34,12 @@ struct LevelBotStyle {
 
 // Plays a level of the built content to its result through the level's own input: every
 // action is a click or a drag of the mouse at the point where the node is drawn, delivered
-// by the harness as the window would. The harness's seeds make a run repeatable.
+// by the driver as the window would. The driver's seeds make a run repeatable.
 class LevelBot {
  public:
-  LevelBot(LevelHarness& harness, const LevelBotStyle& style);
+  LevelBot(LevelDriver& driver, const LevelBotStyle& style);
 
-  // Plays from the harness's current time until the result is posted or the limit of day
+  // Plays from the driver's current time until the result is posted or the limit of day
   // time has passed; true when the result came.
   bool play(uint32_t limitMs);
 
@@ -71,7 +71,7 @@ class LevelBot {
   void click(int32_t x, int32_t y);
   void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
 
-  LevelHarness& harness_;
+  LevelDriver& driver_;
   LevelBotStyle style_;
   std::vector<ScriptInput> inputs_;
   // Nothing new before this time: the last gesture is still being given.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -53,8 +54,8 @@ using namespace yvo;
 
 namespace {
 
-constexpr const char* kAtlases[] = {"atlases/Characters.xml", "atlases/Locations.xml",
-                                    "atlases/Setting1.xml"};
+// Loaded once by the intro; the setting's own atlas follows by the level's setting.
+constexpr const char* kAtlases[] = {"atlases/Characters.xml", "atlases/Locations.xml"};
 
 bool parseKind(const std::string& word, ScriptInput::Kind& kind) {
   static const std::pair<const char*, ScriptInput::Kind> kKinds[] = {
@@ -351,7 +352,9 @@ bool LevelHarness::start(int32_t levelIndex) {
   if (haveUpgrades) d.upgrades->loadOwned(levelIndex, String(owned.c_str()));
 
   // The setting: atlases, templates and the level scene with its walk grid.
-  for (const char* atlas : kAtlases) {
+  std::vector<std::string> atlases(std::begin(kAtlases), std::end(kAtlases));
+  atlases.push_back("atlases/Setting" + std::to_string(d.config->settingIndex) + ".xml");
+  for (const std::string& atlas : atlases) {
     auto loaded = d.load(kContentTypeAtlasCollection, atlas);
     if (loaded) d.kept.push_back(loaded);
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/LevelDriver.h"
+
 namespace yvo {
 class IVideoDriver;
 class SceneManager;
@@ -19,15 +21,6 @@ class UpgradesConfiguration;
 
 namespace testing {
 
-// One input of a script: at a time of the day, a mouse action at a point of the level.
-struct ScriptInput {
-  enum Kind { kDown, kUp, kMove, kRight };
-  uint32_t time = 0;  // ms since the day started
-  Kind kind = kMove;
-  int32_t x = 0;
-  int32_t y = 0;
-};
-
 // A script is one input a line, "time-ms down|up|move|right x y" in level coordinates; blank
 // lines and lines starting with "#" are left out. False, with the line's number and text in
 // the error, on a line that is not such an input or whose time runs backwards.
@@ -41,7 +34,7 @@ std::vector<ScriptInput> levelScript(const std::string& name);
 // as the loading and game-play scenes do, run in 20 ms world updates on a fake clock with both
 // random generators seeded, fed by a script through the world scene manager's input, with the
 // game-play scene's part played by a recorder that credits every money text at once.
-class LevelHarness {
+class LevelHarness : public LevelDriver {
  public:
   static constexpr uint32_t kStep = 20;
   static constexpr uint32_t kEngineSeed = 20240611u;
@@ -50,7 +43,7 @@ class LevelHarness {
   // Folder: the content build's output ("assets" of the build folder). The content loads
   // through the driver given (kept referenced), else through a null driver of its own.
   explicit LevelHarness(const std::string& assets, yvo::IVideoDriver* driver = nullptr);
-  ~LevelHarness();
+  ~LevelHarness() override;
   LevelHarness(const LevelHarness&) = delete;
   LevelHarness& operator=(const LevelHarness&) = delete;
 
@@ -78,23 +71,23 @@ class LevelHarness {
   // day time has passed; true when the result came. Each update is followed by a frame drawn
   // into the harness's driver, as the game draws after updating. A later call goes on with
   // the same inputs where the last one stopped, so a day can be played in stretches.
-  bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs);
+  bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) override;
   // One world update: the manager's queue, then the level's scheduler.
   void step();
 
   // One frame of the world drawn into the driver: collected, sorted by depth and batched.
   bool drawFrame(yvo::IVideoDriver* driver);
 
-  GGameLevelScene* getLevel() const;
+  GGameLevelScene* getLevel() const override;
   // The setting's upgrades as the level was dressed with them; null without an upgrades file.
   UpgradesConfiguration* getUpgrades() const;
   yvo::SceneManager* getWorldManager() const;
   const std::string& getError() const { return error_; }
-  uint32_t getTime() const { return time_; }
+  uint32_t getTime() const override { return time_; }
 
   // The game events the level sent up, by type id (4096 to 4100, 4103).
   int32_t countEvents(int32_t typeId) const;
-  bool isResultPosted() const;
+  bool isResultPosted() const override;
   bool isWon() const;
   // Clients that came into the club (not those a wave gave up at the door), by node name.
   int32_t countAppearedClients() const;

@@ -1,0 +1,167 @@
+// The whole game played by the bot, headless over the built content: a new player per
+// difficulty file and style plays every level in order through the loading scene, the shop and
+// the game-play scene, as the game runs them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/GameBot.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace plimova {
+namespace {
+
+using testing::GameBot;
+using testing::GameDay;
+using testing::LevelBotStyle;
+
+// Warnings and errors the game may log on its way through a level without it being a fault
+// of the run: none so far. (The null sound driver's "Could not create OpenAL Audio Driver." is
+// logged at the start, before any level.)
+const std::vector<std::string> kKnownProblems = {};
+
+// What the headless start itself logs: no Direct3D, no sound card and the content read from
+// the built folder rather than from its packed archive.
+const std::vector<std::string> kStartLines = {
+    "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead.",
+    "ERR: Failed to open the OpenAL \"Generic Software\" audio device",
+    "ERR: Failed to open the OpenAL best audio device",
+    "ERR: Could not create OpenAL Audio Driver.",
+    "ERR: Could not create archive for: ",
+};
+
+bool isListed(const std::vector<std::string>& list, const std::string& line) {
+  for (const std::string& known : list) {
+    if (line.find(known) != std::string::npos) return true;
+  }
+  return false;
+}
+
+struct WholeGame {
+  std::vector<std::string> startProblems;
+  std::vector<GameDay> days;
+};
+
+WholeGame playWholeGame(bool easy, const LevelBotStyle& style) {
+  WholeGame played;
+  testing::HeadlessGame game;
+  if (!game.open()) return played;
+  played.startProblems = GameBot::problemLines(game.startLog());
+  GameBot bot(game.app(), game.clock(), style);
+  if (!bot.addPlayer(u"Bot", easy)) {
+    ADD_FAILURE() << "no player";
+    return played;
+  }
+  played.days = bot.playGame();
+  std::printf("%s", GameBot::table(played.days).c_str());
+  return played;
+}
+
+struct WholeGameRun {
+  bool easy;
+  bool wellPlayed;
+};
+
+const WholeGame& wholeGame(const WholeGameRun& run) {
+  static std::map<int, WholeGame> played;
+  const int key = (run.easy ? 2 : 0) + (run.wellPlayed ? 1 : 0);
+  auto found = played.find(key);
+  if (found != played.end()) return found->second;
+  const LevelBotStyle style =
+      run.wellPlayed ? LevelBotStyle::wellPlayed() : LevelBotStyle::careless();
+  return played[key] = playWholeGame(run.easy, style);
+}
+
+const std::vector<GameDay>& gameRun(const WholeGameRun& run) {
+  return wholeGame(run).days;
+}
+
+std::string dayName(const GameDay& day) {
+  return std::to_string((day.level - 1) / 11 + 1) + "." + std::to_string((day.level - 1) % 11 + 1) +
+         (day.easy ? " easy " : " standard ") + day.style;
+}
+
+void expectEveryLevelEnds(const WholeGameRun& run) {
+  const std::vector<GameDay>& days = gameRun(run);
+  ASSERT_FALSE(days.empty());
+  for (const GameDay& day : days) {
+    EXPECT_TRUE(day.error.empty()) << dayName(day) << ": " << day.error;
+    EXPECT_TRUE(day.finished) << dayName(day);
+  }
+}
+
+void expectNoUnknownProblems(const WholeGameRun& run) {
+  for (const std::string& line : wholeGame(run).startProblems) {
+    EXPECT_TRUE(isListed(kStartLines, line)) << "start: " << line;
+  }
+  for (const GameDay& day : gameRun(run)) {
+    for (const std::string& line : day.problems) {
+      EXPECT_TRUE(isListed(kKnownProblems, line)) << dayName(day) << ": " << line;
+    }
+  }
+}
+
+void expectGoldEverywhere(const WholeGameRun& run) {
+  for (const GameDay& day : gameRun(run)) {
+    EXPECT_EQ(day.stars, 3) << dayName(day) << " made " << day.money << " of " << day.targets[2];
+  }
+}
+
+void expectBronzeButNoGold(const WholeGameRun& run) {
+  for (const GameDay& day : gameRun(run)) {
+    EXPECT_GE(day.stars, 1) << dayName(day) << " made " << day.money << " of " << day.targets[0];
+    EXPECT_LT(day.stars, 3) << dayName(day) << " made " << day.money << " of " << day.targets[2];
+  }
+}
+
+// One suite per run, so that the four runs go side by side.
+constexpr WholeGameRun kStandardWellPlayed{false, true};
+constexpr WholeGameRun kStandardCareless{false, false};
+constexpr WholeGameRun kEasyWellPlayed{true, true};
+constexpr WholeGameRun kEasyCareless{true, false};
+
+TEST(WholeGameStandardWellPlayed, EveryLevelLoadsAndEndsWithItsResult) {
+  expectEveryLevelEnds(kStandardWellPlayed);
+}
+TEST(WholeGameStandardWellPlayed, NoWarningsOrErrorsBeyondTheKnownOnes) {
+  expectNoUnknownProblems(kStandardWellPlayed);
+}
+TEST(WholeGameStandardWellPlayed, ReachesGoldOnEveryLevel) {
+  expectGoldEverywhere(kStandardWellPlayed);
+}
+
+TEST(WholeGameStandardCareless, EveryLevelLoadsAndEndsWithItsResult) {
+  expectEveryLevelEnds(kStandardCareless);
+}
+TEST(WholeGameStandardCareless, NoWarningsOrErrorsBeyondTheKnownOnes) {
+  expectNoUnknownProblems(kStandardCareless);
+}
+TEST(WholeGameStandardCareless, ReachesBronzeButNoGoldOnEveryLevel) {
+  expectBronzeButNoGold(kStandardCareless);
+}
+
+TEST(WholeGameEasyWellPlayed, EveryLevelLoadsAndEndsWithItsResult) {
+  expectEveryLevelEnds(kEasyWellPlayed);
+}
+TEST(WholeGameEasyWellPlayed, NoWarningsOrErrorsBeyondTheKnownOnes) {
+  expectNoUnknownProblems(kEasyWellPlayed);
+}
+TEST(WholeGameEasyWellPlayed, ReachesGoldOnEveryLevel) {
+  expectGoldEverywhere(kEasyWellPlayed);
+}
+
+TEST(WholeGameEasyCareless, EveryLevelLoadsAndEndsWithItsResult) {
+  expectEveryLevelEnds(kEasyCareless);
+}
+TEST(WholeGameEasyCareless, NoWarningsOrErrorsBeyondTheKnownOnes) {
+  expectNoUnknownProblems(kEasyCareless);
+}
+TEST(WholeGameEasyCareless, ReachesBronzeButNoGoldOnEveryLevel) {
+  expectBronzeButNoGold(kEasyCareless);
+}
+
+}  // namespace
+}  // namespace plimova

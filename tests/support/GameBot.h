@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/LevelBot.h"
+#include "tests/support/LevelDriver.h"
+
+namespace yvo {
+class SceneNode;
+namespace platform {
+class FakeClock;
+}
+}  // namespace yvo
+
+namespace plimova {
+
+class GApplication;
+class GGameLevelScene;
+class GGamePlayScene;
+class GGameShopScene;
+
+namespace testing {
+
+// One day of a whole-game run, as the bot's table shows it.
+struct GameDay {
+  int32_t level = 0;
+  bool easy = false;
+  std::string style;
+  // Where the loading stopped, or what kept the day from its result; empty when it ran.
+  std::string error;
+  bool finished = false;
+  int32_t stars = 0;
+  float money = 0.0f;
+  float targets[3] = {};
+  int32_t served = 0;
+  int32_t lost = 0;
+  uint32_t dayMs = 0;
+  // The Types bought in the shop before the day, in order.
+  std::vector<std::string> bought;
+  // "<place>=<configuration>" for every place of the club as the day starts.
+  std::vector<std::string> places;
+  // An upgrade tutorial ran and was skipped, so the day started again.
+  bool restarted = false;
+  // The "WRN: " and "ERR: " lines logged from the loading to the day's end.
+  std::vector<std::string> problems;
+};
+
+// The game itself, headless, played level after level by the bot as a player would: the
+// active player's "LevelIndex" names the level, the loading scene loads it, the shop (when
+// the level has one) buys the first offer it can pay for until none is left and continues,
+// the game-play scene's upgrade tutorials are skipped with their button (which restarts the
+// day), the briefing and new-client cards are closed, and the day is played by the LevelBot
+// through the level's own input to its result, which the game-play scene records.
+class GameBot : public LevelDriver {
+ public:
+  static constexpr uint32_t kStep = 20;
+  // Far beyond the longest day, so a day that never ends shows as a failure.
+  static constexpr uint32_t kDayLimitMs = 900000;
+  static constexpr uint32_t kSeed = 20240611u;
+
+  GameBot(GApplication& app, yvo::platform::FakeClock& clock, const LevelBotStyle& style);
+
+  // A player of the name (new, made active) with "ShowTutorialOn" false and the difficulty
+  // of the file; false when the profiles refuse it.
+  bool addPlayer(const char16_t* name, bool easy);
+  // Levels 1, 2, ... as the levels file lists them, without the unused copies 11, 22, 33.
+  std::vector<int32_t> playableLevels() const;
+  // The levels in order (every playable one when none are given). With PLIMOVA_BOT_MONEY
+  // naming a file, one line per day "file style level money" is appended to it.
+  std::vector<GameDay> playGame(std::vector<int32_t> levels = {});
+  // Loads the level from the scene on top, plays it and goes back to that scene.
+  GameDay playLevel(int32_t levelIndex);
+
+  // The day being played.
+  GGameLevelScene* getLevel() const override { return level_; }
+  uint32_t getTime() const override { return time_; }
+  bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) override;
+  bool isResultPosted() const override;
+
+  // The lines of a log that carry a warning ("WRN: ") or an error ("ERR: ").
+  static std::vector<std::string> problemLines(const std::string& log);
+  // The run as a table, a line per day.
+  static std::string table(const std::vector<GameDay>& days);
+
+ private:
+  // One pass of the game loop, 20 ms later; the ms it took on the game's clock.
+  uint32_t frame();
+  void frames(int32_t count);
+  yvo::SceneNode* top() const;
+  bool shop(GGameShopScene* shop, GameDay& day);
+  // Closes the cards and skips the upgrade tutorials until the day runs with the play scene
+  // on top; false when it does not come to that.
+  bool prepareDay(GGamePlayScene* play, GameDay& day);
+  // Closes a card or an award on top once it has been read; false when none is on top.
+  bool answerCard(bool now);
+  void leaveLevel(yvo::SceneNode* base);
+  void appendMoneyLine(const GameDay& day) const;
+
+  GApplication& app_;
+  yvo::platform::FakeClock& clock_;
+  LevelBotStyle style_;
+  bool easy_ = false;
+  GGameLevelScene* level_ = nullptr;
+  GGamePlayScene* play_ = nullptr;
+  uint32_t time_ = 0;
+  size_t nextInput_ = 0;
+};
+
+}  // namespace testing
+}  // namespace plimova

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace yvo {
+class CDeviceParameters;
+class IFilesManager;
+class IVideoDriver;
+}  // namespace yvo
+
+namespace plimova {
+namespace testing {
+
+// The OpenGL stand-in for a headless game played through its mouse: draws nothing, but a
+// texture keeps its image (so a sprite is hit only where it is drawn opaque) exactly when a
+// real texture would keep it; one that drops it is hit over its whole quad, as on OpenGL.
+yvo::IVideoDriver* createHitTestingOpenGL(const yvo::CDeviceParameters& parameters,
+                                          yvo::IFilesManager* files, uint32_t window);
+
+}  // namespace testing
+}  // namespace plimova
