@@ -61,7 +61,7 @@ def is_pair(pattern, index):
 
 def generate(row):
     """The queue entries of a generated line: (kind, client, time ms, wish lists, colours)."""
-    rng = random.Random(7919 * row["level"] + 17)
+    rng = random.Random(7919 * levels.SEEDS.get(row["level"], row["level"]) + 17)
     waves = row["waves"]
     kinds = sorted(row["kinds"].items())
     dances = [(suffix, w) for suffix, w in levels.WISH_WEIGHTS if "Dance" in levels.WISH_SHAPES[suffix][0]]
