@@ -122,6 +122,11 @@ class LevelFiles(unittest.TestCase):
             if new is not None:
                 self.assertIn(new.get("Value"), kinds, n)
 
+    def test_a_line_with_a_pattern_of_no_name_is_refused(self):
+        row = dict(levelgen.line(3), pattern="rush-hour")
+        with self.assertRaisesRegex(ValueError, "level 3: no pattern 'rush-hour'"):
+            levelgen.generate(row)
+
     def test_a_wish_list_name_is_its_kind_and_shape(self):
         for level in self.levels[False]:
             for kind, wish in members(level):

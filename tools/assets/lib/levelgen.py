@@ -1,6 +1,6 @@
 """Expands the lines of tables/levels.py into the game's level records: a day's client queue
-from its line (seeded by the level number, so the same table gives the same queue), the money
-targets from tables/economy.py, and the 43 elements of a level file (11, 22 and 33 copy the
+from its line (seeded by the level number or its SEEDS entry, so the same table gives the same
+queue), the money targets from tables/economy.py, and the 43 elements of a level file (11, 22 and 33 copy the
 day before, so that level n stays at element n)."""
 
 import math
@@ -61,6 +61,8 @@ def is_pair(pattern, index):
 
 def generate(row):
     """The queue entries of a generated line: (kind, client, time ms, wish lists, colours)."""
+    if row["pattern"] not in PATTERNS or row["pattern"] == "hand":
+        raise ValueError("level %d: no pattern %r" % (row["level"], row["pattern"]))
     rng = random.Random(7919 * levels.SEEDS.get(row["level"], row["level"]) + 17)
     waves = row["waves"]
     kinds = sorted(row["kinds"].items())
