@@ -1,6 +1,6 @@
 """Configuration files: the five object configurations, both level files (their records from
-lib/levelgen.py), the upgrades of setting 1 and the three mini-game configurations. Records, list containers and levels always
-get an end tag; every value element carries "Value"."""
+lib/levelgen.py), the upgrades of setting 1 and the three mini-game configurations. Records,
+list containers and levels always get an end tag; every value element carries "Value"."""
 
 import sys
 

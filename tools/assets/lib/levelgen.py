@@ -1,7 +1,7 @@
 """Expands the lines of tables/levels.py into the game's level records: a day's client queue
 from its line (seeded by the level number or its SEEDS entry, so the same table gives the same
-queue), the money targets from tables/economy.py, and the 43 elements of a level file (11, 22 and 33 copy the
-day before, so that level n stays at element n)."""
+queue), the money targets from tables/economy.py, and the 43 elements of a level file (11, 22
+and 33 copy the day before, so that level n stays at element n)."""
 
 import math
 import random
