@@ -123,7 +123,7 @@ TEST_F(LoadingBuiltLevelTest, TheBuiltMenusRestartReloadsTheSameLevel) {
 }
 
 TEST_F(LoadingBuiltLevelTest, ALevelBeyondTheBuiltListGoesBack) {
-  startAtLevel(40);
+  startAtLevel(44);
   for (int32_t i = 0; i < 50 && top() != below_; ++i) frames(1);
   EXPECT_EQ(top(), below_);
   EXPECT_EQ(loading_->getStepIndex(), 0u);

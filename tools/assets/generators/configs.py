@@ -1,10 +1,10 @@
-"""Configuration files: the five object configurations, both level files, the upgrades of
-every setting and the three mini-game configurations. Records, list containers and levels always
-get an end tag; every value element carries "Value"."""
+"""Configuration files: the five object configurations, both level files (their records from
+lib/levelgen.py), the upgrades of every setting and the three mini-game configurations. Records,
+list containers and levels always get an end tag; every value element carries "Value"."""
 
 import sys
 
-from lib import out, xml
+from lib import levelgen, out, xml
 from lib.xml import Element
 from tables import levels, minigames, objects, upgrades
 
@@ -85,24 +85,14 @@ def wish_file(rel):
     out.write(rel, xml.document(root))
 
 
-def wish_resources(children):
-    """The resources of a wish list in the order the game reads them: depth first."""
-    names = []
-    for name, _, grandchildren in children:
-        names.append(name)
-        names.extend(wish_resources(grandchildren))
-    return names
-
-
 def plain_group(queue, name, delay, wishes, colours):
     """A group whose orders are spelled out without additional items, so that nobody of it
     asks for anything during a service. Its super-pad values come from the client's kind."""
-    lists = {list_name: children for list_name, _, children in objects.WISH_LISTS}
     group = queue.add("Pair", [("CI", name), ("AT", str(delay))])
     for index, wish in enumerate(wishes):
         colour = colours[index] if index < len(colours) else 0
         member = group.add("Client", [("C", str(colour)), ("SD", "1"), ("ClD", "1")])
-        for resource in wish_resources(lists[wish]):
+        for resource in levels.WISH_SHAPES[levelgen.shape_of(wish)]:
             member.add("Order", [("Res", resource)], leaf=True)
 
 
@@ -117,18 +107,13 @@ def level_file(rel, easy):
         boosts.add("Client", [("Name1", name1), ("Name2", ";".join(name2)), ("Hearts1", xml.fmt_float(hearts1)),
                               ("Hearts2", xml.fmt_float(hearts2)), ("Probability", xml.fmt_float(probability))],
                    leaf=True)
-    for level in levels.LEVELS:
+    for level in levelgen.records(easy):
         node = root.add("Level")
-        time = level["LevelTime"]
-        targets = level["Targets"]
-        if easy:
-            time = int(round(time * levels.EASY_TIME_FACTOR))
-            targets = tuple(float(int(t * levels.EASY_TARGET_FACTOR)) for t in targets)
         node.value("LevelIndex", str(level["LevelIndex"]))
         node.value("SettingIndex", str(level["SettingIndex"]))
         node.value("ColorsCount", str(level["ColorsCount"]))
-        node.value("LevelTime", str(time))
-        for field, value in zip(("TargetMoney", "TargetExpertMoney", "TargetMasterMoney"), targets):
+        node.value("LevelTime", str(level["LevelTime"]))
+        for field, value in zip(("TargetMoney", "TargetExpertMoney", "TargetMasterMoney"), level["Targets"]):
             node.value(field, xml.fmt_float(value))
         node.value("TargetHearts", str(level["Hearts"][0]))
         node.value("TargetExpertHearts", str(level["Hearts"][1]))
@@ -138,12 +123,10 @@ def level_file(rel, easy):
         node.value("ClientHappinessDecreaseMul", xml.fmt_float(level["ClientHappinessDecreaseMul"]))
         node.value("Upgrades", ";".join(level["Upgrades"]))
         kinds = node.add("LocationTypes")
-        for place, template, colour in levels.LOCATION_TYPES:
+        for place, template, colour in level["LocationTypes"]:
             kinds.add("Location", [("Place", place), ("Template", template), ("Color", str(colour))], leaf=True)
         queue = node.add("ClientsQueue")
         for kind, name, delay, wishes, colours in level["Queue"]:
-            if easy:
-                delay = int(round(delay * levels.EASY_TIME_FACTOR))
             if kind == "Plain":
                 plain_group(queue, name, delay, wishes, colours)
                 continue

@@ -1,11 +1,26 @@
-"""Levels 1 to 3 of setting 1 (Rooftop Studio), the chain bonuses and neighbours' gifts.
+"""The forty days of the four acts, the chain bonuses and neighbours' gifts.
 
+Every playable level is one line of LEVELS (elements 11, 22 and 33 of the level files are
+copies of the day before, written by the generator). A line holds:
+  level, setting, day length (s), colours, new client ("" when none), client kinds with their
+  weights, wave count, pattern, asks, happiness multiplier, target factor.
+"asks" is the share of dancers who ask for a towel during the dance (the others' orders are
+spelled out without it); the happiness multiplier is "ClientHappinessDecreaseMul" (patience
+runs out faster above 1). The target factor scales the money of a well-played day (measured,
+or estimated: tables/economy.py) before the medals take their shares of it.
+
+Patterns (how the waves of a generated day are spaced; lib/levelgen.py):
+  steady      even gaps all day;
+  pairs       even gaps, every third wave a pair of the same kind that arrives together;
+  noon-rush   the middle third of the day gets its waves twice as close as its ends;
+  late-crowd  the gaps shrink steadily, the last third of the day is the busiest.
+
+Tutorial days (1, 2 and the first of each act) have hand-written queues in QUEUES instead.
 Queue entries: (kind, name, time ms, wish lists, colours). A "Client" entry's orders take
 every additional item their resources list (a dancer asks for a towel during her dance); a
 "Plain" entry is the same group with orders that ask for nothing more. The time counts from
 the arrival of the entry before, so the times of a level add up to the arrival of its last
-group, after which the rest of the day runs out as soon as the club is empty: they spread the
-clients over the whole day.
+group.
 Colours: 1 Blue, 2 Red, 3 Green, 4 Magenta, 5 Yellow; 0 lets the wave choose.
 """
 
@@ -20,62 +35,173 @@ NEXT_CLIENT_PLACE_BOOSTS = [("Jogger", ["Newbie"], 0.5, 0.25, 0.5),
                             ("HipHop", ["Newbie", "Jogger", "StreetDancer", "Chatter",
                                         "Tecktonik", "Cwalk", "Trendsetter"], 0.5, 1.0, 1.0)]
 
-LOCATION_TYPES = [("DancePad1", "DancePad1", 1), ("DancePad2", "DancePad1", 2)]
+# The first two days colour only the two pads they have; later days colour all four.
+LOCATION_TYPES_FIRST = [("DancePad1", "DancePad1", 1), ("DancePad2", "DancePad1", 2)]
+LOCATION_TYPES = LOCATION_TYPES_FIRST + [("DancePad3", "DancePad1", 3), ("DancePad4", "DancePad1", 4)]
 
+# The shape every kind's four wish lists have ("<Kind>" + suffix): the resources in the order
+# the game reads them. A "Plain" entry spells its orders out from it.
+WISH_SHAPES = {"Dance": ["Dance"], "DanceTowel": ["Dance", "Towel"], "DanceWater": ["Dance", "Water"],
+               "Refresh": ["Water", "Towel"]}
+# How often a generated client wants each of them.
+WISH_WEIGHTS = [("Dance", 35), ("DanceTowel", 25), ("DanceWater", 25), ("Refresh", 15)]
+
+HERO_TYPE = "Hero1"
+# Upgrade lines every setting's club has; a level lists them all.
+UPGRADE_LINES = ["DancePad1", "DancePad2", "DancePad3", "DancePad4", "WaterBar", "TowelShelf", "RecycleBin",
+                 "Hero", "Up1", "Up2", "Up3", "Up4", "Up5", "Up6"]
+
+N, J, SD, CH, HH, TK, CW, TS = ("Newbie", "Jogger", "StreetDancer", "Chatter", "HipHop", "Tecktonik", "Cwalk",
+                                "Trendsetter")
+ACT1 = {N: 1, J: 1}
+ACT1_SD = {N: 1, J: 1, SD: 1}
+ACT1_ALL = {N: 1, J: 1, SD: 1, CH: 1}
+ACT2 = {N: 1, J: 1, SD: 1, CH: 1, HH: 1}
+ACT2_ALL = {N: 1, J: 1, SD: 1, CH: 1, HH: 1, TK: 1}
+ACT3 = {N: 1, J: 1, SD: 1, CH: 1, HH: 1, TK: 1, CW: 1}
+ALL = {N: 1, J: 1, SD: 1, CH: 1, HH: 1, TK: 1, CW: 1, TS: 1}
+
+# A new kind comes more often on its first day, so that the player meets it.
+def new(kinds, kind):
+    return dict(kinds, **{kind: 2})
+
+
+# level, setting, day s, colours, new, kinds, waves, pattern, asks, happiness, target factor
 LEVELS = [
-    # The first day teaches placing, the heroine's dance and the payment: no dancer asks for
-    # anything during her dance. Twelve dancers, the last at 116 s of 150.
-    {"LevelIndex": 1, "SettingIndex": 1, "ColorsCount": 2, "LevelTime": 150,
-     "Targets": (200.0, 400.0, 540.0), "Hearts": (10, 20),
-     "HeroType": "Hero1", "NewClientName": "Newbie", "ClientHappinessDecreaseMul": 1.0,
-     "Upgrades": ["DancePad1", "DancePad2", "WaterBar", "TowelShelf", "RecycleBin", "Hero"],
-     "Queue": [("Plain", "Newbie", 1000, ["NewbieDance"], [1]),
-               ("Plain", "Newbie", 6000, ["NewbieDance"], [2]),
-               ("Plain", "Newbie", 8000, ["NewbieDanceTowel"], [1]),
-               ("Plain", "Newbie", 9000, ["NewbieDance"], [2]),
-               ("Plain", "Newbie", 9000, ["NewbieDanceTowel"], [1]),
-               ("Plain", "Newbie", 10000, ["NewbieDance"], [1]),
-               ("Plain", "Newbie", 10000, ["NewbieDance"], [2]),
-               ("Plain", "Newbie", 11000, ["NewbieDanceTowel"], [1]),
-               ("Plain", "Newbie", 12000, ["NewbieDance"], [2]),
-               ("Plain", "Newbie", 12000, ["NewbieDanceTowel"], [2]),
-               ("Plain", "Newbie", 14000, ["NewbieDance"], [1]),
-               ("Plain", "Newbie", 14000, ["NewbieDance"], [2])]},
-    # Joggers come, and dancers ask for a towel during the dance. Fourteen clients, the last
-    # at 133 s of 180.
-    {"LevelIndex": 2, "SettingIndex": 1, "ColorsCount": 2, "LevelTime": 180,
-     "Targets": (300.0, 540.0, 700.0), "Hearts": (15, 25),
-     "HeroType": "Hero1", "NewClientName": "Jogger", "ClientHappinessDecreaseMul": 1.0,
-     "Upgrades": ["DancePad1", "DancePad2", "WaterBar", "TowelShelf", "RecycleBin", "Hero"],
-     "Queue": [("Client", "Jogger", 1000, ["JoggerDanceWater"], [2]),
-               ("Client", "Newbie", 5000, ["NewbieDance"], [1]),
-               ("Client", "Jogger", 7000, ["JoggerDanceWater"], [2]),
-               ("Client", "Newbie", 9000, ["NewbieDanceTowel"], [1]),
-               ("Client", "Jogger", 9000, ["JoggerDanceWater"], [1]),
-               ("Client", "Newbie", 10000, ["NewbieDance"], [2]),
-               ("Client", "Jogger", 10000, ["JoggerRefresh"], [1]),
-               ("Client", "Newbie", 10000, ["NewbieDanceTowel"], [2]),
-               ("Client", "Jogger", 11000, ["JoggerDanceWater"], [2]),
-               ("Client", "Newbie", 11000, ["NewbieDance"], [1]),
-               ("Client", "Jogger", 12000, ["JoggerDanceWater"], [2]),
-               ("Client", "Newbie", 12000, ["NewbieDanceTowel"], [1]),
-               ("Client", "Jogger", 13000, ["JoggerDanceWater"], [1]),
-               ("Client", "Newbie", 13000, ["NewbieDance"], [2])]},
-    {"LevelIndex": 3, "SettingIndex": 1, "ColorsCount": 3, "LevelTime": 200,
-     "Targets": (350.0, 500.0, 650.0), "Hearts": (20, 30),
-     "HeroType": "Hero1", "NewClientName": "", "ClientHappinessDecreaseMul": 1.1,
-     # Its shop sells the better bar and shelf and the first two studio upgrades.
-     "Upgrades": ["DancePad1", "DancePad2", "WaterBar", "TowelShelf", "RecycleBin", "Hero", "Up1",
-                  "Up2"],
-     "Queue": [("Client", "Newbie", 1000, ["NewbieDanceTowel"], [1]),
-               ("Client", "Jogger", 4000, ["JoggerDanceWater"], [2]),
-               ("Client", "Newbie", 6000, ["NewbieDance", "NewbieDance"], [3, 3]),
-               ("Client", "Jogger", 7000, ["JoggerRefresh"], [0]),
-               ("Client", "Jogger", 7000, ["JoggerDanceWater"], [1]),
-               ("Client", "Newbie", 8000, ["NewbieDanceTowel"], [0])]},
+    (1, 1, 150, 2, N, {N: 1}, 12, "hand", 0.0, 1.0, 1.0),
+    (2, 1, 180, 2, J, ACT1, 14, "hand", 1.0, 1.0, 1.0),
+    (3, 1, 200, 2, "", ACT1, 15, "steady", 0.5, 1.0, 1.0),
+    (4, 1, 210, 3, "", ACT1, 20, "steady", 0.6, 1.0, 1.0),
+    (5, 1, 220, 3, SD, new(ACT1_SD, SD), 18, "noon-rush", 0.6, 1.05, 1.0),
+    (6, 1, 230, 3, "", ACT1_SD, 21, "late-crowd", 0.7, 1.05, 1.0),
+    (7, 1, 240, 4, "", ACT1_SD, 26, "steady", 0.7, 1.1, 1.0),
+    (8, 1, 240, 4, CH, new(ACT1_ALL, CH), 28, "noon-rush", 0.8, 1.1, 1.0),
+    (9, 1, 250, 4, "", ACT1_ALL, 26, "late-crowd", 0.9, 1.15, 1.0),
+    (10, 1, 260, 4, "", ACT1_ALL, 28, "steady", 1.0, 1.2, 1.0),
+    (12, 2, 180, 2, HH, ACT2, 14, "hand", 1.0, 1.1, 1.0),
+    (13, 2, 200, 2, "", ACT2, 16, "steady", 0.7, 1.1, 1.0),
+    (14, 2, 210, 3, "", ACT2, 18, "noon-rush", 0.8, 1.1, 1.0),
+    (15, 2, 220, 3, "", ACT2, 15, "pairs", 0.8, 1.15, 1.0),
+    (16, 2, 230, 3, TK, new(ACT2_ALL, TK), 21, "steady", 0.8, 1.15, 1.0),
+    (17, 2, 240, 4, "", ACT2_ALL, 23, "late-crowd", 0.9, 1.2, 1.0),
+    (18, 2, 240, 4, "", ACT2_ALL, 18, "pairs", 0.9, 1.2, 1.0),
+    (19, 2, 250, 4, "", ACT2_ALL, 26, "noon-rush", 1.0, 1.25, 1.0),
+    (20, 2, 260, 4, "", ACT2_ALL, 29, "late-crowd", 1.0, 1.25, 1.0),
+    (21, 2, 270, 4, "", ACT2_ALL, 23, "pairs", 1.0, 1.3, 1.0),
+    (23, 3, 180, 3, CW, ACT3, 15, "hand", 1.0, 1.15, 1.0),
+    (24, 3, 210, 3, "", ACT3, 18, "steady", 0.8, 1.15, 1.0),
+    (25, 3, 220, 3, "", ACT3, 19, "noon-rush", 0.9, 1.2, 1.0),
+    (26, 3, 230, 4, "", ACT3, 16, "pairs", 0.9, 1.2, 1.0),
+    (27, 3, 240, 4, TS, new(ALL, TS), 23, "steady", 0.9, 1.25, 1.0),
+    (28, 3, 240, 4, "", ALL, 24, "late-crowd", 1.0, 1.25, 1.0),
+    (29, 3, 250, 5, "", ALL, 20, "pairs", 1.0, 1.3, 1.0),
+    (30, 3, 260, 5, "", ALL, 29, "noon-rush", 1.0, 1.3, 1.0),
+    (31, 3, 270, 5, "", ALL, 31, "late-crowd", 1.0, 1.35, 1.0),
+    (32, 3, 280, 5, "", ALL, 25, "pairs", 1.0, 1.35, 1.0),
+    (34, 4, 200, 3, "", ALL, 17, "hand", 1.0, 1.2, 1.0),
+    (35, 4, 220, 3, "", ALL, 19, "steady", 0.9, 1.2, 1.0),
+    (36, 4, 230, 4, "", ALL, 21, "noon-rush", 1.0, 1.25, 1.0),
+    (37, 4, 240, 4, "", ALL, 17, "pairs", 1.0, 1.25, 1.0),
+    (38, 4, 250, 4, "", ALL, 25, "late-crowd", 1.0, 1.3, 1.0),
+    (39, 4, 260, 5, "", ALL, 28, "noon-rush", 1.0, 1.3, 1.0),
+    (40, 4, 270, 5, "", ALL, 23, "pairs", 1.0, 1.35, 1.0),
+    (41, 4, 280, 5, "", ALL, 32, "late-crowd", 1.0, 1.35, 1.0),
+    (42, 4, 290, 5, "", ALL, 35, "noon-rush", 1.0, 1.4, 1.0),
+    (43, 4, 300, 5, "", ALL, 38, "late-crowd", 1.0, 1.4, 1.0),
 ]
 
-# The easy file gives the same days with more time and lower targets; its clients come as
-# much further apart as its day is longer, so they still fill the day.
-EASY_TIME_FACTOR = 1.2
+# A generated day draws its queue with its level number as the seed; a day whose draw played
+# too easily or too harshly against the bot draws with another number here.
+SEEDS = {3: 103, 4: 104, 5: 205, 6: 106, 7: 207, 10: 510}
+
+# Hand-written days. The first day teaches placing, the heroine's dance and the payment: no
+# dancer asks for anything during her dance (twelve dancers, the last at 116 s of 150). On
+# the second, joggers come and dancers ask for a towel during the dance (fourteen clients,
+# the last at 133 s of 180).
+QUEUES = {
+    1: [("Plain", "Newbie", 1000, ["NewbieDance"], [1]),
+        ("Plain", "Newbie", 6000, ["NewbieDance"], [2]),
+        ("Plain", "Newbie", 8000, ["NewbieDanceTowel"], [1]),
+        ("Plain", "Newbie", 9000, ["NewbieDance"], [2]),
+        ("Plain", "Newbie", 9000, ["NewbieDanceTowel"], [1]),
+        ("Plain", "Newbie", 10000, ["NewbieDance"], [1]),
+        ("Plain", "Newbie", 10000, ["NewbieDance"], [2]),
+        ("Plain", "Newbie", 11000, ["NewbieDanceTowel"], [1]),
+        ("Plain", "Newbie", 12000, ["NewbieDance"], [2]),
+        ("Plain", "Newbie", 12000, ["NewbieDanceTowel"], [2]),
+        ("Plain", "Newbie", 14000, ["NewbieDance"], [1]),
+        ("Plain", "Newbie", 14000, ["NewbieDance"], [2])],
+    2: [("Client", "Jogger", 1000, ["JoggerDanceWater"], [2]),
+        ("Client", "Newbie", 5000, ["NewbieDance"], [1]),
+        ("Client", "Jogger", 7000, ["JoggerDanceWater"], [2]),
+        ("Client", "Newbie", 9000, ["NewbieDanceTowel"], [1]),
+        ("Client", "Jogger", 9000, ["JoggerDanceWater"], [1]),
+        ("Client", "Newbie", 10000, ["NewbieDance"], [2]),
+        ("Client", "Jogger", 10000, ["JoggerRefresh"], [1]),
+        ("Client", "Newbie", 10000, ["NewbieDanceTowel"], [2]),
+        ("Client", "Jogger", 11000, ["JoggerDanceWater"], [2]),
+        ("Client", "Newbie", 11000, ["NewbieDance"], [1]),
+        ("Client", "Jogger", 12000, ["JoggerDanceWater"], [2]),
+        ("Client", "Newbie", 12000, ["NewbieDanceTowel"], [1]),
+        ("Client", "Jogger", 13000, ["JoggerDanceWater"], [1]),
+        ("Client", "Newbie", 13000, ["NewbieDance"], [2])],
+    # The harbour gym's first day brings the hip-hop dancer, who gives hearts to whoever
+    # dances beside her: she comes first and every third client after.
+    12: [("Client", "HipHop", 1000, ["HipHopDance"], [1]),
+         ("Client", "Newbie", 5000, ["NewbieDance"], [2]),
+         ("Client", "Jogger", 8000, ["JoggerDanceWater"], [1]),
+         ("Client", "HipHop", 9000, ["HipHopDanceTowel"], [2]),
+         ("Client", "StreetDancer", 9000, ["StreetDancerDance"], [1]),
+         ("Client", "Newbie", 10000, ["NewbieDanceTowel"], [2]),
+         ("Client", "HipHop", 10000, ["HipHopDanceWater"], [1]),
+         ("Client", "Chatter", 10000, ["ChatterRefresh"], [2]),
+         ("Client", "Jogger", 11000, ["JoggerDanceWater"], [2]),
+         ("Client", "HipHop", 11000, ["HipHopDance"], [1]),
+         ("Client", "Newbie", 11000, ["NewbieDance"], [2]),
+         ("Client", "StreetDancer", 12000, ["StreetDancerDanceTowel"], [1]),
+         ("Client", "HipHop", 12000, ["HipHopDance"], [2]),
+         ("Client", "Jogger", 12000, ["JoggerRefresh"], [1])],
+    # The velvet hall's first day brings the c-walker, who shrugs a talker off: a chatter
+    # comes right after the first one, so the player sees it.
+    23: [("Client", "Cwalk", 1000, ["CwalkDance"], [1]),
+         ("Client", "Chatter", 5000, ["ChatterDance"], [2]),
+         ("Client", "Newbie", 7000, ["NewbieDanceTowel"], [3]),
+         ("Client", "Cwalk", 8000, ["CwalkDanceWater"], [1]),
+         ("Client", "HipHop", 9000, ["HipHopDance"], [2]),
+         ("Client", "Tecktonik", 9000, ["TecktonikDance"], [3]),
+         ("Client", "Cwalk", 9000, ["CwalkDanceTowel"], [2]),
+         ("Client", "Jogger", 9000, ["JoggerRefresh"], [1]),
+         ("Client", "Chatter", 10000, ["ChatterDanceWater"], [3]),
+         ("Client", "Cwalk", 10000, ["CwalkDance"], [1]),
+         ("Client", "StreetDancer", 10000, ["StreetDancerDance"], [2]),
+         ("Client", "Newbie", 10000, ["NewbieDance"], [3]),
+         ("Client", "Cwalk", 11000, ["CwalkRefresh"], [1]),
+         ("Client", "Jogger", 11000, ["JoggerDanceWater"], [2]),
+         ("Client", "Cwalk", 11000, ["CwalkDance"], [3])],
+    # The pier's first day brings no new kind: every kind comes once or twice, gently spaced.
+    34: [("Client", "Trendsetter", 1000, ["TrendsetterDance"], [1]),
+         ("Client", "HipHop", 5000, ["HipHopDance"], [2]),
+         ("Client", "Jogger", 7000, ["JoggerDanceWater"], [3]),
+         ("Client", "Cwalk", 8000, ["CwalkDance"], [1]),
+         ("Client", "Chatter", 8000, ["ChatterRefresh"], [2]),
+         ("Client", "Tecktonik", 9000, ["TecktonikDanceTowel"], [3]),
+         ("Client", "StreetDancer", 9000, ["StreetDancerDance"], [1]),
+         ("Client", "Newbie", 9000, ["NewbieDanceWater"], [2]),
+         ("Client", "HipHop", 9000, ["HipHopDanceTowel"], [3]),
+         ("Client", "Trendsetter", 10000, ["TrendsetterDanceWater"], [1]),
+         ("Client", "Jogger", 10000, ["JoggerRefresh"], [2]),
+         ("Client", "Cwalk", 10000, ["CwalkDanceTowel"], [3]),
+         ("Client", "Chatter", 10000, ["ChatterDance"], [1]),
+         ("Client", "StreetDancer", 10000, ["StreetDancerDanceWater"], [2]),
+         ("Client", "Tecktonik", 11000, ["TecktonikDance"], [3]),
+         ("Client", "Newbie", 11000, ["NewbieDance"], [1]),
+         ("Client", "HipHop", 11000, ["HipHopDance"], [2])],
+}
+
+# The medals' shares of a well-played day's money.
+MEDAL_SHARES = (0.55, 0.75, 0.95)
+# The easy file gives the same days with lower targets and more patient clients.
 EASY_TARGET_FACTOR = 0.8
+EASY_HAPPINESS_MUL = 0.8
+# Tutorial days are for learning: their hearts targets are the hand-set ones.
+HEARTS = {1: (10, 20), 2: (15, 25)}
