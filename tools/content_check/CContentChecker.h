@@ -14,6 +14,7 @@ class BaseNode;
 class CContentManager;
 class CContentProcessorsManager;
 class CFilesManager;
+class IContent;
 class IReadableFile;
 class IXmlStreamReader;
 class TemplateCollectionNode;
@@ -53,6 +54,15 @@ class CContentChecker {
   // The engine's XML reader on a file of the mounted content; null when it cannot be opened.
   yvo::IXmlStreamReader* openXml(const std::string& path);
   bool exists(const std::string& path);
+  // The mounted content, for the rules in the other files of the check.
+  bool readAll(const std::string& path, std::vector<uint8_t>& bytes);
+  yvo::RefPointer<yvo::IContent> load(uint32_t type, const std::string& path);
+  // Held until the check ends, so what was read from it stays cached.
+  void keep(const yvo::RefPointer<yvo::IContent>& loaded);
+  yvo::CFilesManager* files() const;
+  yvo::CContentManager* contentManager() const;
+  // The sound files the engine's loaders refused while the sound pack loaded.
+  const std::vector<std::string>& undecodedSounds() const;
   void scanXml(const std::string& path);
   void checkAtlases();
   void checkFonts();
