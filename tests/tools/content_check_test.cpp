@@ -597,6 +597,268 @@ TEST(ContentCheck, HeroPlaceInsideAFootprintIsNamed) {
             "footprint at cell (30, 23)");
 }
 
+// A copy of the built content to break, with the levels of a second act when asked: levels 4
+// to 12 copy level 3 (the unused slot 11 keeps LevelIndex 10, as a copy of level 10 does), and
+// level 12 plays in setting 2, whose files copy setting 1's.
+class ContentCopy {
+ public:
+  explicit ContentCopy(bool secondAct = false) {
+    fs::copy(YVO_ASSETS_DIR, root, fs::copy_options::recursive);
+    if (secondAct) addSecondAct();
+  }
+  // Replaces the first occurrence of the text in the file, or every one; false when it is not
+  // there.
+  bool edit(const std::string& file, const std::string& find, const std::string& replace,
+            bool every = false) {
+    std::string text = readFile(root / file);
+    size_t at = text.find(find);
+    if (at == std::string::npos) return false;
+    do {
+      text.replace(at, find.size(), replace);
+      at = text.find(find, at + replace.size());
+    } while (every && at != std::string::npos);
+    writeFile(root / file, text);
+    return true;
+  }
+  CContentChecker& run() {
+    if (checker.mount(root.string())) checker.run();
+    return checker;
+  }
+
+  TempFolder temp;
+  fs::path root = temp.root / "assets";
+  CContentChecker checker;
+
+ private:
+  void addSecondAct() {
+    fs::copy(root / "levels/setting1", root / "levels/setting2", fs::copy_options::recursive);
+    std::string atlas = readFile(root / "atlases/Setting1.xml");
+    atlas.replace(atlas.find("S1_"), 3, "S2_");  // names are unique across the atlases
+    writeFile(root / "atlases/Setting2.xml", atlas);
+    const fs::path icons = root / "scenes/images/GameMenu/ShopIcons";
+    for (const auto& entry : fs::directory_iterator(icons)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind("S1", 0) == 0) fs::copy_file(entry.path(), icons / ("S2" + name.substr(2)));
+    }
+    fs::copy_file(icons / "DancePad1_s1.png", icons / "DancePad1_s2.png");
+    for (const char* file :
+         {"levels/common/LevelConfigs.xml", "levels/common/LevelConfigsEasy.xml"}) {
+      std::string text = readFile(root / file);
+      const size_t begin = text.find("\t<Level>\r\n\t\t<LevelIndex Value=\"3\"/>");
+      const size_t end = text.find("</Level>", begin) + std::strlen("</Level>\r\n");
+      const std::string third = text.substr(begin, end - begin);
+      std::string added;
+      for (int32_t n = 4; n <= 12; ++n) {
+        std::string level = third;
+        const std::string index = "<LevelIndex Value=\"3\"/>";
+        level.replace(level.find(index), index.size(),
+                      "<LevelIndex Value=\"" + std::to_string(n == 11 ? 10 : n) + "\"/>");
+        if (n == 12) {
+          const std::string setting = "<SettingIndex Value=\"1\"/>";
+          level.replace(level.find(setting), setting.size(), "<SettingIndex Value=\"2\"/>");
+        }
+        added += level;
+      }
+      text.insert(end, added);
+      writeFile(root / file, text);
+    }
+  }
+};
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& part) {
+  for (const std::string& line : lines)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The second act's copy is whole content: every setting's files pass the rules setting 1's do.
+TEST(ContentCheckSettings, SecondActCopyPasses) {
+  ContentCopy copy(true);
+  EXPECT_EQ(copy.run().problems(), std::vector<std::string>());
+}
+
+struct SettingBreak {
+  const char* what;
+  const char* file;
+  const char* find;
+  const char* replace;   // null: the file is removed
+  const char* expected;  // part of a problem line
+};
+
+// The rules of setting 1's files hold for setting 2's, under setting 2's names.
+const SettingBreak kSettingBreaks[] = {
+    {"a client state missing from setting 2", "levels/setting2/TemplateCollection.zscn",
+     "Name=\"MouseOverKill\"", "Name=\"MouseOverGone\"",
+     "levels/setting2/TemplateCollection.zscn:0: template state missing"},
+    {"a location of setting 2 without the purchase's flourish", "levels/setting2/Level.zscn",
+     "<State Name=\"HideBought\">", "<State Name=\"HideBougth\">",
+     "levels/setting2/Level.zscn:0: location state missing: DancePad1:HideBought"},
+    {"a decor of setting 2 without its preview", "levels/setting2/Level.zscn",
+     "<State Name=\"MirrorsShow\">\r\n\t\t\t\t\t<StartAnimator Type=\"SetProps\">",
+     "<State Name=\"MirrorShow\">\r\n\t\t\t\t\t<StartAnimator Type=\"SetProps\">",
+     "levels/setting2/Level.zscn:0: background state missing: Bg:MirrorsShow (sold as Up3 at "
+     "level 5 of levels/setting2/Upgrades.xml)"},
+    {"setting 2's environment icon missing", "scenes/images/GameMenu/ShopIcons/S2Lights.png",
+     nullptr, nullptr,
+     "levels/setting2/UpgradesEasy.xml:0: shop icon missing: Lights "
+     "(scenes/images/GameMenu/ShopIcons/S2Lights.png)"},
+    {"setting 2's pad icon missing", "scenes/images/GameMenu/ShopIcons/DancePad1_s2.png", nullptr,
+     nullptr,
+     "levels/setting2/Upgrades.xml:0: shop icon missing: DancePad1 "
+     "(scenes/images/GameMenu/ShopIcons/DancePad1_s2.png)"},
+    {"setting 2's walk grid missing", "levels/setting2/wgrid.bin", nullptr, nullptr,
+     "levels/setting2/wgrid.bin:0: file missing"},
+    {"setting 2's atlas missing", "atlases/Setting2.xml", nullptr, nullptr,
+     "atlases/Setting2.xml:0: file missing"},
+    {"setting 2's easy upgrades missing", "levels/setting2/UpgradesEasy.xml", nullptr, nullptr,
+     "levels/setting2/UpgradesEasy.xml:0: file missing"},
+    {"a route of setting 2 through a footprint", "levels/setting2/Level.zscn",
+     "Value=\"512.000000;640.000000;", "Value=\"600.000000;470.000000;",
+     "levels/setting2/wgrid.bin:0: route through a location footprint: Hero stands in a "
+     "footprint"},
+};
+
+TEST(ContentCheckSettings, SettingTwoFaultsNameSettingTwoFiles) {
+  for (const SettingBreak& broken : kSettingBreaks) {
+    ContentCopy copy(true);
+    if (broken.replace) {
+      ASSERT_TRUE(copy.edit(broken.file, broken.find, broken.replace)) << broken.what;
+    } else {
+      ASSERT_TRUE(fs::remove(copy.root / broken.file)) << broken.what;
+    }
+    const auto& problems = copy.run().problems();
+    EXPECT_TRUE(hasLine(problems, broken.expected)) << broken.what << "\n"
+                                                    << ::testing::PrintToString(problems);
+  }
+}
+
+struct LevelBreak {
+  const char* what;
+  bool secondAct;
+  const char* file;
+  const char* find;
+  const char* replace;
+  const char* expected;  // part of a problem line
+  bool every = false;    // every occurrence is replaced
+};
+
+const LevelBreak kLevelBreaks[] = {
+    {"a setting the game does not have", false, "levels/common/LevelConfigs.xml",
+     "<SettingIndex Value=\"1\"/>", "<SettingIndex Value=\"5\"/>",
+     "levels/common/LevelConfigs.xml:10: setting index out of range: level 1 has SettingIndex "
+     "5; the game has settings 1 to 4"},
+    {"a level element missing shifts the next one", false, "levels/common/LevelConfigsEasy.xml",
+     "<LevelIndex Value=\"2\"/>", "<LevelIndex Value=\"3\"/>",
+     "levels/common/LevelConfigsEasy.xml:95: level out of place: element 2 holds LevelIndex 3"},
+    {"a second-act level in the first act's setting", true, "levels/common/LevelConfigs.xml",
+     "<SettingIndex Value=\"2\"/>", "<SettingIndex Value=\"1\"/>",
+     "level out of place: level 12 belongs to act 2 but has SettingIndex 1"},
+    {"silver no higher than bronze", false, "levels/common/LevelConfigs.xml",
+     "<TargetExpertMoney Value=\"540.000000\"/>", "<TargetExpertMoney Value=\"300.000000\"/>",
+     "levels/common/LevelConfigs.xml:95: targets do not rise: level 2: bronze 300, silver 300, "
+     "gold 700"},
+    {"a place without its upgrade line", false, "levels/setting1/Upgrades.xml",
+     "<U Name=\"RecycleBin\" Type=\"RecycleBin1\" Price=\"0\" Required=\"1\"/>", "",
+     "levels/setting1/Upgrades.xml:0: upgrade line missing: RecycleBin of "
+     "levels/setting1/Level.zscn has no line"},
+    {"no heroine line", false, "levels/setting1/UpgradesEasy.xml", "<U Name=\"Hero\"",
+     "<U Name=\"Heroine\"",
+     "levels/setting1/UpgradesEasy.xml:0: upgrade line missing: Hero (the heroine)", true},
+    {"a heroine who cannot take the checkout", false, "levels/common/StaffConfigs.xml",
+     "<Resource Name=\"CheckOut\" InitialAmount=\"-1\" "
+     "MaxAmount=\"1\"/>\r\n\t\t</ProvidedResources>"
+     "\r\n\t</Staff>\r\n\t<Staff>\r\n\t\t<Name Value=\"Hero3\"/>",
+     "</ProvidedResources>\r\n\t</Staff>\r\n\t<Staff>\r\n\t\t<Name Value=\"Hero3\"/>",
+     "levels/setting1/Upgrades.xml:0: heroine without the checkout: Hero2 (sold as Hero at level "
+     "5) does not provide CheckOut"},
+    {"a checkout that is no checkout", false, "levels/common/ResourceConfigs.xml",
+     "<ItemType Value=\"6\"/>", "<ItemType Value=\"1\"/>",
+     "levels/common/ResourceConfigs.xml:0: checkout of another item type: CheckOut has ItemType "
+     "1, not 6"},
+    {"a model without its walk area", false, "levels/setting1/wgrid.bin", "WaterBar3", "WaterBar9",
+     "levels/setting1/wgrid.bin:0: walk area missing: WaterBar3 (sold as WaterBar at level 6 of "
+     "levels/setting1/Upgrades.xml)"},
+};
+
+TEST(ContentCheckLevels, EachFaultNamesItsLevelOrSettingAndRule) {
+  for (const LevelBreak& broken : kLevelBreaks) {
+    ContentCopy copy(broken.secondAct);
+    ASSERT_TRUE(copy.edit(broken.file, broken.find, broken.replace, broken.every)) << broken.what;
+    const auto& problems = copy.run().problems();
+    EXPECT_TRUE(hasLine(problems, broken.expected)) << broken.what << "\n"
+                                                    << ::testing::PrintToString(problems);
+  }
+}
+
+// Clients of levels 1 to 3 wish towels, which no place provides any more: each level of each
+// file is refused, naming the resource; nothing is merely warned.
+TEST(ContentCheckLevels, WishNoPlaceProvidesIsRefusedPerLevel) {
+  ContentCopy copy;
+  for (const char* shelf : {"MaxAmount=\"6\"", "MaxAmount=\"9\"", "MaxAmount=\"12\""}) {
+    ASSERT_TRUE(copy.edit("levels/common/LocationConfigs.xml",
+                          std::string("<Resource Name=\"Towel\" ") + shelf,
+                          std::string("<Resource Name=\"Towels\" ") + shelf));
+  }
+  CContentChecker& checker = copy.run();
+  for (const char* file : {"LevelConfigs.xml", "LevelConfigsEasy.xml"}) {
+    for (const char* level : {"1", "2"}) {
+      const std::string expected = std::string("levels/common/") + file +
+                                   ":0: wish no location provides: level " + level +
+                                   ": Towel is provided by no location of "
+                                   "levels/setting1/Level.zscn, so its clients drop it";
+      EXPECT_TRUE(hasLine(checker.problems(), expected))
+          << expected << "\n"
+          << ::testing::PrintToString(checker.problems());
+    }
+  }
+  EXPECT_EQ(checker.warnings(), std::vector<std::string>());
+}
+
+// When only a shelf sold from level 3 has towels, levels 1 and 2 wish what they cannot buy
+// yet: a warning, not a refusal; level 3 can buy it.
+TEST(ContentCheckLevels, WishOnlyALaterModelProvidesIsAWarning) {
+  ContentCopy copy;
+  ASSERT_TRUE(copy.edit("levels/setting1/Upgrades.xml",
+                        "<U Name=\"TowelShelf\" Type=\"TowelShelf1\"", "<U Name=\"TowelShelf\""));
+  CContentChecker& checker = copy.run();
+  EXPECT_FALSE(hasLine(checker.problems(), "wish no location provides"))
+      << ::testing::PrintToString(checker.problems());
+  const std::string expected =
+      "levels/common/LevelConfigs.xml:0: wish provided only by a later step: level 1: Towel is "
+      "provided only by a model levels/setting1/Upgrades.xml sells from level 3";
+  EXPECT_TRUE(hasLine(checker.warnings(), expected))
+      << ::testing::PrintToString(checker.warnings());
+  EXPECT_FALSE(hasLine(checker.warnings(), "level 3:"));
+  EXPECT_FALSE(hasLine(checker.warnings(), "LevelConfigsEasy.xml")) << "UpgradesEasy sells it";
+}
+
+// A pad that gets dirty needs a recycle bin that takes the garbage the heroine collects.
+TEST(ContentCheckLevels, DirtNeedsARecycleBinTakingGarbage) {
+  const std::string dirty = "<DirtyProbability Value=\"0.300000\"/>";
+  {
+    ContentCopy copy;
+    ASSERT_TRUE(copy.edit("levels/common/LocationConfigs.xml",
+                          "<DirtyProbability Value=\"0.000000\"/>", dirty));
+    EXPECT_EQ(copy.run().problems(), std::vector<std::string>());
+  }
+  ContentCopy copy;
+  ASSERT_TRUE(copy.edit("levels/common/LocationConfigs.xml",
+                        "<DirtyProbability Value=\"0.000000\"/>", dirty));
+  ASSERT_TRUE(copy.edit("levels/common/LocationConfigs.xml", "<Resource Name=\"Garbage\"",
+                        "<Resource Name=\"Towel\""));
+  const auto& problems = copy.run().problems();
+  for (const char* level : {"1", "2", "3"}) {
+    const std::string expected = std::string(
+                                     "levels/common/LevelConfigsEasy.xml:0: dirt without "
+                                     "a recycle bin: level ") +
+                                 level +
+                                 ": DancePad1 gets dirty, and no recycle bin of "
+                                 "levels/setting1/Level.zscn takes Garbage";
+    EXPECT_TRUE(hasLine(problems, expected)) << expected << "\n"
+                                             << ::testing::PrintToString(problems);
+  }
+}
+
 // The level finds its walk grid in its setting's folder under the file name the code knows.
 TEST(ContentContract, WalkGridPathIsTheSettingFolderAndTheGridFile) {
   EXPECT_EQ(std::string(content::kSettingFolderPrefix) + "1/" + content::kWalkGridFileName,

@@ -125,6 +125,13 @@ void registerNodeClasses() {
 
 namespace {
 
+constexpr char kSettingAtlasPrefix[] = "atlases/Setting";
+constexpr int32_t kSettingCount = 4;
+
+}  // namespace
+
+namespace {
+
 // While the check runs, the global device reads the mounted content: a level scene made by the
 // check reads the mini-game tables through it, from the content checked.
 class CheckDevice : public CYVODevice {
@@ -192,6 +199,37 @@ void CContentChecker::fail(const std::string& file, int32_t line, const std::str
   problems_.push_back(file + ":" + std::to_string(line) + ": " + rule + ": " + detail);
 }
 
+void CContentChecker::warn(const std::string& file, int32_t line, const std::string& rule,
+                           const std::string& detail) {
+  warnings_.push_back(file + ":" + std::to_string(line) + ": " + rule + ": " + detail);
+}
+
+std::string CContentChecker::settingPath(const std::string& path, int32_t setting) {
+  const std::string number = std::to_string(setting);
+  for (const std::string& first : {std::string(content::kSettingFolderPrefix) + "1/",
+                                   std::string(kSettingAtlasPrefix) + "1."}) {
+    if (path.compare(0, first.size(), first) == 0)
+      return first.substr(0, first.size() - 2) + number + first.back() + path.substr(first.size());
+  }
+  return path;
+}
+
+void CContentChecker::readSettings() {
+  settings_ = {1};
+  for (const char* path : {content::kLevelConfigsPath, content::kLevelConfigsEasyPath}) {
+    auto file = RefPointer<IReadableFile>::adopt(impl_->files->openReadFile(wide(path)));
+    if (!file) continue;
+    CXmlStreamReader reader(file.get());
+    while (reader.readNext()) {
+      if (reader.nodeKind() != XmlNodeKind::Element || reader.tagName() != u"SettingIndex")
+        continue;
+      // The reader's own default; a setting outside 1..4 is refused with its level.
+      const int32_t setting = reader.attributeInt(u"Value", 1);
+      if (setting >= 1 && setting <= kSettingCount) settings_.insert(setting);
+    }
+  }
+}
+
 IXmlStreamReader* CContentChecker::openXml(const std::string& path) {
   return impl_->files->openXmlReaderAt(wide(path));
 }
@@ -228,8 +266,14 @@ const std::vector<std::string>& CContentChecker::undecodedSounds() const {
 bool CContentChecker::run() {
   using content::RowKind;
   CheckDevice device(impl_->files.get());
+  readSettings();
   for (const auto& row : content::contractRows()) {
-    if (row.kind == RowKind::File && !exists(row.file)) fail(row.file, 0, "file missing", row.name);
+    if (row.kind != RowKind::File) continue;
+    for (int32_t setting : settings_) {
+      const std::string path = settingPath(row.file, setting);
+      if (!exists(path)) fail(path, 0, "file missing", path == row.file ? row.name : path);
+      if (!settingScoped(row.file)) break;
+    }
   }
   for (const char* xml :
        {"levels/common/ResourceConfigs.xml", "levels/common/LocationConfigs.xml",
@@ -241,7 +285,10 @@ bool CContentChecker::run() {
         content::kCommonTemplatesPath, content::kBallConfigurationPath,
         content::kDanceConfigurationPath, content::kRoulConfigurationPath,
         "scenes/LogosScene.zscn"}) {
-    if (exists(xml)) scanXml(xml);
+    for (int32_t setting : settings_) {
+      if (exists(settingPath(xml, setting))) scanXml(settingPath(xml, setting));
+      if (!settingScoped(xml)) break;
+    }
   }
   for (const char* xml : content::kShellScenePaths) {
     if (exists(xml)) scanXml(xml);
@@ -264,6 +311,7 @@ bool CContentChecker::run() {
   checkShopOffers();
   checkTutorialClicks();
   checkScenes();
+  checkLevels();
   checkMapPaths();
   return problems_.empty();
 }

@@ -13,6 +13,7 @@ namespace yvo {
 class BaseNode;
 class CContentManager;
 class CContentProcessorsManager;
+class CDictionary;
 class CFilesManager;
 class IContent;
 class IReadableFile;
@@ -24,6 +25,7 @@ class WString;
 namespace plimova {
 
 class GGameLevelScene;
+class LevelConfig;
 class LevelsConfiguration;
 class ObjectConfigurations;
 class UpgradesConfiguration;
@@ -45,12 +47,25 @@ class CContentChecker {
   bool run();
 
   const std::vector<std::string>& problems() const { return problems_; }
+  // Lines of content that plays, though perhaps not as meant; they do not fail the check.
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
+  // The path of setting n's file for the path of setting 1's ("levels/setting1/..." or
+  // "atlases/Setting1.xml"); any other path as it is.
+  static std::string settingPath(const std::string& path, int32_t setting);
 
  private:
   struct Impl;
 
   void fail(const std::string& file, int32_t line, const std::string& rule,
             const std::string& detail);
+  void warn(const std::string& file, int32_t line, const std::string& rule,
+            const std::string& detail);
+  // The setting-1 path as the path of the setting being checked.
+  std::string inSetting(const std::string& path) const { return settingPath(path, setting_); }
+  static bool settingScoped(const std::string& path) { return settingPath(path, 2) != path; }
+  // Setting 1 and every setting from 1 to 4 a level of either level file names.
+  void readSettings();
   // The engine's XML reader on a file of the mounted content; null when it cannot be opened.
   yvo::IXmlStreamReader* openXml(const std::string& path);
   bool exists(const std::string& path);
@@ -94,8 +109,6 @@ class CContentChecker {
   void checkConfigTemplates(const content::ContractRow& row, yvo::BaseNode* level,
                             yvo::BaseNode* setting);
   void checkServiceAnimations(const content::ContractRow& row, yvo::BaseNode* setting);
-  // Every resource offered in variants has the action panel its client would show.
-  void checkActionPanels(yvo::TemplateCollectionNode* setting);
   void checkWalkRoutes(const content::ContractRow& row, yvo::BaseNode* level);
   // The wish icons' node tree against the names and kinds the client's code looks up in it.
   void checkTemplateTrees(yvo::TemplateCollectionNode* setting,
@@ -120,9 +133,21 @@ class CContentChecker {
   // Every level has some resource whose money its clients pay at the checkout.
   void checkLevelsPay();
   LevelsConfiguration* levelsOf(const std::string& path) const;
+  // Every level of both level files: its place, its targets, and what its setting gives it.
+  void checkLevels();
+  // Element and setting of a level, and its targets as written (null when unread); true when
+  // its setting is one the check has loaded.
+  bool checkLevelPlace(const std::string& file, int32_t number, const LevelConfig& level,
+                       int32_t line, const float* targets);
+  void checkSettingLines(const std::string& upgradesFile);
+  // Wishes, dirt and action panels of a level against its setting's places and templates.
+  void checkLevelSupplies(const std::string& file, const std::string& upgradesFile, int32_t number,
+                          const LevelConfig& level);
   // The shop screen: every Type an upgrades file sells has its icon and its two texts; the
   // offer list's slides are key frames that end in the element's own slot.
   void checkShopOffers();
+  void checkShopOffers(const content::ContractRow& row, int32_t setting,
+                       yvo::CDictionary& dictionary);
   void checkShopSlides(yvo::TemplateCollectionNode* ui);
   // Where the shop loads the icon of an offer of the Type from.
   static std::string shopIconPath(const std::string& folder, const std::string& type,
@@ -130,6 +155,10 @@ class CContentChecker {
 
   std::unique_ptr<Impl> impl_;
   std::vector<std::string> problems_;
+  std::vector<std::string> warnings_;
+  // The settings checked, and the one whose files the setting rules read now.
+  std::set<int32_t> settings_;
+  int32_t setting_ = 1;
   std::set<std::string> atlasNames_;
   std::map<std::string, std::pair<std::string, int32_t>> atlasNameLines_;
   std::set<std::string> cues_;
@@ -140,6 +169,11 @@ class CContentChecker {
   yvo::RefPointer<ObjectConfigurations> objects_;
   std::map<std::string, yvo::RefPointer<LevelsConfiguration>> levels_;
   std::map<std::string, yvo::RefPointer<UpgradesConfiguration>> upgrades_;
+  // Each checked setting's level scene and template collection, as loaded.
+  std::map<int32_t, yvo::RefPointer<yvo::IContent>> levelScenes_;
+  std::map<int32_t, yvo::RefPointer<yvo::IContent>> settingTemplates_;
+  // Action panels reported missing, by collection, panel and resource.
+  std::set<std::string> panelsReported_;
 };
 
 }  // namespace plimova

@@ -54,9 +54,11 @@ using namespace yvo;
 using namespace checking;
 
 void CContentChecker::checkAtlases() {
-  for (const char* path :
-       {"atlases/Characters.xml", "atlases/Locations.xml", "atlases/Setting1.xml",
-        content::kMainMenuAtlasPath, content::kMapAtlasPath}) {
+  std::vector<std::string> paths = {"atlases/Characters.xml", "atlases/Locations.xml",
+                                    content::kMainMenuAtlasPath, content::kMapAtlasPath};
+  for (int32_t setting : settings_)
+    paths.insert(paths.begin() + 2, settingPath("atlases/Setting1.xml", setting));
+  for (const std::string& path : paths) {
     auto loaded = load(kContentTypeAtlasCollection, path);
     auto* atlas = dynamic_cast<CAtlasTextureCollection*>(loaded.get());
     if (!atlas) {

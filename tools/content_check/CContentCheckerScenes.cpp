@@ -114,19 +114,26 @@ void CContentChecker::checkScenes() {
       emitters_.insert(it->key.c_str());
     keep(loaded);
   }
-  for (const char* path :
-       {content::kLevelScenePath, content::kSettingTemplatesPath, content::kCommonTemplatesPath})
-    checkResourceReferences(path);
-  auto level = load(kContentTypeSceneNode, content::kLevelScenePath);
-  auto setting = load(kContentTypeSceneNode, content::kSettingTemplatesPath);
+  checkResourceReferences(content::kCommonTemplatesPath);
   auto common = load(kContentTypeSceneNode, content::kCommonTemplatesPath);
-  checkContract(dynamic_cast<BaseNode*>(level.get()), dynamic_cast<BaseNode*>(setting.get()),
-                dynamic_cast<BaseNode*>(common.get()));
-  auto* settingCollection =
-      kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(setting.get()));
   auto* commonCollection = kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(common.get()));
-  checkTemplateTrees(settingCollection, commonCollection);
-  checkWishBubbles(settingCollection, commonCollection);
+  for (int32_t setting : settings_) {
+    setting_ = setting;
+    for (const char* path : {content::kLevelScenePath, content::kSettingTemplatesPath})
+      checkResourceReferences(inSetting(path));
+    auto level = load(kContentTypeSceneNode, inSetting(content::kLevelScenePath));
+    auto templates = load(kContentTypeSceneNode, inSetting(content::kSettingTemplatesPath));
+    levelScenes_[setting] = level;
+    settingTemplates_[setting] = templates;
+    checkContract(dynamic_cast<BaseNode*>(level.get()), dynamic_cast<BaseNode*>(templates.get()),
+                  dynamic_cast<BaseNode*>(common.get()));
+    auto* settingCollection =
+        kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(templates.get()));
+    // The common collection's own rules once, beside setting 1.
+    checkTemplateTrees(settingCollection, setting == 1 ? commonCollection : nullptr);
+    checkWishBubbles(settingCollection, setting == 1 ? commonCollection : nullptr);
+  }
+  setting_ = 1;
   checkShellScenes();
 }
 
@@ -190,12 +197,21 @@ void CContentChecker::checkContract(BaseNode* level, BaseNode* setting, BaseNode
   using content::RowKind;
   auto* settingCollection = kind_cast<TemplateCollectionNode>(setting);
   auto* commonCollection = kind_cast<TemplateCollectionNode>(common);
-  if (!level) fail(content::kLevelScenePath, 0, "scene unreadable", "no node");
-  if (!settingCollection) fail(content::kSettingTemplatesPath, 0, "not a template collection", "");
-  if (!commonCollection) fail(content::kCommonTemplatesPath, 0, "not a template collection", "");
-  if (settingCollection) checkActionPanels(settingCollection);
+  if (!level) fail(inSetting(content::kLevelScenePath), 0, "scene unreadable", "no node");
+  if (!settingCollection)
+    fail(inSetting(content::kSettingTemplatesPath), 0, "not a template collection", "");
+  if (!commonCollection && setting_ == 1)
+    fail(content::kCommonTemplatesPath, 0, "not a template collection", "");
   auto findPath = &findNodePath;
-  for (const auto& row : content::contractRows()) {
+  for (const auto& shared : content::contractRows()) {
+    // A row of setting 1's files holds for the setting checked now, under its own file name.
+    const std::string file = inSetting(shared.file);
+    content::ContractRow row = shared;
+    row.file = file.c_str();
+    const bool commonTemplates = row.kind == RowKind::Template ||
+                                 row.kind == RowKind::TemplateChild ||
+                                 row.kind == RowKind::TemplateState;
+    if (commonTemplates && !settingScoped(shared.file) && setting_ != 1) continue;
     switch (row.kind) {
       case RowKind::SceneNode:
         if (level && !level->findChildByName(nameId(row.name), 1))
