@@ -859,6 +859,66 @@ TEST(ContentCheckLevels, DirtNeedsARecycleBinTakingGarbage) {
   }
 }
 
+struct TutorialBreak {
+  const char* what;
+  const char* find;
+  const char* replace;
+  const char* expected;  // part of a problem line; empty: no tutorial problem at all
+};
+
+constexpr char kNextClient[] = "<Action Type=\"NextClient\" AllowNext=\"0\"/>";
+constexpr char kFirstClientSits[] =
+    "<Action Type=\"ClientStateChanged\" Names=\"1\" State=\"2\" CheckCurrent=\"true\"/>";
+constexpr char kTutorialProblem[] =
+    "levels/tutorials/Level1.xml:0: tutorial names what its level lacks: ";
+
+const TutorialBreak kTutorialBreaks[] = {
+    {"a client the level never names", kFirstClientSits,
+     "<Action Type=\"ClientStateChanged\" Names=\"99\" State=\"2\" CheckCurrent=\"true\"/>",
+     "hint 2 (Tutorial_L1_FirstClient) ClientStateChanged Names names 99, and no client of "
+     "level 1 has that name"},
+    {"a press on no client and no control", "Type=\"ControlPress\" Names=\"1\"",
+     "Type=\"ControlPress\" Names=\"Till\"",
+     "hint 5 (Tutorial_L1_Pay) ControlPress Names names Till, which is no client of level 1 and "
+     "no node of its scenes"},
+    {"a place the scene lacks", kNextClient,
+     "<Action Type=\"NextClient\" AllowNext=\"0\"/>"
+     "<Action Type=\"EnableLocation\" Name=\"DancePad7\" Enable=\"1\"/>",
+     "hint 1 (Tutorial_L1_FirstClient) EnableLocation Name names DancePad7, and "
+     "levels/setting1/Level.zscn has no such node"},
+    {"an inserted client of a kind no configuration has", kNextClient,
+     "<Action Type=\"NextClient\" AllowNext=\"0\"/><Action Type=\"InsertClientsQueue\">"
+     "<ClientsQueue><Pair CI=\"Dancer\"><Client C=\"1\"/></Pair></ClientsQueue></Action>",
+     "hint 1 (Tutorial_L1_FirstClient) InsertClientsQueue ClientsQueue names Dancer, a client "
+     "kind no configuration has"},
+    // The inserted pair's second client is "1_2", and a pad is a node of the scene.
+    {"an inserted pair's second client and a pad", kFirstClientSits,
+     "<Action Type=\"InsertClientsQueue\"><ClientsQueue><Pair CI=\"Jogger\"><Client C=\"1\"/>"
+     "<Client C=\"2\"/></Pair></ClientsQueue></Action>"
+     "<Action Type=\"ClientStateChanged\" Names=\"1_2\" State=\"2\" CheckCurrent=\"true\"/>"
+     "<Action Type=\"LocationClick\" Names=\"DancePad2\"/>",
+     ""},
+};
+
+TEST(ContentCheckTutorials, ActionsNameOnlyWhatTheLevelHas) {
+  for (const TutorialBreak& broken : kTutorialBreaks) {
+    ContentCopy copy;
+    ASSERT_TRUE(copy.edit("levels/tutorials/Level1.xml", utf16Bytes(broken.find),
+                          utf16Bytes(broken.replace)))
+        << broken.what;
+    const auto& problems = copy.run().problems();
+    if (*broken.expected == '\0') {
+      EXPECT_FALSE(hasLine(problems, "tutorial names what its level lacks"))
+          << broken.what << "\n"
+          << ::testing::PrintToString(problems);
+    } else {
+      EXPECT_TRUE(hasLine(problems, std::string(kTutorialProblem) + broken.expected))
+          << broken.what << "\n"
+          << ::testing::PrintToString(problems);
+    }
+  }
+}
+
 // The level finds its walk grid in its setting's folder under the file name the code knows.
 TEST(ContentContract, WalkGridPathIsTheSettingFolderAndTheGridFile) {
   EXPECT_EQ(std::string(content::kSettingFolderPrefix) + "1/" + content::kWalkGridFileName,

@@ -38,6 +38,7 @@
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/GameNames.h"
+#include "game/level/LevelConfig.h"
 #include "game/level/LevelNodeClasses.h"
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
@@ -214,6 +215,10 @@ std::string CContentChecker::settingPath(const std::string& path, int32_t settin
   return path;
 }
 
+std::string CContentChecker::inSettingOf(const std::string& path, const LevelConfig& level) {
+  return settingPath(path, level.settingIndex);
+}
+
 void CContentChecker::readSettings() {
   settings_ = {1};
   for (const char* path : {content::kLevelConfigsPath, content::kLevelConfigsEasyPath}) {
@@ -312,6 +317,7 @@ bool CContentChecker::run() {
   checkTutorialClicks();
   checkScenes();
   checkLevels();
+  checkTutorialNames();
   checkMapPaths();
   return problems_.empty();
 }

@@ -101,6 +101,10 @@ class CContentChecker {
   std::vector<std::string> tutorialFiles();
   // A hint whose dictionary text asks for a click ("Click" on the text) ends on that click.
   void checkTutorialClicks();
+  // A level's tutorial names only clients, places, controls and client kinds its level has.
+  void checkTutorialNames();
+  // The path of setting 1's file for the level's setting.
+  static std::string inSettingOf(const std::string& path, const LevelConfig& level);
   // A hint's window covers neither its arrows nor the map controls its step presses.
   void checkTutorialWindows(yvo::TemplateCollectionNode* uiTemplates, yvo::BaseNode* mapScene);
   // Reads the object, levels and upgrades files through the game's readers.
