@@ -29,6 +29,7 @@ class LevelConfig;
 class LevelsConfiguration;
 class ObjectConfigurations;
 class UpgradesConfiguration;
+struct ShownText;
 namespace content {
 struct ContractRow;
 }
@@ -92,6 +93,10 @@ class CContentChecker {
   void checkControlTemplates(const std::vector<yvo::BaseNode*>& scenes,
                              yvo::TemplateCollectionNode* collection);
   void checkResourceReferences(const std::string& path);
+  // The dictionary keys a scene file's texts show, and their characters in the node's font.
+  void checkSceneTexts(const std::string& path);
+  void checkShownText(const std::string& path, ShownText& shown);
+  bool dictionaryHas(const std::string& key);
   void checkIncludedScene(const std::string& from, int32_t line, const yvo::WString& resolved);
   void checkContract(yvo::BaseNode* level, yvo::BaseNode* setting, yvo::BaseNode* common);
   // The four map path files: every "Path" with an end tag, read whole through the game's path
@@ -176,6 +181,9 @@ class CContentChecker {
   // Each checked setting's level scene and template collection, as loaded.
   std::map<int32_t, yvo::RefPointer<yvo::IContent>> levelScenes_;
   std::map<int32_t, yvo::RefPointer<yvo::IContent>> settingTemplates_;
+  yvo::RefPointer<yvo::CDictionary> dictionary_;
+  // The fonts scene texts name, by resolved path.
+  std::map<std::string, yvo::RefPointer<yvo::IContent>> fonts_;
   // Action panels reported missing, by collection, panel and resource.
   std::set<std::string> panelsReported_;
 };

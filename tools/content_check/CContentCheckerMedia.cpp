@@ -123,6 +123,7 @@ void CContentChecker::checkDictionary() {
   if (!reader) return fail(content::kDictionaryPath, 0, "file missing", "dictionary");
   dictionary->load(reader);
   reader->release();
+  dictionary_ = dictionary;
   checkDictionaryGlyphs();
   for (const auto& row : content::contractRows()) {
     if (row.kind != content::RowKind::DictionaryKey) continue;

@@ -99,6 +99,7 @@ void CContentChecker::checkResourceReferences(const std::string& path) {
            kind == "font" ? "font missing" : "atlas frame missing", narrow(value));
   }
   contentManager()->popBasePath();
+  checkSceneTexts(path);
 }
 
 void CContentChecker::checkScenes() {

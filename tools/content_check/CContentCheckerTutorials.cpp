@@ -194,6 +194,9 @@ void CContentChecker::checkTutorialClicks() {
     const std::vector<TutorialHintText> hints = readHints(*reader);
     reader->release();
     for (const TutorialHintText& hint : hints) {
+      if (!hint.key.empty() && !dictionaryHas(hint.key))
+        fail(file, 0, "dictionary key missing",
+             hint.key + " (the text of hint " + std::to_string(hint.index) + ")");
       auto asked = clicks.find(hint.key);
       if (asked == clicks.end()) continue;
       bool ends = false;
