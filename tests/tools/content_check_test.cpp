@@ -900,6 +900,19 @@ const TutorialBreak kTutorialBreaks[] = {
      ""},
 };
 
+// The map's tutorial presses the map's controls by name.
+TEST(ContentCheckTutorials, MapPressesOnlyControlsTheMapHas) {
+  ContentCopy copy;
+  ASSERT_TRUE(copy.edit("levels/tutorials/MapLevel1.xml", "Names=\"Level2;Level1;PlayButton;",
+                        "Names=\"Level2;Level1;PlayButon;"));
+  const auto& problems = copy.run().problems();
+  const std::string expected =
+      "levels/tutorials/MapLevel1.xml:0: tutorial names what its scene lacks: hint 1 "
+      "(Map_Tutorial2) ControlPress Names names PlayButon, and scenes/MapScene.zscn has no such "
+      "node";
+  EXPECT_TRUE(hasLine(problems, expected)) << ::testing::PrintToString(problems);
+}
+
 TEST(ContentCheckTutorials, ActionsNameOnlyWhatTheLevelHas) {
   for (const TutorialBreak& broken : kTutorialBreaks) {
     ContentCopy copy;

@@ -108,6 +108,7 @@ class CContentChecker {
   void checkTutorialClicks();
   // A level's tutorial names only clients, places, controls and client kinds its level has.
   void checkTutorialNames();
+  void checkMapTutorialNames(const std::string& file);
   // The path of setting 1's file for the level's setting.
   static std::string inSettingOf(const std::string& path, const LevelConfig& level);
   // A hint's window covers neither its arrows nor the map controls its step presses.

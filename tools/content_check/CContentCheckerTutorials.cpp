@@ -258,6 +258,28 @@ void CContentChecker::checkTutorialWindows(TemplateCollectionNode* uiTemplates,
   }
 }
 
+// A map tutorial presses the map scene's controls by name; a name it lacks never gets pressed.
+void CContentChecker::checkMapTutorialNames(const std::string& file) {
+  auto map = load(kContentTypeSceneNode, content::kMapScenePath);
+  auto* scene = dynamic_cast<BaseNode*>(map.get());
+  IXmlStreamReader* reader = scene ? openXml(file) : nullptr;
+  if (!reader) return;  // named by the scene rows
+  const std::vector<TutorialHintText> hints = readHints(*reader);
+  reader->release();
+  for (const TutorialHintText& hint : hints) {
+    for (const TutorialAction& action : hint.actions) {
+      if (action.type != "ControlPress") continue;
+      for (const std::string& name : action.names) {
+        if (scene->findChildByName(nameId(name.c_str()))) continue;
+        fail(file, 0, "tutorial names what its scene lacks",
+             "hint " + std::to_string(hint.index) + " (" + hint.key +
+                 ") ControlPress Names names " + name + ", and " + content::kMapScenePath +
+                 " has no such node");
+      }
+    }
+  }
+}
+
 // What a level's tutorial names, against the level: clients by the names its queue (or a queue
 // the tutorial inserts) gives them, places and controls by the nodes of its scenes, inserted
 // clients by kinds the configurations and the setting's templates have.
@@ -268,7 +290,11 @@ void CContentChecker::checkTutorialNames() {
     const size_t slash = file.rfind('/');
     const std::string base = file.substr(slash + 1);
     const bool shop = base.rfind("ShopLevel", 0) == 0;
-    if (!shop && base.rfind("Level", 0) != 0) continue;  // the map's own are read elsewhere
+    if (base.rfind("MapLevel", 0) == 0) {
+      checkMapTutorialNames(file);
+      continue;
+    }
+    if (!shop && base.rfind("Level", 0) != 0) continue;
     const int32_t number = std::atoi(base.c_str() + (shop ? 9 : 5));
     if (number < 1 || static_cast<uint32_t>(number) > levels->levels.size()) {
       fail(file, 0, "tutorial names what its level lacks",
