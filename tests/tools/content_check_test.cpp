@@ -598,8 +598,8 @@ TEST(ContentCheck, HeroPlaceInsideAFootprintIsNamed) {
 }
 
 // A copy of the built content to break, with the levels of a second act when asked: levels 4
-// to 12 copy level 3 (the unused slot 11 keeps LevelIndex 10, as a copy of level 10 does), and
-// level 12 plays in setting 2, whose files copy setting 1's.
+// to 12 copy level 3 (the unused slot 11 keeps LevelIndex 10, as a copy of level 10 does), with
+// their briefings, and level 12 plays in setting 2, whose files copy setting 1's.
 class ContentCopy {
  public:
   explicit ContentCopy(bool secondAct = false) {
@@ -641,6 +641,12 @@ class ContentCopy {
       if (name.rfind("S1", 0) == 0) fs::copy_file(entry.path(), icons / ("S2" + name.substr(2)));
     }
     fs::copy_file(icons / "DancePad1_s1.png", icons / "DancePad1_s2.png");
+    std::string briefings;
+    for (const char* key : {"1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "1.10", "2.1"})
+      briefings += std::string("\t<s n=\"Briefing") + key + "\">A day at the studio.</s>\r\n";
+    std::string dictionary = readFile(root / "strings/Dictionary.xml");
+    dictionary.insert(dictionary.find("</Dictionary>"), briefings);
+    writeFile(root / "strings/Dictionary.xml", dictionary);
     for (const char* file :
          {"levels/common/LevelConfigs.xml", "levels/common/LevelConfigsEasy.xml"}) {
       std::string text = readFile(root / file);
@@ -775,6 +781,10 @@ const LevelBreak kLevelBreaks[] = {
      "<ItemType Value=\"6\"/>", "<ItemType Value=\"1\"/>",
      "levels/common/ResourceConfigs.xml:0: checkout of another item type: CheckOut has ItemType "
      "1, not 6"},
+    {"a second-act level without its briefing", true, "strings/Dictionary.xml",
+     "<s n=\"Briefing2.1\">", "<s n=\"Briefing2.0\">",
+     "strings/Dictionary.xml:0: dictionary key missing: Briefing2.1 (the briefing of level 12 of "
+     "levels/common/LevelConfigs.xml)"},
     {"a model without its walk area", false, "levels/setting1/wgrid.bin", "WaterBar3", "WaterBar9",
      "levels/setting1/wgrid.bin:0: walk area missing: WaterBar3 (sold as WaterBar at level 6 of "
      "levels/setting1/Upgrades.xml)"},
@@ -787,6 +797,32 @@ TEST(ContentCheckLevels, EachFaultNamesItsLevelOrSettingAndRule) {
     const auto& problems = copy.run().problems();
     EXPECT_TRUE(hasLine(problems, broken.expected)) << broken.what << "\n"
                                                     << ::testing::PrintToString(problems);
+  }
+}
+
+// The card of a level's new client shows the kind's name, description and features.
+TEST(ContentCheckLevels, NewClientCardTextsAreInTheDictionary) {
+  ContentCopy copy;
+  const fs::path clients = copy.root / "levels/common/ClientConfigs.xml";
+  std::string text = readFile(clients);
+  const size_t name = text.find("<Name Value=\"Jogger\"/>");
+  ASSERT_NE(name, std::string::npos);
+  const size_t begin = text.rfind("\t<Client>", name);
+  const size_t end = text.find("</Client>", name) + std::strlen("</Client>\r\n");
+  std::string runner = text.substr(begin, end - begin);
+  runner.replace(runner.find("Jogger"), 6, "Runner");
+  text.insert(end, runner);
+  writeFile(clients, text);
+  ASSERT_TRUE(copy.edit("levels/common/LevelConfigsEasy.xml", "<NewClientName Value=\"Jogger\"/>",
+                        "<NewClientName Value=\"Runner\"/>"));
+  const auto& problems = copy.run().problems();
+  for (const char* key : {"Runner", "Runner_D", "Runner_F"}) {
+    const std::string expected = std::string("strings/Dictionary.xml:0: dictionary key missing: ") +
+                                 key +
+                                 " (the new-client card of level 2 of "
+                                 "levels/common/LevelConfigsEasy.xml)";
+    EXPECT_TRUE(hasLine(problems, expected)) << expected << "\n"
+                                             << ::testing::PrintToString(problems);
   }
 }
 

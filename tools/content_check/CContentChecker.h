@@ -150,6 +150,8 @@ class CContentChecker {
   bool checkLevelPlace(const std::string& file, int32_t number, const LevelConfig& level,
                        int32_t line, const float* targets);
   void checkSettingLines(const std::string& upgradesFile);
+  // The dictionary texts the play flow shows for the level.
+  void checkLevelTexts(const std::string& file, int32_t number, const LevelConfig& level);
   // Wishes, dirt and action panels of a level against its setting's places and templates.
   void checkLevelSupplies(const std::string& file, const std::string& upgradesFile, int32_t number,
                           const LevelConfig& level);
@@ -187,6 +189,8 @@ class CContentChecker {
   std::map<std::string, yvo::RefPointer<yvo::IContent>> fonts_;
   // Action panels reported missing, by collection, panel and resource.
   std::set<std::string> panelsReported_;
+  // Level texts reported missing, each once for both level files.
+  std::set<std::string> reportedKeys_;
 };
 
 }  // namespace plimova

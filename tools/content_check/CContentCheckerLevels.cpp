@@ -182,9 +182,36 @@ void CContentChecker::checkLevels() {
         continue;
       setting_ = level.settingIndex;
       checkLevelSupplies(file.first, settingPath(file.second, setting_), number, level);
+      checkLevelTexts(file.first, number, level);
     }
   }
   setting_ = 1;
+}
+
+// The texts the play flow looks up by the level: its briefing, "Briefing" + act + "." + its
+// place in the act, and the card of the client kind it introduces. The unused slots show none.
+void CContentChecker::checkLevelTexts(const std::string& file, int32_t number,
+                                      const LevelConfig& level) {
+  if (!dictionary_ || isUnusedSlot(number)) return;
+  std::set<std::string> named;  // the keys the contract rows already ask for
+  for (const auto& row : content::contractRows())
+    if (row.kind == content::RowKind::DictionaryKey) named.insert(row.name);
+  const std::string what = "level " + std::to_string(number) + " of " + file;
+  std::vector<std::pair<std::string, std::string>> keys = {
+      {"Briefing" + std::to_string(actOf(number)) + "." +
+           std::to_string((number - 1) % kLevelsPerAct + 1),
+       "the briefing of " + what}};
+  if (level.newClientName != -1) {
+    for (const char* suffix : {"", "_D", "_F"})
+      keys.push_back({nameText(level.newClientName) + suffix, "the new-client card of " + what});
+  }
+  for (const auto& key : keys) {
+    if (named.count(key.first) || dictionaryHas(key.first) ||
+        !reportedKeys_.insert(key.first).second)
+      continue;
+    fail(content::kDictionaryPath, 0, "dictionary key missing",
+         key.first + " (" + key.second + ")");
+  }
 }
 
 bool CContentChecker::checkLevelPlace(const std::string& file, int32_t number,
