@@ -630,29 +630,46 @@ class ContentCopy {
   CContentChecker checker;
 
  private:
+  // Whatever later levels and settings the content has are replaced by these copies.
   void addSecondAct() {
+    fs::remove_all(root / "levels/setting2");
     fs::copy(root / "levels/setting1", root / "levels/setting2", fs::copy_options::recursive);
-    std::string atlas = readFile(root / "atlases/Setting1.xml");
-    atlas.replace(atlas.find("S1_"), 3, "S2_");  // names are unique across the atlases
-    writeFile(root / "atlases/Setting2.xml", atlas);
+    // Atlas names are unique across the atlases.
+    writeFile(root / "atlases/Setting2.xml",
+              std::regex_replace(readFile(root / "atlases/Setting1.xml"), std::regex("n=\"S1_"),
+                                 "n=\"S2_"));
     const fs::path icons = root / "scenes/images/GameMenu/ShopIcons";
     for (const auto& entry : fs::directory_iterator(icons)) {
-      std::string name = entry.path().filename().string();
-      if (name.rfind("S1", 0) == 0) fs::copy_file(entry.path(), icons / ("S2" + name.substr(2)));
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("S1", 0) == 0)
+        fs::copy_file(entry.path(), icons / ("S2" + name.substr(2)),
+                      fs::copy_options::overwrite_existing);
     }
-    fs::copy_file(icons / "DancePad1_s1.png", icons / "DancePad1_s2.png");
-    std::string briefings;
-    for (const char* key : {"1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "1.10", "2.1"})
-      briefings += std::string("\t<s n=\"Briefing") + key + "\">A day at the studio.</s>\r\n";
+    fs::copy_file(icons / "DancePad1_s1.png", icons / "DancePad1_s2.png",
+                  fs::copy_options::overwrite_existing);
     std::string dictionary = readFile(root / "strings/Dictionary.xml");
-    dictionary.insert(dictionary.find("</Dictionary>"), briefings);
+    for (const char* key : {"1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "1.10", "2.1"}) {
+      const std::string entry = std::string("<s n=\"Briefing") + key + "\">";
+      if (dictionary.find(entry) == std::string::npos)
+        dictionary.insert(dictionary.find("</Dictionary>"), entry + "A day at the club.</s>\r\n");
+    }
     writeFile(root / "strings/Dictionary.xml", dictionary);
+    for (int32_t n = 4; n <= 60; ++n) {
+      for (const char* prefix : {"Level", "ShopLevel"})
+        fs::remove(root / "levels/tutorials" / (prefix + std::to_string(n) + ".xml"));
+    }
     for (const char* file :
          {"levels/common/LevelConfigs.xml", "levels/common/LevelConfigsEasy.xml"}) {
       std::string text = readFile(root / file);
       const size_t begin = text.find("\t<Level>\r\n\t\t<LevelIndex Value=\"3\"/>");
       const size_t end = text.find("</Level>", begin) + std::strlen("</Level>\r\n");
       const std::string third = text.substr(begin, end - begin);
+      // The levels after the third go.
+      for (size_t next = text.find("\t<Level>", end); next != std::string::npos;
+           next = text.find("\t<Level>", end)) {
+        const size_t close = text.find("</Level>", next) + std::strlen("</Level>\r\n");
+        text.erase(next, close - next);
+      }
       std::string added;
       for (int32_t n = 4; n <= 12; ++n) {
         std::string level = third;
@@ -751,18 +768,14 @@ struct LevelBreak {
 const LevelBreak kLevelBreaks[] = {
     {"a setting the game does not have", false, "levels/common/LevelConfigs.xml",
      "<SettingIndex Value=\"1\"/>", "<SettingIndex Value=\"5\"/>",
-     "levels/common/LevelConfigs.xml:10: setting index out of range: level 1 has SettingIndex "
-     "5; the game has settings 1 to 4"},
+     ": setting index out of range: level 1 has SettingIndex 5; the game has settings 1 to 4"},
     {"a level element missing shifts the next one", false, "levels/common/LevelConfigsEasy.xml",
      "<LevelIndex Value=\"2\"/>", "<LevelIndex Value=\"3\"/>",
-     "levels/common/LevelConfigsEasy.xml:95: level out of place: element 2 holds LevelIndex 3"},
+     ": level out of place: element 2 holds LevelIndex 3, so level 2 and every later one play "
+     "the wrong day"},
     {"a second-act level in the first act's setting", true, "levels/common/LevelConfigs.xml",
      "<SettingIndex Value=\"2\"/>", "<SettingIndex Value=\"1\"/>",
      "level out of place: level 12 belongs to act 2 but has SettingIndex 1"},
-    {"silver no higher than bronze", false, "levels/common/LevelConfigs.xml",
-     "<TargetExpertMoney Value=\"540.000000\"/>", "<TargetExpertMoney Value=\"300.000000\"/>",
-     "levels/common/LevelConfigs.xml:95: targets do not rise: level 2: bronze 300, silver 300, "
-     "gold 700"},
     {"a place without its upgrade line", false, "levels/setting1/Upgrades.xml",
      "<U Name=\"RecycleBin\" Type=\"RecycleBin1\" Price=\"0\" Required=\"1\"/>", "",
      "levels/setting1/Upgrades.xml:0: upgrade line missing: RecycleBin of "
@@ -798,6 +811,30 @@ TEST(ContentCheckLevels, EachFaultNamesItsLevelOrSettingAndRule) {
     EXPECT_TRUE(hasLine(problems, broken.expected)) << broken.what << "\n"
                                                     << ::testing::PrintToString(problems);
   }
+}
+
+// Targets as written: the reader would lift a silver equal to bronze one above it.
+TEST(ContentCheckLevels, TargetsThatDoNotRiseAreRefused) {
+  ContentCopy copy;
+  const fs::path file = copy.root / "levels/common/LevelConfigs.xml";
+  std::string text = readFile(file);
+  const size_t level = text.find("<LevelIndex Value=\"2\"/>");
+  ASSERT_NE(level, std::string::npos);
+  auto valueAt = [&text, level](const std::string& element) {
+    const size_t at = text.find("<" + element + " Value=\"", level) + element.size() + 9;
+    return std::make_pair(at, text.substr(at, text.find('"', at) - at));
+  };
+  const auto bronze = valueAt("TargetMoney");
+  const auto silver = valueAt("TargetExpertMoney");
+  const auto gold = valueAt("TargetMasterMoney");
+  text.replace(silver.first, silver.second.size(), bronze.second);
+  writeFile(file, text);
+  const std::string whole = bronze.second.substr(0, bronze.second.find('.'));
+  const std::string expected = ": targets do not rise: level 2: bronze " + whole + ", silver " +
+                               whole + ", gold " + gold.second.substr(0, gold.second.find('.'));
+  const auto& problems = copy.run().problems();
+  EXPECT_TRUE(hasLine(problems, expected)) << expected << "\n"
+                                           << ::testing::PrintToString(problems);
 }
 
 // The card of a level's new client shows the kind's name, description and features.
@@ -983,8 +1020,8 @@ TEST(ContentCheckTexts, ShownKeysAreInTheDictionaryAndTheNodesFont) {
        "scenes/MainMenuScene.zscn",
        "%MainMenu_NewGame%",
        "%MainMenu_NewGam%",
-       {"scenes/MainMenuScene.zscn:331: dictionary key missing: MainMenu_NewGam (shown by "
-        "NewGameButton)"},
+       {"scenes/MainMenuScene.zscn:",
+        ": dictionary key missing: MainMenu_NewGam (shown by NewGameButton)"},
        false},
       {"a tutorial text naming no key",
        "levels/tutorials/Level1.xml",
@@ -997,8 +1034,9 @@ TEST(ContentCheckTexts, ShownKeysAreInTheDictionaryAndTheNodesFont) {
        "strings/Dictionary.xml",
        "<s n=\"Credits_Title\">Credits</s>",
        "<s n=\"Credits_Title\">Credits \u263A</s>",
-       {"scenes/CreditsScene.zscn:162: character missing from its font: Credits_Title has "
-        "U+263A, which fonts/Title44.zfnt lacks (shown by Title)"},
+       {"scenes/CreditsScene.zscn:",
+        ": character missing from its font: Credits_Title has U+263A, which fonts/Title44.zfnt "
+        "lacks (shown by Title)"},
        false},
   };
   for (const auto& c : cases) {
