@@ -597,6 +597,465 @@ TEST(ContentCheck, HeroPlaceInsideAFootprintIsNamed) {
             "footprint at cell (30, 23)");
 }
 
+// A copy of the built content to break, with the levels of a second act when asked: levels 4
+// to 12 copy level 3 (the unused slot 11 keeps LevelIndex 10, as a copy of level 10 does), with
+// their briefings, and level 12 plays in setting 2, whose files copy setting 1's.
+class ContentCopy {
+ public:
+  explicit ContentCopy(bool secondAct = false) {
+    fs::copy(YVO_ASSETS_DIR, root, fs::copy_options::recursive);
+    if (secondAct) addSecondAct();
+  }
+  // Replaces the first occurrence of the text in the file, or every one; false when it is not
+  // there.
+  bool edit(const std::string& file, const std::string& find, const std::string& replace,
+            bool every = false) {
+    std::string text = readFile(root / file);
+    size_t at = text.find(find);
+    if (at == std::string::npos) return false;
+    do {
+      text.replace(at, find.size(), replace);
+      at = text.find(find, at + replace.size());
+    } while (every && at != std::string::npos);
+    writeFile(root / file, text);
+    return true;
+  }
+  CContentChecker& run() {
+    if (checker.mount(root.string())) checker.run();
+    return checker;
+  }
+
+  TempFolder temp;
+  fs::path root = temp.root / "assets";
+  CContentChecker checker;
+
+ private:
+  // Whatever later levels and settings the content has are replaced by these copies.
+  void addSecondAct() {
+    fs::remove_all(root / "levels/setting2");
+    fs::copy(root / "levels/setting1", root / "levels/setting2", fs::copy_options::recursive);
+    // Atlas names are unique across the atlases.
+    writeFile(root / "atlases/Setting2.xml",
+              std::regex_replace(readFile(root / "atlases/Setting1.xml"), std::regex("n=\"S1_"),
+                                 "n=\"S2_"));
+    const fs::path icons = root / "scenes/images/GameMenu/ShopIcons";
+    for (const auto& entry : fs::directory_iterator(icons)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("S1", 0) == 0)
+        fs::copy_file(entry.path(), icons / ("S2" + name.substr(2)),
+                      fs::copy_options::overwrite_existing);
+    }
+    fs::copy_file(icons / "DancePad1_s1.png", icons / "DancePad1_s2.png",
+                  fs::copy_options::overwrite_existing);
+    std::string dictionary = readFile(root / "strings/Dictionary.xml");
+    for (const char* key : {"1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "1.10", "2.1"}) {
+      const std::string entry = std::string("<s n=\"Briefing") + key + "\">";
+      if (dictionary.find(entry) == std::string::npos)
+        dictionary.insert(dictionary.find("</Dictionary>"), entry + "A day at the club.</s>\r\n");
+    }
+    writeFile(root / "strings/Dictionary.xml", dictionary);
+    for (int32_t n = 4; n <= 60; ++n) {
+      for (const char* prefix : {"Level", "ShopLevel"})
+        fs::remove(root / "levels/tutorials" / (prefix + std::to_string(n) + ".xml"));
+    }
+    for (const char* file :
+         {"levels/common/LevelConfigs.xml", "levels/common/LevelConfigsEasy.xml"}) {
+      std::string text = readFile(root / file);
+      const size_t begin = text.find("\t<Level>\r\n\t\t<LevelIndex Value=\"3\"/>");
+      const size_t end = text.find("</Level>", begin) + std::strlen("</Level>\r\n");
+      const std::string third = text.substr(begin, end - begin);
+      // The levels after the third go.
+      for (size_t next = text.find("\t<Level>", end); next != std::string::npos;
+           next = text.find("\t<Level>", end)) {
+        const size_t close = text.find("</Level>", next) + std::strlen("</Level>\r\n");
+        text.erase(next, close - next);
+      }
+      std::string added;
+      for (int32_t n = 4; n <= 12; ++n) {
+        std::string level = third;
+        const std::string index = "<LevelIndex Value=\"3\"/>";
+        level.replace(level.find(index), index.size(),
+                      "<LevelIndex Value=\"" + std::to_string(n == 11 ? 10 : n) + "\"/>");
+        if (n == 12) {
+          const std::string setting = "<SettingIndex Value=\"1\"/>";
+          level.replace(level.find(setting), setting.size(), "<SettingIndex Value=\"2\"/>");
+        }
+        added += level;
+      }
+      text.insert(end, added);
+      writeFile(root / file, text);
+    }
+  }
+};
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& part) {
+  for (const std::string& line : lines)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The second act's copy is whole content: every setting's files pass the rules setting 1's do.
+TEST(ContentCheckSettings, SecondActCopyPasses) {
+  ContentCopy copy(true);
+  EXPECT_EQ(copy.run().problems(), std::vector<std::string>());
+}
+
+struct SettingBreak {
+  const char* what;
+  const char* file;
+  const char* find;
+  const char* replace;   // null: the file is removed
+  const char* expected;  // part of a problem line
+};
+
+// The rules of setting 1's files hold for setting 2's, under setting 2's names.
+const SettingBreak kSettingBreaks[] = {
+    {"a client state missing from setting 2", "levels/setting2/TemplateCollection.zscn",
+     "Name=\"MouseOverKill\"", "Name=\"MouseOverGone\"",
+     "levels/setting2/TemplateCollection.zscn:0: template state missing"},
+    {"a location of setting 2 without the purchase's flourish", "levels/setting2/Level.zscn",
+     "<State Name=\"HideBought\">", "<State Name=\"HideBougth\">",
+     "levels/setting2/Level.zscn:0: location state missing: DancePad1:HideBought"},
+    {"a decor of setting 2 without its preview", "levels/setting2/Level.zscn",
+     "<State Name=\"MirrorsShow\">\r\n\t\t\t\t\t<StartAnimator Type=\"SetProps\">",
+     "<State Name=\"MirrorShow\">\r\n\t\t\t\t\t<StartAnimator Type=\"SetProps\">",
+     "levels/setting2/Level.zscn:0: background state missing: Bg:MirrorsShow (sold as Up3 at "
+     "level 5 of levels/setting2/Upgrades.xml)"},
+    {"setting 2's environment icon missing", "scenes/images/GameMenu/ShopIcons/S2Lights.png",
+     nullptr, nullptr,
+     "levels/setting2/UpgradesEasy.xml:0: shop icon missing: Lights "
+     "(scenes/images/GameMenu/ShopIcons/S2Lights.png)"},
+    {"setting 2's pad icon missing", "scenes/images/GameMenu/ShopIcons/DancePad1_s2.png", nullptr,
+     nullptr,
+     "levels/setting2/Upgrades.xml:0: shop icon missing: DancePad1 "
+     "(scenes/images/GameMenu/ShopIcons/DancePad1_s2.png)"},
+    {"setting 2's walk grid missing", "levels/setting2/wgrid.bin", nullptr, nullptr,
+     "levels/setting2/wgrid.bin:0: file missing"},
+    {"setting 2's atlas missing", "atlases/Setting2.xml", nullptr, nullptr,
+     "atlases/Setting2.xml:0: file missing"},
+    {"setting 2's easy upgrades missing", "levels/setting2/UpgradesEasy.xml", nullptr, nullptr,
+     "levels/setting2/UpgradesEasy.xml:0: file missing"},
+    {"a route of setting 2 through a footprint", "levels/setting2/Level.zscn",
+     "Value=\"512.000000;640.000000;", "Value=\"600.000000;470.000000;",
+     "levels/setting2/wgrid.bin:0: route through a location footprint: Hero stands in a "
+     "footprint"},
+};
+
+TEST(ContentCheckSettings, SettingTwoFaultsNameSettingTwoFiles) {
+  for (const SettingBreak& broken : kSettingBreaks) {
+    ContentCopy copy(true);
+    if (broken.replace) {
+      ASSERT_TRUE(copy.edit(broken.file, broken.find, broken.replace)) << broken.what;
+    } else {
+      ASSERT_TRUE(fs::remove(copy.root / broken.file)) << broken.what;
+    }
+    const auto& problems = copy.run().problems();
+    EXPECT_TRUE(hasLine(problems, broken.expected)) << broken.what << "\n"
+                                                    << ::testing::PrintToString(problems);
+  }
+}
+
+struct LevelBreak {
+  const char* what;
+  bool secondAct;
+  const char* file;
+  const char* find;
+  const char* replace;
+  const char* expected;  // part of a problem line
+  bool every = false;    // every occurrence is replaced
+};
+
+const LevelBreak kLevelBreaks[] = {
+    {"a setting the game does not have", false, "levels/common/LevelConfigs.xml",
+     "<SettingIndex Value=\"1\"/>", "<SettingIndex Value=\"5\"/>",
+     ": setting index out of range: level 1 has SettingIndex 5; the game has settings 1 to 4"},
+    {"a level element missing shifts the next one", false, "levels/common/LevelConfigsEasy.xml",
+     "<LevelIndex Value=\"2\"/>", "<LevelIndex Value=\"3\"/>",
+     ": level out of place: element 2 holds LevelIndex 3, so level 2 and every later one play "
+     "the wrong day"},
+    {"a second-act level in the first act's setting", true, "levels/common/LevelConfigs.xml",
+     "<SettingIndex Value=\"2\"/>", "<SettingIndex Value=\"1\"/>",
+     "level out of place: level 12 belongs to act 2 but has SettingIndex 1"},
+    {"a place without its upgrade line", false, "levels/setting1/Upgrades.xml",
+     "<U Name=\"RecycleBin\" Type=\"RecycleBin1\" Price=\"0\" Required=\"1\"/>", "",
+     "levels/setting1/Upgrades.xml:0: upgrade line missing: RecycleBin of "
+     "levels/setting1/Level.zscn has no line"},
+    {"no heroine line", false, "levels/setting1/UpgradesEasy.xml", "<U Name=\"Hero\"",
+     "<U Name=\"Heroine\"",
+     "levels/setting1/UpgradesEasy.xml:0: upgrade line missing: Hero (the heroine)", true},
+    {"a heroine who cannot take the checkout", false, "levels/common/StaffConfigs.xml",
+     "<Resource Name=\"CheckOut\" InitialAmount=\"-1\" "
+     "MaxAmount=\"1\"/>\r\n\t\t</ProvidedResources>"
+     "\r\n\t</Staff>\r\n\t<Staff>\r\n\t\t<Name Value=\"Hero3\"/>",
+     "</ProvidedResources>\r\n\t</Staff>\r\n\t<Staff>\r\n\t\t<Name Value=\"Hero3\"/>",
+     "levels/setting1/Upgrades.xml:0: heroine without the checkout: Hero2 (sold as Hero at level "
+     "5) does not provide CheckOut"},
+    {"a checkout that is no checkout", false, "levels/common/ResourceConfigs.xml",
+     "<ItemType Value=\"6\"/>", "<ItemType Value=\"1\"/>",
+     "levels/common/ResourceConfigs.xml:0: checkout of another item type: CheckOut has ItemType "
+     "1, not 6"},
+    {"a second-act level without its briefing", true, "strings/Dictionary.xml",
+     "<s n=\"Briefing2.1\">", "<s n=\"Briefing2.0\">",
+     "strings/Dictionary.xml:0: dictionary key missing: Briefing2.1 (the briefing of level 12 of "
+     "levels/common/LevelConfigs.xml)"},
+    {"a model without its walk area", false, "levels/setting1/wgrid.bin", "WaterBar3", "WaterBar9",
+     "levels/setting1/wgrid.bin:0: walk area missing: WaterBar3 (sold as WaterBar at level 6 of "
+     "levels/setting1/Upgrades.xml)"},
+};
+
+TEST(ContentCheckLevels, EachFaultNamesItsLevelOrSettingAndRule) {
+  for (const LevelBreak& broken : kLevelBreaks) {
+    ContentCopy copy(broken.secondAct);
+    ASSERT_TRUE(copy.edit(broken.file, broken.find, broken.replace, broken.every)) << broken.what;
+    const auto& problems = copy.run().problems();
+    EXPECT_TRUE(hasLine(problems, broken.expected)) << broken.what << "\n"
+                                                    << ::testing::PrintToString(problems);
+  }
+}
+
+// Targets as written: the reader would lift a silver equal to bronze one above it.
+TEST(ContentCheckLevels, TargetsThatDoNotRiseAreRefused) {
+  ContentCopy copy;
+  const fs::path file = copy.root / "levels/common/LevelConfigs.xml";
+  std::string text = readFile(file);
+  const size_t level = text.find("<LevelIndex Value=\"2\"/>");
+  ASSERT_NE(level, std::string::npos);
+  auto valueAt = [&text, level](const std::string& element) {
+    const size_t at = text.find("<" + element + " Value=\"", level) + element.size() + 9;
+    return std::make_pair(at, text.substr(at, text.find('"', at) - at));
+  };
+  const auto bronze = valueAt("TargetMoney");
+  const auto silver = valueAt("TargetExpertMoney");
+  const auto gold = valueAt("TargetMasterMoney");
+  text.replace(silver.first, silver.second.size(), bronze.second);
+  writeFile(file, text);
+  const std::string whole = bronze.second.substr(0, bronze.second.find('.'));
+  const std::string expected = ": targets do not rise: level 2: bronze " + whole + ", silver " +
+                               whole + ", gold " + gold.second.substr(0, gold.second.find('.'));
+  const auto& problems = copy.run().problems();
+  EXPECT_TRUE(hasLine(problems, expected)) << expected << "\n"
+                                           << ::testing::PrintToString(problems);
+}
+
+// The card of a level's new client shows the kind's name, description and features.
+TEST(ContentCheckLevels, NewClientCardTextsAreInTheDictionary) {
+  ContentCopy copy;
+  const fs::path clients = copy.root / "levels/common/ClientConfigs.xml";
+  std::string text = readFile(clients);
+  const size_t name = text.find("<Name Value=\"Jogger\"/>");
+  ASSERT_NE(name, std::string::npos);
+  const size_t begin = text.rfind("\t<Client>", name);
+  const size_t end = text.find("</Client>", name) + std::strlen("</Client>\r\n");
+  std::string runner = text.substr(begin, end - begin);
+  runner.replace(runner.find("Jogger"), 6, "Runner");
+  text.insert(end, runner);
+  writeFile(clients, text);
+  ASSERT_TRUE(copy.edit("levels/common/LevelConfigsEasy.xml", "<NewClientName Value=\"Jogger\"/>",
+                        "<NewClientName Value=\"Runner\"/>"));
+  const auto& problems = copy.run().problems();
+  for (const char* key : {"Runner", "Runner_D", "Runner_F"}) {
+    const std::string expected = std::string("strings/Dictionary.xml:0: dictionary key missing: ") +
+                                 key +
+                                 " (the new-client card of level 2 of "
+                                 "levels/common/LevelConfigsEasy.xml)";
+    EXPECT_TRUE(hasLine(problems, expected)) << expected << "\n"
+                                             << ::testing::PrintToString(problems);
+  }
+}
+
+// Clients of levels 1 to 3 wish towels, which no place provides any more: each level of each
+// file is refused, naming the resource; nothing is merely warned.
+TEST(ContentCheckLevels, WishNoPlaceProvidesIsRefusedPerLevel) {
+  ContentCopy copy;
+  for (const char* shelf : {"MaxAmount=\"6\"", "MaxAmount=\"9\"", "MaxAmount=\"12\""}) {
+    ASSERT_TRUE(copy.edit("levels/common/LocationConfigs.xml",
+                          std::string("<Resource Name=\"Towel\" ") + shelf,
+                          std::string("<Resource Name=\"Towels\" ") + shelf));
+  }
+  CContentChecker& checker = copy.run();
+  for (const char* file : {"LevelConfigs.xml", "LevelConfigsEasy.xml"}) {
+    for (const char* level : {"1", "2"}) {
+      const std::string expected = std::string("levels/common/") + file +
+                                   ":0: wish no location provides: level " + level +
+                                   ": Towel is provided by no location of "
+                                   "levels/setting1/Level.zscn, so its clients drop it";
+      EXPECT_TRUE(hasLine(checker.problems(), expected))
+          << expected << "\n"
+          << ::testing::PrintToString(checker.problems());
+    }
+  }
+  EXPECT_EQ(checker.warnings(), std::vector<std::string>());
+}
+
+// When only a shelf sold from level 3 has towels, levels 1 and 2 wish what they cannot buy
+// yet: a warning, not a refusal; level 3 can buy it.
+TEST(ContentCheckLevels, WishOnlyALaterModelProvidesIsAWarning) {
+  ContentCopy copy;
+  ASSERT_TRUE(copy.edit("levels/setting1/Upgrades.xml",
+                        "<U Name=\"TowelShelf\" Type=\"TowelShelf1\"", "<U Name=\"TowelShelf\""));
+  CContentChecker& checker = copy.run();
+  EXPECT_FALSE(hasLine(checker.problems(), "wish no location provides"))
+      << ::testing::PrintToString(checker.problems());
+  const std::string expected =
+      "levels/common/LevelConfigs.xml:0: wish provided only by a later step: level 1: Towel is "
+      "provided only by a model levels/setting1/Upgrades.xml sells from level 3";
+  EXPECT_TRUE(hasLine(checker.warnings(), expected))
+      << ::testing::PrintToString(checker.warnings());
+  EXPECT_FALSE(hasLine(checker.warnings(), "level 3:"));
+  EXPECT_FALSE(hasLine(checker.warnings(), "LevelConfigsEasy.xml")) << "UpgradesEasy sells it";
+}
+
+// A pad that gets dirty needs a recycle bin that takes the garbage the heroine collects.
+TEST(ContentCheckLevels, DirtNeedsARecycleBinTakingGarbage) {
+  const std::string dirty = "<DirtyProbability Value=\"0.300000\"/>";
+  {
+    ContentCopy copy;
+    ASSERT_TRUE(copy.edit("levels/common/LocationConfigs.xml",
+                          "<DirtyProbability Value=\"0.000000\"/>", dirty));
+    EXPECT_EQ(copy.run().problems(), std::vector<std::string>());
+  }
+  ContentCopy copy;
+  ASSERT_TRUE(copy.edit("levels/common/LocationConfigs.xml",
+                        "<DirtyProbability Value=\"0.000000\"/>", dirty));
+  ASSERT_TRUE(copy.edit("levels/common/LocationConfigs.xml", "<Resource Name=\"Garbage\"",
+                        "<Resource Name=\"Towel\""));
+  const auto& problems = copy.run().problems();
+  for (const char* level : {"1", "2", "3"}) {
+    const std::string expected = std::string(
+                                     "levels/common/LevelConfigsEasy.xml:0: dirt without "
+                                     "a recycle bin: level ") +
+                                 level +
+                                 ": DancePad1 gets dirty, and no recycle bin of "
+                                 "levels/setting1/Level.zscn takes Garbage";
+    EXPECT_TRUE(hasLine(problems, expected)) << expected << "\n"
+                                             << ::testing::PrintToString(problems);
+  }
+}
+
+struct TutorialBreak {
+  const char* what;
+  const char* find;
+  const char* replace;
+  const char* expected;  // part of a problem line; empty: no tutorial problem at all
+};
+
+constexpr char kNextClient[] = "<Action Type=\"NextClient\" AllowNext=\"0\"/>";
+constexpr char kFirstClientSits[] =
+    "<Action Type=\"ClientStateChanged\" Names=\"1\" State=\"2\" CheckCurrent=\"true\"/>";
+constexpr char kTutorialProblem[] =
+    "levels/tutorials/Level1.xml:0: tutorial names what its level lacks: ";
+
+const TutorialBreak kTutorialBreaks[] = {
+    {"a client the level never names", kFirstClientSits,
+     "<Action Type=\"ClientStateChanged\" Names=\"99\" State=\"2\" CheckCurrent=\"true\"/>",
+     "hint 2 (Tutorial_L1_FirstClient) ClientStateChanged Names names 99, and no client of "
+     "level 1 has that name"},
+    {"a press on no client and no control", "Type=\"ControlPress\" Names=\"1\"",
+     "Type=\"ControlPress\" Names=\"Till\"",
+     "hint 5 (Tutorial_L1_Pay) ControlPress Names names Till, which is no client of level 1 and "
+     "no node of its scenes"},
+    {"a place the scene lacks", kNextClient,
+     "<Action Type=\"NextClient\" AllowNext=\"0\"/>"
+     "<Action Type=\"EnableLocation\" Name=\"DancePad7\" Enable=\"1\"/>",
+     "hint 1 (Tutorial_L1_FirstClient) EnableLocation Name names DancePad7, and "
+     "levels/setting1/Level.zscn has no such node"},
+    {"an inserted client of a kind no configuration has", kNextClient,
+     "<Action Type=\"NextClient\" AllowNext=\"0\"/><Action Type=\"InsertClientsQueue\">"
+     "<ClientsQueue><Pair CI=\"Dancer\"><Client C=\"1\"/></Pair></ClientsQueue></Action>",
+     "hint 1 (Tutorial_L1_FirstClient) InsertClientsQueue ClientsQueue names Dancer, a client "
+     "kind no configuration has"},
+    // The inserted pair's second client is "1_2", and a pad is a node of the scene.
+    {"an inserted pair's second client and a pad", kFirstClientSits,
+     "<Action Type=\"InsertClientsQueue\"><ClientsQueue><Pair CI=\"Jogger\"><Client C=\"1\"/>"
+     "<Client C=\"2\"/></Pair></ClientsQueue></Action>"
+     "<Action Type=\"ClientStateChanged\" Names=\"1_2\" State=\"2\" CheckCurrent=\"true\"/>"
+     "<Action Type=\"LocationClick\" Names=\"DancePad2\"/>",
+     ""},
+};
+
+// The map's tutorial presses the map's controls by name.
+TEST(ContentCheckTutorials, MapPressesOnlyControlsTheMapHas) {
+  ContentCopy copy;
+  ASSERT_TRUE(copy.edit("levels/tutorials/MapLevel1.xml", "Names=\"Level2;Level1;PlayButton;",
+                        "Names=\"Level2;Level1;PlayButon;"));
+  const auto& problems = copy.run().problems();
+  const std::string expected =
+      "levels/tutorials/MapLevel1.xml:0: tutorial names what its scene lacks: hint 1 "
+      "(Map_Tutorial2) ControlPress Names names PlayButon, and scenes/MapScene.zscn has no such "
+      "node";
+  EXPECT_TRUE(hasLine(problems, expected)) << ::testing::PrintToString(problems);
+}
+
+TEST(ContentCheckTutorials, ActionsNameOnlyWhatTheLevelHas) {
+  for (const TutorialBreak& broken : kTutorialBreaks) {
+    ContentCopy copy;
+    ASSERT_TRUE(copy.edit("levels/tutorials/Level1.xml", utf16Bytes(broken.find),
+                          utf16Bytes(broken.replace)))
+        << broken.what;
+    const auto& problems = copy.run().problems();
+    if (*broken.expected == '\0') {
+      EXPECT_FALSE(hasLine(problems, "tutorial names what its level lacks"))
+          << broken.what << "\n"
+          << ::testing::PrintToString(problems);
+    } else {
+      EXPECT_TRUE(hasLine(problems, std::string(kTutorialProblem) + broken.expected))
+          << broken.what << "\n"
+          << ::testing::PrintToString(problems);
+    }
+  }
+}
+
+// A "%key%" the dictionary lacks shows as it stands, and a character its node's font lacks as
+// the default glyph.
+TEST(ContentCheckTexts, ShownKeysAreInTheDictionaryAndTheNodesFont) {
+  const struct {
+    const char* what;
+    const char* file;
+    const char* find;
+    const char* replace;
+    std::vector<std::string> expected;  // parts of one problem line
+    bool utf16;
+  } cases[] = {
+      {"a scene text naming no key",
+       "scenes/MainMenuScene.zscn",
+       "%MainMenu_NewGame%",
+       "%MainMenu_NewGam%",
+       {"scenes/MainMenuScene.zscn:",
+        ": dictionary key missing: MainMenu_NewGam (shown by NewGameButton)"},
+       false},
+      {"a tutorial text naming no key",
+       "levels/tutorials/Level1.xml",
+       "%Tutorial_L1_Welcome%",
+       "%Tutorial_L1_Wellcome%",
+       {"levels/tutorials/Level1.xml:0: dictionary key missing: Tutorial_L1_Wellcome (the text "
+        "of hint 0)"},
+       true},
+      {"a title with a character its font lacks",
+       "strings/Dictionary.xml",
+       "<s n=\"Credits_Title\">Credits</s>",
+       "<s n=\"Credits_Title\">Credits \u263A</s>",
+       {"scenes/CreditsScene.zscn:",
+        ": character missing from its font: Credits_Title has U+263A, which fonts/Title44.zfnt "
+        "lacks (shown by Title)"},
+       false},
+  };
+  for (const auto& c : cases) {
+    ContentCopy copy;
+    ASSERT_TRUE(copy.edit(c.file, c.utf16 ? utf16Bytes(c.find) : c.find,
+                          c.utf16 ? utf16Bytes(c.replace) : c.replace))
+        << c.what;
+    const auto& problems = copy.run().problems();
+    bool found = false;
+    for (const std::string& problem : problems) {
+      bool all = true;
+      for (const std::string& part : c.expected)
+        all = all && problem.find(part) != std::string::npos;
+      found = found || all;
+    }
+    EXPECT_TRUE(found) << c.what << "\n" << ::testing::PrintToString(problems);
+  }
+}
+
 // The level finds its walk grid in its setting's folder under the file name the code knows.
 TEST(ContentContract, WalkGridPathIsTheSettingFolderAndTheGridFile) {
   EXPECT_EQ(std::string(content::kSettingFolderPrefix) + "1/" + content::kWalkGridFileName,

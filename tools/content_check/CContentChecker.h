@@ -13,7 +13,9 @@ namespace yvo {
 class BaseNode;
 class CContentManager;
 class CContentProcessorsManager;
+class CDictionary;
 class CFilesManager;
+class IContent;
 class IReadableFile;
 class IXmlStreamReader;
 class TemplateCollectionNode;
@@ -23,9 +25,11 @@ class WString;
 namespace plimova {
 
 class GGameLevelScene;
+class LevelConfig;
 class LevelsConfiguration;
 class ObjectConfigurations;
 class UpgradesConfiguration;
+struct ShownText;
 namespace content {
 struct ContractRow;
 }
@@ -44,15 +48,37 @@ class CContentChecker {
   bool run();
 
   const std::vector<std::string>& problems() const { return problems_; }
+  // Lines of content that plays, though perhaps not as meant; they do not fail the check.
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
+  // The path of setting n's file for the path of setting 1's ("levels/setting1/..." or
+  // "atlases/Setting1.xml"); any other path as it is.
+  static std::string settingPath(const std::string& path, int32_t setting);
 
  private:
   struct Impl;
 
   void fail(const std::string& file, int32_t line, const std::string& rule,
             const std::string& detail);
+  void warn(const std::string& file, int32_t line, const std::string& rule,
+            const std::string& detail);
+  // The setting-1 path as the path of the setting being checked.
+  std::string inSetting(const std::string& path) const { return settingPath(path, setting_); }
+  static bool settingScoped(const std::string& path) { return settingPath(path, 2) != path; }
+  // Setting 1 and every setting from 1 to 4 a level of either level file names.
+  void readSettings();
   // The engine's XML reader on a file of the mounted content; null when it cannot be opened.
   yvo::IXmlStreamReader* openXml(const std::string& path);
   bool exists(const std::string& path);
+  // The mounted content, for the rules in the other files of the check.
+  bool readAll(const std::string& path, std::vector<uint8_t>& bytes);
+  yvo::RefPointer<yvo::IContent> load(uint32_t type, const std::string& path);
+  // Held until the check ends, so what was read from it stays cached.
+  void keep(const yvo::RefPointer<yvo::IContent>& loaded);
+  yvo::CFilesManager* files() const;
+  yvo::CContentManager* contentManager() const;
+  // The sound files the engine's loaders refused while the sound pack loaded.
+  const std::vector<std::string>& undecodedSounds() const;
   void scanXml(const std::string& path);
   void checkAtlases();
   void checkFonts();
@@ -67,6 +93,10 @@ class CContentChecker {
   void checkControlTemplates(const std::vector<yvo::BaseNode*>& scenes,
                              yvo::TemplateCollectionNode* collection);
   void checkResourceReferences(const std::string& path);
+  // The dictionary keys a scene file's texts show, and their characters in the node's font.
+  void checkSceneTexts(const std::string& path);
+  void checkShownText(const std::string& path, ShownText& shown);
+  bool dictionaryHas(const std::string& key);
   void checkIncludedScene(const std::string& from, int32_t line, const yvo::WString& resolved);
   void checkContract(yvo::BaseNode* level, yvo::BaseNode* setting, yvo::BaseNode* common);
   // The four map path files: every "Path" with an end tag, read whole through the game's path
@@ -76,6 +106,11 @@ class CContentChecker {
   std::vector<std::string> tutorialFiles();
   // A hint whose dictionary text asks for a click ("Click" on the text) ends on that click.
   void checkTutorialClicks();
+  // A level's tutorial names only clients, places, controls and client kinds its level has.
+  void checkTutorialNames();
+  void checkMapTutorialNames(const std::string& file);
+  // The path of setting 1's file for the level's setting.
+  static std::string inSettingOf(const std::string& path, const LevelConfig& level);
   // A hint's window covers neither its arrows nor the map controls its step presses.
   void checkTutorialWindows(yvo::TemplateCollectionNode* uiTemplates, yvo::BaseNode* mapScene);
   // Reads the object, levels and upgrades files through the game's readers.
@@ -84,8 +119,6 @@ class CContentChecker {
   void checkConfigTemplates(const content::ContractRow& row, yvo::BaseNode* level,
                             yvo::BaseNode* setting);
   void checkServiceAnimations(const content::ContractRow& row, yvo::BaseNode* setting);
-  // Every resource offered in variants has the action panel its client would show.
-  void checkActionPanels(yvo::TemplateCollectionNode* setting);
   void checkWalkRoutes(const content::ContractRow& row, yvo::BaseNode* level);
   // The wish icons' node tree against the names and kinds the client's code looks up in it.
   void checkTemplateTrees(yvo::TemplateCollectionNode* setting,
@@ -110,9 +143,23 @@ class CContentChecker {
   // Every level has some resource whose money its clients pay at the checkout.
   void checkLevelsPay();
   LevelsConfiguration* levelsOf(const std::string& path) const;
+  // Every level of both level files: its place, its targets, and what its setting gives it.
+  void checkLevels();
+  // Element and setting of a level, and its targets as written (null when unread); true when
+  // its setting is one the check has loaded.
+  bool checkLevelPlace(const std::string& file, int32_t number, const LevelConfig& level,
+                       int32_t line, const float* targets);
+  void checkSettingLines(const std::string& upgradesFile);
+  // The dictionary texts the play flow shows for the level.
+  void checkLevelTexts(const std::string& file, int32_t number, const LevelConfig& level);
+  // Wishes, dirt and action panels of a level against its setting's places and templates.
+  void checkLevelSupplies(const std::string& file, const std::string& upgradesFile, int32_t number,
+                          const LevelConfig& level);
   // The shop screen: every Type an upgrades file sells has its icon and its two texts; the
   // offer list's slides are key frames that end in the element's own slot.
   void checkShopOffers();
+  void checkShopOffers(const content::ContractRow& row, int32_t setting,
+                       yvo::CDictionary& dictionary);
   void checkShopSlides(yvo::TemplateCollectionNode* ui);
   // Where the shop loads the icon of an offer of the Type from.
   static std::string shopIconPath(const std::string& folder, const std::string& type,
@@ -120,6 +167,10 @@ class CContentChecker {
 
   std::unique_ptr<Impl> impl_;
   std::vector<std::string> problems_;
+  std::vector<std::string> warnings_;
+  // The settings checked, and the one whose files the setting rules read now.
+  std::set<int32_t> settings_;
+  int32_t setting_ = 1;
   std::set<std::string> atlasNames_;
   std::map<std::string, std::pair<std::string, int32_t>> atlasNameLines_;
   std::set<std::string> cues_;
@@ -130,6 +181,16 @@ class CContentChecker {
   yvo::RefPointer<ObjectConfigurations> objects_;
   std::map<std::string, yvo::RefPointer<LevelsConfiguration>> levels_;
   std::map<std::string, yvo::RefPointer<UpgradesConfiguration>> upgrades_;
+  // Each checked setting's level scene and template collection, as loaded.
+  std::map<int32_t, yvo::RefPointer<yvo::IContent>> levelScenes_;
+  std::map<int32_t, yvo::RefPointer<yvo::IContent>> settingTemplates_;
+  yvo::RefPointer<yvo::CDictionary> dictionary_;
+  // The fonts scene texts name, by resolved path.
+  std::map<std::string, yvo::RefPointer<yvo::IContent>> fonts_;
+  // Action panels reported missing, by collection, panel and resource.
+  std::set<std::string> panelsReported_;
+  // Level texts reported missing, each once for both level files.
+  std::set<std::string> reportedKeys_;
 };
 
 }  // namespace plimova

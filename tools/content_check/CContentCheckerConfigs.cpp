@@ -103,7 +103,12 @@ void CContentChecker::checkConfigurations() {
     if (levels->levels.size() == 0) fail(path, 0, "configuration unreadable", "no level read");
     levels_[path] = levels;
   }
-  for (const char* path : {content::kUpgradesPath, content::kUpgradesEasyPath}) {
+  std::vector<std::string> upgradeFiles;
+  for (int32_t setting : settings_) {
+    for (const char* path : {content::kUpgradesPath, content::kUpgradesEasyPath})
+      upgradeFiles.push_back(settingPath(path, setting));
+  }
+  for (const std::string& path : upgradeFiles) {
     IXmlStreamReader* reader = openXml(path);
     if (!reader) continue;
     auto upgrades = RefPointer<UpgradesConfiguration>::adopt(new UpgradesConfiguration());
@@ -270,6 +275,8 @@ void CContentChecker::checkConfigTemplates(const content::ContractRow& row, Base
     for (const auto& entry : levels_) {
       for (uint32_t i = 0; i < entry.second->levels.size(); ++i) {
         const LevelConfig& config = *entry.second->levels[i];
+        // Each level is played with its own setting's templates.
+        if (config.settingIndex != setting_) continue;
         const std::string what = field + " of level " + std::to_string(i + 1);
         if (field == "HeroType") {
           if (!objects_->findStaff(config.heroType))
@@ -321,10 +328,10 @@ void CContentChecker::checkServiceAnimations(const content::ContractRow& row, Ba
     const std::string why = "service animation of " + nameText(resourceName) + " for " + who;
     if (resource->actionAnimationName == -1) return;  // its field row reports it
     if (animation != content::kDanceAnimation)
-      return requireTemplateState(content::kSettingTemplatesPath, setting, templateName, animation,
-                                  why);
+      return requireTemplateState(inSetting(content::kSettingTemplatesPath), setting, templateName,
+                                  animation, why);
     for (int32_t n = 1; n <= content::kDanceAnimationCount; ++n)
-      requireTemplateState(content::kSettingTemplatesPath, setting, templateName,
+      requireTemplateState(inSetting(content::kSettingTemplatesPath), setting, templateName,
                            animation + std::to_string(n), why);
   };
   const std::string kind = row.owner;
@@ -344,31 +351,16 @@ void CContentChecker::checkServiceAnimations(const content::ContractRow& row, Ba
   }
 }
 
-// A client whose wish comes in variants waits on a panel of two or three buttons; without the
-// panel's template it cannot be offered the choice.
-void CContentChecker::checkActionPanels(TemplateCollectionNode* setting) {
-  if (!objects_) return;
-  const auto& resources = objects_->getResources();
-  for (auto it = resources.begin(); it != resources.end(); ++it) {
-    const uint32_t variants = it->value->specificResources.size();
-    if (variants < 2) continue;
-    const char* panel = variants < 3 ? "ActionPanel2" : "ActionPanel3";
-    if (!setting->findTemplate(nameId(panel)))
-      fail(content::kObjectConfigurationFiles[0], 0, "action panel missing",
-           std::string(panel) + " (Resource " + nameText(it->key) + " has " +
-               std::to_string(variants) + " SpecificResources)");
-  }
-}
-
 // Walk-grid routes.
 
 void CContentChecker::checkWalkRoutes(const content::ContractRow& row, BaseNode* levelNode) {
   auto* level = kind_cast<GGameLevelScene>(levelNode);
-  if (!level) return fail(content::kLevelScenePath, 0, "scene unreadable", "not a level scene");
+  if (!level)
+    return fail(inSetting(content::kLevelScenePath), 0, "scene unreadable", "not a level scene");
   BaseNode* places = level->findChildByName(nameId(row.owner), 1);
   BaseNode* start = places ? places->findChildByName(nameId(row.name), 1) : nullptr;
   if (!start)
-    return fail(content::kLevelScenePath, 0, "level node missing",
+    return fail(inSetting(content::kLevelScenePath), 0, "level node missing",
                 std::string(row.owner) + "/" + row.name);
   level->bindChildren();
   if (!level->loadWalkGrid(wide(folderOf(row.file))))

@@ -131,9 +131,9 @@ void CContentChecker::checkShopTypes(const content::ContractRow& row, BaseNode* 
           fail(content::kObjectConfigurationFiles[2], 0, "configuration record missing",
                "Staff " + type + " (" + what + ")");
       } else if (group == "Env") {
-        requireBackgroundState(content::kLevelScenePath, level, type, what);
+        requireBackgroundState(inSetting(content::kLevelScenePath), level, type, what);
         for (const char* suffix : content::kEnvStateSuffixes)
-          requireBackgroundState(content::kLevelScenePath, level, type + suffix, what);
+          requireBackgroundState(inSetting(content::kLevelScenePath), level, type + suffix, what);
       } else {
         if (!objects_->findLocation(step->type))
           fail(content::kObjectConfigurationFiles[1], 0, "configuration record missing",
@@ -141,7 +141,8 @@ void CContentChecker::checkShopTypes(const content::ContractRow& row, BaseNode* 
         BaseNode* look = setting ? setting->findTemplate(step->type) : nullptr;
         if (!look) {
           if (setting)
-            fail(content::kSettingTemplatesPath, 0, "template missing", type + " (" + what + ")");
+            fail(inSetting(content::kSettingTemplatesPath), 0, "template missing",
+                 type + " (" + what + ")");
           continue;
         }
         // A bought model takes the place of the first: it needs every part the game looks up
@@ -154,7 +155,7 @@ void CContentChecker::checkShopTypes(const content::ContractRow& row, BaseNode* 
               std::string(part.owner) != nameText(model))
             continue;
           if (!holdsPart(look, part))
-            fail(content::kSettingTemplatesPath, 0,
+            fail(inSetting(content::kSettingTemplatesPath), 0,
                  part.kind == content::RowKind::TemplateChild ? "template child missing"
                                                               : "template state missing",
                  type + (part.kind == content::RowKind::TemplateChild ? "/" : ":") + part.name +

@@ -62,25 +62,33 @@ void CContentChecker::checkShopOffers() {
   }
   for (const auto& row : content::contractRows()) {
     if (row.kind != RowKind::ShopIcon && row.kind != RowKind::ShopTexts) continue;
-    IXmlStreamReader* reader = openXml(row.file);
-    if (!reader) continue;  // named by the file rows
-    auto upgrades = RefPointer<UpgradesConfiguration>::adopt(new UpgradesConfiguration());
-    upgrades->load(*reader);
-    reader->release();
-    std::set<std::string> reported;
-    forEachSoldStep(*upgrades, [&](const std::string& type, bool environment) {
-      if (!reported.insert(type).second) return;
-      if (row.kind == RowKind::ShopIcon) {
-        const std::string icon = shopIconPath(row.owner, type, environment, row.name);
-        if (!exists(icon)) fail(row.file, 0, "shop icon missing", type + " (" + icon + ")");
-        return;
-      }
-      for (const std::string& key : {type, type + row.name}) {
-        if (dictionary->getText(String(key.c_str())) == wide("%" + key + "%"))
-          fail(row.file, 0, "shop text missing", type + " has no dictionary entry " + key);
-      }
-    });
+    for (int32_t setting : settings_) checkShopOffers(row, setting, *dictionary);
   }
+}
+
+void CContentChecker::checkShopOffers(const content::ContractRow& row, int32_t setting,
+                                      CDictionary& dictionary) {
+  using content::RowKind;
+  // The rows name setting 1's files; every setting's offers follow the same table.
+  const std::string file = settingPath(row.file, setting);
+  IXmlStreamReader* reader = openXml(file);
+  if (!reader) return;  // named by the file rows
+  auto upgrades = RefPointer<UpgradesConfiguration>::adopt(new UpgradesConfiguration());
+  upgrades->load(*reader);
+  reader->release();
+  std::set<std::string> reported;
+  forEachSoldStep(*upgrades, [&](const std::string& type, bool environment) {
+    if (!reported.insert(type).second) return;
+    if (row.kind == RowKind::ShopIcon) {
+      const std::string icon = shopIconPath(row.owner, type, environment, std::to_string(setting));
+      if (!exists(icon)) fail(file, 0, "shop icon missing", type + " (" + icon + ")");
+      return;
+    }
+    for (const std::string& key : {type, type + row.name}) {
+      if (dictionary.getText(String(key.c_str())) == wide("%" + key + "%"))
+        fail(file, 0, "shop text missing", type + " has no dictionary entry " + key);
+    }
+  });
 }
 
 void CContentChecker::checkShopSlides(TemplateCollectionNode* ui) {

@@ -31,11 +31,12 @@ std::string nodeText(BaseNode* node) {
 }
 
 // The wish-icon templates of both collections, with the file each stands in.
-std::vector<std::pair<std::string, BaseNode*>> wishIconTemplates(TemplateCollectionNode* setting,
+std::vector<std::pair<std::string, BaseNode*>> wishIconTemplates(const std::string& settingFile,
+                                                                 TemplateCollectionNode* setting,
                                                                  TemplateCollectionNode* common) {
   std::vector<std::pair<std::string, BaseNode*>> found;
-  const std::pair<const char*, TemplateCollectionNode*> collections[] = {
-      {content::kSettingTemplatesPath, setting}, {content::kCommonTemplatesPath, common}};
+  const std::pair<std::string, TemplateCollectionNode*> collections[] = {
+      {settingFile, setting}, {content::kCommonTemplatesPath, common}};
   for (const auto& entry : collections) {
     BaseNode* icons =
         entry.second ? entry.second->findTemplate(nameId(content::kWishIcons)) : nullptr;
@@ -102,7 +103,8 @@ void CContentChecker::checkPartState(const content::ContractRow& row,
 void CContentChecker::checkTemplateTrees(TemplateCollectionNode* setting,
                                          TemplateCollectionNode* common) {
   const std::string rule = "template tree";
-  for (const auto& entry : wishIconTemplates(setting, common)) {
+  for (const auto& entry :
+       wishIconTemplates(inSetting(content::kSettingTemplatesPath), setting, common)) {
     const std::string& file = entry.first;
     BaseNode* icons = entry.second;
     const std::string owner = content::kWishIcons;
@@ -145,7 +147,8 @@ void CContentChecker::checkWishBubbles(TemplateCollectionNode* setting,
                                        TemplateCollectionNode* common) {
   const std::string rule = "wish bubble without icon";
   // Each bubble a wish shows in: the item icons and the request icon.
-  for (const auto& entry : wishIconTemplates(setting, common)) {
+  for (const auto& entry :
+       wishIconTemplates(inSetting(content::kSettingTemplatesPath), setting, common)) {
     BaseNode* icons = entry.second;
     std::vector<BaseNode*> bubbles;
     for (uint32_t i = 0;
@@ -159,7 +162,8 @@ void CContentChecker::checkWishBubbles(TemplateCollectionNode* setting,
                  content::kWishIcon + " to show the item's picture");
     }
   }
-  if (!objects_) return;
+  // The pictures are common: read once, with the common collection.
+  if (!objects_ || !common) return;
   std::set<int32_t> wished;
   for (auto it = objects_->getWishLists().begin(); it != objects_->getWishLists().end(); ++it)
     collectWished(*it->value, wished);

@@ -1,15 +1,23 @@
 // The tutorials' hints against what they ask of the player: a hint whose text asks for a click
 // ends on that click, and its window leaves what the step points at in view.
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/device/content/IContentProcessor.h"
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/scene/BaseNode.h"
+#include "engine/scene/IContent.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/content/GContentContract.h"
+#include "game/level/ClientConfig.h"
+#include "game/level/ClientsQueueEntry.h"
+#include "game/level/LevelConfig.h"
+#include "game/level/LevelsConfiguration.h"
+#include "game/level/ObjectConfigurations.h"
 #include "tools/content_check/CContentChecker.h"
 #include "tools/content_check/CheckingText.h"
 
@@ -23,6 +31,9 @@ namespace {
 struct TutorialAction {
   std::string type;
   std::vector<std::string> names;  // "Names", split at ";"
+  std::map<std::string, std::string> attributes;
+  // An inserted queue's entries: the client kind and the number of its clients.
+  std::vector<std::pair<std::string, int32_t>> inserted;
 };
 
 struct TutorialHintText {
@@ -59,9 +70,16 @@ void readPoint(const std::string& text, float& x, float& y) {
 // The hints of a tutorial file as written, read with the engine's XML reader.
 std::vector<TutorialHintText> readHints(IXmlStreamReader& reader) {
   std::vector<TutorialHintText> hints;
+  std::vector<std::string> open;  // the element path, for an inserted queue's entries
   while (reader.readNext()) {
+    if (reader.nodeKind() == XmlNodeKind::ElementEnd) {
+      if (!open.empty()) open.pop_back();
+      continue;
+    }
     if (reader.nodeKind() != XmlNodeKind::Element) continue;
     const std::string tag = narrow(reader.tagName());
+    const std::string parent = open.empty() ? std::string() : open.back();
+    if (!reader.isSelfClosing()) open.push_back(tag);
     if (tag == "Hint") {
       hints.emplace_back();
       hints.back().index = static_cast<int32_t>(hints.size()) - 1;
@@ -78,9 +96,27 @@ std::vector<TutorialHintText> readHints(IXmlStreamReader& reader) {
       readPoint(narrow(reader.attributeText(u"Value")), hint.x, hint.y);
     } else if (tag == "Image") {
       hint.hasImage = !reader.attributeText(u"Value").empty();
-    } else if (tag == "Action") {
+    } else if (tag == "Action" && parent == "Actions") {
       hint.actions.push_back({narrow(reader.attributeText(u"Type")),
-                              splitNames(narrow(reader.attributeText(u"Names")))});
+                              splitNames(narrow(reader.attributeText(u"Names"))),
+                              {},
+                              {}});
+      for (int32_t i = 0; i < reader.countAttributes(); ++i)
+        hint.actions.back().attributes[narrow(reader.attributeNameAt(i))] =
+            narrow(reader.attributeTextAt(i));
+    } else if (parent == "ClientsQueue" && (tag == "Client" || tag == "Pair") &&
+               !hint.actions.empty()) {
+      // A "Client" entry has a client per wish list; a "Pair" one per "Client" inside it.
+      const bool pair = tag == "Pair";
+      const std::string kind = narrow(reader.attributeText(pair ? u"CI" : u"Name"));
+      const int32_t members =
+          pair
+              ? 0
+              : static_cast<int32_t>(splitNames(narrow(reader.attributeText(u"WishLists"))).size());
+      hint.actions.back().inserted.push_back({kind, members});
+    } else if (parent == "Pair" && tag == "Client" && !hint.actions.empty() &&
+               !hint.actions.back().inserted.empty()) {
+      ++hint.actions.back().inserted.back().second;
     } else if (tag == "Arrow") {
       float x = 0.0f;
       float y = 0.0f;
@@ -89,6 +125,14 @@ std::vector<TutorialHintText> readHints(IXmlStreamReader& reader) {
     }
   }
   return hints;
+}
+
+// The names a level's clients are given: the entry's number, and the client's after "_" when
+// the entry has several.
+void addClientNames(int32_t entry, int32_t members, std::set<std::string>& names) {
+  if (members == 1) names.insert(std::to_string(entry));
+  for (int32_t m = 1; members > 1 && m <= members; ++m)
+    names.insert(std::to_string(entry) + "_" + std::to_string(m));
 }
 
 // The actions that end a hint on the kind of click a text asks for.
@@ -150,6 +194,9 @@ void CContentChecker::checkTutorialClicks() {
     const std::vector<TutorialHintText> hints = readHints(*reader);
     reader->release();
     for (const TutorialHintText& hint : hints) {
+      if (!hint.key.empty() && !dictionaryHas(hint.key))
+        fail(file, 0, "dictionary key missing",
+             hint.key + " (the text of hint " + std::to_string(hint.index) + ")");
       auto asked = clicks.find(hint.key);
       if (asked == clicks.end()) continue;
       bool ends = false;
@@ -205,6 +252,128 @@ void CContentChecker::checkTutorialWindows(TemplateCollectionNode* uiTemplates,
         if (!control || !sceneRect(control, rect)) continue;
         if (rect[0] < right && rect[2] > left && rect[1] < bottom && rect[3] > top) {
           fail(file, 0, "tutorial window covers what its step asks for", where + "covers " + name);
+        }
+      }
+    }
+  }
+}
+
+// A map tutorial presses the map scene's controls by name; a name it lacks never gets pressed.
+void CContentChecker::checkMapTutorialNames(const std::string& file) {
+  auto map = load(kContentTypeSceneNode, content::kMapScenePath);
+  auto* scene = dynamic_cast<BaseNode*>(map.get());
+  IXmlStreamReader* reader = scene ? openXml(file) : nullptr;
+  if (!reader) return;  // named by the scene rows
+  const std::vector<TutorialHintText> hints = readHints(*reader);
+  reader->release();
+  for (const TutorialHintText& hint : hints) {
+    for (const TutorialAction& action : hint.actions) {
+      if (action.type != "ControlPress") continue;
+      for (const std::string& name : action.names) {
+        if (scene->findChildByName(nameId(name.c_str()))) continue;
+        fail(file, 0, "tutorial names what its scene lacks",
+             "hint " + std::to_string(hint.index) + " (" + hint.key +
+                 ") ControlPress Names names " + name + ", and " + content::kMapScenePath +
+                 " has no such node");
+      }
+    }
+  }
+}
+
+// What a level's tutorial names, against the level: clients by the names its queue (or a queue
+// the tutorial inserts) gives them, places and controls by the nodes of its scenes, inserted
+// clients by kinds the configurations and the setting's templates have.
+void CContentChecker::checkTutorialNames() {
+  const LevelsConfiguration* levels = levelsOf(content::kLevelConfigsPath);
+  if (!levels || !objects_) return;
+  for (const std::string& file : tutorialFiles()) {
+    const size_t slash = file.rfind('/');
+    const std::string base = file.substr(slash + 1);
+    const bool shop = base.rfind("ShopLevel", 0) == 0;
+    if (base.rfind("MapLevel", 0) == 0) {
+      checkMapTutorialNames(file);
+      continue;
+    }
+    if (!shop && base.rfind("Level", 0) != 0) continue;
+    const int32_t number = std::atoi(base.c_str() + (shop ? 9 : 5));
+    if (number < 1 || static_cast<uint32_t>(number) > levels->levels.size()) {
+      fail(file, 0, "tutorial names what its level lacks",
+           "level " + std::to_string(number) + " is not in " + content::kLevelConfigsPath);
+      continue;
+    }
+    const LevelConfig& level = *levels->levels[static_cast<uint32_t>(number) - 1];
+    auto* scene = dynamic_cast<BaseNode*>(levelScenes_[level.settingIndex].get());
+    auto* templates = kind_cast<TemplateCollectionNode>(
+        dynamic_cast<BaseNode*>(settingTemplates_[level.settingIndex].get()));
+    if (!scene) continue;  // a setting the level rules refuse
+    auto owner =
+        load(kContentTypeSceneNode, shop ? content::kShopScenePath : content::kGamePlayScenePath);
+    auto* ownerScene = dynamic_cast<BaseNode*>(owner.get());
+    IXmlStreamReader* reader = openXml(file);
+    if (!reader) continue;
+    const std::vector<TutorialHintText> hints = readHints(*reader);
+    reader->release();
+
+    std::set<std::string> clients;
+    for (uint32_t i = 0; i < level.clientsQueue.size(); ++i)
+      addClientNames(static_cast<int32_t>(i) + 1,
+                     static_cast<int32_t>(level.clientsQueue[i].members.size()), clients);
+    for (const TutorialHintText& hint : hints) {
+      for (const TutorialAction& action : hint.actions) {
+        for (uint32_t i = 0; i < action.inserted.size(); ++i)
+          addClientNames(static_cast<int32_t>(i) + 1, action.inserted[i].second, clients);
+      }
+    }
+    const std::string what = "level " + std::to_string(number);
+    auto isNode = [](BaseNode* root, const std::string& name) {
+      return root && root->findChildByName(nameId(name.c_str())) != nullptr;
+    };
+    for (const TutorialHintText& hint : hints) {
+      const std::string where = "hint " + std::to_string(hint.index) + " " + "(" +
+                                (hint.key.empty() ? std::string("no text") : hint.key) + ") ";
+      for (const TutorialAction& action : hint.actions) {
+        auto listed = [&](const char* attribute) {
+          const auto found = action.attributes.find(attribute);
+          return found == action.attributes.end() ? std::vector<std::string>()
+                                                  : splitNames(found->second);
+        };
+        auto refuse = [&](const std::string& attribute, const std::string& name,
+                          const std::string& lacks) {
+          fail(file, 0, "tutorial names what its level lacks",
+               where + action.type + " " + attribute + " names " + name + ", " + lacks);
+        };
+        const std::string& type = action.type;
+        std::vector<std::pair<const char*, bool>> lists;  // attribute, names clients
+        if (type == "ClientClick") lists = {{"Names", true}, {"Locations", false}};
+        if (type == "ClientStateChanged" || type == "GiveItem") lists = {{"Names", true}};
+        if (type == "TransferClient") lists = {{"ClientNames", true}, {"DstLocations", false}};
+        if (type == "LocationClick" || type == "LocationStateChanged") lists = {{"Names", false}};
+        if (type == "EnableLocation") lists = {{"Name", false}};
+        if (type == "ChargeLocation") lists = {{"Location", false}};
+        for (const auto& list : lists) {
+          for (const std::string& name : listed(list.first)) {
+            if (list.second && !clients.count(name))
+              refuse(list.first, name, "and no client of " + what + " has that name");
+            if (!list.second && !isNode(scene, name))
+              refuse(list.first, name,
+                     "and " + inSettingOf(content::kLevelScenePath, level) + " has no such node");
+          }
+        }
+        if (type == "ControlPress") {
+          for (const std::string& name : action.names) {
+            if (!clients.count(name) && !isNode(scene, name) && !isNode(ownerScene, name))
+              refuse("Names", name, "which is no client of " + what + " and no node of its scenes");
+          }
+        }
+        for (const auto& entry : action.inserted) {
+          const ClientConfig* client = objects_->findClient(nameId(entry.first.c_str()));
+          if (!client) {
+            refuse("ClientsQueue", entry.first, "a client kind no configuration has");
+          } else if (templates && !templates->findTemplate(client->templateName)) {
+            refuse("ClientsQueue", entry.first,
+                   "whose template " + nameText(client->templateName) + " " +
+                       inSettingOf(content::kSettingTemplatesPath, level) + " lacks");
+          }
         }
       }
     }

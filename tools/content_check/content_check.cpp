@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
   }
   plimova::CContentChecker checker;
   const bool ok = checker.mount(argv[1]) && checker.run();
+  for (const std::string& warning : checker.warnings())
+    std::printf("warning: %s\n", warning.c_str());
   for (const std::string& problem : checker.problems()) std::printf("%s\n", problem.c_str());
   std::printf("content-check: %s: %s\n", argv[1], ok ? "passed" : "failed");
   return ok ? 0 : 1;
