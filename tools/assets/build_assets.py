@@ -26,7 +26,7 @@ GENERATORS = {
     "atlases": (["tables/palette.py", "tables/art.py", "tables/club.py"],
                 ["python3-cairo", "python3-pil", "python3-numpy"]),
     "sounds": (["tables/sounds.py", "tables/audio.py"], ["python3-numpy", "vorbis-tools"]),
-    "dictionary": (["tables/dictionary.py", "tables/map.py", "tables/results.py", "tables/playflow.py",
+    "dictionary": (["tables/dictionary.py", "tables/briefings.py", "tables/map.py", "tables/results.py", "tables/playflow.py",
                     "tables/shop.py", "tables/upgrades.py"], []),
     "configs": (["tables/objects.py", "tables/levels.py", "tables/economy.py", "tables/upgrades.py",
                  "tables/minigames.py", "tables/club.py"], []),
