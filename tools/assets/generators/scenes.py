@@ -527,6 +527,16 @@ def depth(x, y):
     return y + 0.1 * x
 
 
+# Pads and queue marks lie flat on the floor: they sort by their far edge, so whoever stands
+# on one is drawn over it, not cut off at the shins by its near rim.
+PAD_HALF_DEPTH = 46.0
+QUEUE_MARK_HALF_DEPTH = 15.0
+
+
+def floor_depth(x, y, half):
+    return depth(x, y - half)
+
+
 # Shop flourishes of the level's own nodes, started on the node itself (its template follows
 # the node's scale): a purchase pops the place, and the shop's overlay nods at it.
 HIDE_BOUGHT = [(0, "1;1;1", -1), (150, "1.14;1.14;1", 0), (120, "0.96;0.96;1", 0), (100, "1;1;1", 0)]
@@ -588,7 +598,8 @@ def level_scene(setting=1):
     bg.state("Closed", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (800, "FF9088A8", 0)])])
     appear = level.add(Node("ControlNode", "AppearLocations", bounds=(w, h, 0)))
     for name, (x, y) in QUEUE_PLACES:
-        place = appear.add(Node("GLocationNode", name, pos=(x, y, depth(x, y)), bounds=(72, 30, 0)))
+        place = appear.add(Node("GLocationNode", name, pos=(x, y, floor_depth(x, y, QUEUE_MARK_HALF_DEPTH)),
+                                bounds=(72, 30, 0)))
         place.prop("string", "TemplateName", "QueuePlace")
     hx, hy = HERO_PLACE
     appear.add(Node("GLocationNode", "Hero", pos=(hx, hy, depth(hx, hy)), bounds=(40, 40, 0)))
@@ -597,7 +608,8 @@ def level_scene(setting=1):
         kind = LOCATION_CLASSES.get(name, "GLocationNode")
         # A place the club starts without has no template: unbought, as the level shows it.
         sold = name in SOLD_LOCATIONS
-        loc = locations.add(Node(kind, name, pos=(x, y, depth(x, y)), bounds=(100, 90, 0),
+        z = floor_depth(x, y, PAD_HALF_DEPTH) if name.startswith("DancePad") else depth(x, y)
+        loc = locations.add(Node(kind, name, pos=(x, y, z), bounds=(100, 90, 0),
                                  visible=not sold))
         if not sold:
             loc.prop("string", "TemplateName", template)
@@ -610,7 +622,7 @@ def level_scene(setting=1):
     for layout in sorted(PAD_LAYOUTS):
         row = level.add(Node("BaseNode", layout, visible=False, hit=False))
         for i, (x, y) in enumerate(PAD_LAYOUTS[layout]):
-            row.add(Node("BaseNode", "Pad%d" % (i + 1), pos=(x, y, depth(x, y)), hit=False))
+            row.add(Node("BaseNode", "Pad%d" % (i + 1), pos=(x, y, floor_depth(x, y, PAD_HALF_DEPTH)), hit=False))
     env = level.add(Node("ControlNode", "EnvUpgradeButtons", visible=False))
     env.prop("bool", "Enabled", "false")
     # Deeper than anything on the floor, so earned money shows over every character.
