@@ -170,8 +170,9 @@ constexpr const char* kShellCues[] = {
     kCueButtonOver, kCueSoundVolumeChange, kCueComicsText,  kCueNewClientWindow, kCueLevelWon,
     kCueLevelLost,  kCueGoals[0],          kCueGoals[1],    kCueGoals[2],        kCueQueueBoxAction,
     kCueMapPlane,   kCueMapScooter};
+// "Color": the money a colour match earns floats up as "%Color% x" and the count.
 constexpr const char* kKeys[] = {"TitleName",  "MoneyDollar", "ChainDance", "ChainRefresh",
-                                 "Level1Name", "Level2Name",  "Level3Name"};
+                                 "Level1Name", "Level2Name",  "Level3Name", "Color"};
 constexpr const char* kFrames[] = {"Ch_ClientTop",   "Ch_Heart_Full", "Ch_Heart_Medium",
                                    "Ch_Heart_Empty", "Loc_DancePad",  "Loc_DancePadRing",
                                    "S1_Studio"};

@@ -27,6 +27,9 @@ struct Act {
 
 const Act kActs[] = {
     {1, 1, "Studio", "S1_Studio", "0.9", "0.92", true},
+    {12, 2, "Studio", "S2_Harbour", "0.9", "0.92", true},
+    {23, 3, "Studio", "S3_Hall", "0.9", "0.92", true},
+    {34, 4, "Studio", "S4_Pier", "0.9", "0.92", false},
 };
 
 class ActOpeningDisplayTest : public yvo::testing::RealGameAtLevelTest,

@@ -171,6 +171,8 @@ DICTIONARY = [
     ("Game_Menu", "Menu"),
     ("Game_SkipTutorial", "Skip tutorial"),
     ("Game_Closed", "Closed"),
+    # The floating money of a colour match reads "%Color% x2".
+    ("Color", "Colours"),
     ("Game_GoalReached", "Bronze medal!"),
     ("Game_ExpertReached", "Silver medal!"),
     ("Game_MasterReached", "Gold medal!"),
