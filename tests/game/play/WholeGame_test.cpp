@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,17 +105,49 @@ void expectNoUnknownProblems(const WholeGameRun& run) {
   }
 }
 
-void expectGoldEverywhere(const WholeGameRun& run) {
+// Days whose medal rule the built content does not meet yet, by run: their economy is still
+// being tuned. A listed day must still break its rule, so that the lists only shrink.
+struct Untuned {
+  WholeGameRun run;
+  std::set<int32_t> levels;
+};
+const Untuned kUntuned[] = {
+    {{false, true}, {}},
+    {{false, false}, {}},
+    {{true, true}, {}},
+    {{true, false}, {}},
+};
+
+bool isUntuned(const GameDay& day) {
+  for (const Untuned& untuned : kUntuned) {
+    if (untuned.run.easy == day.easy &&
+        untuned.run.wellPlayed == (day.style == LevelBotStyle::wellPlayed().name)) {
+      return untuned.levels.count(day.level) != 0;
+    }
+  }
+  return false;
+}
+
+void expectMedals(const WholeGameRun& run, int32_t fewest, int32_t most) {
   for (const GameDay& day : gameRun(run)) {
-    EXPECT_EQ(day.stars, 3) << dayName(day) << " made " << day.money << " of " << day.targets[2];
+    const bool met = day.stars >= fewest && day.stars <= most;
+    if (isUntuned(day)) {
+      EXPECT_FALSE(met) << dayName(day) << " now meets its rule: take it off the untuned list";
+      continue;
+    }
+    EXPECT_GE(day.stars, fewest) << dayName(day) << " made " << day.money << " of "
+                                 << day.targets[fewest - 1];
+    EXPECT_LE(day.stars, most) << dayName(day) << " made " << day.money << " of "
+                               << day.targets[2];
   }
 }
 
+void expectGoldEverywhere(const WholeGameRun& run) {
+  expectMedals(run, 3, 3);
+}
+
 void expectBronzeButNoGold(const WholeGameRun& run) {
-  for (const GameDay& day : gameRun(run)) {
-    EXPECT_GE(day.stars, 1) << dayName(day) << " made " << day.money << " of " << day.targets[0];
-    EXPECT_LT(day.stars, 3) << dayName(day) << " made " << day.money << " of " << day.targets[2];
-  }
+  expectMedals(run, 1, 2);
 }
 
 // One suite per run, so that the four runs go side by side.
