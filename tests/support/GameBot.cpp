@@ -281,22 +281,7 @@ bool GameBot::run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) {
   while (!isResultPosted() && time_ < limitMs) {
     while (nextInput_ < inputs.size() && inputs[nextInput_].time <= time_) {
       const ScriptInput& input = inputs[nextInput_++];
-      RefPointer<CEvent> event;
-      switch (input.kind) {
-        case ScriptInput::kDown:
-          event = RefPointer<CEvent>::adopt(new CEventInputMouseLeftDown(input.x, input.y));
-          break;
-        case ScriptInput::kUp:
-          event = RefPointer<CEvent>::adopt(new CEventInputMouseLeftUp(input.x, input.y));
-          break;
-        case ScriptInput::kMove:
-          event = RefPointer<CEvent>::adopt(new CEventInputMouseMove(input.x, input.y));
-          break;
-        case ScriptInput::kRight:
-          event = RefPointer<CEvent>::adopt(new CEventInputMouseRightDown(input.x, input.y));
-          break;
-      }
-      app_.getWorldSceneManager()->sendToChildren(kDispatchSelfThenChildren, event.get());
+      deliverInput(*app_.getWorldSceneManager(), input);
     }
     // An award won during the day covers it until the player closes it; the day waits.
     for (int32_t i = 0; i < kLoadingFrames && !isResultPosted() && top() != play_; ++i) {

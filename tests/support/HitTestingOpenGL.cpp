@@ -41,6 +41,10 @@ class HitTestingOpenGL : public CNullDriver {
 
 }  // namespace
 
+IDriverTexture* createImageKeepingTexture(CSoftwareImage* image) {
+  return image ? new ImageTexture(image) : nullptr;
+}
+
 IVideoDriver* createHitTestingOpenGL(const CDeviceParameters& parameters, IFilesManager*,
                                      uint32_t) {
   return new HitTestingOpenGL(parameters);

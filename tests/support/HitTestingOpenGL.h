@@ -4,6 +4,8 @@
 
 namespace yvo {
 class CDeviceParameters;
+class CSoftwareImage;
+class IDriverTexture;
 class IFilesManager;
 class IVideoDriver;
 }  // namespace yvo
@@ -16,6 +18,10 @@ namespace testing {
 // real texture would keep it; one that drops it is hit over its whole quad, as on OpenGL.
 yvo::IVideoDriver* createHitTestingOpenGL(const yvo::CDeviceParameters& parameters,
                                           yvo::IFilesManager* files, uint32_t window);
+
+// A texture that keeps the image it was made from, so that a sprite is hit where its image is
+// drawn opaque, as on a real driver.
+yvo::IDriverTexture* createImageKeepingTexture(yvo::CSoftwareImage* image);
 
 }  // namespace testing
 }  // namespace plimova

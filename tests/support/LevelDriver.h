@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace yvo {
+class SceneManager;
+}  // namespace yvo
+
 namespace plimova {
 
 class GGameLevelScene;
@@ -17,6 +21,9 @@ struct ScriptInput {
   int32_t x = 0;
   int32_t y = 0;
 };
+
+// Gives the input to the scene manager as the window gives the mouse.
+void deliverInput(yvo::SceneManager& manager, const ScriptInput& input);
 
 // What a player of one day sees and does: the level, the day's clock, and the mouse given
 // to the level as time goes on. The harness runs a level alone; the whole game runs it inside

@@ -45,7 +45,7 @@
 #include "game/level/UpgradesConfiguration.h"
 #include "game/tutorial/GTutorialController.h"
 #include "platform/FakeClock.h"
-#include "tests/support/FakeDriverTexture.h"
+#include "tests/support/HitTestingOpenGL.h"
 
 namespace plimova {
 namespace testing {
@@ -103,19 +103,6 @@ class PlaySceneRecorder : public IEventTarget {
   std::vector<RefPointer<CEvent>> events;
 };
 
-// A texture that keeps the image it was made from, so that a sprite is hit where its image
-// is drawn opaque, as on a real driver.
-class ImageTexture : public test::FakeDriverTexture {
- public:
-  explicit ImageTexture(CSoftwareImage* image)
-      : FakeDriverTexture(image->getColorFormat(), image->getWidth(), image->getHeight()),
-        image_(RefPointer<CSoftwareImage>::retain(image)) {}
-  CSoftwareImage* getSourceImage() const override { return image_.get(); }
-
- private:
-  RefPointer<CSoftwareImage> image_;
-};
-
 // The null driver draws nothing, but its textures hold their images for the hit tests: the
 // null driver's own make none, and without them no client or place could be clicked.
 class HitTestingDriver : public CNullDriver {
@@ -123,7 +110,7 @@ class HitTestingDriver : public CNullDriver {
   HitTestingDriver(const CDeviceParameters& parameters, CFilesManager* files)
       : CNullDriver(parameters, files) {}
   IDriverTexture* createTextureFromImage(CSoftwareImage* image) override {
-    return image ? new ImageTexture(image) : nullptr;
+    return createImageKeepingTexture(image);
   }
 };
 
@@ -420,22 +407,7 @@ void LevelHarness::step() {
 }
 
 void LevelHarness::deliver(const ScriptInput& input) {
-  RefPointer<CEvent> event;
-  switch (input.kind) {
-    case ScriptInput::kDown:
-      event = RefPointer<CEvent>::adopt(new CEventInputMouseLeftDown(input.x, input.y));
-      break;
-    case ScriptInput::kUp:
-      event = RefPointer<CEvent>::adopt(new CEventInputMouseLeftUp(input.x, input.y));
-      break;
-    case ScriptInput::kMove:
-      event = RefPointer<CEvent>::adopt(new CEventInputMouseMove(input.x, input.y));
-      break;
-    case ScriptInput::kRight:
-      event = RefPointer<CEvent>::adopt(new CEventInputMouseRightDown(input.x, input.y));
-      break;
-  }
-  impl_->manager->sendToChildren(kDispatchSelfThenChildren, event.get());
+  deliverInput(*impl_->manager, input);
 }
 
 bool LevelHarness::run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) {
