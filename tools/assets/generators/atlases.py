@@ -661,15 +661,7 @@ def draw_studio(ctx, w, h, a):
     ctx.fill()
     set_colour(ctx, P["floor_line"], 0.6)
     ctx.set_line_width(1.5)
-    for y in range(wall_h + 28, h, 28):
-        ctx.move_to(0, y)
-        ctx.line_to(w, y)
-        ctx.stroke()
-        off = (y // 28) % 3 * 70
-        for x in range(off, w, 210):
-            ctx.move_to(x, y - 28)
-            ctx.line_to(x, y)
-            ctx.stroke()
+    staggered_boards(ctx, wall_h, w, h, 28, 3, 70)
     # plants by the windows
     for x in (40, 980):
         contact_shadow(ctx, x + 4, 262, 26, 8, 0.35)
@@ -823,6 +815,20 @@ def draw_floorplant(ctx, w, h, a):
 # ---- the later clubs' pictures: each a wall of its own over a floor of its own
 
 WALL_H = 230
+
+
+def staggered_boards(ctx, top, w, h, row, shifts, step):
+    """Floor boards below `top` in the current colour: a seam every `row` pixels down, and
+    joints every shifts x step pixels along, each row shifted by one more step."""
+    for y in range(top + row, h, row):
+        ctx.move_to(0, y)
+        ctx.line_to(w, y)
+        ctx.stroke()
+        off = (y // row) % shifts * step
+        for x in range(off, w, shifts * step):
+            ctx.move_to(x, y - row)
+            ctx.line_to(x, y)
+            ctx.stroke()
 
 
 def floor_gradient(ctx, p, w, h):
@@ -1067,15 +1073,7 @@ def draw_pier(ctx, w, h, a):
     floor_gradient(ctx, p, w, h)
     set_colour(ctx, p["floor_line"], 0.55)
     ctx.set_line_width(2)
-    for y in range(WALL_H + 24, h, 24):
-        ctx.move_to(0, y)
-        ctx.line_to(w, y)
-        ctx.stroke()
-        off = (y // 24) % 4 * 60
-        for x in range(off, w, 240):
-            ctx.move_to(x, y - 24)
-            ctx.line_to(x, y)
-            ctx.stroke()
+    staggered_boards(ctx, WALL_H, w, h, 24, 4, 60)
     # short lamp posts in the corners, below what hangs on the railing there
     for x in (40, 984):
         contact_shadow(ctx, x + 4, 262, 22, 8, 0.35)
