@@ -1,0 +1,4 @@
+# Read by CTest after the suites are listed: the broken-copy suite runs content-check on a full
+# copy of the built content once per fault, about five seconds each under the sanitizers; with
+# all four settings the suite outgrows the default five minutes on a loaded machine.
+set_tests_properties(test_tools.Copies/ContentCheckBroken PROPERTIES TIMEOUT 900)
