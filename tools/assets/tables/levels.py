@@ -69,7 +69,8 @@ def new(kinds, kind):
 # level, setting, day s, colours, new, kinds, waves, pattern, asks, happiness, target factor
 LEVELS = [
     (1, 1, 150, 2, N, {N: 1}, 12, "hand", 0.0, 1.0, 1.0),
-    (2, 1, 180, 2, J, ACT1, 14, "hand", 1.0, 1.0, 1.0),
+    # The second day is still a beginner's: its medals ask less of the money a good day makes.
+    (2, 1, 180, 2, J, ACT1, 14, "hand", 1.0, 1.0, 0.7),
     (3, 1, 200, 2, "", ACT1, 15, "steady", 0.5, 1.0, 1.0),
     (4, 1, 210, 3, "", ACT1, 20, "steady", 0.6, 1.0, 1.0),
     (5, 1, 220, 3, SD, new(ACT1_SD, SD), 18, "noon-rush", 0.6, 1.05, 1.0),
