@@ -520,7 +520,12 @@ TEST(SoakTest, ARandomPlayerThroughTheMenusAndLevelsOneAndTwoLeavesTheGameAnswer
   } reaper{game, pid};
   auto ended = [&](int32_t& status) { return (status = game.waitForExit(pid, 0)) != -1; };
   auto describe = [&](int32_t status) {
-    std::string text = "seed " + std::to_string(seed) + "; the game ended with ";
+    // What the screen showed when the run failed, beside the other runs' pictures.
+    const std::string shot = RealGame::buildFolder() + "/e2e/soak-failure.png";
+    std::filesystem::create_directories(RealGame::buildFolder() + "/e2e");
+    game.saveScreen(shot);
+    std::string text = "seed " + std::to_string(seed) + "; the screen is in " + shot +
+                       "; the game ended with ";
     text += status == -2 ? "a signal" : "exit code " + std::to_string(status);
     text += "\nits standard error:\n" + readText(game.errorFile());
     const std::vector<std::string> log = game.logLines();
