@@ -91,13 +91,15 @@ enum class Screen {
   Card,
   InGameMenu,
   Results,
+  Shop,
   Level
 };
 
 const char* screenName(Screen screen) {
   static const char* const kNames[] = {"unknown", "loading",   "main menu", "options",
                                        "player",  "back",      "award",     "map",
-                                       "card",    "game menu", "results",   "level"};
+                                       "card",    "game menu", "results",   "shop",
+                                       "level"};
   return kNames[static_cast<int>(screen)];
 }
 
@@ -153,6 +155,8 @@ class SoakPlayer {
     if (shows("ResultRestart")) return Screen::Results;
     if (shows("LowBack")) return Screen::LowBack;
     if (shows("CardPanel")) return Screen::Card;
+    // The shop's panel has the look of the heads-up display's: its own button first.
+    if (shows("ShopContinue")) return Screen::Shop;
     if (shows("HudPanel")) return Screen::Level;
     if (shows("NewGame")) return Screen::MainMenu;
     if ((shows("Level1") || shows("Level1Current")) && (shows("Level2") || shows("Level2Current")))
@@ -186,6 +190,11 @@ class SoakPlayer {
         return inGameMenu(phase);
       case Screen::Results:
         return results(phase);
+      case Screen::Shop:
+        // The schedule has the first two days only: the shop before a later one leads back to
+        // the map.
+        pause(200, 1500);
+        return clickPoint("ShopMap");
       case Screen::Level:
         return level(phase);
       case Screen::Loading:
