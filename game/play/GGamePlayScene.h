@@ -184,6 +184,7 @@ class GGamePlayScene : public GBaseSceneNode {
  private:
   // True while no other scene covers this one.
   bool isTopScene() const;
+  void removeMedalPopups();
 
   yvo::BaseNode* darkFg_ = nullptr;
   bool restartPending_ = false;

@@ -81,6 +81,20 @@ void GGamePlayScene::showGoals() {
   if (gameMenu_) gameMenu_->setState(nameOf(kGoalSteps[0].panelState));
 }
 
+// Money that climbs past two medals at once would stack their pop-ups, the older words over the
+// newer: the newest medal's pop-up takes the place of any still showing.
+void GGamePlayScene::removeMedalPopups() {
+  for (uint32_t i = popupsLayer_->getChildCount(); i-- > 0;) {
+    yvo::BaseNode* child = popupsLayer_->getChild(i);
+    for (const MedalPopup& popup : kMedalPopups) {
+      if (child->getName() == nameOf(popup.templateName)) {
+        popupsLayer_->removeChild(child);
+        break;
+      }
+    }
+  }
+}
+
 bool GGamePlayScene::OnStarsChanged(GEventStarsChanged* event) {
   const int32_t stars = event->stars;
   LevelConfig* config = levelScene_ ? levelScene_->getLevelConfig() : nullptr;
@@ -104,6 +118,7 @@ bool GGamePlayScene::OnStarsChanged(GEventStarsChanged* event) {
   yvo::TemplateCollectionNode* templates = manager ? manager->getTemplateCollection() : nullptr;
   yvo::BaseNode* found = templates ? templates->findTemplate(nameOf(popup.templateName)) : nullptr;
   if (found && popupsLayer_) {
+    removeMedalPopups();
     yvo::BaseNode* shown = found->clone(popupsLayer_, nullptr);
     shown->setPosition(yvo::Vector3d(kPopupX, kPopupY, kPopupZ));
     shown->setVisible(true);

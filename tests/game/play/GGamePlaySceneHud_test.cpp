@@ -122,7 +122,6 @@ TEST_F(GGamePlaySceneHudTest, EachStarMovesTheGoalOnAndPopsItsMedal) {
       {2, u"%Game_GoalMaster%", u"$3,000", 2000.0f, 3000.0f, "Gold", "ExpertText", "Goal2"},
       {3, u"%Game_GoalMaster%", u"$3,000", 2000.0f, 3000.0f, "Gold", "MasterText", "Goal3"},
   };
-  size_t shown = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stars);
     forgetCues();
@@ -133,10 +132,9 @@ TEST_F(GGamePlaySceneHudTest, EachStarMovesTheGoalOnAndPopsItsMedal) {
     EXPECT_EQ(play_->getRankStarNode()->getMaxValue(), c.max);
     EXPECT_EQ(probe(play_->getGameMenu())->states.back(), c.panel);
     EXPECT_EQ(cueStarts(c.cue), 1);
-    const std::vector<std::string> names = popups();
-    ASSERT_EQ(names.size(), ++shown);
-    EXPECT_EQ(names.back(), c.popup);
-    yvo::BaseNode* popup = play_->getPopupsLayer()->getChild(static_cast<uint32_t>(shown - 1));
+    // The newest medal's pop-up takes the place of the one before.
+    ASSERT_EQ(popups(), std::vector<std::string>{c.popup});
+    yvo::BaseNode* popup = play_->getPopupsLayer()->getChild(0);
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->getPosition(), yvo::Vector3d(512.0f, 384.0f, 2000.0f));
   }
@@ -159,13 +157,24 @@ TEST_F(GGamePlaySceneHudTest, LosingAStarMovesTheGoalBack) {
   EXPECT_EQ(text(play_->getGoalLabel()), u"%Game_GoalExpert%");
   EXPECT_EQ(text(play_->getGoalText()), u"$2,000");
   EXPECT_EQ(cueStarts("Goal1"), 1);
-  EXPECT_EQ(popups(), (std::vector<std::string>{"ExpertText", "GoalText"}));
+  EXPECT_EQ(popups(), std::vector<std::string>{"GoalText"});
   // Back to no medal: the first goal, no pop-up.
   stars(0);
   EXPECT_EQ(text(play_->getGoalLabel()), u"%Game_Goal%");
   EXPECT_EQ(text(play_->getGoalText()), u"$1,000");
   EXPECT_EQ(probe(play_->getGameMenu())->states.back(), "Bronze");
-  EXPECT_EQ(popups().size(), 2u);
+  EXPECT_EQ(popups(), std::vector<std::string>{"GoalText"});
+}
+
+TEST_F(GGamePlaySceneHudTest, AMedalPopupLeavesTheFlyingCoinsAlone) {
+  startPlaying();
+  yvo::BaseNode* layer = play_->getPopupsLayer();
+  auto* coins = new yvo::BaseNode(yvo::NodeCreationContext(), layer, layer->getSceneManager());
+  coins->setName(yvo::NameRegistry::intern(yvo::String("MoneySpawnerEffect")));
+  coins->release();
+  stars(1);
+  stars(2);
+  EXPECT_EQ(popups(), (std::vector<std::string>{"MoneySpawnerEffect", "ExpertText"}));
 }
 
 TEST_F(GGamePlaySceneHudTest, AMissingPopupTemplateStillPlaysTheCue) {
