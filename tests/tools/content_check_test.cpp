@@ -1013,6 +1013,51 @@ TEST(ContentCheckTutorials, ActionsNameOnlyWhatTheLevelHas) {
   }
 }
 
+// The tutorials of act 1's upgrades run over whatever day follows the shop: they are checked
+// against setting 1's scenes and may name only the clients they insert themselves.
+TEST(ContentCheckTutorials, UpgradeTutorialsNameOnlyWhatTheirClubHas) {
+  constexpr char kDay[] = "the act-1 day it runs on (it names only the clients it inserts)";
+  const struct {
+    const char* what;
+    const char* file;
+    const char* find;
+    const char* replace;
+    std::string expected;
+  } cases[] = {
+      {"a pad the studio lacks", "DancePad1", "Names=\"DancePad3;DancePad4\"",
+       "Names=\"DancePad3;DancePad9\"",
+       "tutorial names what its level lacks: hint 2 (Tutorial_Up_TryPad) LocationStateChanged "
+       "Names names DancePad9, and levels/setting1/Level.zscn has no such node"},
+      // Every day's queue has a client "2", but which one it is depends on the day.
+      {"a client of the day's own queue", "DancePad1", "Names=\"1\" State=\"11\"",
+       "Names=\"2\" State=\"11\"",
+       std::string("tutorial names what its level lacks: hint 2 (Tutorial_Up_TryPad) "
+                   "ClientStateChanged Names names 2, and no client of ") +
+           kDay + " has that name"},
+      {"a guest of a kind no configuration has", "DancePad1", "CI=\"Newbie\"", "CI=\"Dancer\"",
+       "tutorial names what its level lacks: hint 1 (Tutorial_Up_TryPad) InsertClientsQueue "
+       "ClientsQueue names Dancer, a client kind no configuration has"},
+      {"a press on a bar the studio lacks", "WaterBar2", "Names=\"WaterBar\"",
+       "Names=\"WaterBar7\"",
+       std::string("tutorial names what its level lacks: hint 1 (Tutorial_Up_TryBar) "
+                   "ControlPress Names names WaterBar7, which is no client of ") +
+           kDay + " and no node of its scenes"},
+      {"a try-it hint that ends without the click it asks for", "Hero2",
+       "Type=\"ControlPress\" Names=\"TowelShelf\"", "Type=\"Timed\" Time=\"3000\"",
+       "click hint that does not end on its click: hint 1 (Tutorial_Up_TryRun) asks for a "
+       "Location click"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = std::string("levels/tutorials/") + c.file + ".xml";
+    ContentCopy copy;
+    ASSERT_TRUE(copy.edit(file, utf16Bytes(c.find), utf16Bytes(c.replace))) << c.what;
+    const auto& problems = copy.run().problems();
+    EXPECT_TRUE(hasLine(problems, file + ":0: " + c.expected))
+        << c.what << "\n"
+        << ::testing::PrintToString(problems);
+  }
+}
+
 // A "%key%" the dictionary lacks shows as it stands, and a character its node's font lacks as
 // the default glyph.
 TEST(ContentCheckTexts, ShownKeysAreInTheDictionaryAndTheNodesFont) {

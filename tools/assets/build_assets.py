@@ -41,7 +41,7 @@ GENERATORS = {
     "audio": (["tables/audio.py", "tables/music.py", "generators/tracker.py", "generators/sounds.py",
                "tables/sounds.py"], ["python3-numpy", "sox", "vorbis-tools"]),
     "map": (["tables/map.py", "generators/scenes.py"], ["python3-cairo", "python3-pil", "python3-numpy"]),
-    "playflow": (["tables/playflow.py", "tables/kit.py", "tables/menus.py", "tables/startup.py", "tables/art.py",
+    "playflow": (["tables/playflow.py", "tables/upgrades.py", "tables/club.py", "tables/kit.py", "tables/menus.py", "tables/startup.py", "tables/art.py",
                   "tables/palette.py", "generators/kit.py", "generators/menus.py", "generators/scenes.py",
                   "generators/atlases.py"], ["python3-cairo", "python3-pil", "python3-numpy"]),
     "results": (["tables/results.py", "tables/map.py", "tables/kit.py", "tables/art.py", "tables/palette.py",

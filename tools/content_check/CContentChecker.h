@@ -106,8 +106,19 @@ class CContentChecker {
   std::vector<std::string> tutorialFiles();
   // A hint whose dictionary text asks for a click ("Click" on the text) ends on that click.
   void checkTutorialClicks();
+  // The upgrades of act 1 whose purchase runs a tutorial of their name.
+  std::set<std::string> upgradeTutorialNames();
   // A level's tutorial names only clients, places, controls and client kinds its level has.
   void checkTutorialNames();
+  // What a tutorial may name: the setting's scenes and templates, the scene that runs it, and
+  // the clients of its day (those it inserts are added).
+  struct TutorialScope {
+    int32_t setting = 1;
+    std::string ownerPath;
+    std::string what;
+    std::set<std::string> clients;
+  };
+  void checkTutorialNamesIn(const std::string& file, TutorialScope scope);
   void checkMapTutorialNames(const std::string& file);
   // The path of setting 1's file for the level's setting.
   static std::string inSettingOf(const std::string& path, const LevelConfig& level);

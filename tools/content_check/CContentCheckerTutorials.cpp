@@ -18,6 +18,7 @@
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelsConfiguration.h"
 #include "game/level/ObjectConfigurations.h"
+#include "game/level/UpgradesConfiguration.h"
 #include "tools/content_check/CContentChecker.h"
 #include "tools/content_check/CheckingText.h"
 
@@ -140,7 +141,8 @@ bool endsOnClick(const std::string& kind, const std::string& type) {
   if (kind == "Any") return type == "MouseClick";
   // A client is a node of the level: a press on it by its name is its click.
   if (kind == "Client") return type == "ClientClick" || type == "ControlPress";
-  if (kind == "Location") return type == "LocationClick";
+  // A press on a place by its name is its click, as for a client.
+  if (kind == "Location") return type == "LocationClick" || type == "ControlPress";
   if (kind == "Control") return type == "ControlPress" || type == "ListItemPress";
   return false;
 }
@@ -173,7 +175,28 @@ std::vector<std::string> CContentChecker::tutorialFiles() {
       if (exists(path)) files.push_back(path);
     }
   }
+  for (const std::string& upgrade : upgradeTutorialNames()) {
+    const std::string path = std::string(content::kTutorialFolder) + upgrade + ".xml";
+    if (exists(path)) files.push_back(path);
+  }
   return files;
+}
+
+// The game runs a tutorial for an upgrade of act 1 when the shop announces it: the Types its
+// places and staff are bought as.
+std::set<std::string> CContentChecker::upgradeTutorialNames() {
+  std::set<std::string> names;
+  const auto found = upgrades_.find(content::kUpgradesPath);
+  if (found == upgrades_.end()) return names;
+  for (const UpgradeLevel& level : found->second->getLevels()) {
+    for (const auto* group : {&level.locations, &level.staff}) {
+      for (uint32_t i = 0; i < group->size(); ++i) {
+        const int32_t type = (*group)[i]->type;
+        if (type != -1) names.insert(nameText(type));
+      }
+    }
+  }
+  return names;
 }
 
 void CContentChecker::checkTutorialClicks() {
@@ -282,16 +305,28 @@ void CContentChecker::checkMapTutorialNames(const std::string& file) {
 
 // What a level's tutorial names, against the level: clients by the names its queue (or a queue
 // the tutorial inserts) gives them, places and controls by the nodes of its scenes, inserted
-// clients by kinds the configurations and the setting's templates have.
+// clients by kinds the configurations and the setting's templates have. An upgrade's tutorial
+// runs over whichever day of act 1 follows the purchase, so it may name only the clients it
+// inserts itself.
 void CContentChecker::checkTutorialNames() {
   const LevelsConfiguration* levels = levelsOf(content::kLevelConfigsPath);
   if (!levels || !objects_) return;
+  const std::set<std::string> upgrades = upgradeTutorialNames();
   for (const std::string& file : tutorialFiles()) {
     const size_t slash = file.rfind('/');
     const std::string base = file.substr(slash + 1);
     const bool shop = base.rfind("ShopLevel", 0) == 0;
     if (base.rfind("MapLevel", 0) == 0) {
       checkMapTutorialNames(file);
+      continue;
+    }
+    const std::string upgrade = base.substr(0, base.size() - 4);  // without ".xml"
+    if (upgrades.count(upgrade)) {
+      TutorialScope scope;
+      scope.setting = 1;
+      scope.ownerPath = content::kGamePlayScenePath;
+      scope.what = "the act-1 day it runs on (it names only the clients it inserts)";
+      checkTutorialNamesIn(file, scope);
       continue;
     }
     if (!shop && base.rfind("Level", 0) != 0) continue;
@@ -302,78 +337,86 @@ void CContentChecker::checkTutorialNames() {
       continue;
     }
     const LevelConfig& level = *levels->levels[static_cast<uint32_t>(number) - 1];
-    auto* scene = dynamic_cast<BaseNode*>(levelScenes_[level.settingIndex].get());
-    auto* templates = kind_cast<TemplateCollectionNode>(
-        dynamic_cast<BaseNode*>(settingTemplates_[level.settingIndex].get()));
-    if (!scene) continue;  // a setting the level rules refuse
-    auto owner =
-        load(kContentTypeSceneNode, shop ? content::kShopScenePath : content::kGamePlayScenePath);
-    auto* ownerScene = dynamic_cast<BaseNode*>(owner.get());
-    IXmlStreamReader* reader = openXml(file);
-    if (!reader) continue;
-    const std::vector<TutorialHintText> hints = readHints(*reader);
-    reader->release();
-
-    std::set<std::string> clients;
+    TutorialScope scope;
+    scope.setting = level.settingIndex;
+    scope.ownerPath = shop ? content::kShopScenePath : content::kGamePlayScenePath;
+    scope.what = "level " + std::to_string(number);
     for (uint32_t i = 0; i < level.clientsQueue.size(); ++i)
       addClientNames(static_cast<int32_t>(i) + 1,
-                     static_cast<int32_t>(level.clientsQueue[i].members.size()), clients);
-    for (const TutorialHintText& hint : hints) {
-      for (const TutorialAction& action : hint.actions) {
-        for (uint32_t i = 0; i < action.inserted.size(); ++i)
-          addClientNames(static_cast<int32_t>(i) + 1, action.inserted[i].second, clients);
-      }
+                     static_cast<int32_t>(level.clientsQueue[i].members.size()), scope.clients);
+    checkTutorialNamesIn(file, scope);
+  }
+}
+
+void CContentChecker::checkTutorialNamesIn(const std::string& file, TutorialScope scope) {
+  auto* scene = dynamic_cast<BaseNode*>(levelScenes_[scope.setting].get());
+  auto* templates = kind_cast<TemplateCollectionNode>(
+      dynamic_cast<BaseNode*>(settingTemplates_[scope.setting].get()));
+  if (!scene) return;  // a setting the level rules refuse
+  const std::string scenePath = settingPath(content::kLevelScenePath, scope.setting);
+  const std::string templatesPath = settingPath(content::kSettingTemplatesPath, scope.setting);
+  auto owner = load(kContentTypeSceneNode, scope.ownerPath);
+  auto* ownerScene = dynamic_cast<BaseNode*>(owner.get());
+  IXmlStreamReader* reader = openXml(file);
+  if (!reader) return;
+  const std::vector<TutorialHintText> hints = readHints(*reader);
+  reader->release();
+
+  std::set<std::string>& clients = scope.clients;
+  for (const TutorialHintText& hint : hints) {
+    for (const TutorialAction& action : hint.actions) {
+      for (uint32_t i = 0; i < action.inserted.size(); ++i)
+        addClientNames(static_cast<int32_t>(i) + 1, action.inserted[i].second, clients);
     }
-    const std::string what = "level " + std::to_string(number);
-    auto isNode = [](BaseNode* root, const std::string& name) {
-      return root && root->findChildByName(nameId(name.c_str())) != nullptr;
-    };
-    for (const TutorialHintText& hint : hints) {
-      const std::string where = "hint " + std::to_string(hint.index) + " " + "(" +
-                                (hint.key.empty() ? std::string("no text") : hint.key) + ") ";
-      for (const TutorialAction& action : hint.actions) {
-        auto listed = [&](const char* attribute) {
-          const auto found = action.attributes.find(attribute);
-          return found == action.attributes.end() ? std::vector<std::string>()
-                                                  : splitNames(found->second);
-        };
-        auto refuse = [&](const std::string& attribute, const std::string& name,
-                          const std::string& lacks) {
-          fail(file, 0, "tutorial names what its level lacks",
-               where + action.type + " " + attribute + " names " + name + ", " + lacks);
-        };
-        const std::string& type = action.type;
-        std::vector<std::pair<const char*, bool>> lists;  // attribute, names clients
-        if (type == "ClientClick") lists = {{"Names", true}, {"Locations", false}};
-        if (type == "ClientStateChanged" || type == "GiveItem") lists = {{"Names", true}};
-        if (type == "TransferClient") lists = {{"ClientNames", true}, {"DstLocations", false}};
-        if (type == "LocationClick" || type == "LocationStateChanged") lists = {{"Names", false}};
-        if (type == "EnableLocation") lists = {{"Name", false}};
-        if (type == "ChargeLocation") lists = {{"Location", false}};
-        for (const auto& list : lists) {
-          for (const std::string& name : listed(list.first)) {
-            if (list.second && !clients.count(name))
-              refuse(list.first, name, "and no client of " + what + " has that name");
-            if (!list.second && !isNode(scene, name))
-              refuse(list.first, name,
-                     "and " + inSettingOf(content::kLevelScenePath, level) + " has no such node");
-          }
+  }
+  const std::string& what = scope.what;
+  auto isNode = [](BaseNode* root, const std::string& name) {
+    return root && root->findChildByName(nameId(name.c_str())) != nullptr;
+  };
+  for (const TutorialHintText& hint : hints) {
+    const std::string where = "hint " + std::to_string(hint.index) + " " + "(" +
+                              (hint.key.empty() ? std::string("no text") : hint.key) + ") ";
+    for (const TutorialAction& action : hint.actions) {
+      auto listed = [&](const char* attribute) {
+        const auto found = action.attributes.find(attribute);
+        return found == action.attributes.end() ? std::vector<std::string>()
+                                                : splitNames(found->second);
+      };
+      auto refuse = [&](const std::string& attribute, const std::string& name,
+                        const std::string& lacks) {
+        fail(file, 0, "tutorial names what its level lacks",
+             where + action.type + " " + attribute + " names " + name + ", " + lacks);
+      };
+      const std::string& type = action.type;
+      std::vector<std::pair<const char*, bool>> lists;  // attribute, names clients
+      if (type == "ClientClick") lists = {{"Names", true}, {"Locations", false}};
+      if (type == "ClientStateChanged" || type == "GiveItem") lists = {{"Names", true}};
+      if (type == "TransferClient") lists = {{"ClientNames", true}, {"DstLocations", false}};
+      if (type == "LocationClick" || type == "LocationStateChanged") lists = {{"Names", false}};
+      if (type == "EnableLocation") lists = {{"Name", false}};
+      if (type == "ChargeLocation") lists = {{"Location", false}};
+      for (const auto& list : lists) {
+        for (const std::string& name : listed(list.first)) {
+          if (list.second && !clients.count(name))
+            refuse(list.first, name, "and no client of " + what + " has that name");
+          if (!list.second && !isNode(scene, name))
+            refuse(list.first, name, "and " + scenePath + " has no such node");
         }
-        if (type == "ControlPress") {
-          for (const std::string& name : action.names) {
-            if (!clients.count(name) && !isNode(scene, name) && !isNode(ownerScene, name))
-              refuse("Names", name, "which is no client of " + what + " and no node of its scenes");
-          }
+      }
+      if (type == "ControlPress") {
+        for (const std::string& name : action.names) {
+          if (!clients.count(name) && !isNode(scene, name) && !isNode(ownerScene, name))
+            refuse("Names", name, "which is no client of " + what + " and no node of its scenes");
         }
-        for (const auto& entry : action.inserted) {
-          const ClientConfig* client = objects_->findClient(nameId(entry.first.c_str()));
-          if (!client) {
-            refuse("ClientsQueue", entry.first, "a client kind no configuration has");
-          } else if (templates && !templates->findTemplate(client->templateName)) {
-            refuse("ClientsQueue", entry.first,
-                   "whose template " + nameText(client->templateName) + " " +
-                       inSettingOf(content::kSettingTemplatesPath, level) + " lacks");
-          }
+      }
+      for (const auto& entry : action.inserted) {
+        const ClientConfig* client = objects_->findClient(nameId(entry.first.c_str()));
+        if (!client) {
+          refuse("ClientsQueue", entry.first, "a client kind no configuration has");
+        } else if (templates && !templates->findTemplate(client->templateName)) {
+          refuse(
+              "ClientsQueue", entry.first,
+              "whose template " + nameText(client->templateName) + " " + templatesPath + " lacks");
         }
       }
     }

@@ -1,8 +1,9 @@
 """The play flow's content: "scenes/LoadingLevelScene.zscn", "scenes/GamePlayScene.zscn" with
 its HUD, "scenes/BriefingScene.zscn", "scenes/GameNewClientScene.zscn", the money, coin,
 medal and tutorial templates (one file each under "scenes/templates/", which the UI template
-collection includes), "scenes/ParticleCollection.xml", the HUD's pictures and the level-1
-tutorial "levels/tutorials/Level1.xml"."""
+collection includes), "scenes/ParticleCollection.xml", the HUD's pictures, the level-1
+tutorial "levels/tutorials/Level1.xml" and one tutorial "levels/tutorials/<Type>.xml" for each
+place or staff Type act 1's shop sells."""
 
 import math
 import sys
@@ -17,6 +18,7 @@ from lib.image import fill_outlined, rounded_rect, set_colour
 from lib.xml import Element
 from tables import kit as K
 from tables import playflow as P
+from tables import upgrades as U
 
 SCENE_ROOT = "../"  # scene files stand in "scenes/"
 TEMPLATE_ROOT = "../../"  # template files stand in "scenes/templates/"
@@ -521,9 +523,19 @@ def particles():
     return root
 
 
-def level1_tutorial():
+def clients_queue(parent, guests):
+    """A queue in the levels' own form: one entry per guest, who comes at once."""
+    queue = parent.add("ClientsQueue")
+    for kind, colour, orders in guests:
+        pair = queue.add("Pair", [("CI", kind), ("AT", "0")])
+        client = pair.add("Client", [("C", str(colour)), ("SD", "1"), ("ClD", "1")])
+        for resource in orders:
+            client.add("Order", [("Res", resource)], leaf=True)
+
+
+def tutorial(hints):
     root = Element("Tutorial")
-    for key, (x, y), heroine, image_name, actions, arrows in P.LEVEL1_TUTORIAL:
+    for key, (x, y), heroine, image_name, actions, arrows in hints:
         hint = root.add("Hint")
         hint.value("Position", xml.fmt_vec(x, y, 0))
         if heroine:
@@ -535,14 +547,29 @@ def level1_tutorial():
         if image_name:
             hint.value("Image", image_name)
         acts = hint.add("Actions")
-        for kind, attrs in actions:
-            acts.add("Action", [("Type", kind)] + attrs, leaf=True)
+        for action in actions:
+            kind, attrs = action[0], action[1]
+            if len(action) > 2:
+                clients_queue(acts.add("Action", [("Type", kind)] + attrs), action[2])
+            else:
+                acts.add("Action", [("Type", kind)] + attrs, leaf=True)
         if arrows:
             arr = hint.add("Arrows")
             for (ax, ay), rotation in arrows:
                 arr.add("Arrow", [("Position", xml.fmt_vec(ax, ay, P.ARROW_DEPTH)),
                                   ("Rotation", xml.fmt_float(rotation))], leaf=True)
     return root
+
+
+def announced_upgrades():
+    """The Types act 1's shop sells whose purchase announces them: its places and staff."""
+    types = []
+    for _, groups in U.STUDIO:
+        for group in ("Locations", "Staff"):
+            for _, step_type, price, _, _ in groups[group]:
+                if step_type is not None and price > 0 and step_type not in types:
+                    types.append(step_type)
+    return sorted(types)
 
 
 def main():
@@ -561,7 +588,14 @@ def main():
     for path, template in TEMPLATE_FILES:
         out.write(path, xml.document(template.element()))
     out.write("scenes/ParticleCollection.xml", xml.document(particles(), "utf-16"))
-    out.write("levels/tutorials/Level1.xml", xml.document(level1_tutorial(), "utf-16"))
+    out.write("levels/tutorials/Level1.xml", xml.document(tutorial(P.LEVEL1_TUTORIAL), "utf-16"))
+    announced = announced_upgrades()
+    if sorted(P.UPGRADE_TUTORIALS) != announced:
+        out.fail("playflow: the upgrade tutorials are not those of the Types act 1 sells: %s"
+                 % ", ".join(announced))
+    for upgrade in announced:
+        out.write("levels/tutorials/%s.xml" % upgrade,
+                  xml.document(tutorial(P.UPGRADE_TUTORIALS[upgrade]), "utf-16"))
     out.finish(sys.argv[2])
 
 

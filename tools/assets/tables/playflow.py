@@ -150,6 +150,73 @@ LEVEL1_TUTORIAL = [
     ("", TUTORIAL_WINDOW, False, "", [("NextClient", [("AllowNext", "1")])], []),
 ]
 
+# ---- the tutorials of the upgrades act 1 sells: one per Type the shop announces when it is
+# bought (places and the heroine's shoes; the decor explains itself). Each shows the new thing
+# in the running club, lets the player use it, and ends, after which the day starts afresh.
+# Positions follow the studio's floor plan (tables/club.py): the bar stands at 880;330 and the
+# shelf at 150;330 (both drawn upwards from there), the heroine at 512;640, and a third pad in
+# the middle of the five-pad row at 668;480.
+# The arrow's tip: at the bar from its left, at the shelf from above (a side arrow there would
+# reach under the window), at the heroine from her right side (from above it sits on her face),
+# at the new pad's front rim from below, at the queue's first place from the right.
+BAR_ARROW = ((818, 270), -90.0)
+SHELF_ARROW = ((150, 200), 0.0)
+HEROINE_ARROW = ((552, 590), 90.0)
+NEW_PAD_ARROW = ((700, 528), 180.0)
+QUEUE_ARROW = ((120, 700), 90.0)
+# The pads the shop sells; whichever is bought third takes the row's third place.
+SOLD_PADS = "DancePad3;DancePad4"
+# A dancer of her own for the new pad, so the step does not depend on the day's queue: the
+# tutorial's queue names her "1". (client kind, colour, resources of her orders)
+PAD_GUEST = [("Newbie", 3, ["Dance"])]
+# Location states: 2 in use (a dance runs on the pad). Client states: 11 waiting to pay.
+LOCATION_IN_USE = "2"
+CLIENT_PAYING = "11"
+
+
+def upgrade_tutorial(intro_key, arrow, try_key, try_actions, try_arrows):
+    """Read about it (the day held), try it (the day running), then the closing word."""
+    return [
+        (intro_key, TUTORIAL_WINDOW, True, "", [("MouseClick", []), ("PauseGenerate", [])], [arrow]),
+        (try_key, TUTORIAL_WINDOW, True, "", try_actions, try_arrows),
+        # No pause here: the heroine finishes what the player just asked of her.
+        ("Tutorial_Up_Done", TUTORIAL_WINDOW, True, "", [("MouseClick", [])], []),
+    ]
+
+
+def try_place(key, place, arrow):
+    return upgrade_tutorial(key, arrow, "Tutorial_Up_TryBar" if place == "WaterBar" else "Tutorial_Up_TryShelf",
+                            [("ControlPress", [("Names", place)])], [arrow])
+
+
+def try_shoes(key):
+    return upgrade_tutorial(key, HEROINE_ARROW, "Tutorial_Up_TryRun",
+                            [("ControlPress", [("Names", "TowelShelf")])], [SHELF_ARROW])
+
+
+UPGRADE_TUTORIALS = {
+    "WaterBar2": try_place("Tutorial_Up_WaterBar2", "WaterBar", BAR_ARROW),
+    "WaterBar3": try_place("Tutorial_Up_WaterBar3", "WaterBar", BAR_ARROW),
+    "TowelShelf2": try_place("Tutorial_Up_TowelShelf2", "TowelShelf", SHELF_ARROW),
+    "TowelShelf3": try_place("Tutorial_Up_TowelShelf3", "TowelShelf", SHELF_ARROW),
+    "Hero2": try_shoes("Tutorial_Up_Hero2"),
+    "Hero3": try_shoes("Tutorial_Up_Hero3"),
+    "DancePad1": [
+        ("Tutorial_Up_DancePad", TUTORIAL_WINDOW, True, "", [("MouseClick", []), ("PauseGenerate", [])],
+         [NEW_PAD_ARROW]),
+        # The guest comes in at once; the next hint waits for her with the same words.
+        ("Tutorial_Up_TryPad", TUTORIAL_WINDOW, True, "",
+         [("InsertClientsQueue", [], PAD_GUEST), ("NextClient", [("AllowNext", "0")])], []),
+        # Done once a dance runs on the new pad; a dancer taken to an old pad ends the step
+        # when she has danced there, so the tutorial never waits for ever.
+        ("Tutorial_Up_TryPad", TUTORIAL_WINDOW, True, "",
+         [("LocationStateChanged", [("Names", SOLD_PADS), ("State", LOCATION_IN_USE), ("CheckCurrent", "true")]),
+          ("ClientStateChanged", [("Names", "1"), ("State", CLIENT_PAYING), ("CheckCurrent", "true")])],
+         [QUEUE_ARROW, NEW_PAD_ARROW]),
+        ("Tutorial_Up_Done", TUTORIAL_WINDOW, True, "", [("MouseClick", [])], []),
+    ],
+}
+
 # ---- texts
 
 # Texts that ask the player for a click, with what is to be clicked: "Any" (anywhere),
@@ -159,6 +226,17 @@ CLICK_TEXTS = {
     "Tutorial_L1_Pay": "Client",
     "Tutorial_L1_Hearts": "Any",
     "Tutorial_L1_Goal": "Any",
+    "Tutorial_Up_WaterBar2": "Any",
+    "Tutorial_Up_WaterBar3": "Any",
+    "Tutorial_Up_TowelShelf2": "Any",
+    "Tutorial_Up_TowelShelf3": "Any",
+    "Tutorial_Up_Hero2": "Any",
+    "Tutorial_Up_Hero3": "Any",
+    "Tutorial_Up_DancePad": "Any",
+    "Tutorial_Up_TryBar": "Location",
+    "Tutorial_Up_TryShelf": "Location",
+    "Tutorial_Up_TryRun": "Location",
+    "Tutorial_Up_Done": "Any",
 }
 
 DICTIONARY = [
@@ -235,4 +313,24 @@ DICTIONARY = [
                            "so serve everyone quickly! Click to go on."),
     ("Tutorial_L1_Goal", "Reach the goal up here before closing time to win a medal. "
                          "Good luck! Click to start."),
+    ("Tutorial_Up_WaterBar2", "Our new Cool Water Bar holds more bottles and fills up again "
+                              "sooner. Thirsty dancers won’t wait long! Click to go on."),
+    ("Tutorial_Up_WaterBar3", "The Juice Bar is in! It holds the most bottles of all and "
+                              "is full again in no time. Click to go on."),
+    ("Tutorial_Up_TowelShelf2", "Look, a Towel Rack! It holds more towels and fills "
+                                "itself sooner. Click to go on."),
+    ("Tutorial_Up_TowelShelf3", "Our Towel Cabinet has fresh towels for everyone, and it "
+                                "refills in a blink. Click to go on."),
+    ("Tutorial_Up_Hero2", "New trainers! In these light shoes I cross the club much faster. "
+                          "Click to go on."),
+    ("Tutorial_Up_Hero3", "Pro trainers, my fastest shoes ever: nobody waits for me now! "
+                          "Click to go on."),
+    ("Tutorial_Up_DancePad", "A brand-new dance pad! Now one more dancer can dance at the "
+                             "same time. Click to go on."),
+    ("Tutorial_Up_TryBar", "Try it: click the bar and I’ll fetch a bottle."),
+    ("Tutorial_Up_TryShelf", "Try it: click the shelf and I’ll grab a towel."),
+    ("Tutorial_Up_TryRun", "Try them: click the towel shelf and watch me run!"),
+    ("Tutorial_Up_TryPad", "Here comes a dancer. Drag her onto the new pad and let her dance!"),
+    ("Tutorial_Up_Done", "Lovely! Now the day starts again from the beginning. Click when "
+                         "you’re ready."),
 ]
