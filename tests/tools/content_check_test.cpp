@@ -1024,13 +1024,14 @@ TEST(ContentCheckTutorials, UpgradeTutorialsNameOnlyWhatTheirClubHas) {
     const char* replace;
     std::string expected;
   } cases[] = {
-      {"a pad the studio lacks", "DancePad1", "Names=\"DancePad3;DancePad4\"",
-       "Names=\"DancePad3;DancePad9\"",
-       "tutorial names what its level lacks: hint 2 (Tutorial_Up_TryPad) LocationStateChanged "
-       "Names names DancePad9, and levels/setting1/Level.zscn has no such node"},
+      {"a pad the studio lacks", "DancePad1", "Type=\"ClientStateChanged\" Names=\"1\" State=\"4\"",
+       "Type=\"LocationStateChanged\" Names=\"DancePad9\" State=\"2\"",
+       "tutorial names what its level lacks: hint 3 (Tutorial_L1_StartDance) "
+       "LocationStateChanged Names names DancePad9, and levels/setting1/Level.zscn has no such "
+       "node"},
       // Every day's queue has a client "2", but which one it is depends on the day.
-      {"a client of the day's own queue", "DancePad1", "Names=\"1\" State=\"11\"",
-       "Names=\"2\" State=\"11\"",
+      {"a client of the day's own queue", "DancePad1", "Names=\"1\" State=\"2\"",
+       "Names=\"2\" State=\"2\"",
        std::string("tutorial names what its level lacks: hint 2 (Tutorial_Up_TryPad) "
                    "ClientStateChanged Names names 2, and no client of ") +
            kDay + " has that name"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -154,6 +155,23 @@ void expectBronzeButNoGold(const WholeGameRun& run) {
   expectMedals(run, 1, 2);
 }
 
+// A day restarts when its shop sold an upgrade of act 1 whose tutorial the player has not
+// seen: the bot skips the tutorial and the day begins again. No later act runs one.
+void expectRestartsAfterNewActOneUpgrades(const WholeGameRun& run) {
+  std::set<std::string> seen;
+  for (const GameDay& day : gameRun(run)) {
+    bool expected = false;
+    for (const std::string& type : day.bought) {
+      const bool taught = std::filesystem::exists(std::string(YVO_ASSETS_DIR) +
+                                                  "/levels/tutorials/" + type + ".xml");
+      if (day.level <= 11 && taught && seen.insert(type).second) expected = true;
+    }
+    EXPECT_EQ(day.restarted, expected) << dayName(day);
+  }
+  // Act 1 sells them: the run meets at least one.
+  EXPECT_FALSE(seen.empty());
+}
+
 // One suite per run, so that the four runs go side by side.
 constexpr WholeGameRun kStandardWellPlayed{false, true};
 constexpr WholeGameRun kStandardCareless{false, false};
@@ -169,6 +187,9 @@ TEST(WholeGameStandardWellPlayed, NoWarningsOrErrorsBeyondTheKnownOnes) {
 TEST(WholeGameStandardWellPlayed, ReachesGoldOnEveryLevel) {
   expectGoldEverywhere(kStandardWellPlayed);
 }
+TEST(WholeGameStandardWellPlayed, RestartsTheDaysOfNewActOneUpgrades) {
+  expectRestartsAfterNewActOneUpgrades(kStandardWellPlayed);
+}
 
 TEST(WholeGameStandardCareless, EveryLevelLoadsAndEndsWithItsResult) {
   expectEveryLevelEnds(kStandardCareless);
@@ -178,6 +199,9 @@ TEST(WholeGameStandardCareless, NoWarningsOrErrorsBeyondTheKnownOnes) {
 }
 TEST(WholeGameStandardCareless, ReachesBronzeButNoGoldOnEveryLevel) {
   expectBronzeButNoGold(kStandardCareless);
+}
+TEST(WholeGameStandardCareless, RestartsTheDaysOfNewActOneUpgrades) {
+  expectRestartsAfterNewActOneUpgrades(kStandardCareless);
 }
 
 TEST(WholeGameEasyWellPlayed, EveryLevelLoadsAndEndsWithItsResult) {

@@ -154,8 +154,8 @@ LEVEL1_TUTORIAL = [
 # bought (places and the heroine's shoes; the decor explains itself). Each shows the new thing
 # in the running club, lets the player use it, and ends, after which the day starts afresh.
 # Positions follow the studio's floor plan (tables/club.py): the bar stands at 880;330 and the
-# shelf at 150;330 (both drawn upwards from there), the heroine at 512;640, and a third pad in
-# the middle of the five-pad row at 668;480.
+# shelf at 150;330 (both drawn upwards from there), the heroine at 512;640, and a third pad, the
+# last of the three in the middle of the five-pad row, at 668;480.
 # The arrow's tip: at the bar from its left, at the shelf from above (a side arrow there would
 # reach under the window), at the heroine from her right side (from above it sits on her face),
 # at the new pad's front rim from below, at the queue's first place from the right.
@@ -164,14 +164,13 @@ SHELF_ARROW = ((150, 200), 0.0)
 HEROINE_ARROW = ((552, 590), 90.0)
 NEW_PAD_ARROW = ((700, 528), 180.0)
 QUEUE_ARROW = ((120, 700), 90.0)
-# The pads the shop sells; whichever is bought third takes the row's third place.
-SOLD_PADS = "DancePad3;DancePad4"
 # A dancer of her own for the new pad, so the step does not depend on the day's queue: the
 # tutorial's queue names her "1". (client kind, colour, resources of her orders)
 PAD_GUEST = [("Newbie", 3, ["Dance"])]
-# Location states: 2 in use (a dance runs on the pad). Client states: 11 waiting to pay.
-LOCATION_IN_USE = "2"
-CLIENT_PAYING = "11"
+# Client states: 2 at a place, 4 served by the heroine, 5 served alone.
+CLIENT_AT_PLACE = "2"
+CLIENT_SERVED = "4"
+CLIENT_DANCING_ALONE = "5"
 
 
 def upgrade_tutorial(intro_key, arrow, try_key, try_actions, try_arrows):
@@ -207,12 +206,15 @@ UPGRADE_TUTORIALS = {
         # The guest comes in at once; the next hint waits for her with the same words.
         ("Tutorial_Up_TryPad", TUTORIAL_WINDOW, True, "",
          [("InsertClientsQueue", [], PAD_GUEST), ("NextClient", [("AllowNext", "0")])], []),
-        # Done once a dance runs on the new pad; a dancer taken to an old pad ends the step
-        # when she has danced there, so the tutorial never waits for ever.
+        # Done once she stands on a pad, however she got there; the arrows point at the new one.
         ("Tutorial_Up_TryPad", TUTORIAL_WINDOW, True, "",
-         [("LocationStateChanged", [("Names", SOLD_PADS), ("State", LOCATION_IN_USE), ("CheckCurrent", "true")]),
-          ("ClientStateChanged", [("Names", "1"), ("State", CLIENT_PAYING), ("CheckCurrent", "true")])],
+         [("ClientStateChanged", [("Names", "1"), ("State", CLIENT_AT_PLACE), ("CheckCurrent", "true")])],
          [QUEUE_ARROW, NEW_PAD_ARROW]),
+        # Served by the heroine after a click on the pad, or dancing alone without one.
+        ("Tutorial_L1_StartDance", TUTORIAL_WINDOW, True, "",
+         [("ClientStateChanged", [("Names", "1"), ("State", CLIENT_SERVED), ("CheckCurrent", "true")]),
+          ("ClientStateChanged", [("Names", "1"), ("State", CLIENT_DANCING_ALONE), ("CheckCurrent", "true")])],
+         [NEW_PAD_ARROW]),
         ("Tutorial_Up_Done", TUTORIAL_WINDOW, True, "", [("MouseClick", [])], []),
     ],
 }
