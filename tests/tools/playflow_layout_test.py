@@ -2,7 +2,8 @@
 """The built play flow as a player meets it: the HUD panel, the two pictures of the medal bar
 and the club behind them are told apart at a glance; the HUD's groups stand on the panel side
 by side without covering each other; every window, heroine and arrow of the level-1 tutorial
-lies on the screen, and every text it shows is in the dictionary.
+and of the upgrades' tutorials lies on the screen, and every text they show is in the
+dictionary.
 Usage: playflow_layout_test.py <assets folder>."""
 
 import io
@@ -111,34 +112,42 @@ class HudLayout(unittest.TestCase):
 class TutorialLayout(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.tutorial = document("levels/tutorials/Level1.xml")
+        # Each built tutorial with the hints its table gives it.
+        cls.tutorials = [("Level1", document("levels/tutorials/Level1.xml"), P.LEVEL1_TUTORIAL)]
+        for name in sorted(P.UPGRADE_TUTORIALS):
+            cls.tutorials.append((name, document("levels/tutorials/%s.xml" % name), P.UPGRADE_TUTORIALS[name]))
         cls.keys = {s.get("n") for s in document("strings/Dictionary.xml").iter("s")}
 
     def vector(self, element):
         return [float(v) for v in element.get("Value" if element.get("Value") is not None else "Position").split(";")]
 
     def test_windows_heroine_and_arrows_lie_on_the_screen(self):
+        for name, tutorial, table in self.tutorials:
+            hints = list(tutorial.iter("Hint"))
+            self.assertEqual(len(hints), len(table), name)
+            for i, hint in enumerate(hints):
+                self.check_hint_on_screen(hint, "%s hint %d" % (name, i))
+
+    def check_hint_on_screen(self, hint, where):
         sw, sh = P.DESIGN_SIZE
         ww, wh = P.WINDOW_SIZE
         vw = 300 * P.VELNA_SCALE
         vh = 520 * P.VELNA_SCALE
-        hints = list(self.tutorial.iter("Hint"))
-        self.assertEqual(len(hints), len(P.LEVEL1_TUTORIAL))
-        for i, hint in enumerate(hints):
-            x, y, _ = self.vector(hint.find("Position"))
-            self.assertTrue(0 <= x and x + ww <= sw and 0 <= y and y + wh <= sh, i)
-            velna = hint.find("VelnaPosition")
-            if velna is not None:
-                vx, vy, _ = self.vector(velna)
-                self.assertTrue(0 <= vx and vx + vw <= sw and 0 <= vy and vy + vh <= sh, i)
-            for arrow in hint.iter("Arrow"):
-                ax, ay, _ = self.vector(arrow)
-                self.assertTrue(0 <= ax <= sw and 0 <= ay <= sh, i)
+        x, y, _ = self.vector(hint.find("Position"))
+        self.assertTrue(0 <= x and x + ww <= sw and 0 <= y and y + wh <= sh, where)
+        velna = hint.find("VelnaPosition")
+        if velna is not None:
+            vx, vy, _ = self.vector(velna)
+            self.assertTrue(0 <= vx and vx + vw <= sw and 0 <= vy and vy + vh <= sh, where)
+        for arrow in hint.iter("Arrow"):
+            ax, ay, _ = self.vector(arrow)
+            self.assertTrue(0 <= ax <= sw and 0 <= ay <= sh, where)
 
     def test_every_text_is_in_the_dictionary(self):
-        for hint in self.tutorial.iter("Hint"):
-            for key in re.findall(r"%([^%]+)%", hint.find("Text").get("Value")):
-                self.assertIn(key, self.keys)
+        for name, tutorial, _ in self.tutorials:
+            for hint in tutorial.iter("Hint"):
+                for key in re.findall(r"%([^%]+)%", hint.find("Text").get("Value")):
+                    self.assertIn(key, self.keys, name)
 
 
 if __name__ == "__main__":
