@@ -104,7 +104,7 @@ def add_sparks(bg):
     """Sparks that burst over the club once the day is closed; each flies off and leaves."""
     S = _scenes()
     x, y = C.SPARKS_AT
-    sparks = bg.add(S.Node("BaseNode", "SpeedUp", pos=(x, y, S.EFFECTS_DEPTH), visible=False, hit=False))
+    sparks = bg.add(S.Node("BaseNode", "SpeedUp", pos=(x, y, C.SPARKS_DEPTH), visible=False, hit=False))
     w, h = C.SPARK_SIZE
     for i in range(C.SPARK_COUNT):
         spark = sparks.add(S.Node("GSpeedUpNode", "Spark%d" % (i + 1), hit=False))

@@ -98,9 +98,11 @@ NOTE_FOLDER = "levels/common/Locations/QueueBox/MusicParticles/"
 NOTE_COLOURS = {"Blue": "4FA8F0", "Green": "5CCB6A"}
 NOTE_COUNT = 6
 
-# The sparks of a closing day: they burst from over the middle of the back wall when the last
-# client is gone and the clock has run out.
-SPARKS_AT = (512.0, 230.0)
+# The sparks of a closing day: they burst from the middle of the back wall when the last
+# client is gone and the clock has run out. They fly just over the club's picture, behind
+# everyone standing in it, so that no face is ever hidden by one.
+SPARKS_AT = (512.0, 170.0)
+SPARKS_DEPTH = 2.0
 SPARK_COUNT = 10
 SPARK_SIZE = (44, 14)
 
