@@ -1,5 +1,6 @@
 #include "tests/support/LevelBot.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/foundation/NameRegistry.h"
@@ -34,6 +35,16 @@ constexpr float kPlaceAims[][2] = {{0, -10}, {0, -30},   {0, -45},  {0, 0},
 
 // A client with this many hearts can wait for the pad of her colour.
 constexpr float kPatientHearts = 3.0f;
+// Club items: a client below this many hearts is served by them before anything else; the
+// boombox is worth its walk for a client below its limit, the queue box when the queue gains
+// this many hearts in all.
+constexpr float kUrgentHearts = 1.5f;
+constexpr float kBoomboxWorth = 3.0f;
+constexpr float kQueueBoxWorth = 1.5f;
+constexpr float kNoNeed = 1000.0f;
+// The item kinds a club item acts with (the queue box, the boombox).
+constexpr int32_t kClubItemQueue = 4;
+constexpr int32_t kClubItemNeediest = 5;
 
 // A place that pays for a run of clients of its colour.
 bool pays(const GLocationNode* location) {
@@ -55,6 +66,7 @@ LevelBotStyle LevelBotStyle::wellPlayed() {
   style.neediestFirst = true;
   style.matchColours = true;
   style.keepChains = true;
+  style.useClubItems = true;
   return style;
 }
 
@@ -138,7 +150,64 @@ LevelBot::Action LevelBot::choose() const {
     candidate.arrival = arrival;
     consider(best, candidate);
   }
+  if (style_.useClubItems) preferClubItem(best);
   return best;
+}
+
+void LevelBot::preferClubItem(Action& best) const {
+  const Action item = clubItemAction();
+  if (item.kind == Action::kNone) return;
+  // The heroine's walk to the item costs a service: worth it only with nothing else to do or
+  // for a client about to leave.
+  if (best.kind == Action::kNone || (item.hearts < kUrgentHearts && item.hearts < best.hearts)) {
+    best = item;
+  }
+}
+
+LevelBot::Action LevelBot::clubItemAction() const {
+  GGameLevelScene* level = driver_.getLevel();
+  const ObjectConfigurations* configs = level->getObjectConfigurations();
+  Action action;
+  action.hearts = kNoNeed;
+  if (!configs || !level->getHero()) return action;
+  for (GLocationNode* location : level->getLocations()) {
+    if (location->getState() != kLocationReady || isLocationVisited(location)) continue;
+    for (const LocationStockEntry& stock : location->getStock()) {
+      const ResourceConfig* item = configs->findResource(stock.resource);
+      if (!item || stock.amount < 1.0f) continue;
+      // Who would gain: the boombox's one client at a place, the queue box's whole queue.
+      float lowest = kNoNeed;
+      float missing = 0.0f;
+      const bool queue = item->itemType == kClubItemQueue;
+      if (!queue && item->itemType != kClubItemNeediest) continue;
+      for (GLocationNode* place : queue ? level->getQueuePlaces() : level->getLocations()) {
+        for (GClientNode* first : place->getClients()) {
+          for (GClientNode* client = first; client; client = queue ? client->getNext() : nullptr) {
+            if (client->getState() == kClientLeaving) continue;
+            const float room = static_cast<float>(client->getHeartCapacity()) - client->getHearts();
+            if (room < 0.5f) continue;
+            lowest = std::min(lowest, client->getHearts());
+            missing += std::min(room, item->heartsBoost);
+            if (client->getNext() == first) break;
+          }
+        }
+      }
+      const bool helps = queue ? missing >= kQueueBoxWorth : lowest < kBoomboxWorth;
+      if (helps && lowest < action.hearts) {
+        action.kind = Action::kClick;
+        action.target = location;
+        action.hearts = lowest;
+      }
+    }
+  }
+  return action;
+}
+
+bool LevelBot::isLocationVisited(GLocationNode* location) const {
+  for (const StaffVisit& visit : driver_.getLevel()->getHero()->getVisits()) {
+    if (visit.location == location) return true;
+  }
+  return false;
 }
 
 void LevelBot::consider(Action& best, const Action& candidate) const {
@@ -318,7 +387,7 @@ int32_t LevelBot::itemsOnTheWay(int32_t resource) const {
 }
 
 bool LevelBot::perform(const Action& action) {
-  if (action.kind == Action::kClick) {
+  if (action.kind == Action::kClick && action.client) {
     clicked_.push_back({action.client, action.client->getState(), driver_.getTime()});
   }
   int32_t x = 0;

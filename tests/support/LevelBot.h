@@ -25,6 +25,9 @@ struct LevelBotStyle {
   bool matchColours = false;
   // Hands an item of the running chain's kind before anything else.
   bool keepChains = false;
+  // Switches on the club's boombox or queue box when a client there is running out of
+  // patience.
+  bool useClubItems = false;
 
   // Serves the neediest client first, without a pause, using colours and chains.
   static LevelBotStyle wellPlayed();
@@ -61,8 +64,11 @@ class LevelBot {
   void consider(Action& best, const Action& candidate) const;
   Action placeAction(GClientNode* client, int32_t arrival) const;
   Action itemAction(GClientNode* client, int32_t arrival) const;
+  Action clubItemAction() const;
+  void preferClubItem(Action& best) const;
   bool isVisitQueued(int32_t clientName) const;
   bool isRechargeQueued(GLocationNode* location) const;
+  bool isLocationVisited(GLocationNode* location) const;
   GLocationNode* junkTarget() const;
   int32_t itemsOnTheWay(int32_t resource) const;
   bool perform(const Action& action);

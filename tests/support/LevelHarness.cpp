@@ -44,6 +44,7 @@
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/UpgradesConfiguration.h"
 #include "game/tutorial/GTutorialController.h"
+#include "game/widgets/EffectNodeClasses.h"
 #include "platform/FakeClock.h"
 #include "tests/support/HitTestingOpenGL.h"
 
@@ -275,8 +276,10 @@ struct LevelHarness::Impl {
 };
 
 LevelHarness::LevelHarness(const std::string& assets, IVideoDriver* driver) : impl_(new Impl()) {
+  // The level's effects (a boombox's hearts, the notes, the sparks) load as in the game.
   static const bool registered =
-      registerLevelNodeClasses(*CEngineServices::getInstance()->getNodeFactory());
+      registerLevelNodeClasses(*CEngineServices::getInstance()->getNodeFactory()) &&
+      registerEffectNodeClasses(*CEngineServices::getInstance()->getNodeFactory());
   (void)registered;
   if (driver) {
     impl_->driver = RefPointer<IVideoDriver>::retain(driver);
@@ -422,6 +425,13 @@ bool LevelHarness::run(const std::vector<ScriptInput>& inputs, uint32_t limitMs)
     drawFrame(impl_->driver.get());
   }
   return countEvents(GEventLevelResult::kTypeId) > 0;
+}
+
+void LevelHarness::advance(uint32_t ms) {
+  for (uint32_t spent = 0; spent < ms; spent += kStep) {
+    step();
+    drawFrame(impl_->driver.get());
+  }
 }
 
 bool LevelHarness::drawFrame(IVideoDriver* driver) {

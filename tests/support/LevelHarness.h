@@ -74,6 +74,9 @@ class LevelHarness : public LevelDriver {
   bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) override;
   // One world update: the manager's queue, then the level's scheduler.
   void step();
+  // Updates with their frames for the time given, also once the result is posted (what the
+  // club shows after its day).
+  void advance(uint32_t ms);
 
   // One frame of the world drawn into the driver: collected, sorted by depth and batched.
   bool drawFrame(yvo::IVideoDriver* driver);

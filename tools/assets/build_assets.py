@@ -55,6 +55,23 @@ GENERATORS = {
              ["python3-cairo", "python3-pil", "python3-numpy"]),
 }
 
+# The club-wide items: their tables and drawings, and the scene parts the generators that use
+# the level's scene code may build.
+for _name, _files in {
+        "atlases": ["tables/clubitems.py", "generators/clubitems_art.py"],
+        "kit": ["tables/clubitems.py", "generators/clubitems_art.py"],
+        "sounds": ["tables/clubitems.py"], "audio": ["tables/clubitems.py"],
+        "dictionary": ["tables/clubitems.py"], "configs": ["tables/clubitems.py"],
+        "walkgrid": ["tables/clubitems.py"],
+        "scenes": ["tables/clubitems.py", "generators/clubitems_scenes.py"],
+        "startup": ["tables/clubitems.py", "generators/clubitems_scenes.py"],
+        "menus": ["tables/clubitems.py", "generators/clubitems_scenes.py"],
+        "map": ["tables/clubitems.py", "generators/clubitems_scenes.py"],
+        "playflow": ["tables/clubitems.py", "generators/clubitems_scenes.py", "generators/clubitems_art.py"],
+        "results": ["tables/clubitems.py", "generators/clubitems_scenes.py", "generators/clubitems_art.py"],
+        "shop": ["tables/clubitems.py", "generators/clubitems_scenes.py", "generators/clubitems_art.py"]}.items():
+    GENERATORS[_name][0].extend(_files)
+
 
 def environment():
     env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "PYTHON"))}

@@ -161,6 +161,9 @@ class CContentChecker {
   bool checkLevelPlace(const std::string& file, int32_t number, const LevelConfig& level,
                        int32_t line, const float* targets);
   void checkSettingLines(const std::string& upgradesFile);
+  // A model that sends the boombox's heart has the hearts to send in its look.
+  void checkBoomboxLook(const std::string& upgradesFile, int32_t levelIndex, int32_t line,
+                        int32_t model);
   // The dictionary texts the play flow shows for the level.
   void checkLevelTexts(const std::string& file, int32_t number, const LevelConfig& level);
   // Wishes, dirt and action panels of a level against its setting's places and templates.

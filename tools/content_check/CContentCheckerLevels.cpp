@@ -289,6 +289,7 @@ void CContentChecker::checkSettingLines(const std::string& upgradesFile) {
         fail(grid, 0, "walk area missing",
              nameText(step->type) + " (sold as " + nameText(step->name) + " at level " +
                  std::to_string(stepLevel.index) + " of " + upgradesFile + ")");
+      checkBoomboxLook(upgradesFile, stepLevel.index, step->name, step->type);
     }
   }
 }

@@ -9,6 +9,7 @@ import tempfile
 
 import cairo
 
+from generators import clubitems_art
 from lib import image, out, xml
 from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
 from tables.art import ICON_SIZE, ICONS, PACKED_SHEETS, SHEETS
@@ -1516,6 +1517,7 @@ def draw_icon_checkout(ctx, w, h, a):
 
 
 DRAWINGS = {name[5:]: fn for name, fn in list(globals().items()) if name.startswith("draw_")}
+DRAWINGS.update(clubitems_art.DRAWINGS)
 
 
 def render(kind, w, h, params):
@@ -1565,6 +1567,8 @@ def main():
     for icon_name, kind in ICONS:
         icon = render(kind, ICON_SIZE, ICON_SIZE, {})
         out.write("levels/common/Icons/%s.png" % icon_name, image.png_bytes(icon))
+    for rel, data in clubitems_art.note_images():
+        out.write(rel, data)
     out.finish(sys.argv[2])
 
 

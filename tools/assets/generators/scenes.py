@@ -4,6 +4,7 @@ common particle collection. Typed "SceneNode" elements always get an end tag."""
 
 import sys
 
+from generators import clubitems_scenes
 from lib import out, xml
 from lib.xml import Element
 from tables import templates as T
@@ -509,7 +510,7 @@ def setting_templates(setting=1):
             location_template("TowelShelf2", look("TowelShelf2"), None, (100, 124, 0), (-50, -124)),
             location_template("TowelShelf3", look("TowelShelf3"), None, (100, 124, 0), (-50, -124)),
             location_template("RecycleBin1", look("RecycleBin"), None, (72, 92, 0), (-36, -92)),
-            shop_money_effect()]
+            shop_money_effect()] + clubitems_scenes.templates(setting)
 
 
 def collection(templates):
@@ -596,6 +597,7 @@ def level_scene(setting=1):
         bg.state(line + "Back", start=[set_states((line + "Back", [env]))])
     bg.state("Opened", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (1, "FFFFFFFF", 0)])])
     bg.state("Closed", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (800, "FF9088A8", 0)])])
+    clubitems_scenes.add_sparks(bg)
     appear = level.add(Node("ControlNode", "AppearLocations", bounds=(w, h, 0)))
     for name, (x, y) in QUEUE_PLACES:
         place = appear.add(Node("GLocationNode", name, pos=(x, y, floor_depth(x, y, QUEUE_MARK_HALF_DEPTH)),
@@ -618,6 +620,7 @@ def level_scene(setting=1):
             # The shop gives the first location's overlay animations to every other one.
             loc.state("ShopAppear", main=[anim("Scale", SHOP_APPEAR)])
             loc.state("ShopDisappear", main=[anim("Scale", SHOP_DISAPPEAR)])
+    clubitems_scenes.add_places(locations, setting)
     level.add(Node("ControlNode", "CharactersNode", bounds=(w, h, 0)))
     for layout in sorted(PAD_LAYOUTS):
         row = level.add(Node("BaseNode", layout, visible=False, hit=False))

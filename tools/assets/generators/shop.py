@@ -6,14 +6,14 @@ import math
 import sys
 
 from generators import atlases as A
-from generators import kit
+from generators import clubitems_art, kit
 from generators.menus import GameScene
 from generators.playflow import label
 from generators.scenes import Node, anim, set_props
 from lib import image, out, ui, xml
 from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
 from tables import kit as K
-from tables import art, club
+from tables import art, club, clubitems
 from tables import shop as S
 from tables.palette import SETTING_PALETTES
 from tables.upgrades import shop_types
@@ -326,6 +326,7 @@ DRAW_TYPES = {
     "Speakers": speakers,
 }
 
+DRAW_TYPES.update({t: clubitems_art.icon(t) for t in clubitems.ART})
 
 # The slots whose decor the icon shows as a pair; the rest show one piece. A string of lights
 # shows its middle half, large enough to read.

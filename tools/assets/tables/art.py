@@ -4,7 +4,7 @@ Entry names carry their owner's prefix: Ch_ characters, Loc_ locations, S1_ sett
 S4_ the later settings), UI_ interface pieces. Drawings are functions of generators/atlases.py.
 """
 
-from tables import club
+from tables import club, clubitems
 
 SHEETS = {
     "Characters": (512, [
@@ -142,7 +142,8 @@ def setting_sheet(n):
 
 
 for _n in club.SETTINGS[1:]:
-    SHEETS["Setting%d" % _n] = (1024, setting_sheet(_n))
+    SHEETS["Setting%d" % _n] = (1024, setting_sheet(_n) + clubitems.art_entries(_n))
+SHEETS["Locations"][1].extend(clubitems.SHARED_ART)
 
 # Sheets that go out as "zimg" (JPEG colour, PNG alpha) under their ".png" name.
 PACKED_SHEETS = {"Setting%d" % n for n in club.SETTINGS}

@@ -169,3 +169,9 @@ def kind_wish_lists(kind):
 # The first two kinds keep their lists in their order and gain the ones they lacked.
 WISH_LISTS += [wish for kind in KINDS for wish in kind_wish_lists(kind)
                if wish[0] not in {name for name, _, _ in WISH_LISTS}]
+
+# The club-wide items of the later clubs.
+from tables import clubitems  # noqa: E402
+
+RESOURCES += clubitems.RESOURCES
+LOCATIONS += clubitems.LOCATIONS

@@ -126,3 +126,8 @@ TYPE_TEXTS = {
     "Chimes": ("Wind Chimes", "Chimes that sing in the evening wind over the floor."),
     "TikiTorches": ("Tiki Torches", "Torches light up the deck as the sun goes down."),
 }
+
+from tables import clubitems  # noqa: E402
+
+TYPE_TEXTS.update(clubitems.TYPE_TEXTS)
+HINT_PLACES.update(clubitems.HINT_PLACES)

@@ -58,6 +58,10 @@ EFFECTS = [
     ("ClientGoneAngryW", 2, 0.9, False, 700, ("voice", 230.0, 0.6)),
 ]
 
+from tables import clubitems  # noqa: E402
+
+EFFECTS += clubitems.EFFECTS
+
 # The music loop: 8 bars of 4/4 at 120 beats a minute; the last half beat rests so the loop
 # joins without a step.
 # Played as loud as the menu's music.

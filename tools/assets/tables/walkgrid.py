@@ -24,4 +24,7 @@ AREAS = {
 
 # Every club stands on the same floor plan and draws its places at the studio's sizes, so each
 # setting's templates take the studio's footprints.
+from tables import clubitems  # noqa: E402
+
+AREAS.update(clubitems.AREAS)
 AREAS_OF = {setting: AREAS for setting in (1, 2, 3, 4)}
