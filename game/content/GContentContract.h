@@ -56,6 +56,16 @@ inline constexpr const char* kMapPathFiles[] = {
 inline constexpr const char* kMapStarImages[] = {"scenes/images/Map/BronzeStar.png",
                                                  "scenes/images/Map/SilverStar.png",
                                                  "scenes/images/Map/GoldStar.png"};
+// What the map's decorations look up in what the map places: a bird's template part, its
+// directions of flight (the walkers' too) with and without a wing flap, a wave's crest and its
+// rolling state, and the state a jumping row sets on its members.
+inline constexpr char kBirdBody[] = "Body";
+inline constexpr char kBirdFlapSuffix[] = "_Flap";
+inline constexpr const char* kMapDirections[] = {"Right", "RightUp",  "Up",   "LeftUp",
+                                                 "Left",  "LeftDown", "Down", "RightDown"};
+inline constexpr char kWaveChild[] = "Wave";
+inline constexpr char kWaveState[] = "Normal";
+inline constexpr char kJumperAction[] = "Action";
 inline constexpr char kCursorImagePath[] = "scenes/images/Cursor.png";
 inline constexpr char kMainMenuAtlasPath[] = "atlases/MainMenu.xml";
 // The debug overlay's font; every text font of the game lies among kFontPaths.

@@ -10,6 +10,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/TemplateCollectionNode.h"
+#include "game/content/GContentContract.h"
 #include "game/map/GCircularMovableNode.h"
 #include "game/map/GPathMovableNode.h"
 #include "game/widgets/EffectNodeSupport.h"
@@ -30,7 +31,7 @@ uint32_t drawFlapWait() {
 // The state named by the direction's text and "_Flap".
 int32_t flapStateOf(int32_t direction) {
   yvo::String name = yvo::NameRegistry::getName(direction);
-  name.append("_Flap");
+  name.append(content::kBirdFlapSuffix);
   return yvo::NameRegistry::intern(name);
 }
 
@@ -105,7 +106,7 @@ void GCircularBirdNode::setBirdTemplate(int32_t nameId) {
   BaseNode* found = templates && nameId != -1 ? templates->findTemplate(nameId) : nullptr;
   if (found) {
     templateBody_ = yvo::RefPointer<BaseNode>::retain(
-        found->findChildByName(yvo::NameRegistry::intern(yvo::String("Body")), 1));
+        found->findChildByName(yvo::NameRegistry::intern(yvo::String(content::kBirdBody)), 1));
   }
   if (getScheduler()) attach(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Vector3d.h"
+#include "game/content/GContentContract.h"
 #include "game/widgets/EffectNodeSupport.h"
 
 namespace plimova {
@@ -91,7 +92,7 @@ void GJumpingRowNode::collectRenderables(yvo::RenderList& list) {
 }
 
 bool GJumpingRowNode::OnUpdate(uint32_t elapsed) {
-  static const int32_t action = yvo::NameRegistry::intern(yvo::String("Action"));
+  static const int32_t action = yvo::NameRegistry::intern(yvo::String(content::kJumperAction));
   const float s = static_cast<float>(elapsed) * 0.001f;
   for (uint32_t i = 0; i < jumpers_.size(); ++i) {
     GJumpingRowEntry& jumper = jumpers_[i];

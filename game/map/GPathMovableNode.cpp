@@ -6,6 +6,7 @@
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/CEventNode.h"
+#include "game/content/GContentContract.h"
 #include "game/widgets/EffectNodeSupport.h"
 
 namespace plimova {
@@ -214,9 +215,11 @@ int32_t GPathMovableNode::directionStateForDegrees(float degrees) {
     int32_t state;
   };
   static const Sector kSectors[] = {
-      {15.0f, stateId("Right")},   {75.0f, stateId("RightUp")},    {105.0f, stateId("Up")},
-      {165.0f, stateId("LeftUp")}, {195.0f, stateId("Left")},      {255.0f, stateId("LeftDown")},
-      {285.0f, stateId("Down")},   {345.0f, stateId("RightDown")}, {360.0f, stateId("Right")},
+      {15.0f, stateId(content::kMapDirections[0])},  {75.0f, stateId(content::kMapDirections[1])},
+      {105.0f, stateId(content::kMapDirections[2])}, {165.0f, stateId(content::kMapDirections[3])},
+      {195.0f, stateId(content::kMapDirections[4])}, {255.0f, stateId(content::kMapDirections[5])},
+      {285.0f, stateId(content::kMapDirections[6])}, {345.0f, stateId(content::kMapDirections[7])},
+      {360.0f, stateId(content::kMapDirections[0])},
   };
   float theta = degrees;
   if (theta < 0.0f) theta = 0.0f;

@@ -5,6 +5,7 @@
 #include "engine/foundation/CPropertyDataVector.h"
 #include "engine/foundation/Color.h"
 #include "engine/foundation/NameRegistry.h"
+#include "game/content/GContentContract.h"
 #include "game/widgets/EffectNodeSupport.h"
 
 namespace plimova {
@@ -79,13 +80,13 @@ const yvo::PropertyTable& GWaveNode::propertyTable() {
 
 void GWaveNode::OnLoaded() {
   wave_ = yvo::RefPointer<BaseNode>::retain(
-      findChildByName(yvo::NameRegistry::intern(yvo::String("Wave")), 1));
+      findChildByName(yvo::NameRegistry::intern(yvo::String(content::kWaveChild)), 1));
 }
 
 void GWaveNode::collectRenderables(yvo::RenderList& list) {
   if (!getScheduler()) {
     if (yvo::IScheduler* scheduler = sceneSchedulerOf(*this)) {
-      if (wave_) wave_->startState(yvo::NameRegistry::intern(yvo::String("Normal")));
+      if (wave_) wave_->startState(yvo::NameRegistry::intern(yvo::String(content::kWaveState)));
       lifeLeft_ = lifeTime;
       setTintColor(kClearWhite);
       markColorDirty();

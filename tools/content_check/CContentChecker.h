@@ -24,6 +24,7 @@ class WString;
 
 namespace plimova {
 
+class GCircularBirdNode;
 class GGameLevelScene;
 class LevelConfig;
 class LevelsConfiguration;
@@ -122,6 +123,11 @@ class CContentChecker {
   void checkMapTutorialNames(const std::string& file);
   // The path of setting 1's file for the level's setting.
   static std::string inSettingOf(const std::string& path, const LevelConfig& level);
+  // The map's balloons, birds, waves and jumping rows have what their classes look up.
+  void checkMapDecorations(yvo::TemplateCollectionNode* uiTemplates, yvo::BaseNode* node,
+                           const std::string& path);
+  void checkBird(const GCircularBirdNode& bird, const std::string& path,
+                 yvo::TemplateCollectionNode* uiTemplates);
   // A hint's window covers neither its arrows nor the map controls its step presses.
   void checkTutorialWindows(yvo::TemplateCollectionNode* uiTemplates, yvo::BaseNode* mapScene);
   // Reads the object, levels and upgrades files through the game's readers.

@@ -169,6 +169,9 @@ void CContentChecker::checkShellScenes() {
         map == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(map->second.get()));
     checkShopSlides(
         kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(found->second.get())));
+    checkMapDecorations(
+        kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(found->second.get())),
+        map == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(map->second.get()), "");
   }
   for (const auto& row : content::contractRows()) {
     if (row.kind != RowKind::ScenePath && row.kind != RowKind::SceneState &&

@@ -383,6 +383,130 @@ def draw_plane(ctx, w, h):
     fill_outlined(ctx, "A9B4D6", C["outline"], width=1.2, light=False)
 
 
+def draw_balloon(colour):
+    def draw(ctx, w, h):
+        r = w / 2 - 1.5
+        cx, cy = w / 2, r + 1.5
+        # The string first, so the knot covers its top.
+        ctx.move_to(cx, cy + r + 2)
+        ctx.curve_to(cx - 3, cy + r + 7, cx + 3, cy + r + 11, cx, h - 1)
+        ctx.set_line_width(1.0)
+        set_colour(ctx, C["outline"])
+        ctx.stroke()
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.scale(1.0, 1.12)
+        ctx.arc(0, 0, r - 0.5, 0, 2 * math.pi)
+        ctx.restore()
+        fill_outlined(ctx, colour, C["outline"], width=1.2, light=False)
+        ctx.move_to(cx - 2, cy + r + 3)
+        ctx.line_to(cx + 2, cy + r + 3)
+        ctx.line_to(cx, cy + r)
+        ctx.close_path()
+        fill_outlined(ctx, colour, C["outline"], width=1.0, light=False)
+        # A shine on its upper left.
+        ctx.arc(cx - r * 0.4, cy - r * 0.45, r * 0.22, 0, 2 * math.pi)
+        set_colour(ctx, "FFFFFF", 0.75)
+        ctx.fill()
+    return draw
+
+
+def draw_gull(wings_down):
+    """A gull seen from above, heading right; the flap frame holds its wings swept back."""
+    def draw(ctx, w, h):
+        cx, cy = w / 2, h / 2
+        sweep = 5 if wings_down else 1
+        reach = h / 2 - 1 if not wings_down else h / 2 - 3
+        for side in (-1, 1):
+            ctx.move_to(cx + 2, cy)
+            ctx.curve_to(cx, cy + side * reach * 0.6, cx - sweep, cy + side * reach,
+                         cx - sweep - 3, cy + side * reach)
+            ctx.line_to(cx - 4, cy + side * 1.5)
+            ctx.close_path()
+            fill_outlined(ctx, "F4F6F8", C["outline"], width=1.0, light=False)
+            # Dark wing tips.
+            ctx.arc(cx - sweep - 2, cy + side * (reach - 1), 1.4, 0, 2 * math.pi)
+            set_colour(ctx, "3A3F4A")
+            ctx.fill()
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.scale(1.0, 0.45)
+        ctx.arc(0, 0, 6, 0, 2 * math.pi)
+        ctx.restore()
+        fill_outlined(ctx, "FFFFFF", C["outline"], width=1.0, light=False)
+        ctx.move_to(cx + 6, cy - 1)
+        ctx.line_to(cx + 9, cy)
+        ctx.line_to(cx + 6, cy + 1)
+        ctx.close_path()
+        set_colour(ctx, "F2C14E")
+        ctx.fill()
+    return draw
+
+
+def draw_wave(ctx, w, h):
+    """A foam crest curling over: two white strokes, the front one thicker."""
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.move_to(2, h - 2)
+    ctx.curve_to(w * 0.3, 1, w * 0.6, 1, w - 2, h - 3)
+    ctx.set_line_width(2.2)
+    set_colour(ctx, C["foam"])
+    ctx.stroke()
+    ctx.move_to(w * 0.25, h - 1)
+    ctx.curve_to(w * 0.45, h * 0.45, w * 0.65, h * 0.45, w * 0.8, h - 1.5)
+    ctx.set_line_width(1.2)
+    set_colour(ctx, "FFFFFF", 0.8)
+    ctx.stroke()
+
+
+def draw_dancer(colour, arms_up):
+    """A figure of the beach class seen from the front, feet at the bottom."""
+    def draw(ctx, w, h):
+        cx = w / 2
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.set_line_width(1.6)
+        set_colour(ctx, C["outline"])
+        if arms_up:
+            ctx.move_to(cx - 4.2, 1.2)
+            ctx.line_to(cx - 1.5, 7)
+            ctx.move_to(cx + 4.2, 1.2)
+            ctx.line_to(cx + 1.5, 7)
+        else:
+            ctx.move_to(cx - 4.2, 11)
+            ctx.line_to(cx - 1.5, 6.5)
+            ctx.move_to(cx + 4.2, 11)
+            ctx.line_to(cx + 1.5, 6.5)
+        ctx.move_to(cx - 1.5, h - 0.8)
+        ctx.line_to(cx - 1, 11)
+        ctx.move_to(cx + 1.5, h - 0.8)
+        ctx.line_to(cx + 1, 11)
+        ctx.stroke()
+        rounded_rect(ctx, cx - 2.6, 5.6, 5.2, 6.4, 1.5)
+        fill_outlined(ctx, colour, C["outline"], width=0.8, light=False)
+        ctx.arc(cx, 3.6, 2.2, 0, 2 * math.pi)
+        fill_outlined(ctx, "F1C7A5", C["outline"], width=0.8, light=False)
+    return draw
+
+
+def draw_dolphin(ctx, w, h):
+    """A dolphin's back arching out of the water, heading left."""
+    ctx.move_to(2, h - 3)
+    ctx.curve_to(5, 2, w - 8, 1, w - 2, h - 3)
+    ctx.curve_to(w - 8, h - 6, 8, h - 7, 2, h - 3)
+    ctx.close_path()
+    fill_outlined(ctx, "6F8FA8", C["outline"], width=1.1, light=False)
+    ctx.move_to(w / 2 + 1, 3.5)
+    ctx.line_to(w / 2 + 5, 0.8)
+    ctx.line_to(w / 2 + 5, 4.5)
+    ctx.close_path()
+    fill_outlined(ctx, "5A7890", C["outline"], width=0.9, light=False)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.move_to(0.8, h - 1.2)
+    ctx.line_to(w - 0.8, h - 1.2)
+    ctx.set_line_width(1.4)
+    set_colour(ctx, C["foam"])
+    ctx.stroke()
+
+
 SCOOTER_COLOURS = ["E8467C", "F2C14E", "3FA7D6"]
 
 
@@ -404,6 +528,16 @@ def atlas_entries():
     for name, colour in M.CARS:
         for f in range(M.CAR_FRAMES):
             entries.append(("Map_%s_%02d" % (name, f), sprite_image(28, 28, draw_car(colour, f * 10))))
+    for i, colour in enumerate(M.BALLOON_COLOURS):
+        entries.append(("Map_Balloon%d" % (i + 1), sprite_image(*M.BALLOON_SIZE, draw_balloon(colour))))
+    entries.append(("Map_Gull", sprite_image(*M.GULL_SIZE, draw_gull(False))))
+    entries.append(("Map_GullFlap", sprite_image(*M.GULL_SIZE, draw_gull(True))))
+    for i, (w, h) in enumerate(M.WAVE_SIZES):
+        entries.append(("Map_Wave%d" % (i + 1), sprite_image(w, h, draw_wave)))
+    for i, colour in enumerate(M.DANCER_COLOURS):
+        entries.append(("Map_Dancer%d" % (i + 1), sprite_image(*M.DANCER_SIZE, draw_dancer(colour, False))))
+        entries.append(("Map_Dancer%dUp" % (i + 1), sprite_image(*M.DANCER_SIZE, draw_dancer(colour, True))))
+    entries.append(("Map_Dolphin", sprite_image(*M.DOLPHIN_SIZE, draw_dolphin)))
     return entries
 
 
@@ -549,6 +683,35 @@ def plane_template():
     return root
 
 
+# Headings of the direction names, degrees counter-clockwise from the right with y up; a
+# rotation turns clockwise on screen, so a heading is drawn as its negative.
+HEADINGS = {d: 45 * k for k, d in enumerate(DIRECTIONS)}
+GULL_TURN_MS = 300
+GULL_FLAP = [(0, "Map_GullFlap"), (140, "Map_Gull"), (280, "Map_GullFlap"), (420, "Map_Gull"),
+             (560, "Map_Gull")]
+
+
+def gull_template():
+    """A circling gull's "Body": one state per direction of flight and one with a flap. Gulls
+    circle clockwise, so a new direction comes 45 degrees after the last one and the plain
+    state turns from there; a flap keeps the heading, so it never jerks the bird back."""
+    w, h = M.GULL_SIZE
+    root = Node("BaseNode", M.GULL_TEMPLATE, hit=False)
+    body = atlas_sprite(TEMPLATE_ROOT, "Body", "Map_Gull")
+    body.prop("vector2d", "PivotPoint", xml.fmt_vec(w / 2.0, h / 2.0))
+    for d in DIRECTIONS:
+        heading = HEADINGS[d]
+        body.state(d, main=[anim("Rotation", [(0, "0;0;%d" % -(heading + 45), -1),
+                                              (GULL_TURN_MS, "0;0;%d" % -heading, 0)])])
+        frames = [(t, TEMPLATE_ROOT + entry, -1) for t, entry in GULL_FLAP]
+        # The picture first: a direction change carries the flap's time over to it.
+        body.state(d + "_Flap", main=[keyframe("atlasTexture", "AtlasTexture", frames, False),
+                                      anim("Rotation", [(0, "0;0;%d" % -heading, -1),
+                                                        (GULL_FLAP[-1][0], "0;0;%d" % -heading, 0)])])
+    root.add(body)
+    return root
+
+
 def templates():
     result = [level_button_template("MapButton", "Map_Button"),
               level_button_template("MapButtonCurrent", "Map_ButtonCurrent"),
@@ -556,6 +719,7 @@ def templates():
               scooter_template("MapScooter1"), scooter_template("MapScooter2"), plane_template()]
     result += [human_template(name) for name, _ in M.HUMANS]
     result += [car_template(name) for name, _ in M.CARS]
+    result.append(gull_template())
     return result
 
 
@@ -563,6 +727,105 @@ def fade_state(node, name, start, end, visible_at_end=None):
     ends = [set_props(("bool", "Visible", "false"))] if visible_at_end is False else []
     starts = [set_props(("bool", "Visible", "true"))] if visible_at_end is True else []
     node.state(name, main=[anim("TintColor", [(0, start, -1), (250, end, 0)])], start=starts, end=ends)
+
+
+def fmt_range(pair):
+    return xml.fmt_vec(float(pair[0]), float(pair[1]))
+
+
+def balloon(name, x, y, colour, life):
+    w, h = M.BALLOON_SIZE
+    node = ui.game_class(Node("BaseNode", name, pos=(x, y, 0), hit=False), "GBaloonNode")
+    for prop in ("ScaleRange", "WidthRange", "XVelocityRange", "YVelocityRange", "YAccelRange",
+                 "YAccelTimeRange"):
+        node.prop("vector2d", prop, fmt_range(M.BALLOON_MOTION[prop]))
+    node.prop("int", "DisappearTime", str(M.BALLOON_MOTION["DisappearTime"]))
+    node.prop("int", "LifeTime", str(life))
+    body = atlas_sprite(ROOT, "Body", "Map_Balloon%d" % (colour + 1))
+    # The balloon's own middle on the node, so it sways and scales about itself.
+    body.prop("vector2d", "PivotPoint", xml.fmt_vec(w / 2.0, w / 2.0))
+    node.add(body)
+    return node
+
+
+def gull(name, x, y, ellipse1, ellipse2, velocity1, velocity2):
+    node = ui.game_class(Node("BaseNode", name, pos=(x, y, M.GULL_DEPTH), hit=False),
+                         "GCircularBirdNode")
+    node.prop("string", "BirdTemplateID", M.GULL_TEMPLATE)
+    node.prop("vector2d", "Ellipse1Size", fmt_range(ellipse1))
+    node.prop("vector2d", "Ellipse2Size", fmt_range(ellipse2))
+    node.prop("float", "AngularVelocity1", "%f" % velocity1)
+    node.prop("float", "AngularVelocity2", "%f" % velocity2)
+    return node
+
+
+def wave(name, x, y, shape, period, life, velocity=0.0):
+    w, h = M.WAVE_SIZES[shape]
+    node = ui.game_class(Node("BaseNode", name, pos=(x, y, 0), hit=False), "GWaveNode")
+    if velocity:
+        node.prop("vector3d", "Velocity", xml.fmt_vec(velocity, 0.0, 0.0))
+    node.prop("int", "LifeTime", str(life))
+    crest = atlas_sprite(ROOT, "Wave", "Map_Wave%d" % (shape + 1))
+    crest.prop("vector2d", "PivotPoint", xml.fmt_vec(w / 2.0, h / 2.0))
+    half = period // 2
+    # The crest rolls shorewards, stretching, and slides back.
+    crest.state("Normal", main=[
+        anim("Position", [(0, "0;0;0", -1), (half, "3;-2;0", 0), (period, "0;0;0", 0)], loops=True),
+        anim("Scale", [(0, "0.8;1;1", -1), (half, "1.15;1;1", 0), (period, "0.8;1;1", 0)], loops=True)])
+    node.add(crest)
+    return node
+
+
+def jumping_row(name, spec, member):
+    x, y = spec["pos"]
+    row = ui.game_class(Node("BaseNode", name, pos=(x, y, M.ROW_DEPTH), hit=False), "GJumpingRowNode")
+    for prop in ("VelocityYRange", "AccelYRange", "JumpTimeRange", "ActionTimeRange"):
+        row.prop("vector2d", prop, fmt_range(spec[prop]))
+    for i in range(spec["count"]):
+        one = row.add(Node("BaseNode", "%s%d" % (name, i + 1), pos=(i * spec["step"], 0, 0), hit=False))
+        one.add(member(i))
+    return row
+
+
+def dancer(i):
+    """A member of the beach class: the row sets "Action" on it, which its body plays: a cheer."""
+    w, h = M.DANCER_SIZE
+    colour = i % len(M.DANCER_COLOURS) + 1
+    body = atlas_sprite(ROOT, "Body", "Map_Dancer%d" % colour)
+    body.prop("vector2d", "PivotPoint", xml.fmt_vec(w / 2.0, float(h)))
+    down, up = ROOT + "Map_Dancer%d" % colour, ROOT + "Map_Dancer%dUp" % colour
+    frames = [(0, up, -1), (250, down, -1), (500, up, -1), (750, down, -1), (1000, up, -1),
+              (1250, down, -1)]
+    body.state("Action", main=[keyframe("atlasTexture", "AtlasTexture", frames, False)])
+    return body
+
+
+def dolphin(i):
+    w, h = M.DOLPHIN_SIZE
+    body = atlas_sprite(ROOT, "Body", "Map_Dolphin")
+    body.prop("vector2d", "PivotPoint", xml.fmt_vec(w / 2.0, float(h)))
+    # A roll of joy: a tilt one way, then the other.
+    body.state("Action", main=[anim("Rotation", [(0, "0;0;0", -1), (200, "0;0;-16", 0),
+                                                 (450, "0;0;12", 0), (650, "0;0;0", 0)])])
+    return body
+
+
+def decorations(bg):
+    """Balloons, gulls, waves and the jumping rows, in the map's "Bg"."""
+    birds = next(c for c in bg.children if c.props[0][2] == "Birds")
+    for k, spec in enumerate(M.GULLS):
+        birds.add(gull("Gull%d" % (k + 1), *spec))
+    waves = bg.add(Node("BaseNode", "Waves", pos=(0, 0, M.WAVE_DEPTH), hit=False))
+    for k, (x, y, shape, period) in enumerate(M.WAVE_SWELLS):
+        waves.add(wave("Swell%d" % (k + 1), x, y, shape, period, M.WAVE_SWELL_LIFE))
+    for k, (x, y, shape, velocity, life) in enumerate(M.WAVE_DRIFTS):
+        waves.add(wave("Crest%d" % (k + 1), x, y, shape, 3000, life, velocity))
+    rows = bg.add(Node("BaseNode", "Rows", hit=False))
+    rows.add(jumping_row("BeachClass", M.BEACH_CLASS, dancer))
+    rows.add(jumping_row("Dolphins", M.DOLPHINS, dolphin))
+    balloons = bg.add(Node("BaseNode", "Balloons", pos=(0, 0, M.BALLOON_DEPTH), hit=False))
+    for k, (x, y, colour, life) in enumerate(M.BALLOONS_WEST + M.BALLOONS_EAST):
+        balloons.add(balloon("Balloon%d" % (k + 1), x, y, colour, life))
 
 
 def map_scene():
@@ -574,6 +837,7 @@ def map_scene():
     back.prop("atlasTexture", "AtlasTexture", ROOT + BACKGROUND)
     for layer in ("Sea", "Human", "Cars", "Birds"):
         bg.add(Node("BaseNode", layer, hit=False))
+    decorations(bg)
     # Groups of buttons are controls: a plain node passes no pointer events to its children.
     buttons = scene.add(Node("ControlNode", "LevelButtons", pos=(0, 0, 10)))
     half = M.LEVEL_BUTTON_SIZE / 2

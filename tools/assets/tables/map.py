@@ -116,7 +116,7 @@ CAR_FRAMES = 36
 # Every map template, one file each under "scenes/templates/", which the UI template
 # collection includes.
 TEMPLATES = (["MapButton", "MapButtonCurrent", "MapTextButton", "MapScooter1", "MapScooter2", "MapAirplane"] +
-             [name for name, _ in HUMANS] + [name for name, _ in CARS])
+             [name for name, _ in HUMANS] + [name for name, _ in CARS] + ["MapGull"])
 
 # Texts that ask for a click (see tables/playflow.py).
 CLICK_TEXTS = {"Map_Tutorial2": "Control"}
@@ -133,3 +133,60 @@ DICTIONARY = [
     ("Map_Tutorial2", "Pick a level on the row below, then press Play."),
 ]
 DICTIONARY += [(key, name) for key, name, _, _, _, _, _ in DISTRICTS]
+
+# ---- decorations: balloons, gulls, waves and jumping rows
+#
+# What may lie over the controls is kept off them by depth: the map's decorations stand below
+# the level buttons (depth 10), the hint (15) and the flying star (20). Balloons set their own
+# depth from their remaining life (a hundredth of a millisecond each), so they climb above
+# everything: they rise only in the two side columns, clear of the act buttons, the hint's
+# reach, the level row and the star's flight, and under the tutorial window (depth 1999).
+BALLOON_DEPTH = 600  # over every walker (depth = map y) while a balloon's life is <= 36 s
+BALLOON_COLOURS = ["E8467C", "F2C14E", "3FA7D6", "8C6BAA"]
+BALLOON_SIZE = (18, 30)
+# (x, y, colour, life ms): released from the Harbour Steps beach (west) and from Bay Lights'
+# edge (east). West ones fade before they reach the act buttons' row.
+BALLOONS_WEST = [(44, 492, 0, 14000), (66, 470, 1, 12500), (36, 430, 2, 11000)]
+BALLOONS_EAST = [(948, 462, 1, 24000), (978, 440, 3, 22000), (1000, 402, 0, 20000),
+                 (940, 360, 2, 18000), (986, 318, 1, 16000)]
+BALLOON_MOTION = {
+    "ScaleRange": (0.85, 1.1), "WidthRange": (8, 14), "XVelocityRange": (5, 9),
+    "YVelocityRange": (-13, -18), "YAccelRange": (-1, -2), "YAccelTimeRange": (2000, 4000),
+    "DisappearTime": 3000,
+}
+# Columns the balloons must keep to (x0, x1), and the highest a west balloon may climb.
+BALLOON_COLUMNS = [(0, 105), (905, 1024)]
+BALLOON_WEST_TOP = 80
+
+GULL_TEMPLATE = "MapGull"
+GULL_SIZE = (24, 16)
+GULL_DEPTH = 9  # over the beach and its rows, under the level buttons
+# (centre x, centre y, ellipse 1, ellipse 2, angular velocity 1, angular velocity 2): they
+# circle clockwise (positive second velocity), which the turning states are drawn for.
+GULLS = [(170, 600, (46, 10), (30, 16), 6.0, 40.0),
+         (330, 612, (60, 12), (24, 14), -5.0, 48.0),
+         (600, 618, (50, 10), (34, 16), 4.0, 36.0),
+         (800, 596, (40, 14), (28, 14), -7.0, 44.0)]
+
+WAVE_DEPTH = 1
+WAVE_SIZES = [(30, 8), (22, 7)]
+# An hour of the map on screen: as good as for ever, and still faded in as a wave should be.
+WAVE_SWELL_LIFE = 3600000
+# Swells that stay: (x, y, shape, period ms of their roll).
+WAVE_SWELLS = [(40, 640, 0, 3600), (176, 626, 1, 4200), (310, 648, 0, 3900), (456, 634, 1, 4600),
+               (530, 652, 0, 4100), (706, 640, 1, 3700), (880, 650, 0, 4400), (980, 628, 1, 4000),
+               (60, 756, 1, 3800), (330, 758, 1, 4300), (690, 757, 1, 3900), (960, 756, 1, 4100)]
+# Crests that drift along the bay and go: (x, y, shape, x velocity, life ms).
+WAVE_DRIFTS = [(120, 652, 0, 6.0, 42000), (620, 628, 1, -5.0, 56000), (840, 622, 0, -7.0, 48000)]
+
+# Jumping rows: a beach workout class and a pod of dolphins in the bay.
+DANCER_COLOURS = ["E8467C", "F2C14E", "3FA7D6", "5C8F4E", "E07A3F", "8C6BAA"]
+DANCER_SIZE = (10, 16)
+ROW_DEPTH = 5
+BEACH_CLASS = {"pos": (468, 614), "step": 17, "count": 6,
+               "VelocityYRange": (-60, -80), "AccelYRange": (300, 300),
+               "JumpTimeRange": (600, 2500), "ActionTimeRange": (4000, 9000)}
+DOLPHIN_SIZE = (26, 14)
+DOLPHINS = {"pos": (598, 650), "step": 30, "count": 3,
+            "VelocityYRange": (-70, -95), "AccelYRange": (220, 220),
+            "JumpTimeRange": (2500, 7000), "ActionTimeRange": (6000, 12000)}
