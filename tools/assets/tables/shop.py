@@ -126,3 +126,9 @@ TYPE_TEXTS = {
     "Chimes": ("Wind Chimes", "Chimes that sing in the evening wind over the floor."),
     "TikiTorches": ("Tiki Torches", "Torches light up the deck as the sun goes down."),
 }
+
+
+# The places that come with a worker, and the workers.
+from tables import places_staff  # noqa: E402
+
+TYPE_TEXTS.update(places_staff.TYPE_TEXTS)

@@ -13,7 +13,7 @@ and each next day sells one more step, the lines in the studio's order, at price
 from act to act. Pads 3 and 4 stay required: the acts' later days need four pads.
 """
 
-from tables import club
+from tables import club, places_staff
 
 NONE = None
 
@@ -102,6 +102,7 @@ def act_upgrades(n):
 UPGRADES = {1: STUDIO}
 for _n in club.SETTINGS[1:]:
     UPGRADES[_n] = act_upgrades(_n)
+places_staff.add_upgrades(UPGRADES)
 
 EASY_PRICE_FACTOR = 0.8
 

@@ -25,3 +25,8 @@ AREAS = {
 # Every club stands on the same floor plan and draws its places at the studio's sizes, so each
 # setting's templates take the studio's footprints.
 AREAS_OF = {setting: AREAS for setting in (1, 2, 3, 4)}
+
+# The places that come with a worker.
+from tables import places_staff  # noqa: E402
+
+AREAS.update(places_staff.AREAS)
