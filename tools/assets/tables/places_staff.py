@@ -11,12 +11,12 @@ Until then (or when the player keeps her money) Velna serves the places herself.
 # setting -> what the club has. Level numbers are global.
 CLUBS = {
     2: {"places": ("FitnessPlace1", "FitnessPlace2"), "type": "ExerciseBike",
-        "resource": "Fitness", "animation": "Exercise", "cue": "PadBeat", "money": 15.0,
+        "resource": "Fitness", "animation": "Exercise", "cue": "PadBeat", "money": 30.0,
         "line": "Fitness", "staff": "Coach1", "figure": "Coach", "day": 17, "price": 600,
         # wish shapes the act's clients take from that day, with their weights
         "wishes": [("Fitness", ["Fitness"], 14), ("FitnessWater", ["Fitness", "Water"], 10)]},
     3: {"places": ("MassageTable1", "MassageTable2"), "type": "MassageTable",
-        "resource": "Massage", "animation": "Massage", "cue": "TowelFlap", "money": 25.0,
+        "resource": "Massage", "animation": "Massage", "cue": "TowelFlap", "money": 35.0,
         "line": "Masseur", "staff": "Masseur1", "figure": "Masseur", "day": 28, "price": 900,
         "wishes": [("Massage", ["Massage"], 14), ("MassageTowel", ["Massage", "Towel"], 10)]},
 }
