@@ -45,8 +45,9 @@ DICTIONARY = [
 ]
 
 # Client service times (ms): the worker's part, then the client's own. The coach only starts
-# a ride; the masseur does nearly all of a massage himself.
-TIMINGS = {"Fitness": (1200, 4500), "Massage": (3500, 1000)}
+# a ride; the masseur gives the massage, then the client rests. Short worker parts, so one
+# worker keeps both places going and hiring him pays.
+TIMINGS = {"Fitness": (1000, 4500), "Massage": (1500, 3500)}
 
 # Poses the client figures take for the services (the sheets have no pose of their own for
 # them: the figure's parts move). A ride bobs quickly as if pedalling; a massaged client
@@ -103,7 +104,7 @@ def locations():
 
 
 def staff():
-    return [[("Name", c["staff"]), ("Template", c["staff"]), ("Level", 1), ("Velocity", 200.0),
+    return [[("Name", c["staff"]), ("Template", c["staff"]), ("Level", 1), ("Velocity", 320.0),
              ("StandAnimationsCount", 1), ("ProvidedResources", [(c["resource"], -1, 1)])]
             for _, c in sorted(CLUBS.items())]
 
