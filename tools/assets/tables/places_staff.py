@@ -182,3 +182,21 @@ def figure_entries():
 
 # Service icons: (IconName, drawing).
 ICONS = [("Fitness", "icon_fitness"), ("Massage", "icon_massage")]
+
+
+# The briefings of the places' days say what the day brings.
+BRIEFINGS = {
+    "Briefing2.6": "Two exercise bikes by the back wall! Hire Brann the coach in the shop, "
+                   "or Velna serves them herself.",
+    "Briefing3.6": "Two massage tables for tired dancers! Hire Ilo the masseur in the shop, "
+                   "or Velna serves them herself.",
+}
+
+
+def briefings(entries):
+    return [(key, BRIEFINGS.get(key, text)) for key, text in entries]
+
+
+# Where the shop's hint stands beside a worker (its top-left corner): right of his waiting
+# place, above the second place, clear of his face.
+HINT_PLACES = {"Fitness": (548, 150), "Masseur": (548, 150)}

@@ -132,3 +132,4 @@ TYPE_TEXTS = {
 from tables import places_staff  # noqa: E402
 
 TYPE_TEXTS.update(places_staff.TYPE_TEXTS)
+HINT_PLACES.update(places_staff.HINT_PLACES)
