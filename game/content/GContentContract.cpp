@@ -129,6 +129,8 @@ constexpr const char* kHeroChildren[] = {"CarriedIcons", "ProgressIcon", "Progre
                                          "ProgressIcon/ActionProgress1", "Sound"};
 constexpr const char* kHeroStates[] = {kStateStart, kStateStand, "StandL",        "StandR",
                                        "StandLR",   "MoveUpL",   "MoveLeftDownLR"};
+// The workers a club hires: every club's collection holds them, as any level may name them.
+constexpr const char* kWorkers[] = {"Coach1", "Masseur1"};
 constexpr const char* kEffects[] = {kMoneyEffect, kChainEffect, kColorMatchEffect};
 constexpr const char* kCues[] = {"DayStarted",
                                  "DayOver",
@@ -626,6 +628,13 @@ std::vector<ContractRow> buildRows() {
     rows.push_back({RowKind::PartState, kSettingTemplatesPath, "Hero1", s});
   for (const char* s : kMoveStates)
     rows.push_back({RowKind::PartState, kSettingTemplatesPath, "Hero1", s});
+  for (const char* w : kWorkers) {
+    for (const char* child : kHeroChildren)
+      rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, w, child});
+    rows.push_back({RowKind::PartState, kSettingTemplatesPath, w, kStateStand});
+    for (const char* s : kMoveStates)
+      rows.push_back({RowKind::PartState, kSettingTemplatesPath, w, s});
+  }
   for (const char* e : kEffects) {
     rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, e, "Holder/Text"});
     rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, e, "Holder/Money"});

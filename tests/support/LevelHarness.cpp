@@ -340,6 +340,20 @@ bool LevelHarness::start(int32_t levelIndex) {
   const std::string owned = "Level" + std::to_string(levelIndex);
   const bool haveUpgrades = d.haveUpgrades;
   if (haveUpgrades) d.upgrades->loadOwned(levelIndex, String(owned.c_str()));
+  if (haveUpgrades && boughtAll_) {
+    for (auto line = d.upgrades->getLines().begin(); !line.atEnd(); ++line) {
+      const UpgradeStep* last = nullptr;
+      for (const auto& step : line->value.steps) {
+        if (step->levelIndex <= levelIndex) last = step.get();
+      }
+      if (last && last->type != -1) d.upgrades->setCurrentStep(line->key, last->type);
+    }
+  }
+  for (const auto& step : bought_) {
+    if (haveUpgrades)
+      d.upgrades->setCurrentStep(NameRegistry::intern(String(step.first.c_str())),
+                                 NameRegistry::intern(String(step.second.c_str())));
+  }
 
   // The setting: atlases, templates and the level scene with its walk grid.
   std::vector<std::string> atlases(std::begin(kAtlases), std::end(kAtlases));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/LevelDriver.h"
@@ -50,6 +51,12 @@ class LevelHarness : public LevelDriver {
   // Reads the easier player's level and upgrades files ("PlayerDifficulty" other than 0)
   // instead of the standard ones; takes effect at the next start.
   void setEasy(bool easy) { easy_ = easy; }
+  // Owns every step the setting sells up to the day, as a player who bought each one in its
+  // shop; takes effect at the next start.
+  void setBoughtAll(bool all) { boughtAll_ = all; }
+  // Steps owned on top of those, as (line, Type); the Type "None" takes a line back to its
+  // base step. Takes effect at the next start.
+  void setBought(const std::vector<std::pair<std::string, std::string>>& steps) { bought_ = steps; }
 
   // Loads the level of the number and starts its day. False, with the reason in getError,
   // when a file the level needs does not load.
@@ -116,6 +123,8 @@ class LevelHarness : public LevelDriver {
   uint32_t time_ = 0;
   size_t nextInput_ = 0;
   bool easy_ = false;
+  bool boughtAll_ = false;
+  std::vector<std::pair<std::string, std::string>> bought_;
 };
 
 std::string hashText(uint64_t hash);

@@ -510,7 +510,13 @@ def setting_templates(setting=1):
             location_template("TowelShelf2", look("TowelShelf2"), None, (100, 124, 0), (-50, -124)),
             location_template("TowelShelf3", look("TowelShelf3"), None, (100, 124, 0), (-50, -124)),
             location_template("RecycleBin1", look("RecycleBin"), None, (72, 92, 0), (-36, -92)),
-            shop_money_effect()] + clubitems_scenes.templates(setting)
+            shop_money_effect()] + clubitems_scenes.templates(setting) + staffscenes().templates(setting)
+
+
+def staffscenes():
+    """The scene parts of the places that come with a worker (they build on this module)."""
+    from generators import staffscenes as parts
+    return parts
 
 
 def collection(templates):
@@ -605,6 +611,8 @@ def level_scene(setting=1):
         place.prop("string", "TemplateName", "QueuePlace")
     hx, hy = HERO_PLACE
     appear.add(Node("GLocationNode", "Hero", pos=(hx, hy, depth(hx, hy)), bounds=(40, 40, 0)))
+    for place in staffscenes().staff_place(setting):
+        appear.add(place)
     locations = level.add(Node("ControlNode", "LocationsNode", bounds=(w, h, 0)))
     for index, (name, template, (x, y)) in enumerate(LOCATIONS):
         kind = LOCATION_CLASSES.get(name, "GLocationNode")
@@ -621,6 +629,8 @@ def level_scene(setting=1):
             loc.state("ShopAppear", main=[anim("Scale", SHOP_APPEAR)])
             loc.state("ShopDisappear", main=[anim("Scale", SHOP_DISAPPEAR)])
     clubitems_scenes.add_places(locations, setting)
+    for place in staffscenes().level_places(setting):
+        locations.add(place)
     level.add(Node("ControlNode", "CharactersNode", bounds=(w, h, 0)))
     for layout in sorted(PAD_LAYOUTS):
         row = level.add(Node("BaseNode", layout, visible=False, hit=False))

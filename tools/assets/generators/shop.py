@@ -6,7 +6,7 @@ import math
 import sys
 
 from generators import atlases as A
-from generators import clubitems_art, kit
+from generators import clubitems_art, kit, staffart
 from generators.menus import GameScene
 from generators.playflow import label
 from generators.scenes import Node, anim, set_props
@@ -14,6 +14,7 @@ from lib import image, out, ui, xml
 from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
 from tables import kit as K
 from tables import art, club, clubitems
+from tables import places_staff as PS
 from tables import shop as S
 from tables.palette import SETTING_PALETTES
 from tables.upgrades import shop_types
@@ -325,6 +326,9 @@ DRAW_TYPES = {
     "DiscoBall": disco_ball,
     "Speakers": speakers,
 }
+# The workers the later clubs hire.
+DRAW_TYPES["Coach1"] = staffart.shop_worker("Coach", **PS.FIGURES["Coach"])
+DRAW_TYPES["Masseur1"] = staffart.shop_worker("Masseur", **PS.FIGURES["Masseur"])
 
 DRAW_TYPES.update({t: clubitems_art.icon(t) for t in clubitems.ART})
 

@@ -5,7 +5,7 @@ import struct
 import sys
 
 from lib import out
-from tables import upgrades, walkgrid
+from tables import places_staff, upgrades, walkgrid
 from tables.club import LOCATIONS, SETTINGS
 
 
@@ -14,6 +14,9 @@ def grid(setting):
     data = struct.pack("<iiiI", walkgrid.CELL_SIZE, walkgrid.WIDTH, walkgrid.HEIGHT, 0)
     # A bought model stamps its own footprint: every location Type the shop sells needs one.
     sold = {t for t, _, kind in upgrades.shop_types(setting) if kind == "location"}
+    club = places_staff.club_of(setting)
+    if club:
+        sold.add(club["type"])
     templates = sorted({template for _, template, _ in LOCATIONS} | sold)
     missing = [t for t in templates if t not in areas]
     if missing:

@@ -4,7 +4,7 @@ Entry names carry their owner's prefix: Ch_ characters, Loc_ locations, S1_ sett
 S4_ the later settings), UI_ interface pieces. Drawings are functions of generators/atlases.py.
 """
 
-from tables import club, clubitems
+from tables import club, clubitems, places_staff
 
 SHEETS = {
     "Characters": (512, [
@@ -65,7 +65,7 @@ SHEETS = {
         ("Ch_Mark_Block", "mark", 26, 26, {"kind": "block"}),
         ("Ch_Mark_Cwalk", "mark", 26, 26, {"kind": "cwalk"}),
         ("Ch_TalkCloud", "talkcloud", 44, 30, {}),
-    ]),
+    ] + places_staff.figure_entries()),
     "Locations": (512, [
         ("Loc_DancePad", "pad", 150, 92, {}),
         ("Loc_DancePadRing", "ring", 156, 98, {}),
@@ -133,6 +133,7 @@ def setting_sheet(n):
     for part in club.PLACE_PARTS:
         kind, w, h, params = studio[club.place_entry(1, part)]
         entries.append((club.place_entry(n, part), kind, w, h, dict(params, setting=n)))
+    entries += places_staff.sheet_entries(n)
     drawn = {}
     for pieces in club.CLUBS[n]["decor"].values():
         for entry, _, _, w, h in pieces:
@@ -155,5 +156,5 @@ ICONS = [
     ("Towel", "icon_towel"),
     ("Garbage", "icon_garbage"),
     ("CheckOut", "icon_checkout"),
-]
+] + places_staff.ICONS
 ICON_SIZE = 48

@@ -63,3 +63,8 @@ BRIEFINGS = [
     ("Briefing4.10", "The Sunset Festival, the biggest night of the year. Dance it to the "
                      "last wave!"),
 ]
+
+# The days that bring the places with a worker tell of them.
+from tables import places_staff  # noqa: E402
+
+BRIEFINGS = places_staff.briefings(BRIEFINGS)

@@ -77,3 +77,9 @@ ENTRIES = [
     ("InGame_ExitGame", "Main menu"),
     ("MainMenu_CreditsRoll", "Plimova — made with the YVO engine. Thank you for dancing with Velna!"),
 ]
+
+
+# The places that come with a worker, and the workers.
+from tables import places_staff  # noqa: E402
+
+ENTRIES += places_staff.DICTIONARY

@@ -206,3 +206,9 @@ EASY_TARGET_FACTOR = 0.8
 EASY_HAPPINESS_MUL = 0.8
 # Tutorial days are for learning: their hearts targets are the hand-set ones.
 HEARTS = {1: (10, 20), 2: (15, 25)}
+
+
+# The wishes of the places that come with a worker (their days mix them in: lib/levelgen.py).
+from tables import places_staff  # noqa: E402
+
+WISH_SHAPES.update(places_staff.wish_shapes())

@@ -175,3 +175,16 @@ from tables import clubitems  # noqa: E402
 
 RESOURCES += clubitems.RESOURCES
 LOCATIONS += clubitems.LOCATIONS
+
+# The places that come with a worker: their resources, places and workers; every client can be
+# served there, and Velna serves there too until a worker is hired.
+from tables import places_staff  # noqa: E402
+
+RESOURCES += places_staff.resources()
+LOCATIONS += places_staff.locations()
+for _hero in STAFF:
+    dict(_hero)["ProvidedResources"][-1:-1] = places_staff.served_by_hero()
+STAFF += places_staff.staff()
+for _client in CLIENTS:
+    dict(_client)["ResourceTimings"][-1:-1] = places_staff.timings()
+WISH_LISTS += places_staff.wish_lists(KINDS)

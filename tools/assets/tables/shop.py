@@ -131,3 +131,9 @@ from tables import clubitems  # noqa: E402
 
 TYPE_TEXTS.update(clubitems.TYPE_TEXTS)
 HINT_PLACES.update(clubitems.HINT_PLACES)
+
+# The places that come with a worker, and the workers.
+from tables import places_staff  # noqa: E402
+
+TYPE_TEXTS.update(places_staff.TYPE_TEXTS)
+HINT_PLACES.update(places_staff.HINT_PLACES)

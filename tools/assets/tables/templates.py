@@ -68,3 +68,10 @@ LOCATION_STATES = ["Normal", "Action", "StopAction", "Dirty", "WantRecharge", "R
                    "RechargeEnded", "HLDraggingOn", "HLPlacedOn", "HLOff", "Show", "Hide",
                    "ShopAppear", "ShopDisappear"]
 CAPACITY_MAX = 6
+
+
+# The services of the places that come with a worker.
+from tables import places_staff  # noqa: E402
+
+CLIENT_STATES += places_staff.CLIENT_STATES
+HERO_SERVICES += places_staff.SERVICES

@@ -28,3 +28,8 @@ from tables import clubitems  # noqa: E402
 
 AREAS.update(clubitems.AREAS)
 AREAS_OF = {setting: AREAS for setting in (1, 2, 3, 4)}
+
+# The places that come with a worker.
+from tables import places_staff  # noqa: E402
+
+AREAS.update(places_staff.AREAS)
