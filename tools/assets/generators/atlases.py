@@ -9,6 +9,7 @@ import tempfile
 
 import cairo
 
+from generators import machine_art
 from lib import image, out, xml
 from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
 from tables.art import ICON_SIZE, ICONS, PACKED_SHEETS, SHEETS
@@ -1516,6 +1517,7 @@ def draw_icon_checkout(ctx, w, h, a):
 
 
 DRAWINGS = {name[5:]: fn for name, fn in list(globals().items()) if name.startswith("draw_")}
+DRAWINGS.update(machine_art.DRAWINGS)
 
 
 def render(kind, w, h, params):

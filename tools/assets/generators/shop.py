@@ -6,14 +6,14 @@ import math
 import sys
 
 from generators import atlases as A
-from generators import kit
+from generators import kit, machine_art
 from generators.menus import GameScene
 from generators.playflow import label
 from generators.scenes import Node, anim, set_props
 from lib import image, out, ui, xml
 from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
 from tables import kit as K
-from tables import art, club
+from tables import art, club, machines
 from tables import shop as S
 from tables.palette import SETTING_PALETTES
 from tables.upgrades import shop_types
@@ -325,6 +325,19 @@ DRAW_TYPES = {
     "DiscoBall": disco_ball,
     "Speakers": speakers,
 }
+
+
+def machine_icon(drawing, params, dw, dh):
+    """A machine's offer: its picture in the club, fitted into the icon's box."""
+    def draw(ctx, w, h):
+        scale = min(float(w) / dw, float(h) / dh)
+        ctx.translate((w - dw * scale) / 2.0, h - dh * scale)
+        ctx.scale(scale, scale)
+        machine_art.DRAWINGS[drawing](ctx, dw, dh, params)
+    return draw
+
+
+DRAW_TYPES.update({t: machine_icon(*args) for t, args in machines.SHOP_ICONS.items()})
 
 
 # The slots whose decor the icon shows as a pair; the rest show one piece. A string of lights

@@ -6,7 +6,9 @@ and 33 copy the day before, so that level n stays at element n)."""
 import math
 import random
 
-from tables import economy, levels, objects
+from tables import economy, levels, machines, objects
+
+levels.WISH_SHAPES.update(machines.SHAPES)
 
 FIELDS = ("level", "setting", "time", "colours", "new", "kinds", "waves", "pattern", "asks", "happiness",
           "target_factor")
@@ -66,13 +68,14 @@ def generate(row):
     rng = random.Random(7919 * levels.SEEDS.get(row["level"], row["level"]) + 17)
     waves = row["waves"]
     kinds = sorted(row["kinds"].items())
-    dances = [(suffix, w) for suffix, w in levels.WISH_WEIGHTS if "Dance" in levels.WISH_SHAPES[suffix][0]]
+    mix = machines.wish_weights(row["level"], levels.WISH_WEIGHTS)
+    dances = [(suffix, w) for suffix, w in mix if "Dance" in levels.WISH_SHAPES[suffix][0]]
     entries = []
     for index in range(waves):
         client = row["new"] if index == 0 and row["new"] else _pick(rng, kinds)
         members = 2 if is_pair(row["pattern"], index) else 1
         # A pair dances together: both want the pads first.
-        wishes = [client + _pick(rng, dances if members > 1 else levels.WISH_WEIGHTS) for _ in range(members)]
+        wishes = [client + _pick(rng, dances if members > 1 else mix) for _ in range(members)]
         colours = [1 + int(rng.random() * row["colours"]) for _ in range(members)]
         kind = "Client" if rng.random() < row["asks"] else "Plain"
         entries.append([kind, client, 0, wishes, colours])
@@ -186,7 +189,7 @@ def record(element, easy=False):
             "HeroType": levels.HERO_TYPE, "NewClientName": row["new"],
             "ClientHappinessDecreaseMul": levels.EASY_HAPPINESS_MUL if easy else row["happiness"],
             "Upgrades": (levels.UPGRADE_LINES[:2] + levels.UPGRADE_LINES[4:8] if level <= 2
-                         else list(levels.UPGRADE_LINES)),
+                         else list(levels.UPGRADE_LINES) + machines.lines(level)),
             "LocationTypes": levels.LOCATION_TYPES_FIRST if level <= 2 else levels.LOCATION_TYPES,
             "Queue": entries}
 

@@ -169,3 +169,8 @@ def kind_wish_lists(kind):
 # The first two kinds keep their lists in their order and gain the ones they lacked.
 WISH_LISTS += [wish for kind in KINDS for wish in kind_wish_lists(kind)
                if wish[0] not in {name for name, _, _ in WISH_LISTS}]
+
+# The clubs' machines (tables/machines.py) add their own records.
+from tables import machines  # noqa: E402
+
+machines.extend_objects(RESOURCES, LOCATIONS, CLIENTS, WISH_LISTS, KINDS)
