@@ -44,12 +44,13 @@ def super_pad_template():
                                            (300, "60FFFFFF", 0)], True)])
     tiles.state("Off", start=[S.set_props(HIDDEN)])
     # The buttons: shown by the pad when its game starts, one lit at a time.
-    panel = loc.add(S.Node("BaseNode", "Buttons", pos=(0, 0, 20), visible=False))
+    panel = loc.add(S.Node("ControlNode", "Buttons", pos=(0, 0, 20), visible=False))
     for letter in ARROWS:
         x, y = _arrow_offset(letter)
         button = panel.add(S.Node("ControlNode", letter, pos=(x - ARROW / 2, y - ARROW / 2, 0),
                                   bounds=(ARROW, ARROW, 0)))
-        button.add(S.sprite("Face", "S3_SuperPadArrow" + letter, (0, 0), hit=False))
+        # The faces take the clicks: a control is hit through what it shows.
+        button.add(S.sprite("Face", "S3_SuperPadArrow" + letter, (0, 0)))
         lit = button.add(S.sprite("Lit", "S3_SuperPadArrowLit" + letter, (0, 0, 1), visible=False, hit=False))
         lit.state("On", start=[S.set_props(SHOWN)])
         lit.state("Off", start=[S.set_props(HIDDEN)])
@@ -89,11 +90,11 @@ def super_pad_template():
 def drinks_machine_template():
     loc = S.location_template("EnergyDrinkMachine1", "S4_DrinksMachine", None, (96, 140, 0), (-48, -140))
     # The flavour buttons on the machine's front; the player's pick sends the heroine there.
-    panel = loc.add(S.Node("BaseNode", "Buttons", pos=(0, 0, 2)))
+    panel = loc.add(S.Node("ControlNode", "Buttons", pos=(0, 0, 2)))
     for i in range(3):
         button = panel.add(S.Node("ControlNode", "Drink%d" % (i + 1), pos=(-36 + i * 25, -62, 0),
                                   bounds=(22, 22, 0)))
-        button.add(S.sprite("Face", "S4_DrinkButton%d" % (i + 1), (0, 0), hit=False))
+        button.add(S.sprite("Face", "S4_DrinkButton%d" % (i + 1), (0, 0)))
         button.state("Pressed", main=[S.anim("Scale", POP)])
     return loc
 
@@ -103,7 +104,8 @@ PANEL_BUTTON = 52
 
 
 def action_panel_template(count):
-    panel = S.Node("BaseNode", "ActionPanel%d" % count, pos=(0, 0, 60))
+    # A control, so that the mouse reaches its buttons.
+    panel = S.Node("ControlNode", "ActionPanel%d" % count, pos=(0, 0, 60))
     left = -(count * (PANEL_BUTTON + 6) - 6) // 2
     glow = panel.add(S.sprite("Glow", "Ch_WishBubble", (0, 0), visible=False, hit=False))
     glow.prop("color", "TintColor", "FFFFD23F")
@@ -112,7 +114,7 @@ def action_panel_template(count):
         x = left + i * (PANEL_BUTTON + 6)
         button = panel.add(S.Node("ControlNode", "Button%d" % (i + 1), pos=(x, -236, 1),
                                   bounds=(PANEL_BUTTON, PANEL_BUTTON, 0)))
-        button.add(S.sprite("Back", "Ch_WishBubble", (-6, -5), hit=False))
+        button.add(S.sprite("Back", "Ch_WishBubble", (-6, -5)))
         button.add(S.sprite("Action", "Ch_Heart_Full", (2, 2, 1), hit=False))
     return panel
 
