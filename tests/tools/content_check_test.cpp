@@ -379,6 +379,17 @@ const BrokenCopy kBrokenCopies[] = {
      "DiscoBall"},
     {"the refusal cue missing", "sounds/SoundPack.xml", "Name=\"ShopCantBought\"",
      "Name=\"ShopCantBuy\"", "sounds/SoundPack.xml:0: cue missing: ShopCantBought"},
+    // The machines, in the settings that have them.
+    {"the super pad without its answers' count", "levels/setting3/TemplateCollection.zscn",
+     "Value=\"AnswersText\"", "Value=\"AnswersTxt\"",
+     "levels/setting3/TemplateCollection.zscn:0: template child missing: SuperPad1/AnswersText"},
+    {"the drinks machine without its third flavour", "levels/setting4/TemplateCollection.zscn",
+     "Value=\"Drink3\"", "Value=\"Drink4\"",
+     "levels/setting4/TemplateCollection.zscn:0: template child missing: "
+     "EnergyDrinkMachine1/Buttons/Drink3"},
+    {"a flavour panel missing", "levels/setting4/TemplateCollection.zscn",
+     "Value=\"ActionPanel3\"", "Value=\"ActionPanelThree\"",
+     "levels/setting4/TemplateCollection.zscn:0: template missing: ActionPanel3"},
 };
 
 class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};
