@@ -136,9 +136,9 @@ def draw_icon_superdance(ctx, w, h, a):
 
 def icon_drink(flavour):
     def draw(ctx, w, h, a):
-        _can(ctx, 14, 6, 20, 36, FLAVOURS[flavour])
-        ctx.move_to(24, 6)
-        ctx.line_to(30, -4)
+        _can(ctx, 14, 10, 20, 34, FLAVOURS[flavour])
+        ctx.move_to(24, 10)
+        ctx.line_to(30, 3)
         set_colour(ctx, OUTLINE)
         ctx.set_line_width(2)
         ctx.stroke()

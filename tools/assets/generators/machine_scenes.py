@@ -68,16 +68,18 @@ def super_pad_template():
     marks = ["A%d" % (i + 1) for i in range(ANSWERS)]
     for i, name in enumerate(marks):
         mark = answers.add(S.sprite(name, "S3_SuperPadHit", (i * 20, 0), visible=False, hit=False))
+        hit_face = ("atlasTexture", "AtlasTexture", S.ROOT + "S3_SuperPadHit")
+        miss_face = ("atlasTexture", "AtlasTexture", S.ROOT + "S3_SuperPadMiss")
         for letter in ARROWS:
-            mark.state(letter, start=[S.set_props(("atlasTexture", "AtlasTexture", S.ROOT + "S3_SuperPadHit"))])
-        mark.state("W", start=[S.set_props(SHOWN, ("atlasTexture", "AtlasTexture", S.ROOT + "S3_SuperPadMiss"))],
-                   main=[S.anim("Scale", POP)])
+            mark.state(letter, start=[S.set_props(hit_face)])
+        mark.state("W", start=[S.set_props(SHOWN, miss_face)], main=[S.anim("Scale", POP)])
         mark.state("Appear", start=[S.set_props(SHOWN)], main=[S.anim("Scale", POP)])
         mark.state("Reset", start=[S.set_props(HIDDEN)])
     answers.state("Q", start=[S.set_states(("Reset", marks))])
     loc.add(S.text("AnswersText", S.UI20, (44, 44, 20), (60, 24, 0)))
     # The game's start and end, and its result by the number of buttons hit.
-    loc.state("MiniAppear", main=[S.anim("Scale", [(0, "1;1;1", -1), (150, "1.04;1.04;1", 0), (150, "1;1;1", 0)])])
+    loc.state("MiniAppear", main=[S.anim("Scale", [(0, "1;1;1", -1), (150, "1.04;1.04;1", 0),
+                                                   (150, "1;1;1", 0)])])
     loc.state("MiniDisappear", start=[S.set_states(("Hide", ["Buttons"]))],
               main=[S.anim("Scale", [(0, "1;1;1", -1), (120, "0.97;0.97;1", 0), (120, "1;1;1", 0)])])
     for hits in range(ANSWERS + 1):
