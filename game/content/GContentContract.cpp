@@ -530,6 +530,39 @@ void addLevelShopRows(std::vector<ContractRow>& rows) {
   }
 }
 
+// The machines, in the settings that have them: the parts their code binds in their templates.
+constexpr const char* kSuperPadTemplates = "levels/setting3/TemplateCollection.zscn";
+constexpr const char* kDrinksTemplates = "levels/setting4/TemplateCollection.zscn";
+constexpr const char* kSuperPadParts[] = {"Buttons",     "Buttons/Progress", "Answers",
+                                          "AnswersText", "Lights",           "Pads"};
+constexpr const char* kSuperPadStates[] = {
+    "Lights:Idle",         "Lights:Action", "Pads:Off",      "Pads:Action",
+    "Answers:Q",           "MiniAppear",    "MiniDisappear", "Buttons/U:MakeActive",
+    "Buttons/U:MakeNormal"};
+constexpr const char* kDrinksParts[] = {"Buttons", "Buttons/Drink1", "Buttons/Drink2",
+                                        "Buttons/Drink3", "Selector"};
+constexpr const char* kPanelParts[] = {"Glow", "Button1", "Button1/Action", "Button2",
+                                       "Button2/Action"};
+
+void addMachineRows(std::vector<ContractRow>& rows) {
+  rows.push_back({RowKind::ConfigRecord, kResourceConfigsPath, "Resource", "SuperDance"});
+  rows.push_back({RowKind::Template, kSuperPadTemplates, "", "SuperPad1"});
+  for (const char* part : kSuperPadParts)
+    rows.push_back({RowKind::TemplateChild, kSuperPadTemplates, "SuperPad1", part});
+  for (const char* state : kSuperPadStates)
+    rows.push_back({RowKind::TemplateState, kSuperPadTemplates, "SuperPad1", state});
+  rows.push_back({RowKind::Template, kDrinksTemplates, "", "EnergyDrinkMachine1"});
+  for (const char* part : kDrinksParts)
+    rows.push_back({RowKind::TemplateChild, kDrinksTemplates, "EnergyDrinkMachine1", part});
+  // A drink's three flavours are chosen on a client's panel.
+  for (const char* panel : {"ActionPanel2", "ActionPanel3"}) {
+    rows.push_back({RowKind::Template, kDrinksTemplates, "", panel});
+    for (const char* part : kPanelParts)
+      rows.push_back({RowKind::TemplateChild, kDrinksTemplates, panel, part});
+  }
+  rows.push_back({RowKind::TemplateChild, kDrinksTemplates, "ActionPanel3", "Button3/Action"});
+}
+
 // The shop screen.
 constexpr const char* kShopNodes[] = {kShopScene,          kShopMoneyText,          kShopLevelText,
                                       kShopContinueButton, kShopSkipTutorialButton, kShopMenuButton,
@@ -669,6 +702,7 @@ std::vector<ContractRow> buildRows() {
   addResultRows(rows);
   addLevelShopRows(rows);
   addShopRows(rows);
+  addMachineRows(rows);
   for (const char* f : kLaterSettingFiles) rows.push_back({RowKind::File, f, "", f});
   return rows;
 }

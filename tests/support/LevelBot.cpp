@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/foundation/Matrix4.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/String.h"
 #include "engine/foundation/Vector2d.h"
+#include "engine/foundation/Vector3d.h"
 #include "engine/scene/ControlNode.h"
+#include "engine/scene/NodeState.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
+#include "game/level/GSuperPadNode.h"
 #include "game/level/GameNames.h"
 #include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
@@ -85,7 +89,11 @@ bool LevelBot::play(uint32_t limitMs) {
   if (!level) return false;
   while (!driver_.isResultPosted() && driver_.getTime() < limitMs) {
     const uint32_t now = driver_.getTime();
-    if (now >= busyUntil_ && !level->getHeldClient()) {
+    noteServices();
+    if (now >= busyUntil_ && !level->getHeldClient() &&
+        (clickSuperPadArrow() || choosePanelButton())) {
+      // A machine's panel asked for a click and got it.
+    } else if (now >= busyUntil_ && !level->getHeldClient()) {
       if (actAt_ == 0 && choose().kind != Action::kNone) actAt_ = now + style_.thinkMs;
       if (actAt_ != 0 && now >= actAt_) {
         // What is best now, which after a pause may not be what was first seen.
@@ -130,6 +138,8 @@ LevelBot::Action LevelBot::choose() const {
         break;
       case kClientAtLocation:
       case kClientCheckingOut:
+        // The super pad's game serves its dancers; the heroine has nothing to do there.
+        if (client->getLocation()->isMiniGamePlace()) break;
         if (!recent && !isVisitQueued(client->getName())) {
           candidate.kind = Action::kClick;
           candidate.client = client;
@@ -440,6 +450,111 @@ bool LevelBot::locationPoint(GLocationNode* location, int32_t& x, int32_t& y) co
     }
   }
   return false;
+}
+
+int32_t LevelBot::getServed(const std::string& prefix, bool paid) const {
+  int32_t count = 0;
+  for (const Service& seen : served_) {
+    count += seen.resource.rfind(prefix, 0) == 0 && (!paid || seen.paid) ? 1 : 0;
+  }
+  return count;
+}
+
+// Every service a client is seen giving herself, and whether her purse grew after it. Only
+// clients still on the floor are looked at: one that left is never looked up again.
+void LevelBot::noteServices() {
+  yvo::ControlNode* characters = driver_.getLevel()->getCharactersNode();
+  for (uint32_t i = 0; characters && i < characters->getChildCount(); ++i) {
+    auto* client = yvo::kind_cast<GClientNode>(characters->getChild(i));
+    if (!client) continue;
+    for (Service& seen : served_) {
+      if (seen.client == client && !seen.paid && client->getState() != kClientSelfServing) {
+        seen.paid = client->getPurse() > seen.purse;
+      }
+    }
+    const ResourceConfig* order = client->getOrderResource();
+    if (client->getState() != kClientSelfServing || !order) continue;
+    const std::string name = yvo::NameRegistry::getName(order->name).c_str();
+    bool known = false;
+    for (const Service& seen : served_)
+      known = known || (seen.client == client && seen.resource == name);
+    if (!known) served_.push_back({client, name, client->getPurse(), false});
+  }
+}
+
+bool LevelBot::clickNodeCentre(const yvo::BaseNode* node) {
+  if (!node) return false;
+  const yvo::Vector3d& bounds = node->getBounds();
+  yvo::Vector3d centre(bounds.x / 2.0f, bounds.y / 2.0f, 0.0f);
+  node->getAbsoluteTransform().transformPoint(centre);
+  click(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
+  ++actions_;
+  return true;
+}
+
+// A client choosing her flavour: the well-played bot takes the glowing button, the careless one
+// the first.
+bool LevelBot::choosePanelButton() {
+  yvo::ControlNode* characters = driver_.getLevel()->getCharactersNode();
+  const int32_t panelName = yvo::NameRegistry::intern(yvo::String("ActionPanel"));
+  const int32_t glowName = yvo::NameRegistry::intern(yvo::String("Glow"));
+  for (uint32_t i = 0; characters && i < characters->getChildCount(); ++i) {
+    auto* client = yvo::kind_cast<GClientNode>(characters->getChild(i));
+    if (!client || client->getState() != kClientChoosing) continue;
+    yvo::BaseNode* panel = client->findChildByName(panelName, 1);
+    if (!panel || !panel->isVisible()) continue;
+    if (driver_.getTime() < panelSeenAt(client) + style_.thinkMs) return false;
+    yvo::BaseNode* glow = panel->findChildByName(glowName, 1);
+    yvo::BaseNode* pick = nullptr;
+    for (uint32_t k = 0; k < panel->getChildCount(); ++k) {
+      yvo::BaseNode* button = panel->getChild(k);
+      if (!yvo::kind_cast<yvo::ControlNode>(button) || !button->isVisible()) continue;
+      if (!pick) pick = button;
+      if (style_.matchColours && glow && glow->getPosition().x == button->getPosition().x &&
+          glow->getPosition().y == button->getPosition().y) {
+        pick = button;
+      }
+    }
+    forgetPanel(client);
+    return clickNodeCentre(pick);
+  }
+  return false;
+}
+
+// The super pad's game: the lit arrow (the one the pad expects), clicked before its timer runs
+// out.
+bool LevelBot::clickSuperPadArrow() {
+  for (GLocationNode* location : driver_.getLevel()->getLocations()) {
+    auto* pad = yvo::kind_cast<GSuperPadNode>(location);
+    if (!pad || !pad->getButtonsPanel() || !pad->getButtonsPanel()->isVisible()) continue;
+    if (pad->getExpected().empty() || pad->isClickPending()) continue;
+    const int32_t lit = pad->getExpected()[0];
+    if (lit < 0 || lit >= static_cast<int32_t>(pad->getButtons().size())) continue;
+    yvo::ControlNode* button = pad->getButtons()[static_cast<uint32_t>(lit)];
+    const void* key = &pad->getExpected()[0];
+    if (driver_.getTime() < panelSeenAt(key) + style_.thinkMs) return false;
+    forgetPanel(key);
+    return clickNodeCentre(button);
+  }
+  return false;
+}
+
+// A panel newly seen waits the style's pause before its click.
+uint32_t LevelBot::panelSeenAt(const void* owner) {
+  for (const auto& seen : panelsSeen_) {
+    if (seen.first == owner) return seen.second;
+  }
+  panelsSeen_.emplace_back(owner, driver_.getTime());
+  return driver_.getTime();
+}
+
+void LevelBot::forgetPanel(const void* owner) {
+  for (size_t i = 0; i < panelsSeen_.size(); ++i) {
+    if (panelsSeen_[i].first == owner) {
+      panelsSeen_.erase(panelsSeen_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
 }
 
 void LevelBot::click(int32_t x, int32_t y) {

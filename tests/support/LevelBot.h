@@ -2,9 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/LevelDriver.h"
+
+namespace yvo {
+class BaseNode;
+}
 
 namespace plimova {
 
@@ -49,6 +54,9 @@ class LevelBot {
   // The inputs given so far, as a script (see parseScript).
   std::string script() const;
   int32_t getActions() const { return actions_; }
+  // Orders of a resource (or of its variants, by name prefix) that clients were seen served
+  // (and, with paid, that put money in their purse).
+  int32_t getServed(const std::string& prefix, bool paid = false) const;
 
  private:
   struct Action {
@@ -72,6 +80,13 @@ class LevelBot {
   GLocationNode* junkTarget() const;
   int32_t itemsOnTheWay(int32_t resource) const;
   bool perform(const Action& action);
+  // The machines: a flavour picked on a client's panel, the lit arrow of the super pad.
+  bool choosePanelButton();
+  bool clickSuperPadArrow();
+  bool clickNodeCentre(const yvo::BaseNode* node);
+  void noteServices();
+  uint32_t panelSeenAt(const void* owner);
+  void forgetPanel(const void* owner);
   bool clientPoint(GClientNode* client, int32_t& x, int32_t& y) const;
   bool locationPoint(GLocationNode* location, int32_t& x, int32_t& y) const;
   void click(int32_t x, int32_t y);
@@ -93,6 +108,15 @@ class LevelBot {
     uint32_t time;
   };
   std::vector<Clicked> clicked_;
+  struct Service {
+    const GClientNode* client;
+    std::string resource;
+    float purse;
+    bool paid;
+  };
+  std::vector<Service> served_;
+  // When each panel waiting for a click was first seen.
+  std::vector<std::pair<const void*, uint32_t>> panelsSeen_;
 };
 
 }  // namespace testing

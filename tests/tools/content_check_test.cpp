@@ -397,6 +397,17 @@ const BrokenCopy kBrokenCopies[] = {
     {"a jumper of a map row without its action", "scenes/MapScene.zscn", "<State Name=\"Action\">",
      "<State Name=\"Cheer\">",
      "scenes/MapScene.zscn:0: jumper without its action: Scene/Bg/Rows/BeachClass/BeachClass1"},
+    // The machines, in the settings that have them.
+    {"the super pad without its answers' count", "levels/setting3/TemplateCollection.zscn",
+     "Value=\"AnswersText\"", "Value=\"AnswersTxt\"",
+     "levels/setting3/TemplateCollection.zscn:0: template child missing: SuperPad1/AnswersText"},
+    {"the drinks machine without its third flavour", "levels/setting4/TemplateCollection.zscn",
+     "Value=\"Drink3\"", "Value=\"Drink4\"",
+     "levels/setting4/TemplateCollection.zscn:0: template child missing: "
+     "EnergyDrinkMachine1/Buttons/Drink3"},
+    {"a flavour panel missing", "levels/setting4/TemplateCollection.zscn",
+     "Value=\"ActionPanel3\"", "Value=\"ActionPanelThree\"",
+     "levels/setting4/TemplateCollection.zscn:0: template missing: ActionPanel3"},
 };
 
 class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};

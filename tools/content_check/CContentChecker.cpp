@@ -215,6 +215,15 @@ std::string CContentChecker::settingPath(const std::string& path, int32_t settin
   return path;
 }
 
+int32_t CContentChecker::laterSettingOf(const std::string& path) {
+  for (int32_t setting = 2; setting <= 4; ++setting) {
+    const std::string folder =
+        std::string(content::kSettingFolderPrefix) + std::to_string(setting) + "/";
+    if (path.compare(0, folder.size(), folder) == 0) return setting;
+  }
+  return 0;
+}
+
 std::string CContentChecker::inSettingOf(const std::string& path, const LevelConfig& level) {
   return settingPath(path, level.settingIndex);
 }

@@ -66,6 +66,8 @@ class CContentChecker {
   // The setting-1 path as the path of the setting being checked.
   std::string inSetting(const std::string& path) const { return settingPath(path, setting_); }
   static bool settingScoped(const std::string& path) { return settingPath(path, 2) != path; }
+  // The setting 2 to 4 whose folder the path lies in; 0 for setting 1's and shared files.
+  static int32_t laterSettingOf(const std::string& path);
   // Setting 1 and every setting from 1 to 4 a level of either level file names.
   void readSettings();
   // The engine's XML reader on a file of the mounted content; null when it cannot be opened.

@@ -215,7 +215,10 @@ void CContentChecker::checkContract(BaseNode* level, BaseNode* setting, BaseNode
     const bool commonTemplates = row.kind == RowKind::Template ||
                                  row.kind == RowKind::TemplateChild ||
                                  row.kind == RowKind::TemplateState;
-    if (commonTemplates && !settingScoped(shared.file) && setting_ != 1) continue;
+    // A row naming one later setting's file (its machines) holds for that setting only.
+    const int32_t only = laterSettingOf(shared.file);
+    if (only != 0 && only != setting_) continue;
+    if (commonTemplates && only == 0 && !settingScoped(shared.file) && setting_ != 1) continue;
     switch (row.kind) {
       case RowKind::SceneNode:
         if (level && !level->findChildByName(nameId(row.name), 1))

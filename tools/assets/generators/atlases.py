@@ -11,6 +11,7 @@ import cairo
 
 from generators import clubitems_art
 from generators import staffart
+from generators import machine_art
 from lib import image, out, xml
 from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
 from tables.art import ICON_SIZE, ICONS, PACKED_SHEETS, SHEETS
@@ -1520,6 +1521,7 @@ def draw_icon_checkout(ctx, w, h, a):
 DRAWINGS = {name[5:]: fn for name, fn in list(globals().items()) if name.startswith("draw_")}
 DRAWINGS.update(clubitems_art.DRAWINGS)
 DRAWINGS.update(staffart.DRAWINGS)
+DRAWINGS.update(machine_art.DRAWINGS)
 
 
 def render(kind, w, h, params):

@@ -510,7 +510,8 @@ def setting_templates(setting=1):
             location_template("TowelShelf2", look("TowelShelf2"), None, (100, 124, 0), (-50, -124)),
             location_template("TowelShelf3", look("TowelShelf3"), None, (100, 124, 0), (-50, -124)),
             location_template("RecycleBin1", look("RecycleBin"), None, (72, 92, 0), (-36, -92)),
-            shop_money_effect()] + clubitems_scenes.templates(setting) + staffscenes().templates(setting)
+            shop_money_effect()] + clubitems_scenes.templates(setting) + staffscenes().templates(setting) \
+            + machine_scenes.templates(setting)
 
 
 def staffscenes():
@@ -631,6 +632,7 @@ def level_scene(setting=1):
     clubitems_scenes.add_places(locations, setting)
     for place in staffscenes().level_places(setting):
         locations.add(place)
+    machine_scenes.add_places(locations, setting)
     level.add(Node("ControlNode", "CharactersNode", bounds=(w, h, 0)))
     for layout in sorted(PAD_LAYOUTS):
         row = level.add(Node("BaseNode", layout, visible=False, hit=False))
@@ -664,6 +666,8 @@ def main():
     out.write("levels/common/ParticleCollection.xml", xml.document(particles()))
     out.finish(sys.argv[2])
 
+
+from generators import machine_scenes  # noqa: E402  (it builds on the helpers above)
 
 if __name__ == "__main__":
     main()

@@ -6,14 +6,14 @@ import math
 import sys
 
 from generators import atlases as A
-from generators import clubitems_art, kit, staffart
+from generators import clubitems_art, kit, machine_art, staffart
 from generators.menus import GameScene
 from generators.playflow import label
 from generators.scenes import Node, anim, set_props
 from lib import image, out, ui, xml
 from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
 from tables import kit as K
-from tables import art, club, clubitems
+from tables import art, club, clubitems, machines
 from tables import places_staff as PS
 from tables import shop as S
 from tables.palette import SETTING_PALETTES
@@ -331,6 +331,19 @@ DRAW_TYPES["Coach1"] = staffart.shop_worker("Coach", **PS.FIGURES["Coach"])
 DRAW_TYPES["Masseur1"] = staffart.shop_worker("Masseur", **PS.FIGURES["Masseur"])
 
 DRAW_TYPES.update({t: clubitems_art.icon(t) for t in clubitems.ART})
+
+def machine_icon(drawing, params, dw, dh):
+    """A machine's offer: its picture in the club, fitted into the icon's box."""
+    def draw(ctx, w, h):
+        scale = min(float(w) / dw, float(h) / dh)
+        ctx.translate((w - dw * scale) / 2.0, h - dh * scale)
+        ctx.scale(scale, scale)
+        machine_art.DRAWINGS[drawing](ctx, dw, dh, params)
+    return draw
+
+
+DRAW_TYPES.update({t: machine_icon(*args) for t, args in machines.SHOP_ICONS.items()})
+
 
 # The slots whose decor the icon shows as a pair; the rest show one piece. A string of lights
 # shows its middle half, large enough to read.

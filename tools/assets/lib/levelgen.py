@@ -6,7 +6,9 @@ and 33 copy the day before, so that level n stays at element n)."""
 import math
 import random
 
-from tables import economy, levels, objects, places_staff
+from tables import economy, levels, machines, objects, places_staff
+
+levels.WISH_SHAPES.update(machines.SHAPES)
 
 FIELDS = ("level", "setting", "time", "colours", "new", "kinds", "waves", "pattern", "asks", "happiness",
           "target_factor")
@@ -66,8 +68,9 @@ def generate(row):
     rng = random.Random(7919 * levels.SEEDS.get(row["level"], row["level"]) + 17)
     waves = row["waves"]
     kinds = sorted(row["kinds"].items())
-    dances = [(suffix, w) for suffix, w in levels.WISH_WEIGHTS if "Dance" in levels.WISH_SHAPES[suffix][0]]
-    weights = places_staff.wish_weights(row["level"], row["setting"], levels.WISH_WEIGHTS)
+    mix = machines.wish_weights(row["level"], levels.WISH_WEIGHTS)
+    dances = [(suffix, w) for suffix, w in mix if "Dance" in levels.WISH_SHAPES[suffix][0]]
+    weights = places_staff.wish_weights(row["level"], row["setting"], mix)
     entries = []
     for index in range(waves):
         client = row["new"] if index == 0 and row["new"] else _pick(rng, kinds)
@@ -187,7 +190,8 @@ def record(element, easy=False):
             "HeroType": levels.HERO_TYPE, "NewClientName": row["new"],
             "ClientHappinessDecreaseMul": levels.EASY_HAPPINESS_MUL if easy else row["happiness"],
             "Upgrades": (levels.UPGRADE_LINES[:2] + levels.UPGRADE_LINES[4:8] if level <= 2
-                         else list(levels.UPGRADE_LINES) + places_staff.upgrade_lines(row["setting"])),
+                         else list(levels.UPGRADE_LINES) + places_staff.upgrade_lines(row["setting"])
+                         + machines.lines(level)),
             "LocationTypes": levels.LOCATION_TYPES_FIRST if level <= 2 else levels.LOCATION_TYPES,
             "Queue": entries}
 

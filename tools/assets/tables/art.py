@@ -4,7 +4,7 @@ Entry names carry their owner's prefix: Ch_ characters, Loc_ locations, S1_ sett
 S4_ the later settings), UI_ interface pieces. Drawings are functions of generators/atlases.py.
 """
 
-from tables import club, clubitems, places_staff
+from tables import club, clubitems, machines, places_staff
 
 SHEETS = {
     "Characters": (512, [
@@ -139,7 +139,7 @@ def setting_sheet(n):
         for entry, _, _, w, h in pieces:
             kind, params = DECOR_DRAWINGS[entry.split("_", 1)[1]]
             drawn[entry] = (entry, kind, w, h, dict(params, setting=n))
-    return entries + [drawn[e] for e in sorted(drawn)]
+    return entries + [drawn[e] for e in sorted(drawn)] + machines.ART.get(n, [])
 
 
 for _n in club.SETTINGS[1:]:
@@ -156,5 +156,5 @@ ICONS = [
     ("Towel", "icon_towel"),
     ("Garbage", "icon_garbage"),
     ("CheckOut", "icon_checkout"),
-] + places_staff.ICONS
+] + places_staff.ICONS + machines.ICONS
 ICON_SIZE = 48

@@ -43,7 +43,7 @@ LOCATION_TYPES = LOCATION_TYPES_FIRST + [("DancePad3", "DancePad1", 3), ("DanceP
 # the game reads them. A "Plain" entry spells its orders out from it.
 WISH_SHAPES = {"Dance": ["Dance"], "DanceTowel": ["Dance", "Towel"], "DanceWater": ["Dance", "Water"],
                "Refresh": ["Water", "Towel"]}
-# How often a generated client wants each of them.
+# How often a generated client wants each of them (the machines' days add theirs, lib/levelgen.py).
 WISH_WEIGHTS = [("Dance", 35), ("DanceTowel", 25), ("DanceWater", 25), ("Refresh", 15)]
 
 HERO_TYPE = "Hero1"

@@ -188,3 +188,7 @@ STAFF += places_staff.staff()
 for _client in CLIENTS:
     dict(_client)["ResourceTimings"][-1:-1] = places_staff.timings()
 WISH_LISTS += places_staff.wish_lists(KINDS)
+# The clubs' machines (tables/machines.py) add their own records.
+from tables import machines  # noqa: E402
+
+machines.extend_objects(RESOURCES, LOCATIONS, CLIENTS, WISH_LISTS, KINDS)

@@ -5,6 +5,8 @@ in the 1024 x 768 design area, over the club drawn beneath (see tables/club.py);
 "RRGGBB". The club's lower-left corner (the queue) is empty in the shop and takes the panels;
 the list runs along the floor's front edge, below the heroine's feet."""
 
+from tables import machines
+
 DESIGN_SIZE = (1024, 768)
 
 # ---- the menu
@@ -137,3 +139,5 @@ from tables import places_staff  # noqa: E402
 
 TYPE_TEXTS.update(places_staff.TYPE_TEXTS)
 HINT_PLACES.update(places_staff.HINT_PLACES)
+TYPE_TEXTS.update(machines.TYPE_TEXTS)
+HINT_PLACES.update(machines.HINT_PLACES)

@@ -13,7 +13,7 @@ and each next day sells one more step, the lines in the studio's order, at price
 from act to act. Pads 3 and 4 stay required: the acts' later days need four pads.
 """
 
-from tables import club, clubitems, places_staff
+from tables import club, clubitems, machines, places_staff
 
 NONE = None
 
@@ -101,7 +101,7 @@ def act_upgrades(n):
 
 UPGRADES = {1: STUDIO}
 for _n in club.SETTINGS[1:]:
-    UPGRADES[_n] = act_upgrades(_n)
+    UPGRADES[_n] = machines.add_steps(_n, act_upgrades(_n))
     clubitems.add_steps(_n, UPGRADES[_n])
 places_staff.add_upgrades(UPGRADES)
 

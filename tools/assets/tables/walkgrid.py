@@ -1,6 +1,8 @@
 """The walk grids of the settings: cell size, size in cells and the footprint of each location
 template, as (dx, dy, weight) cells around the location's own cell."""
 
+from tables import machines
+
 CELL_SIZE = 20
 WIDTH = 52
 HEIGHT = 39
@@ -21,6 +23,8 @@ AREAS = {
     "TowelShelf3": block(-3, 2, -5, 0, 255),
     "RecycleBin1": block(-2, 1, -3, 0, 255),
 }
+
+AREAS.update(machines.AREAS)
 
 # Every club stands on the same floor plan and draws its places at the studio's sizes, so each
 # setting's templates take the studio's footprints.

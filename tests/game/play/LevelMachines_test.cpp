@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/foundation/NameRegistry.h"
+#include "engine/foundation/String.h"
+#include "game/level/GGameLevelScene.h"
+#include "game/level/GLocationNode.h"
+#include "game/level/LevelConfig.h"
+#include "game/level/UpgradesConfiguration.h"
+#include "tests/support/LevelBot.h"
+#include "tests/support/LevelHarness.h"
+
+namespace plimova {
+namespace {
+
+using testing::LevelBot;
+using testing::LevelBotStyle;
+using testing::LevelHarness;
+
+constexpr uint32_t kMachineDayLimitMs = 900000;
+
+struct MachineDay {
+  int32_t level;
+  const char* place;
+  const char* step;
+  const char* resource;
+};
+
+// The first day of each machine: the pad of the velvet hall, the pier's drinks machine.
+const MachineDay kDays[] = {{30, "SuperPad", "SuperPad1", "SuperDance"},
+                            {38, "EnergyDrinkMachine", "EnergyDrinkMachine1", "Drink"}};
+
+struct MachineRun {
+  bool finished = false;
+  int32_t stars = 0;
+  float money = 0.0f;
+  int32_t served = 0;
+  int32_t paid = 0;
+  bool placeShown = false;
+  float targets[3] = {};
+};
+
+MachineRun playMachineDay(const MachineDay& day, const LevelBotStyle& style) {
+  MachineRun run;
+  LevelHarness harness(YVO_ASSETS_DIR);
+  if (!harness.start(day.level)) {
+    ADD_FAILURE() << harness.getError();
+    return run;
+  }
+  GGameLevelScene* level = harness.getLevel();
+  // The machine is bought in the shop before its first day.
+  UpgradesConfiguration* upgrades = harness.getUpgrades();
+  if (!upgrades) {
+    ADD_FAILURE() << "no upgrades for level " << day.level;
+    return run;
+  }
+  upgrades->setCurrentStep(yvo::NameRegistry::intern(yvo::String(day.place)),
+                           yvo::NameRegistry::intern(yvo::String(day.step)));
+  level->applyUpgrades(upgrades, false);
+  for (GLocationNode* location : level->getLocations()) {
+    if (location->getName() == yvo::NameRegistry::intern(yvo::String(day.place))) {
+      run.placeShown = location->isVisible() && location->getLocationConfig();
+    }
+  }
+  LevelBot bot(harness, style);
+  run.finished = bot.play(kMachineDayLimitMs);
+  run.stars = level->getStars();
+  run.money = level->getMoney(GGameLevelScene::kMoneySlotCount);
+  run.served = bot.getServed(day.resource);
+  run.paid = bot.getServed(day.resource, true);
+  run.targets[0] = level->getLevelConfig()->targetMoney;
+  run.targets[2] = level->getLevelConfig()->targetMasterMoney;
+  std::printf("%d %-12s money %.0f %s served %d paid %d stars %d targets %.0f..%.0f\n", day.level,
+              style.name.c_str(), run.money, day.resource, run.served, run.paid, run.stars,
+              run.targets[0], run.targets[2]);
+  return run;
+}
+
+// Played with the machine bought and nothing else of the day's shop, so the medals (set for a
+// club fitted out as the shop allows) are not asked for here; the whole-game run asks for them.
+TEST(LevelMachines, AWellPlayedMachineDayServesItsMachineAndIsPaidForIt) {
+  for (const MachineDay& day : kDays) {
+    const MachineRun run = playMachineDay(day, LevelBotStyle::wellPlayed());
+    EXPECT_TRUE(run.placeShown) << day.level;
+    EXPECT_TRUE(run.finished) << day.level;
+    EXPECT_GE(run.served, 3) << day.level;
+    EXPECT_GE(run.paid, run.served - 1) << day.level;
+    EXPECT_GE(run.stars, 1) << day.level;
+  }
+}
+
+TEST(LevelMachines, ACarelessPlayerStillGetsHerMachineOrdersServed) {
+  for (const MachineDay& day : kDays) {
+    const MachineRun run = playMachineDay(day, LevelBotStyle::careless());
+    EXPECT_TRUE(run.finished) << day.level;
+    EXPECT_GE(run.paid, 1) << day.level;
+  }
+}
+
+}  // namespace
+}  // namespace plimova
