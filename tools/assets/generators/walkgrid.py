@@ -5,7 +5,7 @@ import struct
 import sys
 
 from lib import out
-from tables import places_staff, upgrades, walkgrid
+from tables import machines, places_staff, upgrades, walkgrid
 from tables.club import LOCATIONS, SETTINGS
 
 
@@ -17,6 +17,9 @@ def grid(setting):
     club = places_staff.club_of(setting)
     if club:
         sold.add(club["type"])
+    # A machine the club gives on its day is no shop offer, but it stands in the club all the same.
+    if setting in machines.STEPS:
+        sold.add(machines.STEPS[setting][1])
     templates = sorted({template for _, template, _ in LOCATIONS} | sold)
     missing = [t for t in templates if t not in areas]
     if missing:
