@@ -2,3 +2,5 @@
 # copy of the built content once per fault, about five seconds each under the sanitizers; with
 # all four settings the suite outgrows the default five minutes on a loaded machine.
 set_tests_properties(test_tools.Copies/ContentCheckBroken PROPERTIES TIMEOUT 900)
+# Next in length after the whole-game runs: started with them (see YvoWholeGameTests.cmake).
+set_tests_properties(test_tools.Copies/ContentCheckBroken PROPERTIES COST 500)

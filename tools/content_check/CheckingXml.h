@@ -15,25 +15,31 @@ namespace plimova {
 namespace checking {
 
 // Lines of the element starts of an XML text, in document order, for problem reports.
+// Read in place: the largest scenes are checked several times per run, and a text copy of each
+// cost more than the scan itself.
 inline std::vector<int32_t> elementLines(const std::vector<uint8_t>& bytes) {
-  std::u16string text;
-  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-      text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-  } else {
-    for (uint8_t b : bytes) text.push_back(b);  // markup is ASCII; that is all we count
-  }
+  const bool utf16 = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+  const size_t count = utf16 ? (bytes.size() - 2) / 2 : bytes.size();
+  // Markup is ASCII; that is all we count.
+  auto at = [&](size_t i) -> char16_t {
+    return utf16 ? static_cast<char16_t>(bytes[2 + 2 * i] | (bytes[3 + 2 * i] << 8)) : bytes[i];
+  };
   std::vector<int32_t> lines;
   int32_t line = 1;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\n') ++line;
-    if (text[i] != u'<' || i + 1 >= text.size()) continue;
-    const char16_t next = text[i + 1];
-    if (next == u'!' && text.compare(i, 4, u"<!--") == 0) {
-      const size_t end = text.find(u"-->", i);
-      for (size_t k = i; k < end && k < text.size(); ++k)
-        if (text[k] == u'\n') ++line;
-      if (end == std::u16string::npos) break;
+  for (size_t i = 0; i < count; ++i) {
+    const char16_t c = at(i);
+    if (c == u'\n') ++line;
+    if (c != u'<' || i + 1 >= count) continue;
+    const char16_t next = at(i + 1);
+    if (next == u'!' && i + 4 <= count && at(i + 2) == u'-' && at(i + 3) == u'-') {
+      size_t end = i;
+      while (end + 3 <= count && !(at(end) == u'-' && at(end + 1) == u'-' && at(end + 2) == u'>'))
+        ++end;
+      const bool closed = end + 3 <= count;
+      if (!closed) end = count;
+      for (size_t k = i; k < end; ++k)
+        if (at(k) == u'\n') ++line;
+      if (!closed) break;
       i = end;
       continue;
     }
