@@ -1,6 +1,9 @@
 // The whole game played by the bot, headless over the built content: a new player per
 // difficulty file and style plays every level in order through the loading scene, the shop and
 // the game-play scene, as the game runs them.
+// To measure a few days, PLIMOVA_BOT_LEVELS="1-10,12" plays only the levels it lists in each
+// run (the shop before a level then has only what the listed days before it earned); unset,
+// every level is played.
 #include <gtest/gtest.h>
 
 #include <cstdio>
