@@ -101,7 +101,7 @@ LEVELS = [
     (30, 3, 260, 5, "", ALL, 59, "noon-rush", 1.0, 0.9, 1.0),
     (31, 3, 270, 5, "", ALL, 48, "late-crowd", 1.0, 0.9, 1.0),
     (32, 3, 280, 5, "", ALL, 56, "pairs", 1.0, 1.25, 1.0),
-    (34, 4, 200, 2, "", ALL, 26, "hand", 1.0, 1.0, 1.0),
+    (34, 4, 200, 3, "", ALL, 17, "hand", 1.0, 1.2, 1.0),
     (35, 4, 220, 3, "", ALL, 37, "steady", 1.0, 0.85, 1.0),
     (36, 4, 230, 4, "", ALL, 34, "noon-rush", 1.0, 1.0, 1.0),
     (37, 4, 240, 4, "", ALL, 40, "pairs", 1.0, 1.35, 1.0),
@@ -121,7 +121,7 @@ SEEDS = {3: 103, 4: 104, 5: 205, 6: 106, 7: 207, 10: 510}
 # dancer asks for anything during her dance (twelve dancers, the last at 116 s of 150). On
 # the second, joggers come and dancers ask for a towel during the dance (fourteen clients,
 # the last at 133 s of 180). Both stay sparse, for a new player who reads each wish first.
-# The first days of acts 2 to 4 bring their clients as close as a generated day does, in the
+# The first days of acts 2 and 3 bring their clients as close as a generated day does, in the
 # two colours of the two pads the club has then, so that serving the neediest on her own
 # colour pays.
 QUEUES = {
@@ -198,34 +198,24 @@ QUEUES = {
          ("Client", "Chatter", 7000, ["ChatterDanceTowel"], [1]),
          ("Client", "Cwalk", 7000, ["CwalkDanceTowel"], [2]),
          ("Client", "HipHop", 7000, ["HipHopDanceWater"], [2])],
-    # The pier's first day brings no new kind: every kind comes three or four times, evenly
-    # spaced (twenty-six clients, the last at 150 s of 200).
+    # The pier's first day brings no new kind: every kind comes once or twice, gently spaced.
     34: [("Client", "Trendsetter", 1000, ["TrendsetterDance"], [1]),
          ("Client", "HipHop", 5000, ["HipHopDance"], [2]),
-         ("Client", "Jogger", 6000, ["JoggerDanceWater"], [2]),
-         ("Client", "Cwalk", 6000, ["CwalkDance"], [1]),
-         ("Client", "Chatter", 5000, ["ChatterRefresh"], [1]),
-         ("Client", "Tecktonik", 6000, ["TecktonikDanceTowel"], [2]),
-         ("Client", "StreetDancer", 6000, ["StreetDancerDance"], [1]),
-         ("Client", "Newbie", 5000, ["NewbieDanceWater"], [2]),
-         ("Client", "HipHop", 6000, ["HipHopDanceTowel"], [1]),
-         ("Client", "Trendsetter", 6000, ["TrendsetterDanceWater"], [2]),
-         ("Client", "Jogger", 5000, ["JoggerRefresh"], [2]),
-         ("Client", "Cwalk", 6000, ["CwalkDanceTowel"], [1]),
-         ("Client", "Chatter", 6000, ["ChatterDance"], [1]),
-         ("Client", "StreetDancer", 5000, ["StreetDancerDanceWater"], [2]),
-         ("Client", "Tecktonik", 6000, ["TecktonikDance"], [1]),
-         ("Client", "Newbie", 6000, ["NewbieDance"], [2]),
-         ("Client", "HipHop", 6000, ["HipHopDance"], [1]),
-         ("Client", "Trendsetter", 6000, ["TrendsetterDanceTowel"], [2]),
-         ("Client", "Jogger", 6000, ["JoggerDanceWater"], [2]),
-         ("Client", "Cwalk", 6000, ["CwalkDanceWater"], [1]),
-         ("Client", "Chatter", 6000, ["ChatterDanceTowel"], [1]),
-         ("Client", "Tecktonik", 6000, ["TecktonikRefresh"], [2]),
-         ("Client", "StreetDancer", 6000, ["StreetDancerDanceTowel"], [1]),
-         ("Client", "Newbie", 6000, ["NewbieDanceTowel"], [2]),
-         ("Client", "HipHop", 6000, ["HipHopDanceWater"], [1]),
-         ("Client", "Trendsetter", 6000, ["TrendsetterDance"], [2])],
+         ("Client", "Jogger", 7000, ["JoggerDanceWater"], [3]),
+         ("Client", "Cwalk", 8000, ["CwalkDance"], [1]),
+         ("Client", "Chatter", 8000, ["ChatterRefresh"], [2]),
+         ("Client", "Tecktonik", 9000, ["TecktonikDanceTowel"], [3]),
+         ("Client", "StreetDancer", 9000, ["StreetDancerDance"], [1]),
+         ("Client", "Newbie", 9000, ["NewbieDanceWater"], [2]),
+         ("Client", "HipHop", 9000, ["HipHopDanceTowel"], [3]),
+         ("Client", "Trendsetter", 10000, ["TrendsetterDanceWater"], [1]),
+         ("Client", "Jogger", 10000, ["JoggerRefresh"], [2]),
+         ("Client", "Cwalk", 10000, ["CwalkDanceTowel"], [3]),
+         ("Client", "Chatter", 10000, ["ChatterDance"], [1]),
+         ("Client", "StreetDancer", 10000, ["StreetDancerDanceWater"], [2]),
+         ("Client", "Tecktonik", 11000, ["TecktonikDance"], [3]),
+         ("Client", "Newbie", 11000, ["NewbieDance"], [1]),
+         ("Client", "HipHop", 11000, ["HipHopDance"], [2])],
 }
 
 # The medals' shares of a well-played day's money.
