@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -105,8 +106,47 @@ std::vector<int32_t> GameBot::playableLevels() const {
   return numbers;
 }
 
+std::vector<int32_t> GameBot::levelsFilter(const char* text) {
+  std::vector<int32_t> levels;
+  if (!text) return levels;
+  const char* at = text;
+  while (*at) {
+    char* end = nullptr;
+    const long first = std::strtol(at, &end, 10);
+    if (end == at) return {};
+    long last = first;
+    at = end;
+    if (*at == '-') {
+      last = std::strtol(at + 1, &end, 10);
+      if (end == at + 1) return {};
+      at = end;
+    }
+    if (first < 1 || last < first || last > kMaxFilteredLevel) return {};
+    for (long level = first; level <= last; ++level) levels.push_back(static_cast<int32_t>(level));
+    if (*at == ',') {
+      ++at;
+      if (!*at) return {};
+    } else if (*at) {
+      return {};
+    }
+  }
+  return levels;
+}
+
 std::vector<GameDay> GameBot::playGame(std::vector<int32_t> levels) {
-  if (levels.empty()) levels = playableLevels();
+  if (levels.empty()) {
+    levels = playableLevels();
+    const char* filter = std::getenv("PLIMOVA_BOT_LEVELS");
+    if (filter && *filter) {
+      const std::vector<int32_t> wanted = levelsFilter(filter);
+      if (wanted.empty()) ADD_FAILURE() << "PLIMOVA_BOT_LEVELS is not a list of levels: " << filter;
+      std::vector<int32_t> kept;
+      for (int32_t level : levels) {
+        if (std::find(wanted.begin(), wanted.end(), level) != wanted.end()) kept.push_back(level);
+      }
+      levels = kept;
+    }
+  }
   std::vector<GameDay> days;
   for (int32_t level : levels) {
     days.push_back(playLevel(level));

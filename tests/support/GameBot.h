@@ -59,6 +59,7 @@ class GameBot : public LevelDriver {
   // Far beyond the longest day, so a day that never ends shows as a failure.
   static constexpr uint32_t kDayLimitMs = 900000;
   static constexpr uint32_t kSeed = 20240611u;
+  static constexpr int32_t kMaxFilteredLevel = 1000;
 
   GameBot(GApplication& app, yvo::platform::FakeClock& clock, const LevelBotStyle& style);
 
@@ -67,9 +68,12 @@ class GameBot : public LevelDriver {
   bool addPlayer(const char16_t* name, bool easy);
   // Levels 1, 2, ... as the levels file lists them, without the unused copies 11, 22, 33.
   std::vector<int32_t> playableLevels() const;
-  // The levels in order (every playable one when none are given). With PLIMOVA_BOT_MONEY
+  // The levels in order (every playable one when none are given, or those of them that
+  // PLIMOVA_BOT_LEVELS lists, e.g. "1-10,12", when it is set). With PLIMOVA_BOT_MONEY
   // naming a file, one line per day "file style level money" is appended to it.
   std::vector<GameDay> playGame(std::vector<int32_t> levels = {});
+  // The levels a filter such as "1-10,12" names, in its order; empty when it is malformed.
+  static std::vector<int32_t> levelsFilter(const char* text);
   // Loads the level from the scene on top, plays it and goes back to that scene.
   GameDay playLevel(int32_t levelIndex);
 

@@ -160,6 +160,26 @@ TEST(GameBot, EachPlayedDayIsAppendedToTheMoneyFile) {
   EXPECT_EQ(played.moneyFile, line);
 }
 
+// The filter that plays a few days of a whole-game run: numbers and ranges, in its order; a
+// malformed one names nothing, so that the run complains rather than plays the wrong days.
+TEST(GameBot, ALevelsFilterNamesItsNumbersAndRanges) {
+  const struct {
+    const char* text;
+    std::vector<int32_t> levels;
+  } cases[] = {
+      {"12", {12}},      {"1-3,12", {1, 2, 3, 12}},
+      {"34,2", {34, 2}}, {"5-5", {5}},
+      {"", {}},          {"1,", {}},
+      {"3-1", {}},       {"0", {}},
+      {"1-", {}},        {"a", {}},
+      {"2 x", {}},       {"1-99999999999999999999", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GameBot::levelsFilter(c.text), c.levels) << c.text;
+  }
+  EXPECT_TRUE(GameBot::levelsFilter(nullptr).empty());
+}
+
 // The built levels file with its first level moved to a setting the game does not have.
 std::string levelsWithAMissingSetting() {
   std::ifstream in(std::string(YVO_ASSETS_DIR) + "/levels/common/LevelConfigs.xml",

@@ -1,6 +1,9 @@
 // The whole game played by the bot, headless over the built content: a new player per
 // difficulty file and style plays every level in order through the loading scene, the shop and
 // the game-play scene, as the game runs them.
+// To measure a few days, PLIMOVA_BOT_LEVELS="1-10,12" plays only the levels it lists in each
+// run (the shop before a level then has only what the listed days before it earned); unset,
+// every level is played.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -114,13 +117,12 @@ struct Untuned {
 };
 const Untuned kUntuned[] = {
     {{false, true}, {}},
-    // 3.1's hand-written day: careless play reaches gold.
-    {{false, false}, {23}},
+    {{false, false}, {}},
     {{true, true}, {}},
-    // Careless play reaches gold in the easy file: 1.1 and 1.2 (hand-written, their easy
-    // targets leave no room), the hand-written first days of acts 2 to 4, and nine generated
-    // days.
-    {{true, false}, {1, 2, 12, 13, 18, 23, 29, 32, 34, 39, 40, 42, 43}},
+    // Careless play reaches gold in the easy file: 1.1 and 1.2 (hand-written and sparse for a
+    // new player, their easy targets leave no room), 4.1 (hand-written, gently spaced) and
+    // eight generated days.
+    {{true, false}, {1, 2, 13, 18, 29, 32, 34, 39, 40, 42, 43}},
 };
 
 bool isUntuned(const GameDay& day) {

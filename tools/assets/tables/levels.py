@@ -79,7 +79,7 @@ LEVELS = [
     (8, 1, 240, 4, CH, new(ACT1_ALL, CH), 28, "noon-rush", 0.8, 1.1, 1.0),
     (9, 1, 250, 4, "", ACT1_ALL, 26, "late-crowd", 0.9, 1.15, 1.0),
     (10, 1, 260, 4, "", ACT1_ALL, 28, "steady", 1.0, 1.2, 1.0),
-    (12, 2, 160, 2, HH, ACT2, 14, "hand", 1.0, 1.1, 1.0),
+    (12, 2, 160, 2, HH, ACT2, 22, "hand", 1.0, 1.1, 1.0),
     (13, 2, 200, 2, "", ACT2, 37, "steady", 1.0, 0.95, 1.0),
     (14, 2, 210, 3, "", ACT2, 28, "noon-rush", 1.0, 1.0, 1.0),
     (15, 2, 220, 3, "", ACT2, 38, "pairs", 1.0, 1.25, 1.0),
@@ -89,7 +89,9 @@ LEVELS = [
     (19, 2, 250, 4, "", ACT2_ALL, 31, "noon-rush", 1.0, 0.9, 1.0),
     (20, 2, 260, 4, "", ACT2_ALL, 46, "late-crowd", 1.0, 0.9, 1.0),
     (21, 2, 270, 4, "", ACT2_ALL, 40, "pairs", 1.0, 0.85, 1.0),
-    (23, 3, 155, 3, CW, ACT3, 15, "hand", 1.0, 1.15, 1.0),
+    # Colours and chains on the two pads make a good day here more than twice a careless one:
+    # the medals ask less of it.
+    (23, 3, 155, 2, CW, ACT3, 19, "hand", 1.0, 1.0, 0.67),
     (24, 3, 210, 3, "", ACT3, 25, "steady", 1.0, 0.9, 1.0),
     (25, 3, 220, 3, "", ACT3, 32, "noon-rush", 1.0, 1.05, 1.0),
     (26, 3, 230, 4, "", ACT3, 32, "pairs", 1.0, 1.05, 1.0),
@@ -118,7 +120,10 @@ SEEDS = {3: 103, 4: 104, 5: 205, 6: 106, 7: 207, 10: 510}
 # Hand-written days. The first day teaches placing, the heroine's dance and the payment: no
 # dancer asks for anything during her dance (twelve dancers, the last at 116 s of 150). On
 # the second, joggers come and dancers ask for a towel during the dance (fourteen clients,
-# the last at 133 s of 180).
+# the last at 133 s of 180). Both stay sparse, for a new player who reads each wish first.
+# The first days of acts 2 and 3 bring their clients as close as a generated day does, in the
+# two colours of the two pads the club has then, so that serving the neediest on her own
+# colour pays.
 QUEUES = {
     1: [("Plain", "Newbie", 1000, ["NewbieDance"], [1]),
         ("Plain", "Newbie", 6000, ["NewbieDance"], [2]),
@@ -147,38 +152,52 @@ QUEUES = {
         ("Client", "Jogger", 13000, ["JoggerDanceWater"], [1]),
         ("Client", "Newbie", 13000, ["NewbieDance"], [2])],
     # The harbour gym's first day brings the hip-hop dancer, who gives hearts to whoever
-    # dances beside her: she comes first and every third client after.
+    # dances beside her: she comes first and every third client after (twenty-two clients,
+    # the last at 120 s of 160).
     12: [("Client", "HipHop", 1000, ["HipHopDance"], [1]),
          ("Client", "Newbie", 5000, ["NewbieDance"], [2]),
-         ("Client", "Jogger", 8000, ["JoggerDanceWater"], [1]),
-         ("Client", "HipHop", 9000, ["HipHopDanceTowel"], [2]),
-         ("Client", "StreetDancer", 9000, ["StreetDancerDance"], [1]),
-         ("Client", "Newbie", 10000, ["NewbieDanceTowel"], [2]),
-         ("Client", "HipHop", 10000, ["HipHopDanceWater"], [1]),
-         ("Client", "Chatter", 10000, ["ChatterRefresh"], [2]),
-         ("Client", "Jogger", 11000, ["JoggerDanceWater"], [2]),
-         ("Client", "HipHop", 11000, ["HipHopDance"], [1]),
-         ("Client", "Newbie", 11000, ["NewbieDance"], [2]),
-         ("Client", "StreetDancer", 12000, ["StreetDancerDanceTowel"], [1]),
-         ("Client", "HipHop", 12000, ["HipHopDance"], [2]),
-         ("Client", "Jogger", 12000, ["JoggerRefresh"], [1])],
+         ("Client", "Jogger", 5000, ["JoggerDanceWater"], [1]),
+         ("Client", "HipHop", 5000, ["HipHopDanceTowel"], [2]),
+         ("Client", "StreetDancer", 5000, ["StreetDancerDance"], [1]),
+         ("Client", "Newbie", 5000, ["NewbieDanceTowel"], [2]),
+         ("Client", "HipHop", 6000, ["HipHopDanceWater"], [1]),
+         ("Client", "Chatter", 5000, ["ChatterRefresh"], [2]),
+         ("Client", "Jogger", 5000, ["JoggerDanceWater"], [2]),
+         ("Client", "HipHop", 6000, ["HipHopDance"], [1]),
+         ("Client", "Newbie", 5000, ["NewbieDance"], [2]),
+         ("Client", "StreetDancer", 6000, ["StreetDancerDanceTowel"], [1]),
+         ("Client", "HipHop", 5000, ["HipHopDance"], [2]),
+         ("Client", "Jogger", 6000, ["JoggerRefresh"], [1]),
+         ("Client", "Chatter", 5000, ["ChatterDance"], [2]),
+         ("Client", "HipHop", 6000, ["HipHopDanceTowel"], [1]),
+         ("Client", "Newbie", 6000, ["NewbieDanceWater"], [2]),
+         ("Client", "StreetDancer", 6000, ["StreetDancerDance"], [1]),
+         ("Client", "HipHop", 6000, ["HipHopDanceWater"], [2]),
+         ("Client", "Jogger", 6000, ["JoggerDanceWater"], [1]),
+         ("Client", "Newbie", 6000, ["NewbieDance"], [2]),
+         ("Client", "HipHop", 6000, ["HipHopDance"], [1])],
     # The velvet hall's first day brings the c-walker, who shrugs a talker off: a chatter
-    # comes right after the first one, so the player sees it.
+    # comes right after the first one, so the player sees it (nineteen clients, the last at
+    # 115 s of 155).
     23: [("Client", "Cwalk", 1000, ["CwalkDance"], [1]),
          ("Client", "Chatter", 5000, ["ChatterDance"], [2]),
-         ("Client", "Newbie", 7000, ["NewbieDanceTowel"], [3]),
-         ("Client", "Cwalk", 8000, ["CwalkDanceWater"], [1]),
-         ("Client", "HipHop", 9000, ["HipHopDance"], [2]),
-         ("Client", "Tecktonik", 9000, ["TecktonikDance"], [3]),
-         ("Client", "Cwalk", 9000, ["CwalkDanceTowel"], [2]),
-         ("Client", "Jogger", 9000, ["JoggerRefresh"], [1]),
-         ("Client", "Chatter", 10000, ["ChatterDanceWater"], [3]),
-         ("Client", "Cwalk", 10000, ["CwalkDance"], [1]),
-         ("Client", "StreetDancer", 10000, ["StreetDancerDance"], [2]),
-         ("Client", "Newbie", 10000, ["NewbieDance"], [3]),
-         ("Client", "Cwalk", 11000, ["CwalkRefresh"], [1]),
-         ("Client", "Jogger", 11000, ["JoggerDanceWater"], [2]),
-         ("Client", "Cwalk", 11000, ["CwalkDance"], [3])],
+         ("Client", "Newbie", 6000, ["NewbieDanceTowel"], [2]),
+         ("Client", "Cwalk", 6000, ["CwalkDanceWater"], [1]),
+         ("Client", "HipHop", 6000, ["HipHopDance"], [1]),
+         ("Client", "Tecktonik", 6000, ["TecktonikDance"], [2]),
+         ("Client", "Cwalk", 6000, ["CwalkDanceTowel"], [1]),
+         ("Client", "Jogger", 7000, ["JoggerRefresh"], [2]),
+         ("Client", "Chatter", 6000, ["ChatterDanceWater"], [1]),
+         ("Client", "Cwalk", 6000, ["CwalkDance"], [2]),
+         ("Client", "StreetDancer", 7000, ["StreetDancerDance"], [2]),
+         ("Client", "Newbie", 6000, ["NewbieDance"], [1]),
+         ("Client", "Cwalk", 7000, ["CwalkRefresh"], [1]),
+         ("Client", "Jogger", 6000, ["JoggerDanceWater"], [2]),
+         ("Client", "Cwalk", 7000, ["CwalkDance"], [1]),
+         ("Client", "Tecktonik", 6000, ["TecktonikDanceWater"], [2]),
+         ("Client", "Chatter", 7000, ["ChatterDanceTowel"], [1]),
+         ("Client", "Cwalk", 7000, ["CwalkDanceTowel"], [2]),
+         ("Client", "HipHop", 7000, ["HipHopDanceWater"], [2])],
     # The pier's first day brings no new kind: every kind comes once or twice, gently spaced.
     34: [("Client", "Trendsetter", 1000, ["TrendsetterDance"], [1]),
          ("Client", "HipHop", 5000, ["HipHopDance"], [2]),
