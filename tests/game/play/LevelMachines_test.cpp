@@ -45,6 +45,8 @@ struct MachineRun {
 MachineRun playMachineDay(const MachineDay& day, const LevelBotStyle& style) {
   MachineRun run;
   LevelHarness harness(YVO_ASSETS_DIR);
+  // The club as a player who bought every offer so far has it: the day's crowd needs all its pads.
+  harness.setBoughtAll(true);
   if (!harness.start(day.level)) {
     ADD_FAILURE() << harness.getError();
     return run;
@@ -78,8 +80,8 @@ MachineRun playMachineDay(const MachineDay& day, const LevelBotStyle& style) {
   return run;
 }
 
-// Played with the machine bought and nothing else of the day's shop, so the medals (set for a
-// club fitted out as the shop allows) are not asked for here; the whole-game run asks for them.
+// Played in a club fitted out with every offer so far; the whole-game run asks for the medals
+// of a club fitted out as the shop's budget allows.
 TEST(LevelMachines, AWellPlayedMachineDayServesItsMachineAndIsPaidForIt) {
   for (const MachineDay& day : kDays) {
     const MachineRun run = playMachineDay(day, LevelBotStyle::wellPlayed());
