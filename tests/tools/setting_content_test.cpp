@@ -263,7 +263,10 @@ TEST_P(SettingContentTest, EveryOfferHasItsIconAndTexts) {
       }
     }
   }
-  EXPECT_EQ(offers, 14);
+  // Every act sells fourteen steps; the later clubs add their worker and club items (the gym
+  // its coach and two boomboxes, the hall its masseur and two queue boxes, the pier two of each).
+  const int32_t kExtraOffers[] = {0, 0, 3, 3, 4};
+  EXPECT_EQ(offers, 14 + kExtraOffers[GetParam().number]);
 }
 
 // The easier player's file sells the same steps at a fifth off, rounded to whole money.
