@@ -1,6 +1,7 @@
 #include "tests/support/RealGameSteps.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -261,25 +262,31 @@ std::vector<std::string> unexpectedErrors(const RealGame& game,
 constexpr const char* kFocusWindowName = "PlimovaFocusTaker";
 
 std::string openFocusedWindow(const RealGame& game, uint32_t ms) {
+  // A name of this call's own: a window that shows after the wait is given up on must be found
+  // and ended, or it would take the keyboard later on (and other tests' windows left alone).
+  static uint32_t calls = 0;
+  const std::string name =
+      kFocusWindowName + std::to_string(getpid()) + "_" + std::to_string(++calls);
   // Through a shell that points its output elsewhere: the window outlives xdotool, and must not
   // hold the pipe xdotool's output is read from.
-  const std::string command = std::string("exec xmessage -name ") + kFocusWindowName + " -title " +
-                              kFocusWindowName +
+  const std::string command = "exec xmessage -name " + name + " -title " + name +
                               " -geometry +0-0 'Another program' >/dev/null 2>&1";
   if (!game.xdotool({"exec", "sh", "-c", command})) return "";
   std::string window;
   waitUntil(
       [&] {
         std::string output;
-        if (!game.xdotool({"search", "--onlyvisible", "--name", kFocusWindowName}, &output)) {
+        if (!game.xdotool({"search", "--onlyvisible", "--name", name}, &output)) {
           return false;
         }
         window = output.substr(0, output.find('\n'));
         return !window.empty();
       },
       ms);
-  if (window.empty() || !game.xdotool({"windowfocus", "--sync", window})) return "";
-  return window;
+  if (!window.empty() && game.xdotool({"windowfocus", "--sync", window})) return window;
+  // "[ ]" keeps the pattern from matching the command line that carries it.
+  game.xdotool({"exec", "--sync", "pkill", "-f", "xmessage -name " + name + "[ ]"});
+  return "";
 }
 
 bool closeFocusedWindow(RealGame& game, const std::string& window, uint32_t ms) {
