@@ -86,6 +86,9 @@ def super_pad_template():
         loc.state(str(hits), main=[S.anim("Scale", [(0, "1;1;1", -1), (100 + 60 * hits, "1.05;1.05;1", 0),
                                                      (150, "1;1;1", 0)])])
     panel.state("Hide", start=[S.set_props(HIDDEN)])
+    # The pad's own state reaches its children only: the panel hides itself when the game ends,
+    # or it would stay over the dancer and take the clicks meant for her.
+    panel.state("MiniDisappear", start=[S.set_props(HIDDEN)])
     return loc
 
 
