@@ -6,6 +6,7 @@
 #include "engine/widgets/TextNode.h"
 #include "game/level/ClientNodeSupport.h"
 #include "game/level/GClientNode.h"
+#include "game/level/GGameLevelScene.h"
 #include "game/level/LocationConfig.h"
 
 // The pad as a location: its template parts, its clients and where they stand. The button game
@@ -189,6 +190,21 @@ void GSuperPadNode::setLocationState(int32_t state) {
   } else if (state == kLocationInUse) {
     if (lights_) lights_->setState(nameOf("Action"));
     if (pads_) pads_->setState(nameOf("Action"));
+  }
+}
+
+// The dance made its dancers unhittable; once her service is over, one still at the pad (waiting
+// for her next wish or to pay) must be hittable again, or the player could never move her on.
+void GSuperPadNode::releaseFinishedDancers() {
+  if (!expected_.empty()) return;
+  GGameLevelScene* level = getLevelScene();
+  for (GClientNode* client : clients_) {
+    const int32_t state = client->getState();
+    if (state == kClientServedByStaff || state == kClientSelfServing || state == kClientLeaving) {
+      continue;
+    }
+    if (level && level->getHeldClient() == client) continue;
+    client->setCanBeHit(true);
   }
 }
 

@@ -104,6 +104,7 @@ class GSuperPadNode : public GLocationNode {
   // The pad's "0", "1", ... of the correct clicks, then "MiniDisappear".
   void showResult();
   void dropFromReleaseList(const GClientNode* client);
+  void releaseFinishedDancers();
   void updateTimerBar();
   // The clicked node as a button answer: 1 correct, 0 wrong, -1 not a button of the panel.
   int32_t judgeClick(const yvo::BaseNode* node) const;

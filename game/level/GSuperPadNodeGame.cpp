@@ -193,6 +193,7 @@ bool GSuperPadNode::OnUpdate(uint32_t elapsed) {
     }
   }
   GLocationNode::OnUpdate(elapsed);
+  releaseFinishedDancers();
   if (expected_.empty()) return true;
   timeLeft_ -= static_cast<int32_t>(elapsed);
   updateTimerBar();

@@ -750,6 +750,23 @@ TEST_F(SuperPadTest, NothingRunsWhileTheDayClockIsStopped) {
   EXPECT_EQ(pad_->getTimeLeft(), 4970);
 }
 
+TEST_F(SuperPadTest, ADancerWhoseDanceIsOverCanBePickedUpAgain) {
+  useScheduler();
+  pad_->setLevelScene(rig_.level);
+  PadClient* client = makeClient("Sp1", 4);
+  client->enterLocation(pad_);
+  play("ccwc");
+  EXPECT_FALSE(client->canBeHit());
+  for (int32_t i = 0; i < 100 && client->getState() != kClientCheckingOut; ++i) {
+    scheduler_->update(20);
+  }
+  ASSERT_EQ(client->getState(), kClientCheckingOut);
+  ASSERT_EQ(pad_->getState(), kLocationReady);
+  // The pad's next tick.
+  scheduler_->update(40);
+  EXPECT_TRUE(client->canBeHit());
+}
+
 TEST_F(SuperPadTest, ADancerPaysTheHeroineAtCheckOutAndMayLeaveThePadDirty) {
   useScheduler();
   // Bound again now that the level has its scheduler: the pad's timer runs on it.
