@@ -143,8 +143,10 @@ LevelBot::Action LevelBot::choose() const {
         [[fallthrough]];
       case kClientAtLocation:
       case kClientCheckingOut:
-        // The super pad's game serves its dancers; the heroine has nothing to do there.
-        if (client->getLocation()->isMiniGamePlace()) break;
+        // The super pad's game serves its dancers; the heroine only checks them out there.
+        if (client->getLocation()->isMiniGamePlace() && client->getState() != kClientCheckingOut) {
+          break;
+        }
         if (!recent && !isVisitQueued(client->getName())) {
           candidate.kind = Action::kClick;
           candidate.client = client;

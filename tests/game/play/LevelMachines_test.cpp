@@ -5,8 +5,10 @@
 
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/String.h"
+#include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
+#include "game/level/GSuperPadNode.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/UpgradesConfiguration.h"
 #include "tests/support/LevelBot.h"
@@ -99,6 +101,39 @@ TEST(LevelMachines, ACarelessPlayerStillGetsHerMachineOrdersServed) {
     EXPECT_TRUE(run.finished) << day.level;
     EXPECT_GE(run.paid, 1) << day.level;
   }
+}
+
+// When the pad's game ends its arrows go and its dancer is taken on: left over her, the arrows
+// would take the clicks meant for her, and a dancer waiting at the pad to pay is served like any
+// other, even by a player who serves in arrival order.
+TEST(LevelMachines, AfterTheSuperPadsGameItsArrowsGoAndItsDancerMovesOn) {
+  const MachineDay& day = kDays[0];
+  LevelHarness harness(YVO_ASSETS_DIR);
+  harness.setBoughtAll(true);
+  ASSERT_TRUE(harness.start(day.level)) << harness.getError();
+  GSuperPadNode* pad = nullptr;
+  for (GLocationNode* location : harness.getLevel()->getLocations()) {
+    if (auto* found = yvo::kind_cast<GSuperPadNode>(location)) pad = found;
+  }
+  ASSERT_NE(pad, nullptr);
+  ASSERT_NE(pad->getButtonsPanel(), nullptr);
+  LevelBot bot(harness, LevelBotStyle::careless());
+  uint32_t until = 0;
+  while (pad->getExpected().empty() && until < 120000) bot.play(until += 100);
+  ASSERT_FALSE(pad->getExpected().empty()) << "no game on the pad";
+  const GClientNode* dancer = pad->getClients()[0];
+  while (!pad->getExpected().empty() && until < 180000) bot.play(until += 100);
+  bot.play(until += 1000);
+  EXPECT_FALSE(pad->getButtonsPanel()->isVisible());
+  const uint32_t gameOver = until;
+  auto atPad = [&] {
+    for (const GClientNode* client : pad->getClients()) {
+      if (client == dancer) return true;
+    }
+    return false;
+  };
+  while (atPad() && until < gameOver + 60000) bot.play(until += 100);
+  EXPECT_FALSE(atPad()) << "the dancer still stands on the pad a minute after her game";
 }
 
 }  // namespace
