@@ -109,6 +109,16 @@ class LevelClientKinds : public ::testing::Test {
     client->placeOnDancePad(pad);
   }
 
+  // Clients of the two kinds arrive and dance side by side, the first on pad A.
+  void pair(const char* kindA, const char* kindB, GClientNode*& onA, GClientNode*& onB) {
+    onA = arrive(kindA);
+    onB = arrive(kindB);
+    ASSERT_NE(onA, nullptr) << kindA;
+    ASSERT_NE(onB, nullptr) << kindB;
+    place(onA, padA_);
+    place(onB, padB_);
+  }
+
   void run(uint32_t ms) { ASSERT_FALSE(harness_.run({}, harness_.getTime() + ms)); }
 
   bool indicatorShown(GLocationNode* pad, const char* indicator) {
@@ -241,11 +251,8 @@ TEST_F(LevelClientKinds, AStreetDancerSpeedsUpTheDancerBesideHim) {
 }
 
 TEST_F(LevelClientKinds, AChatterKeptWaitingDrainsHerNeighboursPatience) {
-  GClientNode* newbie = arrive("Newbie");
-  GClientNode* chatter = arrive("Chatter");
-  ASSERT_NE(chatter, nullptr);
-  place(newbie, padA_);
-  place(chatter, padB_);
+  GClientNode *newbie, *chatter;
+  ASSERT_NO_FATAL_FAILURE(pair("Newbie", "Chatter", newbie, chatter));
   EXPECT_EQ(newbie->getTalkRate(), 0.0f);
   run(static_cast<uint32_t>(config("Chatter")->talksWaitTime) + 100);
   ASSERT_TRUE(chatter->isTalking());
@@ -266,12 +273,8 @@ TEST_F(LevelClientKinds, AChatterKeptWaitingDrainsHerNeighboursPatience) {
 }
 
 TEST_F(LevelClientKinds, AShuffleWalkerLetsTheTalkPassAndShowsIt) {
-  GClientNode* walker = arrive("Cwalk");
-  GClientNode* chatter = arrive("Chatter");
-  ASSERT_NE(walker, nullptr);
-  ASSERT_NE(chatter, nullptr);
-  place(walker, padA_);
-  place(chatter, padB_);
+  GClientNode *walker, *chatter;
+  ASSERT_NO_FATAL_FAILURE(pair("Cwalk", "Chatter", walker, chatter));
   EXPECT_FALSE(markShown(walker, "CWalkAbility"));
   run(static_cast<uint32_t>(config("Chatter")->talksWaitTime) + 100);
   ASSERT_TRUE(chatter->isTalking());
@@ -313,11 +316,8 @@ TEST_F(LevelClientKinds, AGrooveGiverHandsHisNeighbourAHeart) {
 }
 
 TEST_F(LevelClientKinds, ATrendsetterSwitchesOffTheAbilitiesBesideHer) {
-  GClientNode* dancer = arrive("StreetDancer");
-  GClientNode* trendsetter = arrive("Trendsetter");
-  ASSERT_NE(trendsetter, nullptr);
-  place(dancer, padA_);
-  place(trendsetter, padB_);
+  GClientNode *dancer, *trendsetter;
+  ASSERT_NO_FATAL_FAILURE(pair("StreetDancer", "Trendsetter", dancer, trendsetter));
   EXPECT_EQ(trendsetter->getServingSpeed(), 1.0f);
   EXPECT_FALSE(indicatorShown(padB_, "StreetDancer"));
   run(100);

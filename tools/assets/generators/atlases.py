@@ -13,7 +13,7 @@ from generators import clubitems_art
 from generators import staffart
 from generators import machine_art
 from lib import image, out, xml
-from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
+from lib.image import contact_shadow, ellipse, fill_outlined, heart_path, rounded_rect, set_colour
 from tables.art import ICON_SIZE, ICONS, PACKED_SHEETS, SHEETS
 from tables.palette import (HAIR, HERO_HAIR, HERO_TOP, OUTLINE, ROOFTOP, SETTING_PALETTES, SKIN,
                             TOP_GREY, UI_RAMP)
@@ -31,14 +31,6 @@ def rivets(ctx, p, points, r=1.8):
         ellipse(ctx, x, y, r, r)
         set_colour(ctx, p["rivet"])
         ctx.fill()
-
-
-def ellipse(ctx, cx, cy, rx, ry):
-    ctx.save()
-    ctx.translate(cx, cy)
-    ctx.scale(rx, ry)
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.restore()
 
 
 def draw_shadow(ctx, w, h, a):
@@ -389,15 +381,6 @@ def draw_talkcloud(ctx, w, h, a):
     for k in range(6):
         ctx.line_to(w * (0.3 + k * 0.08), h * (0.42 if k % 2 == 0 else 0.62))
     ctx.stroke()
-
-
-def heart_path(ctx, w, h):
-    ctx.move_to(w / 2, h - 2)
-    ctx.curve_to(2, h * 0.55, 1, 2, w * 0.3, 2)
-    ctx.curve_to(w * 0.42, 2, w / 2, 5, w / 2, 7)
-    ctx.curve_to(w / 2, 5, w * 0.58, 2, w * 0.7, 2)
-    ctx.curve_to(w - 1, 2, w - 2, h * 0.55, w / 2, h - 2)
-    ctx.close_path()
 
 
 def draw_heart(ctx, w, h, a):

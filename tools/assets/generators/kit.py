@@ -11,7 +11,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 from generators.atlases import draw_hero
 from lib import image, out, xml
-from lib.image import fill_outlined, rounded_rect, set_colour
+from lib.image import fill_outlined, heart_path, rounded_rect, set_colour
 from tables import kit as K
 
 TITLE_FONT = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"
@@ -121,15 +121,6 @@ def clock_hand(ctx, w, h):
     fill_outlined(ctx, "E8354F", K.OUTLINE, width=1.5, light=False)
     ctx.arc(w / 2, h / 2, 5, 0, 2 * math.pi)
     fill_outlined(ctx, K.OUTLINE, None, light=False)
-
-
-def heart_path(ctx, w, h):
-    ctx.move_to(w / 2, h - 2)
-    ctx.curve_to(2, h * 0.55, 1, 2, w * 0.3, 2)
-    ctx.curve_to(w * 0.42, 2, w / 2, 5, w / 2, 7)
-    ctx.curve_to(w / 2, 5, w * 0.58, 2, w * 0.7, 2)
-    ctx.curve_to(w - 1, 2, w - 2, h * 0.55, w / 2, h - 2)
-    ctx.close_path()
 
 
 def heart(fill):

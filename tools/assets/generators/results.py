@@ -13,7 +13,7 @@ from generators.kit import star_path
 from generators.menus import BODY18, ROOT, TITLE32, UI20, GameScene, nine_grid, sprite
 from generators.scenes import Node, anim, set_props, set_states, text
 from lib import image, out, ui, xml
-from lib.image import fill_outlined, rounded_rect, set_colour
+from lib.image import ellipse, fill_outlined, heart_path, rounded_rect, set_colour
 from tables import kit as K
 from tables import results as R
 
@@ -150,7 +150,7 @@ def symbol(ctx, kind, cx, cy, r, colour):
         ctx.fill()
     elif kind == "chain":
         for i in range(3):
-            A.ellipse(ctx, cx + (i - 1) * r * 0.62, cy, r * 0.4, r * 0.26)
+            ellipse(ctx, cx + (i - 1) * r * 0.62, cy, r * 0.4, r * 0.26)
             ctx.stroke()
     elif kind == "drops":
         for dx, dy, s in ((-0.45, 0.15, 0.55), (0.45, 0.15, 0.55), (0, -0.3, 0.65)):
@@ -169,11 +169,11 @@ def symbol(ctx, kind, cx, cy, r, colour):
         ctx.line_to(cx, cy + r * 0.6)
         ctx.stroke()
     elif kind == "pad":
-        A.ellipse(ctx, cx, cy, r, r * 0.55)
+        ellipse(ctx, cx, cy, r, r * 0.55)
         ctx.stroke()
         for i in range(4):
             a = math.pi / 4 + i * math.pi / 2
-            A.ellipse(ctx, cx + math.cos(a) * r * 0.45, cy + math.sin(a) * r * 0.24, r * 0.2, r * 0.12)
+            ellipse(ctx, cx + math.cos(a) * r * 0.45, cy + math.sin(a) * r * 0.24, r * 0.2, r * 0.12)
             ctx.fill()
     elif kind == "bag":
         rounded_rect(ctx, cx - r * 0.7, cy - r * 0.3, r * 1.4, r * 1.1, r * 0.2)
@@ -183,7 +183,7 @@ def symbol(ctx, kind, cx, cy, r, colour):
     elif kind == "heart":
         ctx.save()
         ctx.translate(cx - r, cy - r * 0.9)
-        A.heart_path(ctx, 2 * r, 1.9 * r)
+        heart_path(ctx, 2 * r, 1.9 * r)
         ctx.restore()
         ctx.fill()
     elif kind == "swap":

@@ -4,16 +4,8 @@ in the house style: flat colours, a 2 px outline, a soft contact shadow."""
 
 import math
 
-from lib.image import contact_shadow, fill_outlined, rounded_rect, set_colour
+from lib.image import contact_shadow, ellipse, fill_outlined, rounded_rect, set_colour
 from tables.palette import OUTLINE, SETTING_PALETTES, SKIN
-
-
-def _ellipse(ctx, cx, cy, rx, ry):
-    ctx.save()
-    ctx.translate(cx, cy)
-    ctx.scale(rx, ry)
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.restore()
 
 
 def _palette(a):
@@ -21,9 +13,9 @@ def _palette(a):
 
 
 def _wheel(ctx, cx, cy, r, rim, hub):
-    _ellipse(ctx, cx, cy, r, r)
+    ellipse(ctx, cx, cy, r, r)
     fill_outlined(ctx, rim, OUTLINE)
-    _ellipse(ctx, cx, cy, r * 0.55, r * 0.55)
+    ellipse(ctx, cx, cy, r * 0.55, r * 0.55)
     fill_outlined(ctx, hub, OUTLINE, width=1.5)
 
 
@@ -98,14 +90,14 @@ def draw_worker(ctx, w, h, a):
         fill_outlined(ctx, skin, OUTLINE)
     rounded_rect(ctx, w / 2 - 16, 32, 32, 40, 8)
     fill_outlined(ctx, a["top"], OUTLINE)
-    _ellipse(ctx, w / 2, 19, 12, 14)
+    ellipse(ctx, w / 2, 19, 12, 14)
     fill_outlined(ctx, skin, OUTLINE)
     ctx.arc(w / 2, 14, 12.5, math.pi, 2 * math.pi)
     ctx.close_path()
     fill_outlined(ctx, a["hair"], OUTLINE)
     set_colour(ctx, OUTLINE)
     for x in (w / 2 - 4, w / 2 + 4):
-        _ellipse(ctx, x, 21, 1.3, 1.8)
+        ellipse(ctx, x, 21, 1.3, 1.8)
         ctx.fill()
     if a.get("kind") == "Coach":
         ctx.move_to(w / 2 - 8, 33)

@@ -63,6 +63,25 @@ def rounded_rect(ctx, x, y, w, h, r):
     ctx.close_path()
 
 
+def ellipse(ctx, cx, cy, rx, ry):
+    """Adds the path of an ellipse; the caller fills or strokes it."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(rx, ry)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+
+
+def heart_path(ctx, w, h):
+    """Adds the path of a heart filling a w by h box, its point at the bottom."""
+    ctx.move_to(w / 2, h - 2)
+    ctx.curve_to(2, h * 0.55, 1, 2, w * 0.3, 2)
+    ctx.curve_to(w * 0.42, 2, w / 2, 5, w / 2, 7)
+    ctx.curve_to(w / 2, 5, w * 0.58, 2, w * 0.7, 2)
+    ctx.curve_to(w - 1, 2, w - 2, h * 0.55, w / 2, h - 2)
+    ctx.close_path()
+
+
 def fill_outlined(ctx, fill_hex, outline_hex, width=2.0, light=True):
     """Fills the current path with a highlight from the upper left, then strokes a 2 px outline."""
     path = ctx.copy_path()

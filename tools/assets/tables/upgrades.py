@@ -17,16 +17,22 @@ from tables import club, clubitems, machines, places_staff
 
 NONE = None
 
+
+def first_steps():
+    """The free set the first level of an act owns, with every other line at its base."""
+    return {"Locations": [("DancePad1", "DancePad1", 0, True, None),
+                          ("DancePad2", "DancePad1", 0, True, None),
+                          ("DancePad3", NONE, 0, False, None),
+                          ("DancePad4", NONE, 0, False, None),
+                          ("WaterBar", "WaterBar1", 0, True, None),
+                          ("TowelShelf", "TowelShelf1", 0, True, None),
+                          ("RecycleBin", "RecycleBin1", 0, True, None)],
+            "Staff": [("Hero", "Hero1", 0, True, None)],
+            "Env": [("Up%d" % n, NONE, 0, False, None) for n in range(1, 7)]}
+
+
 STUDIO = [
-    (1, {"Locations": [("DancePad1", "DancePad1", 0, True, None),
-                       ("DancePad2", "DancePad1", 0, True, None),
-                       ("DancePad3", NONE, 0, False, None),
-                       ("DancePad4", NONE, 0, False, None),
-                       ("WaterBar", "WaterBar1", 0, True, None),
-                       ("TowelShelf", "TowelShelf1", 0, True, None),
-                       ("RecycleBin", "RecycleBin1", 0, True, None)],
-         "Staff": [("Hero", "Hero1", 0, True, None)],
-         "Env": [("Up%d" % n, NONE, 0, False, None) for n in range(1, 7)]}),
+    (1, first_steps()),
     (2, {"Locations": [], "Staff": [], "Env": [("Up1", "Plants", 120, False, 3)]}),
     (3, {"Locations": [("WaterBar", "WaterBar2", 300, False, 3),
                        ("TowelShelf", "TowelShelf2", 250, False, 3)],
@@ -42,19 +48,6 @@ STUDIO = [
     (10, {"Locations": [], "Staff": [("Hero", "Hero3", 800, False, 10)],
           "Env": [("Up6", "Speakers", 700, False, 11)]}),
 ]
-
-
-def first_steps():
-    """The free set the first level of an act owns, with every other line at its base."""
-    return {"Locations": [("DancePad1", "DancePad1", 0, True, None),
-                          ("DancePad2", "DancePad1", 0, True, None),
-                          ("DancePad3", NONE, 0, False, None),
-                          ("DancePad4", NONE, 0, False, None),
-                          ("WaterBar", "WaterBar1", 0, True, None),
-                          ("TowelShelf", "TowelShelf1", 0, True, None),
-                          ("RecycleBin", "RecycleBin1", 0, True, None)],
-            "Staff": [("Hero", "Hero1", 0, True, None)],
-            "Env": [("Up%d" % n, NONE, 0, False, None) for n in range(1, 7)]}
 
 
 # The later acts' purchases by day of the act (1 = the second level): (group, line, Type or
