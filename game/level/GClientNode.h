@@ -156,6 +156,8 @@ class GClientNode : public GCharacterNode, public IHeartIconsOwner {
 
   // Calls of the heroine or a worker.
   virtual void callWorker(GStaffNode* worker);
+  // The worker gave up the visit that was to serve the client: she waits for a click again.
+  void callOff(GStaffNode* worker);
   virtual void beginStaffService(GStaffNode* worker);
   virtual void finishBoostedOrder();
   virtual void applyFirstAid();

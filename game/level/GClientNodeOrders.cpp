@@ -380,6 +380,15 @@ void GClientNode::callWorker(GStaffNode* worker) {
   updateWishIcons(false);
 }
 
+void GClientNode::callOff(GStaffNode* worker) {
+  if (worker == nullptr || state_ != kClientWaitingForStaff) return;
+  if (workerToCall_ != worker && worker_ != worker) return;
+  workerToCall_ = nullptr;
+  if (worker_ == worker) worker_ = nullptr;
+  setClientState(kClientAtLocation);
+  updateWishIcons(false);
+}
+
 void GClientNode::beginStaffService(GStaffNode* worker) {
   yvo::EventTargetGuard self(this);
   workerToCall_ = nullptr;

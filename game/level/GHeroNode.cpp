@@ -82,19 +82,23 @@ void GHeroNode::setLocation(GLocationNode* location) {
 
 void GHeroNode::dropLastQueued() {
   if (visits_.size() < 2) return;
-  GLocationNode* last = visits_[visits_.size() - 1].location;
-  if (last != nullptr) last->showQueueIndex(0);
+  yvo::Array<StaffVisit> dropped;
+  dropped.append(visits_[visits_.size() - 1]);
+  if (dropped[0].location != nullptr) dropped[0].location->showQueueIndex(0);
   visits_.erase(visits_.size() - 1);
+  callOffDropped(dropped);
 }
 
 void GHeroNode::clearQueue() {
   // Arriving with nothing planned (as binding to the level does) breaks no plan.
   if (visits_.empty()) return;
-  for (const StaffVisit& visit : visits_) {
+  const yvo::Array<StaffVisit> dropped = visits_;
+  for (const StaffVisit& visit : dropped) {
     if (visit.location != nullptr) visit.location->showQueueIndex(0);
   }
   visits_.clear();
   clientsupport::playCue(getLevelScene(), nameOf("HeroLocationsQueueBroken"), true);
+  callOffDropped(dropped);
 }
 
 void GHeroNode::serveClientNow(GClientNode* client) {

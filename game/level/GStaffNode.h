@@ -131,6 +131,10 @@ class GStaffNode : public GCharacterNode {
   // Swaps a carried item for what the device makes of it; false when no hand holds a
   // convertible item or the device refuses.
   bool convertAt(GLocationNode* location, const StaffVisit& visit, bool& result);
+  // Visits left the queue: a client at their places who waits for this worker, which no
+  // longer plans to go there, is called off.
+  void callOffDropped(const yvo::Array<StaffVisit>& dropped);
+  bool plansVisitTo(const GLocationNode* location) const;
 
   int32_t staffState_ = kStaffNone;
   int32_t stateTime_ = 0;  // ms

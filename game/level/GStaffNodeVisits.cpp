@@ -37,16 +37,44 @@ void GStaffNode::queueLocation(GLocationNode* location, int32_t target, int32_t 
 }
 
 void GStaffNode::dropLastQueued() {
-  if (visits_.size() > 1) visits_.erase(visits_.size() - 1);
+  if (visits_.size() < 2) return;
+  yvo::Array<StaffVisit> dropped;
+  dropped.append(visits_[visits_.size() - 1]);
+  visits_.erase(visits_.size() - 1);
+  callOffDropped(dropped);
 }
 
 void GStaffNode::clearQueue() {
+  const yvo::Array<StaffVisit> dropped = visits_;
   visits_.clear();
+  callOffDropped(dropped);
 }
 
 void GStaffNode::removeVisit(int32_t index) {
   if (index >= 0 && static_cast<uint32_t>(index) < visits_.size()) {
+    yvo::Array<StaffVisit> dropped;
+    dropped.append(visits_[static_cast<uint32_t>(index)]);
     visits_.erase(static_cast<uint32_t>(index));
+    callOffDropped(dropped);
+  }
+}
+
+bool GStaffNode::plansVisitTo(const GLocationNode* location) const {
+  for (const StaffVisit& visit : visits_) {
+    if (visit.location == location) return true;
+  }
+  return false;
+}
+
+void GStaffNode::callOffDropped(const yvo::Array<StaffVisit>& dropped) {
+  for (const StaffVisit& visit : dropped) {
+    // Any visit to the place serves whoever waits there for this worker.
+    if (visit.location == nullptr || plansVisitTo(visit.location)) continue;
+    yvo::Array<yvo::RefPointer<GClientNode>> clients;
+    for (GClientNode* client : visit.location->getClients()) {
+      clients.append(yvo::RefPointer<GClientNode>::retain(client));
+    }
+    for (const yvo::RefPointer<GClientNode>& client : clients) client->callOff(this);
   }
 }
 
@@ -118,9 +146,12 @@ void GStaffNode::OnArrived() {
 void GStaffNode::finishVisit() {
   yvo::EventTargetGuard self(this);
   if (!visits_.empty()) {
-    GLocationNode* location = visits_[0].location;
+    yvo::Array<StaffVisit> done;
+    done.append(visits_[0]);
     visits_.erase(0);
-    OnVisitDone(location);
+    OnVisitDone(done[0].location);
+    // A visit can end without serving a client who called for it (a hand-over came first).
+    callOffDropped(done);
   }
   setStaffState(kStaffIdle);
   walkToNextLocation();

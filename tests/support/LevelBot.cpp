@@ -137,10 +137,6 @@ LevelBot::Action LevelBot::choose() const {
       case kClientWaitingForPlace:
         candidate = placeAction(client, arrival);
         break;
-      case kClientWaitingForStaff:
-        // Waiting for a worker who is not coming (her visit was dropped): a click calls one.
-        if (client->getWorker() || isAwaited(client->getName())) break;
-        [[fallthrough]];
       case kClientAtLocation:
       case kClientCheckingOut:
         // The super pad's game serves its dancers; the heroine only checks them out there.
@@ -377,16 +373,6 @@ bool LevelBot::isVisitQueued(int32_t clientName) const {
   if (!hero) return false;
   for (const StaffVisit& visit : hero->getVisits()) {
     if (visit.target == clientName) return true;
-  }
-  return false;
-}
-
-bool LevelBot::isAwaited(int32_t clientName) const {
-  if (isVisitQueued(clientName)) return true;
-  for (const GStaffNode* worker : driver_.getLevel()->getStaff()) {
-    for (const StaffVisit& visit : worker->getVisits()) {
-      if (visit.target == clientName) return true;
-    }
   }
   return false;
 }

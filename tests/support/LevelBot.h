@@ -75,8 +75,6 @@ class LevelBot {
   Action clubItemAction() const;
   void preferClubItem(Action& best) const;
   bool isVisitQueued(int32_t clientName) const;
-  // A visit of the heroine or of a worker names the client.
-  bool isAwaited(int32_t clientName) const;
   bool isRechargeQueued(GLocationNode* location) const;
   bool isLocationVisited(GLocationNode* location) const;
   GLocationNode* junkTarget() const;

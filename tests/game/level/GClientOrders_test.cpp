@@ -188,6 +188,31 @@ TEST_F(ClientOrderTest, AWorkerServesTheStaffPartThenTheClientFinishesAndPays) {
   EXPECT_EQ(client->getState(), kClientCheckingOut);
 }
 
+// A worker that gives up its visit calls the client off: only a client waiting for that worker
+// goes back to waiting for a click, and a click's call then works as the first one did.
+TEST_F(ClientOrderTest, CallingOffUndoesOnlyTheWorkersOwnCall) {
+  GStaffNode* other = rig_.add<GStaffNode>(rig_.characters, "OrOther");
+  OpenClient* client = makeClient("OrA", {"OrDance"});
+  client->enterLocation(pad_);
+  client->callWorker(worker_);
+  client->callOff(other);
+  EXPECT_EQ(client->getState(), kClientWaitingForStaff);
+  EXPECT_EQ(client->getWorkerToCall(), worker_);
+  log_.states.clear();
+  client->callOff(worker_);
+  EXPECT_EQ(client->getState(), kClientAtLocation);
+  EXPECT_EQ(client->getWorkerToCall(), nullptr);
+  EXPECT_EQ(log_.states, std::vector<int32_t>{kClientAtLocation});
+  client->callWorker(other);
+  EXPECT_EQ(client->getState(), kClientWaitingForStaff);
+  client->beginStaffService(other);
+  EXPECT_EQ(client->getState(), kClientServedByStaff);
+  // Once served, no call is left to undo.
+  client->callOff(other);
+  EXPECT_EQ(client->getState(), kClientServedByStaff);
+  EXPECT_EQ(client->getWorker(), other);
+}
+
 TEST_F(ClientOrderTest, AWishOfTwoItemsTakesThePlacesFirstOfferedOneWhenPlaced) {
   auto tree = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());
   auto group = yvo::RefPointer<ClientWishList>::adopt(new ClientWishList());

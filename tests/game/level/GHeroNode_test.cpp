@@ -253,6 +253,61 @@ TEST(HeroNodeTest, ReleasedWithTheCurrentVisitQueuedSheStays) {
   EXPECT_EQ(hero->getPath()[0].y, 0.0f);
 }
 
+// The player clicked a client who wants an item she does not carry, then a client to serve: the
+// first arrival breaks her plan. The second client, whom she no longer plans to visit, waits for
+// a click again and is served once she is called once more; so is a client whose visit the
+// player takes back.
+TEST(HeroNodeTest, AClientLeftOutOfHerBrokenPlanWaitsForAClickAgain) {
+  for (bool broken : {true, false}) {
+    StaffRig club;
+    StaffPlace* pad = club.addPlace("Pad", 0, 100);
+    StaffPlace* table = club.addPlace("Table", 0, 300);
+    table->stock({"Massage"});
+    RecordingHeroine* hero = club.addHeroine(0, 0);
+    club.configs.back()->providedResources.append(ProvidedResource());
+    club.configs.back()->providedResources[0].resource = levelName("Massage");
+    ServedClient* thirsty = club.addClient("Thirsty", pad, kClientWantsItem);
+    thirsty->wanted = club.resource("Water");
+    ServedClient* guest = club.addClient("Guest", table, kClientWaitingForStaff);
+    guest->wanted = club.resource("Massage");
+    guest->callWorker(hero);
+    hero->queueLocation(pad, thirsty->getName(), kStaffActionServe);
+    hero->queueLocation(table, guest->getName(), kStaffActionServe);
+    if (broken) {
+      StaffRig::walkOut(hero);
+      EXPECT_EQ(club.cues.starts("HeroLocationsQueueBroken"), 1);
+    } else {
+      hero->dropLastQueued();
+    }
+    EXPECT_EQ(guest->getState(), kClientAtLocation) << broken;
+    EXPECT_EQ(guest->getWorkerToCall(), nullptr) << broken;
+    EXPECT_EQ(thirsty->getState(), kClientWantsItem) << broken;
+    StaffRig::walkOut(hero);
+    guest->callWorker(hero);
+    hero->queueLocation(table, guest->getName(), kStaffActionServe);
+    StaffRig::walkOut(hero);
+    EXPECT_EQ(guest->services, 1) << broken;
+  }
+}
+
+// A client whose service restarted with her as its worker waits for the visit that puts her
+// place first; should her plan break before it, the client waits for a click again.
+TEST(HeroNodeTest, AClientServedNowIsCalledOffWhenHerPlanBreaks) {
+  StaffRig club;
+  StaffPlace* empty = club.addPlace("Empty", 0, 100);
+  StaffPlace* pad = club.addPlace("Pad", 0, 300);
+  RecordingHeroine* hero = club.addHeroine(0, 0);
+  ServedClient* dancer = club.addClient("Dancer", pad, kClientServedByStaff);
+  dancer->beginStaffService(hero);
+  dancer->setClientState(kClientWaitingForStaff);
+  hero->queueLocation(empty, levelName("Gone"), kStaffActionServe);
+  hero->serveClientNow(dancer);
+  ASSERT_EQ(hero->getVisits().size(), 2u);
+  hero->clearQueue();
+  EXPECT_EQ(dancer->getState(), kClientAtLocation);
+  EXPECT_EQ(dancer->getWorker(), nullptr);
+}
+
 TEST(HeroNodeTest, AClientCallingForHerNowPutsItsPlaceFirst) {
   StaffRig club;
   StaffPlace* pad = club.addPlace("Pad", 100, 0);

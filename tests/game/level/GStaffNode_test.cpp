@@ -243,6 +243,12 @@ TEST(StaffNodeTest, ServingByTheClientsState) {
         EXPECT_EQ(client->checkOuts, 0) << row.what;
         EXPECT_TRUE(masseur->getVisits().empty()) << row.what;
         EXPECT_NE(masseur->getStaffState(), kStaffWorking) << row.what;
+        // Called for what this worker does not give, she waits for a click again; a call of
+        // another worker stands.
+        EXPECT_EQ(client->getState(), row.state == kClientWaitingForStaff && row.calledThisWorker
+                                          ? kClientAtLocation
+                                          : row.state)
+            << row.what;
         break;
     }
   }
@@ -299,6 +305,87 @@ TEST(StaffNodeTest, AWorkingWorkerGoesOnOnceItsClientsAreWaitingOrCheckingOut) {
   StaffRig::tick(masseur);
   EXPECT_EQ(masseur->getStaffState(), kStaffWalking);
   EXPECT_EQ(masseur->getLocation(), next);
+}
+
+// However a worker gives up the visit a client called it for, she is left waiting for a click,
+// not for a worker that is no longer coming; a call of another worker, or a place the worker
+// still plans to visit, keeps her waiting.
+TEST(StaffNodeTest, AClientWhoseVisitIsGivenUpWaitsForAClickAgain) {
+  enum Drop { kPlanBroken, kLastDropped, kVisitRemoved, kPlaceStillPlanned };
+  struct Case {
+    const char* what;
+    Drop drop;
+    int32_t stateAfter;
+  };
+  const Case cases[] = {
+      {"the plan broke at an earlier place", kPlanBroken, kClientAtLocation},
+      {"the last visit was dropped", kLastDropped, kClientAtLocation},
+      {"the visit was removed", kVisitRemoved, kClientAtLocation},
+      {"another visit goes to her place", kPlaceStillPlanned, kClientWaitingForStaff},
+  };
+  for (const Case& row : cases) {
+    StaffRig club;
+    // The client the first visit was for has gone: the worker finds nothing to do there.
+    StaffPlace* empty = club.addPlace("Empty", 0, 100);
+    empty->stock({"Massage"});
+    StaffPlace* table = club.addPlace("Table", 0, 300);
+    table->stock({"Massage"});
+    StaffConfig* masseurs = club.addStaffConfig("Masseur1", {"Massage"});
+    auto* masseur = club.addWorker<RecordingWorker>("Masseur", masseurs, 1, 0, 0);
+    auto* other = club.addWorker<RecordingWorker>("Other", masseurs, 1, 600, 0);
+    ServedClient* guest = club.addClient("Guest", table, kClientWaitingForStaff);
+    guest->wanted = club.resource("Massage");
+    guest->callWorker(masseur);
+    ServedClient* neighbour = club.addClient("Neighbour", table, kClientWaitingForStaff);
+    neighbour->callWorker(other);
+    masseur->queueLocation(empty, levelName("Gone"), kStaffActionServe);
+    if (row.drop == kPlaceStillPlanned) {
+      masseur->queueLocation(table, guest->getName(), kStaffActionServe);
+    }
+    masseur->queueLocation(table, guest->getName(), kStaffActionServe);
+    switch (row.drop) {
+      case kPlanBroken:
+        StaffRig::walkOut(masseur);
+        EXPECT_TRUE(masseur->getVisits().empty()) << row.what;
+        break;
+      case kLastDropped:
+      case kPlaceStillPlanned:
+        masseur->dropLastQueued();
+        break;
+      case kVisitRemoved:
+        masseur->removeVisit(1);
+        break;
+    }
+    EXPECT_EQ(guest->getState(), row.stateAfter) << row.what;
+    EXPECT_EQ(guest->getWorkerToCall(),
+              row.stateAfter == kClientAtLocation ? nullptr : static_cast<GStaffNode*>(masseur))
+        << row.what;
+    EXPECT_EQ(neighbour->getState(), kClientWaitingForStaff) << row.what;
+    EXPECT_EQ(neighbour->getWorkerToCall(), other) << row.what;
+  }
+}
+
+// A hand-over ends a visit without the service the client called the worker for.
+TEST(StaffNodeTest, AVisitEndedByAHandOverLeavesItsClientWaitingForAClick) {
+  StaffRig club;
+  ResourceConfig* boost = club.addResource("Smoothie", 1, "SmoothieIcon");
+  boost->clientBoostType = 2;
+  StaffPlace* table = club.addPlace("Table", 0, 300);
+  table->stock({"Massage"});
+  auto* masseur = club.addWorker<RecordingWorker>(
+      "Masseur", club.addStaffConfig("Masseur1", {"Massage"}), 1, 0, 0);
+  ServedClient* guest = club.addClient("Guest", table, kClientWaitingForStaff);
+  guest->wanted = club.resource("Massage");
+  guest->accepts = boost->name;
+  guest->callWorker(masseur);
+  masseur->getHands()[0] = boost->name;
+  masseur->queueLocation(table, guest->getName(), kStaffActionServe);
+  StaffRig::walkOut(masseur);
+  EXPECT_EQ(guest->offered, std::vector<std::string>{"Smoothie"});
+  EXPECT_EQ(guest->services, 0);
+  EXPECT_TRUE(masseur->getVisits().empty());
+  EXPECT_EQ(guest->getState(), kClientAtLocation);
+  EXPECT_EQ(guest->getWorkerToCall(), nullptr);
 }
 
 TEST(StaffNodeTest, AMasseurWalksHomeAfterItsLastVisitTheHeroineNever) {
