@@ -377,6 +377,10 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   void releaseHeld(GClientNode* held);
   bool pickClient(GClientNode* client, GClientNode* first, bool byClick);
   bool dropOn(yvo::BaseNode* node, bool cancel);
+  // The player's picks and clicks go through the scene's own handling, so that the receivers
+  // listed before it (a running tutorial) may see them first and hold them back.
+  bool postClientPicked(GClientNode* client, GClientNode* partner, bool byClick);
+  bool postObjectClicked(yvo::BaseNode* node, bool cancel);
   bool isTopScene() const;
   void placeLocation(GLocationNode* location, int32_t color);
   void sendAward(int32_t award);

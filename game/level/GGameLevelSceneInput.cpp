@@ -177,15 +177,30 @@ bool GGameLevelScene::pick(const yvo::Vector2d& screenPoint) {
   if (heldClient_ || !charactersNode_) return false;
   auto* client = yvo::kind_cast<GClientNode>(charactersNode_->findChildAt(screenPoint));
   if (client && client->getState() == kClientWaitingForPlace) {
-    return pickClient(client, firstOfGroup(client), false);
+    postClientPicked(client, firstOfGroup(client), false);
+    return true;
   }
   GLocationNode* under = locationAt(screenPoint);
   if (under) {
     GClientNode* waiting =
         under->findNearestClientInState(toLevel(screenPoint), kClientWaitingForPlace);
-    if (waiting) return pickClient(waiting, firstOfGroup(waiting), false);
+    if (waiting) {
+      postClientPicked(waiting, firstOfGroup(waiting), false);
+      return true;
+    }
   }
   return false;
+}
+
+bool GGameLevelScene::postClientPicked(GClientNode* client, GClientNode* partner, bool byClick) {
+  auto event =
+      yvo::RefPointer<GEventClientPicked>::adopt(new GEventClientPicked(client, partner, byClick));
+  return onEvent(event.get());
+}
+
+bool GGameLevelScene::postObjectClicked(yvo::BaseNode* node, bool cancel) {
+  auto event = yvo::RefPointer<GEventObjectClicked>::adopt(new GEventObjectClicked(node, cancel));
+  return onEvent(event.get());
 }
 
 bool GGameLevelScene::filterInput(int32_t mode, yvo::CEvent* event) {
@@ -204,11 +219,14 @@ bool GGameLevelScene::filterInput(int32_t mode, yvo::CEvent* event) {
           consumed = pick(pointer_);
           break;
         case yvo::CEventInputMouseLeftUp::kTypeId:
-          if (!dragViaClick_ && heldClient_) consumed = dropOn(locationAt(pointer_), false);
+          if (!dragViaClick_ && heldClient_) {
+            postObjectClicked(locationAt(pointer_), false);
+            consumed = true;
+          }
           break;
         case yvo::CEventInputMouseRightDown::kTypeId:
           if (dragViaClick_ && heldClient_) {
-            dropOn(nullptr, true);
+            postObjectClicked(nullptr, true);
           } else if (hero_) {
             hero_->dropLastQueued();
           }
@@ -227,16 +245,16 @@ bool GGameLevelScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* 
   yvo::BaseNode* node = event->node;
   if (heldClient_) {
     if (!dragViaClick_) return false;
-    return dropOn(yvo::kind_cast<GLocationNode>(node), false);
+    return postObjectClicked(yvo::kind_cast<GLocationNode>(node), false);
   }
   if (auto* client = yvo::kind_cast<GClientNode>(node)) {
-    return pickClient(client, firstOfGroup(client), true);
+    return postClientPicked(client, firstOfGroup(client), true);
   }
   if (auto* location = yvo::kind_cast<GLocationNode>(node)) {
     if (GClientNode* nearest = location->findNearestClient(toLevel(pointer_))) {
-      return pickClient(nearest, nearest, true);
+      return postClientPicked(nearest, nearest, true);
     }
-    return dropOn(location, false);
+    return postObjectClicked(location, false);
   }
   return false;
 }

@@ -300,6 +300,195 @@ TEST(LevelSceneInputDrop, AGroupOfThreeNeverTakesAPadPair) {
   EXPECT_EQ(club.padB->getClientCount(), 0);
 }
 
+// Listed before the level's own handlers, as a running tutorial is: notes each pick and click
+// the level hands itself and, when told, holds it back.
+class PickWatcher : public yvo::IEventTarget {
+ public:
+  bool onEvent(yvo::CEvent* event) override {
+    if (auto* picked = yvo::kind_cast<GEventClientPicked>(event)) {
+      picks.push_back({picked->client, picked->partner, picked->byClick});
+      return holdPicks;
+    }
+    if (auto* clicked = yvo::kind_cast<GEventObjectClicked>(event)) {
+      clicks.push_back({clicked->node, clicked->cancel});
+      return false;
+    }
+    return false;
+  }
+  struct Pick {
+    GClientNode* client;
+    GClientNode* partner;
+    bool byClick;
+  };
+  struct Click {
+    yvo::BaseNode* node;
+    bool cancel;
+  };
+  std::vector<Pick> picks;
+  std::vector<Click> clicks;
+  bool holdPicks = false;
+};
+
+struct WatchedClub : InputClub {
+  explicit WatchedClub(bool clickMode) : InputClub(clickMode) {
+    rig.level->addPreHandler(&watcher);
+  }
+  ~WatchedClub() { rig.level->removePreHandler(&watcher); }
+  bool finishClick(yvo::BaseNode* node) {
+    auto finished = yvo::RefPointer<yvo::CEventNodeClickFinishedNotify>::adopt(
+        new yvo::CEventNodeClickFinishedNotify(node));
+    return rig.level->OnClickFinishedNotify(finished.get());
+  }
+  PickWatcher watcher;
+};
+
+TEST(LevelSceneInputEvents, APressOnAWaitingClientPostsItsPickWithTheGroupsFirstClient) {
+  WatchedClub club(false);
+  StandInClient* first = club.waitingAt("C1", club.queue);
+  StandInClient* second = club.rig.addClient("C2", nullptr);
+  second->setBounds(yvo::Vector3d(40.0f, 80.0f, 0.0f));
+  second->setClientState(kClientWaitingForPlace);
+  ASSERT_TRUE(first->linkNext(second));
+  first->layoutGroup();
+  // The second client stands at (625, 114).
+  EXPECT_TRUE(sendMouseDown(club.rig.level, 650, 180));
+  ASSERT_EQ(club.watcher.picks.size(), 1u);
+  EXPECT_EQ(club.watcher.picks[0].client, second);
+  EXPECT_EQ(club.watcher.picks[0].partner, first);
+  EXPECT_FALSE(club.watcher.picks[0].byClick);
+  EXPECT_EQ(club.rig.level->getHeldClient(), first);
+  EXPECT_TRUE(club.watcher.clicks.empty());
+}
+
+TEST(LevelSceneInputEvents, APressOnAPlacePicksItsWaitingClient) {
+  WatchedClub club(false);
+  StandInClient* client = club.waitingAt("C", club.padA);
+  // Over the pad's box, outside the client's.
+  EXPECT_TRUE(sendMouseDown(club.rig.level, 170, 110));
+  ASSERT_EQ(club.watcher.picks.size(), 1u);
+  EXPECT_EQ(club.watcher.picks[0].client, client);
+  EXPECT_EQ(club.watcher.picks[0].partner, client);
+  EXPECT_FALSE(club.watcher.picks[0].byClick);
+}
+
+TEST(LevelSceneInputEvents, AHeldBackPickLeavesTheClientWhereItIs) {
+  WatchedClub club(false);
+  club.watcher.holdPicks = true;
+  StandInClient* client = club.waitingAt("C", club.padA);
+  // The press is the level's all the same: nothing under it gets it.
+  EXPECT_TRUE(sendMouseDown(club.rig.level, 110, 120));
+  ASSERT_EQ(club.watcher.picks.size(), 1u);
+  EXPECT_EQ(club.rig.level->getHeldClient(), nullptr);
+  EXPECT_TRUE(client->canBeHit());
+  EXPECT_EQ(club.rig.sounds.starts("ClientClick"), 0);
+  EXPECT_TRUE(club.finishClick(client));
+  EXPECT_EQ(club.watcher.picks.size(), 2u);
+  EXPECT_TRUE(club.visits().empty());
+}
+
+TEST(LevelSceneInputEvents, ReleasesAndRightClicksPostTheClickOnThePlace) {
+  {
+    WatchedClub club(false);
+    StandInClient* client = club.waitingAt("C", club.queue);
+    client->wantedPlaces.push_back(club.padB);
+    sendMouseDown(club.rig.level, 610, 120);
+    sendMouseMove(club.rig.level, 320, 120);
+    EXPECT_TRUE(sendMouseUp(club.rig.level, 320, 120));
+    ASSERT_EQ(club.watcher.clicks.size(), 1u);
+    EXPECT_EQ(club.watcher.clicks[0].node, club.padB);
+    EXPECT_FALSE(club.watcher.clicks[0].cancel);
+    EXPECT_EQ(client->getLocation(), club.padB);
+  }
+  {
+    WatchedClub club(false);
+    club.waitingAt("C", club.queue);
+    sendMouseDown(club.rig.level, 610, 120);
+    sendMouseMove(club.rig.level, 500, 400);
+    sendMouseUp(club.rig.level, 500, 400);
+    ASSERT_EQ(club.watcher.clicks.size(), 1u);
+    EXPECT_EQ(club.watcher.clicks[0].node, nullptr);
+    EXPECT_FALSE(club.watcher.clicks[0].cancel);
+    // Nobody held: a release posts nothing.
+    sendMouseUp(club.rig.level, 500, 400);
+    EXPECT_EQ(club.watcher.clicks.size(), 1u);
+  }
+  {
+    WatchedClub club(true);
+    StandInClient* client = club.waitingAt("C", club.queue);
+    sendMouseDown(club.rig.level, 610, 120);
+    EXPECT_TRUE(club.watcher.clicks.empty());
+    EXPECT_FALSE(sendRightDown(club.rig.level, 200, 300));
+    ASSERT_EQ(club.watcher.clicks.size(), 1u);
+    EXPECT_EQ(club.watcher.clicks[0].node, nullptr);
+    EXPECT_TRUE(club.watcher.clicks[0].cancel);
+    EXPECT_EQ(client->getLocation(), club.queue);
+    // Nobody held: a right click posts nothing.
+    sendRightDown(club.rig.level, 200, 300);
+    EXPECT_EQ(club.watcher.clicks.size(), 1u);
+  }
+}
+
+// What a finished click on a client or a place posts, by what is held and what stands there.
+TEST(LevelSceneInputEvents, ClicksOnControlsPostPicksAndPlaceClicks) {
+  enum Clicked { kClient, kPlaceWithClient, kEmptyPlace, kPlaceWhileHeld, kClientWhileHeld };
+  struct Row {
+    Clicked clicked;
+    bool picks;      // else a place click
+    bool itsGroup;   // the partner is the group's first client, not the client itself
+    bool placeNode;  // the click names the place, else no node
+  };
+  const Row rows[] = {
+      {kClient, true, true, false},
+      {kPlaceWithClient, true, false, false},
+      {kEmptyPlace, false, false, true},
+      {kPlaceWhileHeld, false, false, true},
+      {kClientWhileHeld, false, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.clicked);
+    WatchedClub club(true);
+    StandInClient* first = club.waitingAt("F", club.queue);
+    StandInClient* linked = club.rig.addClient("L", nullptr);
+    linked->setClientState(kClientWaitingForPlace);
+    ASSERT_TRUE(first->linkNext(linked));
+    StandInClient* seated = club.waitingAt("S", club.padA);
+    seated->setClientState(kClientAtLocation);
+    yvo::BaseNode* node = nullptr;
+    switch (row.clicked) {
+      case kClient:
+        node = linked;
+        break;
+      case kPlaceWithClient:
+        node = club.padA;
+        break;
+      case kEmptyPlace:
+        node = club.padB;
+        break;
+      case kPlaceWhileHeld:
+      case kClientWhileHeld:
+        sendMouseDown(club.rig.level, 610, 120);
+        ASSERT_EQ(club.rig.level->getHeldClient(), first);
+        club.watcher.picks.clear();
+        node = row.clicked == kPlaceWhileHeld ? static_cast<yvo::BaseNode*>(club.padB) : seated;
+        break;
+    }
+    club.finishClick(node);
+    if (row.picks) {
+      ASSERT_EQ(club.watcher.picks.size(), 1u);
+      EXPECT_TRUE(club.watcher.clicks.empty());
+      const PickWatcher::Pick& pick = club.watcher.picks[0];
+      EXPECT_EQ(pick.client, row.itsGroup ? static_cast<GClientNode*>(linked) : seated);
+      EXPECT_EQ(pick.partner, row.itsGroup ? static_cast<GClientNode*>(first) : seated);
+      EXPECT_TRUE(pick.byClick);
+    } else {
+      EXPECT_TRUE(club.watcher.picks.empty());
+      ASSERT_EQ(club.watcher.clicks.size(), 1u);
+      EXPECT_EQ(club.watcher.clicks[0].node, row.placeNode ? club.padB : nullptr);
+      EXPECT_FALSE(club.watcher.clicks[0].cancel);
+    }
+  }
+}
+
 TEST(LevelSceneInputHeroine, RightClickWithNobodyHeldDropsTheLastVisit) {
   InputClub club(false);
   club.hero->queueLocation(club.padA, -1, kStaffActionItem);

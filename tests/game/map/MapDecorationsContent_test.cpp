@@ -10,12 +10,15 @@
 
 #include "engine/device/profiles/CProfileManager.h"
 #include "engine/foundation/NameRegistry.h"
+#include "engine/scene/RenderEntry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "game/map/GBaloonNode.h"
+#include "game/map/GCarNode.h"
 #include "game/map/GCircularBirdNode.h"
 #include "game/map/GJumpingRowNode.h"
 #include "game/map/GMapScene.h"
+#include "game/map/GPathMovableNode.h"
 #include "game/map/GWaveNode.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -271,6 +274,54 @@ TEST_F(MapDecorationsContentTest, BalloonsRiseClearOfTheButtonsTheHintAndTheStar
   }
   EXPECT_TRUE(risen);
   EXPECT_TRUE(allOf<GBaloonNode>(bg).empty()) << "balloons outlived their lives";
+}
+
+bool within(const BaseNode* node, const BaseNode* root) {
+  for (; node; node = node->getParent())
+    if (node == root) return true;
+  return false;
+}
+
+TEST_F(MapDecorationsContentTest, WalkersAreDrawnUnderTheButtonsTheHintAndTheStar) {
+  BaseNode* bg = child(scene_, "Bg");
+  BaseNode* hint = child(scene_, "Hint");
+  BaseNode* effects = child(scene_, "Effects");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(effects, nullptr);
+  std::vector<const BaseNode*> controls;
+  for (const char* name : {"LevelButtons", "ActButtons", "PlayButton", "BackButton"})
+    controls.push_back(child(scene_, name));
+  controls.push_back(hint);
+  std::vector<BaseNode*> walkers;
+  for (int32_t step = 0; step < 200; ++step) {
+    frames(1, 30);
+    // As a hovered level button shows it, over the streets below the row.
+    hint->setVisible(true);
+    walkers.clear();
+    for (GPathMovableNode* w : allOf<GPathMovableNode>(bg)) walkers.push_back(w);
+    for (GCarNode* c : allOf<GCarNode>(bg)) walkers.push_back(c);
+    // What the map's manager draws, in its order.
+    yvo::RenderList list;
+    map_->collectRenderables(list);
+    yvo::sortRenderEntries(list, true);
+    size_t firstControl = list.size();
+    for (size_t i = 0; i < list.size() && firstControl == list.size(); ++i) {
+      for (const BaseNode* control : controls)
+        if (within(list[i].node, control)) firstControl = i;
+    }
+    ASSERT_LT(firstControl, list.size()) << "no button drawn";
+    // The star flies in "Effects", over the buttons.
+    ASSERT_GT(absoluteZ(effects), list[firstControl].z);
+    for (size_t i = firstControl; i < list.size(); ++i) {
+      for (BaseNode* walker : walkers) {
+        // An entry draws a walker when it is the walker, a part of it, or a group holding it.
+        const bool drawsIt = within(list[i].node, walker) || within(walker, list[i].node);
+        ASSERT_FALSE(drawsIt) << "a walker at " << absoluteX(walker) << ", " << absoluteY(walker)
+                              << " drawn after a control, at depth " << list[i].z;
+      }
+    }
+  }
+  EXPECT_GE(walkers.size(), 10u) << "the streets are empty";
 }
 
 }  // namespace map_decorations_content

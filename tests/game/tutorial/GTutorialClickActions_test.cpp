@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/device/core/CEventInput.h"
+#include "engine/scene/IEventTarget.h"
 #include "engine/widgets/ListNode.h"
 #include "game/level/GEvent.h"
 #include "tests/game/tutorial/TutorialTestRig.h"
@@ -403,6 +404,115 @@ TEST(GTutorialClickActionsTest, TransferClientStaysArmedAfterAWrongDestination) 
   EXPECT_TRUE(offer<GEventObjectClicked>(*action, static_cast<yvo::BaseNode*>(world.pad), false));
   EXPECT_TRUE(action->isArmed());
   EXPECT_FALSE(action->isDone());
+}
+
+// A tutorial of one hint with the given actions, run over a club the way the game-play scene
+// runs it: listed before the level's own handlers. Anna waits at Pad and Bob at Bar (pads of
+// 80 x 40, clients of 40 x 80 standing on their pad's corner); Empty has nobody.
+class TutorialOverClub {
+ public:
+  explicit TutorialOverClub(const std::string& actions) {
+    rig.addGroups();
+    pad = rig.addLocation("Pad", 100.0f, 100.0f);
+    bar = rig.addLocation("Bar", 300.0f, 100.0f);
+    empty = rig.addLocation("Empty", 500.0f, 100.0f);
+    for (GLocationNode* place : {pad, bar, empty}) {
+      place->setBounds(yvo::Vector3d(80.0f, 40.0f, 0.0f));
+    }
+    rig.bind();
+    hero = rig.addHero();
+    rig.level->setDragViaClick(false);
+    rig.level->setDayClockStopped(true);
+    anna = waitingAt("Anna", pad);
+    bob = waitingAt("Bob", bar);
+    controller = &stage.make("<Tutorial><Hint><Text Value=\"Go\"/><Actions>" + actions +
+                                 "</Actions></Hint><Hint><Text Value=\"Done\"/></Hint></Tutorial>",
+                             rig.level);
+    rig.level->addPreHandler(controller);
+    controller->restart();
+  }
+  ~TutorialOverClub() { rig.level->removePreHandler(controller); }
+
+  testing::StandInClient* waitingAt(const char* name, GLocationNode* place) {
+    testing::StandInClient* client = rig.addClient(name, place);
+    client->setBounds(yvo::Vector3d(40.0f, 80.0f, 0.0f));
+    client->placeAtClientMountPoint(place);
+    client->setClientState(kClientWaitingForPlace);
+    return client;
+  }
+  // The mouse as the level's scene manager hands it on.
+  template <typename Event>
+  void mouse(int32_t x, int32_t y) {
+    auto event = yvo::RefPointer<Event>::adopt(new Event(x, y));
+    rig.level->handle(yvo::kDispatchChildrenThenSelf, event.get());
+  }
+  void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+    mouse<yvo::CEventInputMouseLeftDown>(fromX, fromY);
+    mouse<yvo::CEventInputMouseMove>(toX, toY);
+    mouse<yvo::CEventInputMouseLeftUp>(toX, toY);
+  }
+  // A click on a place finishes as the place tells its parents.
+  void clickPlace(GLocationNode* place) {
+    auto event = yvo::RefPointer<yvo::CEventNodeClickFinishedNotify>::adopt(
+        new yvo::CEventNodeClickFinishedNotify(place));
+    place->sendToParent(yvo::kDispatchSelfThenParent, event.get());
+  }
+  // The hint the tutorial shows after its next tick.
+  int32_t hintAfterTick() {
+    controller->update(20);
+    return controller->getHintIndex();
+  }
+
+  testing::LevelSceneRig rig;
+  testing::TutorialStage stage;
+  GTutorialController* controller = nullptr;
+  GLocationNode* pad = nullptr;
+  GLocationNode* bar = nullptr;
+  GLocationNode* empty = nullptr;
+  GHeroNode* hero = nullptr;
+  testing::StandInClient* anna = nullptr;
+  testing::StandInClient* bob = nullptr;
+};
+
+TEST(GTutorialClickActionsTest, ClientClickInALevelHoldsBackOtherClientsAndEndsOnTheNamedOne) {
+  TutorialOverClub club("<Action Type=\"ClientClick\" Names=\"Anna\"/>");
+  club.mouse<yvo::CEventInputMouseLeftDown>(310, 120);
+  EXPECT_EQ(club.rig.level->getHeldClient(), nullptr);
+  EXPECT_EQ(club.hintAfterTick(), 0);
+  club.mouse<yvo::CEventInputMouseLeftDown>(110, 120);
+  EXPECT_EQ(club.rig.level->getHeldClient(), club.anna);
+  EXPECT_EQ(club.hintAfterTick(), 1);
+}
+
+TEST(GTutorialClickActionsTest, LocationClickInALevelEndsOnAClickOnTheNamedPlace) {
+  TutorialOverClub club("<Action Type=\"LocationClick\" Names=\"Empty\"/>");
+  // Picks are held back while the hint waits for a place.
+  club.mouse<yvo::CEventInputMouseLeftDown>(110, 120);
+  EXPECT_EQ(club.rig.level->getHeldClient(), nullptr);
+  EXPECT_EQ(club.hintAfterTick(), 0);
+  club.clickPlace(club.empty);
+  EXPECT_EQ(club.hintAfterTick(), 1);
+}
+
+TEST(GTutorialClickActionsTest, TransferClientInALevelEndsWhenTheNamedClientReachesItsPlace) {
+  TutorialOverClub club(
+      "<Action Type=\"TransferClient\" ClientNames=\"Anna\" DstLocations=\"Empty\"/>");
+  club.anna->wantedPlaces = {club.bar, club.empty};
+  club.bob->wantedPlaces = {club.pad};
+  // Bob is not the one: his pick is held back.
+  club.mouse<yvo::CEventInputMouseLeftDown>(310, 120);
+  EXPECT_EQ(club.rig.level->getHeldClient(), nullptr);
+  // Anna is, but a drop on Bar (a swap with Bob) is held back: she stays in hand.
+  club.drag(110, 120, 370, 110);
+  EXPECT_EQ(club.rig.level->getHeldClient(), club.anna);
+  EXPECT_EQ(club.anna->getLocation(), club.pad);
+  EXPECT_EQ(club.bob->getLocation(), club.bar);
+  EXPECT_EQ(club.hintAfterTick(), 0);
+  club.mouse<yvo::CEventInputMouseMove>(520, 110);
+  club.mouse<yvo::CEventInputMouseLeftUp>(520, 110);
+  EXPECT_EQ(club.rig.level->getHeldClient(), nullptr);
+  EXPECT_EQ(club.anna->getLocation(), club.empty);
+  EXPECT_EQ(club.hintAfterTick(), 1);
 }
 
 }  // namespace

@@ -832,7 +832,10 @@ def map_scene():
     w, h = M.MAP_SIZE
     root = ui.game_class(Node("SceneNode", "Map", bounds=(w, h, 0)), "GMapScene")
     scene = root.add(Node("ControlNode", "Scene", bounds=(w, h, 0)))
-    bg = scene.add(Node("BaseNode", "Bg", hit=False))
+    # The whole backdrop draws as one item at its own depth, under the buttons, the hint and the
+    # star, sorting what it holds by depth: walkers by their y among the waves, gulls and balloons.
+    bg = scene.add(Node("BaseNode", "Bg", bounds=(w, h, 0), hit=False))
+    bg.prop("bool", "ChildrenClipped", "true")
     back = bg.add(Node("SpriteNode", "Picture", pos=(0, 0, 0), bounds=(w, h, 0), hit=False))
     back.prop("atlasTexture", "AtlasTexture", ROOT + BACKGROUND)
     for layer in ("Sea", "Human", "Cars", "Birds"):

@@ -136,11 +136,12 @@ DICTIONARY += [(key, name) for key, name, _, _, _, _, _ in DISTRICTS]
 
 # ---- decorations: balloons, gulls, waves and jumping rows
 #
-# What may lie over the controls is kept off them by depth: the map's decorations stand below
-# the level buttons (depth 10), the hint (15) and the flying star (20). Balloons set their own
-# depth from their remaining life (a hundredth of a millisecond each), so they climb above
-# everything: they rise only in the two side columns, clear of the act buttons, the hint's
-# reach, the level row and the star's flight, and under the tutorial window (depth 1999).
+# The map's backdrop ("Bg", with its decorations and walkers) draws as one item at depth 0,
+# under the level buttons (depth 10), the hint (15) and the flying star (20); inside it, its
+# depths order what it holds. Balloons set their own depth from their remaining life (a
+# hundredth of a millisecond each), so they climb above the rest of the backdrop; they rise only
+# in the two side columns, clear of the act buttons, the hint's reach, the level row and the
+# star's flight, so that no balloon hides behind a control either.
 BALLOON_DEPTH = 600  # over every walker (depth = map y) while a balloon's life is <= 36 s
 BALLOON_COLOURS = ["E8467C", "F2C14E", "3FA7D6", "8C6BAA"]
 BALLOON_SIZE = (18, 30)
