@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/device/core/CEventInput.h"
+#include "engine/device/core/CEventSystem.h"
 #include "engine/device/core/CMouseCursor.h"
 #include "engine/device/core/CYVODevice.h"
 #include "engine/foundation/CScheduler.h"
@@ -488,6 +489,12 @@ bool SceneManager::sendToChildren(int32_t mode, CEvent* event) {
     EventTargetGuard held(scene);
     if (scene->sendToChildren(kDispatchChildrenThenSelf, event)) return true;
     return scene->onEvent(event);
+  }
+  // The trees take their time from the schedulers and are drawn by draw(): no node handles
+  // the frame events, and offering them to every node twice a frame cost more than the game.
+  const int32_t type = event->getTypeId();
+  if (type == CEventSystemFrameUpdate::kTypeId || type == CEventSystemFrameRender::kTypeId) {
+    return false;
   }
   if (getSceneManager() &&
       (event->isKindOf(CEventNodeTemplatesChanged::kTypeId) || event->isKindOf(41) ||

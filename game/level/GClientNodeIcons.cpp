@@ -131,18 +131,24 @@ void GClientNode::updateWishIcons(bool keepImages) {
   for (uint32_t i = 0; i < iconsNode_->getChildCount(); ++i) {
     iconsNode_->getChild(i)->setVisible(false);
   }
+  // Run for every client every frame: each name is looked up once, when first needed.
   const bool talkingFree = talking_ && blockers_.size() == 0;
   if (state_ == kClientOrderOnHold || talkingFree) {
-    if (yvo::BaseNode* busy = childNamed(iconsNode_, nameOf(talking_ ? "WantBusy" : "Busy"))) {
-      busy->setVisible(true);
-    }
+    const auto busyName = [this] {
+      if (talking_) {
+        static const int32_t wantBusy = nameOf("WantBusy");
+        return wantBusy;
+      }
+      static const int32_t busy = nameOf("Busy");
+      return busy;
+    };
+    if (yvo::BaseNode* busy = childNamed(iconsNode_, busyName())) busy->setVisible(true);
   }
   if (state_ == kClientAtLocation || state_ == kClientWaitingForStaff) {
-    if (yvo::BaseNode* click = childNamed(iconsNode_, nameOf("WantClick"))) {
-      click->setVisible(true);
-    }
+    static const int32_t wantClick = nameOf("WantClick");
+    if (yvo::BaseNode* click = childNamed(iconsNode_, wantClick)) click->setVisible(true);
   }
-  const int32_t iconName = nameOf(content::kWishIcon);
+  static const int32_t iconName = nameOf(content::kWishIcon);
   const bool requestCurrent =
       currentRequest_ >= 0 && static_cast<uint32_t>(currentRequest_) < itemRequests_.size();
   const bool hovered = isHovered() || isLocationHovered();

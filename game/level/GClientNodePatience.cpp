@@ -211,7 +211,9 @@ void GClientNode::playIdleAnimation() {
 }
 
 void GClientNode::runIdleCountdown(uint32_t elapsed) {
-  if (startedState_ != nameOf("Stand")) return;
+  // Asked of every client every frame: the name is looked up once.
+  static const int32_t stand = nameOf("Stand");
+  if (startedState_ != stand) return;
   setIdleCountdown(getIdleCountdown() - static_cast<int32_t>(elapsed));
   if (getIdleCountdown() > 0) return;
   drawIdleCountdown();

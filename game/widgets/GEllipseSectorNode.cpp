@@ -89,7 +89,8 @@ void GEllipseSectorNode::collectRenderables(yvo::RenderList& list) {
 }
 
 void GEllipseSectorNode::buildFan() {
-  fanVertices_.clear();
+  // Emptied, not freed: the fan is built again every frame it is drawn.
+  while (!fanVertices_.empty()) fanVertices_.erase(fanVertices_.size() - 1);
   const yvo::Matrix4& transform = getAbsoluteTransform();
   const yvo::Vector3d scale = transform.getScale();
   const float rx = getBounds().x * scale.x * 0.5f;

@@ -212,7 +212,8 @@ void GSectorSpriteNode::rebuildGeometry() {
   // The flag is cleared below; the colour it guarded must be current first.
   if (isColorDirty()) BaseNode::updateAbsoluteColor();
   const yvo::Color color = fillColor_.modulate(getAbsoluteColor());
-  triangleVertices_.clear();
+  // Emptied, not freed: a sector that moves is rebuilt every frame.
+  while (!triangleVertices_.empty()) triangleVertices_.erase(triangleVertices_.size() - 1);
   geometryDirty_ = false;
 
   const yvo::FloatRect& uv = atlasTexture_->getUVRect();

@@ -499,8 +499,8 @@ bool LevelBot::clickNodeCentre(const yvo::BaseNode* node) {
 // the first.
 bool LevelBot::choosePanelButton() {
   yvo::ControlNode* characters = driver_.getLevel()->getCharactersNode();
-  const int32_t panelName = yvo::NameRegistry::intern(yvo::String("ActionPanel"));
-  const int32_t glowName = yvo::NameRegistry::intern(yvo::String("Glow"));
+  static const int32_t panelName = yvo::NameRegistry::intern(yvo::String("ActionPanel"));
+  static const int32_t glowName = yvo::NameRegistry::intern(yvo::String("Glow"));
   for (uint32_t i = 0; characters && i < characters->getChildCount(); ++i) {
     auto* client = yvo::kind_cast<GClientNode>(characters->getChild(i));
     if (!client || client->getState() != kClientChoosing) continue;

@@ -1,5 +1,7 @@
 #include "engine/device/core/CYVODevice.h"
 
+#include <vector>
+
 #include "engine/audio/CSoundCuePlayer.h"
 #include "engine/audio/IAudioDriver.h"
 #include "engine/device/content/CContentManager.h"
@@ -97,10 +99,21 @@ bool CYVODevice::sendToParent(int32_t mode, CEvent* event) {
 
 bool CYVODevice::sendToChildren(int32_t mode, CEvent* event) {
   EventTargetGuard self(this);
-  const Array<HandlerEntry> snapshot(handlers_);
+  // The handlers as they were when the event came, kept off the heap for the usual few: every
+  // event of every frame passes here.
+  constexpr uint32_t kInline = 16;
+  IEventTarget* inlineCopy[kInline];
+  std::vector<IEventTarget*> spilled;
+  const uint32_t count = handlers_.size();
+  IEventTarget** snapshot = inlineCopy;
+  if (count > kInline) {
+    spilled.resize(count);
+    snapshot = spilled.data();
+  }
+  for (uint32_t i = 0; i < count; ++i) snapshot[i] = handlers_[i].handler;
   bool handled = false;
-  for (uint32_t i = 0; i < snapshot.size(); ++i) {
-    IEventTarget* handler = snapshot[i].handler;
+  for (uint32_t i = 0; i < count; ++i) {
+    IEventTarget* handler = snapshot[i];
     if (!isListed(handler)) continue;
     if (!handler->accepts(event)) continue;
     EventTargetGuard keep(handler);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/device/core/CEventInput.h"
+#include "engine/device/core/CEventSystem.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/TemplateCollectionNode.h"
@@ -721,6 +722,31 @@ TEST_F(SceneManagerTest, NonInputEventsGoToEveryChildThatTakesThemUntilOneHandle
   EXPECT_FALSE(rig_.manager->sendToChildren(kDispatchSelf, activated.get()));
   EXPECT_TRUE(seenA.events.empty());
   host->removeChild(rig_.manager.get());
+}
+
+// The scenes take their time from their schedulers and are drawn by draw(): the frame events
+// stop at the manager, while the window's other system events still reach every scene.
+TEST_F(SceneManagerTest, FrameEventsStopAtTheManagerOtherSystemEventsReachTheScenes) {
+  struct TypeLog : IEventTarget {
+    bool onEvent(CEvent* event) override {
+      types.push_back(event->getTypeId());
+      return false;
+    }
+    std::vector<int32_t> types;
+  };
+  SceneNode* a = shown("A");
+  TypeLog seen;
+  a->addPreHandler(&seen);
+  const RefPointer<CEvent> events[] = {
+      RefPointer<CEvent>::adopt(new CEventSystemFrameUpdate(20)),
+      RefPointer<CEvent>::adopt(new CEventSystemFrameRender()),
+      RefPointer<CEvent>::adopt(new CEventSystemWindowActivate(true)),
+  };
+  for (const RefPointer<CEvent>& event : events) {
+    EXPECT_FALSE(rig_.manager->sendToChildren(kDispatchSelfThenChildren, event.get()));
+  }
+  EXPECT_EQ(seen.types, std::vector<int32_t>{CEventSystemWindowActivate::kTypeId});
+  a->removePreHandler(&seen);
 }
 
 TEST_F(SceneManagerTest, ClimbingEventsEndAtATopLevelManagerAsHandled) {
