@@ -10,9 +10,10 @@ SETTING = 4
 INTRODUCED = 40
 
 # (node name, template of the bought step, position, node class). The main machine stands left
-# of the drinks machine, its partner right of it; their panels open to the right of each foot.
-PLACES = [("SandwichMachine", "SandwichMachine1", (346.0, 376.0), "GSandwichMachineNode"),
-          ("SandwichMachine2", "SandwichMachine2", (586.0, 376.0), "GSandwichMachineNode")]
+# of the drinks machine, its partner right of it, both against the back rail: their panels (to
+# the right of each foot) stay above the bubbles and hearts of the dancers on the pads.
+PLACES = [("SandwichMachine", "SandwichMachine1", (346.0, 284.0), "GSandwichMachineNode"),
+          ("SandwichMachine2", "SandwichMachine2", (586.0, 284.0), "GSandwichMachineNode")]
 LINES = ["SandwichMachine", "SandwichMachine2"]
 
 # Both machines come free on their day; the faster pair is sold from the next day on, priced
@@ -111,7 +112,7 @@ ICON_FILES = [("levels/common/Locations/SandwichMachine/Icons/%s.png" % name, "i
               for name in PRODUCTS]
 
 SHOP_ICONS = {t: ("sandwichmachine", {"setting": 4}, 150, 170) for t in TYPE_TEXTS}
-HINT_PLACES = {"SandwichMachine": (300, 190), "SandwichMachine2": (560, 190)}
+HINT_PLACES = {"SandwichMachine": (300, 110), "SandwichMachine2": (560, 110)}
 
 # A machine's foot: two rows of cells under its body.
 AREAS = {t: [(dx, dy, 255) for dy in range(-2, 1) for dx in range(-1, 4)]
