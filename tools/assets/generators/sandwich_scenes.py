@@ -52,8 +52,8 @@ def machine_template(name):
         # The main machine's wall board: the partner is found by it.
         loc.add(S.sprite("Bg", "S4_SandwichBack", (-25, -206, -1), hit=False))
     loc.add(S.sprite("Body", "S4_SandwichBody", (16, -162, 2), hit=False))
-    icon = loc.add(S.sprite("Icon", "S4_SandwichBody", (26, -161, 3), visible=False, hit=False))
-    icon.prop("vector3d", "Scale", "1;1;1")
+    # The finished sandwich's picture, set by the machine when it is ready.
+    loc.add(S.sprite("Icon", "S4_SandwichBody", (26, -161, 3), visible=False, hit=False))
     panel = loc.add(S.Node("ControlNode", "Buttons", pos=(0, 0, 4)))
     for k in range(3):
         _choice(panel, "Sandwich%dL" % (k + 1), "S4_SandwichBread%d" % (k + 1), BREAD_ROW[k])
@@ -71,6 +71,3 @@ def machine_template(name):
     _marker(cursor, "Fruit", ["Sandwich%dR" % k for k in (1, 2, 3)], FILLING_ROW)
     return loc
 
-
-def templates():
-    return [machine_template(name) for name in MAIN + PARTNER]
