@@ -563,6 +563,52 @@ void addMachineRows(std::vector<ContractRow>& rows) {
   rows.push_back({RowKind::TemplateChild, kDrinksTemplates, "ActionPanel3", "Button3/Action"});
 }
 
+// The sandwich machines of the setting that has them: the parts, markers and states their code
+// binds and starts by name, in every template the upgrade steps give them, and the record of
+// their last step, which the level names itself.
+constexpr const char* kSandwichTemplates = "levels/setting4/TemplateCollection.zscn";
+constexpr const char* kSandwichMainLooks[] = {"SandwichMachine1", "SandwichMachine3",
+                                              "SandwichMachine3_1"};
+constexpr const char* kSandwichPartnerLooks[] = {"SandwichMachine2", "SandwichMachine3_2"};
+constexpr const char* kSandwichParts[] = {
+    "Body",       "Icon",   "Buttons",      "Buttons/SandwichMake", "Selector",
+    "CursorArea", "Cursor", "Cursor/Fruit", "Cursor/Glass"};
+constexpr const char* kSandwichCursorStates[] = {"Cursor:OnAppear", "Cursor:OnDisappear",
+                                                 "Cursor:0", "Cursor/Fruit:0", "Cursor/Glass:0"};
+
+void addSandwichLookRows(std::vector<ContractRow>& rows, const char* look) {
+  rows.push_back({RowKind::Template, kSandwichTemplates, "", look});
+  for (const char* part : kSandwichParts)
+    rows.push_back({RowKind::TemplateChild, kSandwichTemplates, look, part});
+  for (const char* state : kSandwichCursorStates)
+    rows.push_back({RowKind::TemplateState, kSandwichTemplates, look, state});
+  for (int32_t n = 1; n <= 3; ++n) {
+    for (const char* side : {"L", "R"}) {
+      const char* button = numbered("Sandwich", n, side);
+      const char* path = numbered("Buttons/Sandwich", n, side);
+      rows.push_back({RowKind::TemplateChild, kSandwichTemplates, look, path});
+      for (const char* state : {"Select", "UnSelect"})
+        rows.push_back({RowKind::TemplateState, kSandwichTemplates, look, childState(path, state)});
+      // The marker of the side moves to the button through its state's "Move" key frames.
+      const char* marker = side[0] == 'L' ? "Cursor/Glass" : "Cursor/Fruit";
+      const char* moving = childState(marker, button);
+      rows.push_back({RowKind::TemplateState, kSandwichTemplates, look, moving});
+      rows.push_back(
+          {RowKind::TemplateAction, kSandwichTemplates, look, childState(moving, "Move")});
+    }
+  }
+}
+
+void addSandwichRows(std::vector<ContractRow>& rows) {
+  rows.push_back({RowKind::ConfigRecord, kLocationConfigsPath, "Location", "SandwichMachine3"});
+  for (const char* look : kSandwichMainLooks) {
+    addSandwichLookRows(rows, look);
+    // The main machine of a pair is the one whose look has the wall board.
+    rows.push_back({RowKind::TemplateChild, kSandwichTemplates, look, "Bg"});
+  }
+  for (const char* look : kSandwichPartnerLooks) addSandwichLookRows(rows, look);
+}
+
 // The shop screen.
 constexpr const char* kShopNodes[] = {kShopScene,          kShopMoneyText,          kShopLevelText,
                                       kShopContinueButton, kShopSkipTutorialButton, kShopMenuButton,
@@ -703,6 +749,7 @@ std::vector<ContractRow> buildRows() {
   addLevelShopRows(rows);
   addShopRows(rows);
   addMachineRows(rows);
+  addSandwichRows(rows);
   for (const char* f : kLaterSettingFiles) rows.push_back({RowKind::File, f, "", f});
   return rows;
 }

@@ -1,6 +1,7 @@
 #include "tests/support/LevelBot.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "engine/foundation/Matrix4.h"
@@ -14,6 +15,7 @@
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GHeroNode.h"
 #include "game/level/GLocationNode.h"
+#include "game/level/GSandwichMachineNode.h"
 #include "game/level/GStaffNode.h"
 #include "game/level/GSuperPadNode.h"
 #include "game/level/GameNames.h"
@@ -50,6 +52,8 @@ constexpr float kNoNeed = 1000.0f;
 // The item kinds a club item acts with (the queue box, the boombox).
 constexpr int32_t kClubItemQueue = 4;
 constexpr int32_t kClubItemNeediest = 5;
+// The level's money slot of items handed to clients.
+constexpr int32_t kMoneySlotBoost = 5;
 
 // A place that pays for a run of clients of its colour.
 bool pays(const GLocationNode* location) {
@@ -92,7 +96,7 @@ bool LevelBot::play(uint32_t limitMs) {
     const uint32_t now = driver_.getTime();
     noteServices();
     if (now >= busyUntil_ && !level->getHeldClient() &&
-        (clickSuperPadArrow() || choosePanelButton())) {
+        (clickSuperPadArrow() || choosePanelButton() || composeSandwich())) {
       // A machine's panel asked for a click and got it.
     } else if (now >= busyUntil_ && !level->getHeldClient()) {
       if (actAt_ == 0 && choose().kind != Action::kNone) actAt_ = now + style_.thinkMs;
@@ -341,8 +345,14 @@ LevelBot::Action LevelBot::itemAction(GClientNode* client, int32_t) const {
     action.client = client;
     return action;
   }
-  GLocationNode* source = level->findLocationWithResource(wanted);
-  if (!source) source = level->findLocationOfferingItem(wanted);
+  GLocationNode* source = nullptr;
+  if (isSandwich(wanted)) {
+    // Made on the panel first (composeSandwich); fetched from the machine that holds it.
+    source = machineHolding(wanted->name);
+  } else {
+    source = level->findLocationWithResource(wanted);
+    if (!source) source = level->findLocationOfferingItem(wanted);
+  }
   if (!source) return LevelBot::Action();
   int32_t freeHands = 0;
   for (int32_t hand : hero->getHands()) freeHands += hand == -1 ? 1 : 0;
@@ -483,6 +493,55 @@ void LevelBot::noteServices() {
       known = known || (seen.client == client && seen.resource == name);
     if (!known) served_.push_back({client, name, client->getPurse(), false});
   }
+  noteHandedItems();
+}
+
+void LevelBot::noteHandedItems() {
+  GGameLevelScene* level = driver_.getLevel();
+  yvo::ControlNode* characters = level->getCharactersNode();
+  const float boost = level->getRealMoney(kMoneySlotBoost);
+  for (size_t i = 0; i < waiting_.size();) {
+    const Waiting seen = waiting_[i];
+    GClientNode* client = nullptr;
+    for (uint32_t k = 0; characters && k < characters->getChildCount() && !client; ++k) {
+      if (characters->getChild(k) == seen.client)
+        client = yvo::kind_cast<GClientNode>(characters->getChild(k));
+    }
+    bool asks = false;
+    for (uint32_t r = 0; client && r < client->getItemRequests().size(); ++r) {
+      asks = asks || client->getItemRequests()[r].resource == seen.resource;
+    }
+    if (client && asks) {
+      ++i;
+      continue;
+    }
+    const ResourceConfig* item = level->getObjectConfigurations()->findResource(seen.resource);
+    if (client && item && client->getState() != kClientLeaving) {
+      // Its money goes to the level, not the purse: no later purse makes it paid.
+      served_.push_back({client, yvo::NameRegistry::getName(seen.resource).c_str(),
+                         std::numeric_limits<float>::max(), item->moneyBoost <= 0.0f});
+      if (item->moneyBoost > 0.0f) unpaid_.emplace_back(served_.size() - 1, item->moneyBoost);
+    }
+    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  for (uint32_t k = 0; characters && k < characters->getChildCount(); ++k) {
+    auto* client = yvo::kind_cast<GClientNode>(characters->getChild(k));
+    if (!client ||
+        (client->getState() != kClientWantsItem && client->getState() != kClientItemPending))
+      continue;
+    const ResourceConfig* wanted = client->getWantedResource();
+    if (!wanted) continue;
+    bool known = false;
+    for (const Waiting& seen : waiting_)
+      known = known || (seen.client == client && seen.resource == wanted->name);
+    if (!known) waiting_.push_back({client, wanted->name});
+  }
+  // The level books an item's money once its effect has played: the oldest hand-over first.
+  while (!unpaid_.empty() && boost - matchedBoost_ >= unpaid_.front().second) {
+    matchedBoost_ += unpaid_.front().second;
+    served_[unpaid_.front().first].paid = true;
+    unpaid_.erase(unpaid_.begin());
+  }
 }
 
 bool LevelBot::clickNodeCentre(const yvo::BaseNode* node) {
@@ -538,6 +597,118 @@ bool LevelBot::clickSuperPadArrow() {
     if (driver_.getTime() < panelSeenAt(key) + style_.thinkMs) return false;
     forgetPanel(key);
     return clickNodeCentre(button);
+  }
+  return false;
+}
+
+namespace {
+
+// The product a machine makes from the choices l and r: its base resource's name and the two.
+int32_t sandwichProduct(const GLocationNode* machine, int32_t left, int32_t right) {
+  const LocationConfig* config = machine->getLocationConfig();
+  if (!config || config->providedResources.empty()) return -1;
+  yvo::String name(yvo::NameRegistry::getName(config->providedResources[0].resource));
+  name.append(left);
+  name.append(right);
+  return yvo::NameRegistry::intern(name);
+}
+
+}  // namespace
+
+bool LevelBot::isSandwich(const ResourceConfig* resource) const {
+  if (!resource) return false;
+  for (GLocationNode* location : driver_.getLevel()->getLocations()) {
+    if (!yvo::kind_cast<GSandwichMachineNode>(location)) continue;
+    for (int32_t left = 1; left <= 3; ++left) {
+      for (int32_t right = 1; right <= 3; ++right) {
+        if (sandwichProduct(location, left, right) == resource->name) return true;
+      }
+    }
+  }
+  return false;
+}
+
+GLocationNode* LevelBot::machineHolding(int32_t product) const {
+  for (GLocationNode* location : driver_.getLevel()->getLocations()) {
+    if (!yvo::kind_cast<GSandwichMachineNode>(location) || location->getState() != kLocationReady) {
+      continue;
+    }
+    for (const LocationStockEntry& stock : location->getStock()) {
+      if (stock.resource == product && stock.amount >= 1.0f) return location;
+    }
+  }
+  return nullptr;
+}
+
+bool LevelBot::composeSandwich() {
+  GGameLevelScene* level = driver_.getLevel();
+  yvo::ControlNode* characters = level->getCharactersNode();
+  GHeroNode* hero = level->getHero();
+  if (!characters || !hero) return false;
+  // The sandwiches asked for, the neediest client's first for a careful player.
+  GClientNode* asking = nullptr;
+  int32_t product = -1;
+  for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+    auto* client = yvo::kind_cast<GClientNode>(characters->getChild(i));
+    if (!client || client->getState() != kClientWantsItem) continue;
+    const ResourceConfig* wanted = client->getWantedResource();
+    if (!isSandwich(wanted)) continue;
+    // Made, being made or in the heroine's hands already: one per client who asks.
+    int32_t asked = 0;
+    for (uint32_t k = 0; k < characters->getChildCount(); ++k) {
+      auto* other = yvo::kind_cast<GClientNode>(characters->getChild(k));
+      const ResourceConfig* theirs = other ? other->getWantedResource() : nullptr;
+      asked +=
+          theirs && theirs->name == wanted->name &&
+                  (other->getState() == kClientWantsItem || other->getState() == kClientItemPending)
+              ? 1
+              : 0;
+    }
+    int32_t made = 0;
+    for (int32_t hand : hero->getHands()) made += hand == wanted->name ? 1 : 0;
+    for (GLocationNode* location : level->getLocations()) {
+      if (!yvo::kind_cast<GSandwichMachineNode>(location) ||
+          location->getState() == kLocationNeedsRecharge) {
+        continue;
+      }
+      for (const LocationStockEntry& stock : location->getStock()) {
+        made += stock.resource == wanted->name ? 1 : 0;
+      }
+    }
+    if (made >= asked) continue;
+    if (!asking || (style_.neediestFirst && client->getHearts() < asking->getHearts())) {
+      asking = client;
+      product = wanted->name;
+    }
+  }
+  if (!asking) return false;
+  for (GLocationNode* location : level->getLocations()) {
+    auto* machine = yvo::kind_cast<GSandwichMachineNode>(location);
+    if (!machine || machine->getState() != kLocationNeedsRecharge || !machine->getButtonsPanel() ||
+        !machine->getButtonsPanel()->isVisible()) {
+      continue;
+    }
+    int32_t left = -1;
+    int32_t right = -1;
+    for (int32_t l = 1; l <= 3; ++l) {
+      for (int32_t r = 1; r <= 3; ++r) {
+        if (sandwichProduct(machine, l, r) == product) {
+          left = l;
+          right = r;
+        }
+      }
+    }
+    if (left == -1) continue;
+    if (driver_.getTime() < panelSeenAt(machine) + style_.thinkMs) return false;
+    forgetPanel(machine);
+    std::string button = "SandwichMake";
+    if (machine->getLeftChoice() != left) {
+      button = "Sandwich" + std::to_string(left) + "L";
+    } else if (machine->getRightChoice() != right) {
+      button = "Sandwich" + std::to_string(right) + "R";
+    }
+    const int32_t name = yvo::NameRegistry::intern(yvo::String(button.c_str()));
+    return clickNodeCentre(machine->getButtonsPanel()->findChildByName(name, 1));
   }
   return false;
 }

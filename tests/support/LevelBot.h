@@ -15,6 +15,7 @@ namespace plimova {
 
 class GClientNode;
 class GLocationNode;
+class ResourceConfig;
 
 namespace testing {
 
@@ -83,8 +84,14 @@ class LevelBot {
   // The machines: a flavour picked on a client's panel, the lit arrow of the super pad.
   bool choosePanelButton();
   bool clickSuperPadArrow();
+  // The sandwich machines: a sandwich a client asks for, put together on a free machine's
+  // panel (bread, filling, make), and the machine that holds it for the heroine.
+  bool composeSandwich();
+  bool isSandwich(const ResourceConfig* resource) const;
+  GLocationNode* machineHolding(int32_t product) const;
   bool clickNodeCentre(const yvo::BaseNode* node);
   void noteServices();
+  void noteHandedItems();
   uint32_t panelSeenAt(const void* owner);
   void forgetPanel(const void* owner);
   bool clientPoint(GClientNode* client, int32_t& x, int32_t& y) const;
@@ -115,6 +122,16 @@ class LevelBot {
     bool paid;
   };
   std::vector<Service> served_;
+  // Items clients wait for from the heroine: handed over when the request is gone.
+  struct Waiting {
+    const GClientNode* client;
+    int32_t resource;
+  };
+  std::vector<Waiting> waiting_;
+  // Handed items whose money (booked to the level after its effect) is still to come, in
+  // order: (index in served_, amount); the boost money already matched to earlier ones.
+  std::vector<std::pair<size_t, float>> unpaid_;
+  float matchedBoost_ = 0.0f;
   // When each panel waiting for a click was first seen.
   std::vector<std::pair<const void*, uint32_t>> panelsSeen_;
 };

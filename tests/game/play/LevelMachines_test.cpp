@@ -28,11 +28,20 @@ struct MachineDay {
   const char* place;
   const char* step;
   const char* resource;
+  // A machine that comes with a partner: its line and step.
+  const char* partner = nullptr;
+  const char* partnerStep = nullptr;
+  // The medals each style must reach there, in a club fitted out with every offer so far.
+  int32_t wellPlayedStars = 1;
+  int32_t carelessStars = 0;
 };
 
-// The first day of each machine: the pad of the velvet hall, the pier's drinks machine.
-const MachineDay kDays[] = {{30, "SuperPad", "SuperPad1", "SuperDance"},
-                            {38, "EnergyDrinkMachine", "EnergyDrinkMachine1", "Drink"}};
+// The first day of each machine: the pad of the velvet hall, the pier's drinks machine and its
+// pair of sandwich machines (their sandwiches S11..S33 are handed over by the heroine).
+const MachineDay kDays[] = {
+    {30, "SuperPad", "SuperPad1", "SuperDance"},
+    {38, "EnergyDrinkMachine", "EnergyDrinkMachine1", "Drink"},
+    {40, "SandwichMachine", "SandwichMachine1", "S", "SandwichMachine2", "SandwichMachine2", 3, 1}};
 
 struct MachineRun {
   bool finished = false;
@@ -62,12 +71,19 @@ MachineRun playMachineDay(const MachineDay& day, const LevelBotStyle& style) {
   }
   upgrades->setCurrentStep(yvo::NameRegistry::intern(yvo::String(day.place)),
                            yvo::NameRegistry::intern(yvo::String(day.step)));
-  level->applyUpgrades(upgrades, false);
-  for (GLocationNode* location : level->getLocations()) {
-    if (location->getName() == yvo::NameRegistry::intern(yvo::String(day.place))) {
-      run.placeShown = location->isVisible() && location->getLocationConfig();
-    }
+  if (day.partner) {
+    upgrades->setCurrentStep(yvo::NameRegistry::intern(yvo::String(day.partner)),
+                             yvo::NameRegistry::intern(yvo::String(day.partnerStep)));
   }
+  level->applyUpgrades(upgrades, false);
+  int32_t shown = 0;
+  for (GLocationNode* location : level->getLocations()) {
+    const bool machine =
+        location->getName() == yvo::NameRegistry::intern(yvo::String(day.place)) ||
+        (day.partner && location->getName() == yvo::NameRegistry::intern(yvo::String(day.partner)));
+    if (machine && location->isVisible() && location->getLocationConfig()) ++shown;
+  }
+  run.placeShown = shown == (day.partner ? 2 : 1);
   LevelBot bot(harness, style);
   run.finished = bot.play(kMachineDayLimitMs);
   run.stars = level->getStars();
@@ -91,7 +107,7 @@ TEST(LevelMachines, AWellPlayedMachineDayServesItsMachineAndIsPaidForIt) {
     EXPECT_TRUE(run.finished) << day.level;
     EXPECT_GE(run.served, 3) << day.level;
     EXPECT_GE(run.paid, run.served - 1) << day.level;
-    EXPECT_GE(run.stars, 1) << day.level;
+    EXPECT_GE(run.stars, day.wellPlayedStars) << day.level;
   }
 }
 
@@ -100,6 +116,7 @@ TEST(LevelMachines, ACarelessPlayerStillGetsHerMachineOrdersServed) {
     const MachineRun run = playMachineDay(day, LevelBotStyle::careless());
     EXPECT_TRUE(run.finished) << day.level;
     EXPECT_GE(run.paid, 1) << day.level;
+    EXPECT_GE(run.stars, day.carelessStars) << day.level;
   }
 }
 

@@ -14,6 +14,7 @@ from generators import staffart
 from generators import machine_art
 from lib import image, out, xml
 from lib.image import contact_shadow, ellipse, fill_outlined, heart_path, rounded_rect, set_colour
+from tables import machines
 from tables.art import ICON_SIZE, ICONS, PACKED_SHEETS, SHEETS
 from tables.palette import (HAIR, HERO_HAIR, HERO_TOP, OUTLINE, ROOFTOP, SETTING_PALETTES, SKIN,
                             TOP_GREY, UI_RAMP)
@@ -1554,6 +1555,8 @@ def main():
     for icon_name, kind in ICONS:
         icon = render(kind, ICON_SIZE, ICON_SIZE, {})
         out.write("levels/common/Icons/%s.png" % icon_name, image.png_bytes(icon))
+    for rel, kind in machines.ICON_FILES:
+        out.write(rel, image.png_bytes(render(kind, ICON_SIZE, ICON_SIZE, {})))
     for rel, data in clubitems_art.note_images():
         out.write(rel, data)
     out.finish(sys.argv[2])

@@ -157,3 +157,8 @@ for _flavour in FLAVOURS:
 for _d in "URDL":
     DRAWINGS["superarrow" + _d] = arrow_drawing(_d, False)
     DRAWINGS["superarrowlit" + _d] = arrow_drawing(_d, True)
+
+# The pier's sandwich machines draw in their own module.
+from generators import sandwich_art  # noqa: E402
+
+DRAWINGS.update(sandwich_art.DRAWINGS)

@@ -140,3 +140,10 @@ def add_places(locations, setting):
         z = S.floor_depth(x, y, 42.0) if flat else S.depth(x, y)
         loc = locations.add(S.Node(kind, name, pos=(x, y, z), bounds=(100, 90, 0), visible=False))
         loc.state("HideBought", main=[S.anim("Scale", S.HIDE_BOUGHT)])
+
+
+# The pier's sandwich machines build their templates in their own module.
+from generators import sandwich_scenes  # noqa: E402
+
+TEMPLATES[4] += [lambda name=name: sandwich_scenes.machine_template(name)
+                 for name in sandwich_scenes.MAIN + sandwich_scenes.PARTNER]

@@ -20,6 +20,7 @@ def grid(setting):
     # A machine the club gives on its day is no shop offer, but it stands in the club all the same.
     if setting in machines.STEPS:
         sold.add(machines.STEPS[setting][1])
+    sold.update(machines.GIVEN.get(setting, []))
     templates = sorted({template for _, template, _ in LOCATIONS} | sold)
     missing = [t for t in templates if t not in areas]
     if missing:

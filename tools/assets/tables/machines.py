@@ -54,7 +54,7 @@ def add_steps(setting, levels):
             groups["Locations"].append((line, None, 0, False, None))
         if level == INTRODUCED[setting]:
             groups["Locations"].append((line, step_type, price, True, level))
-    return levels
+    return sandwich.add_steps(setting, levels)
 
 
 # ---- object configurations
@@ -106,13 +106,15 @@ def wish_weights(level, weights):
     setting = setting_of(level)
     extra = [(suffix, SHAPE_WEIGHT) for suffix, s in sorted(SHAPE_SETTING.items())
              if s == setting and level >= INTRODUCED[s]]
-    return list(weights) + extra
+    return sandwich.wish_weights(level, list(weights) + extra)
 
 
 def extend_objects(resources, locations, clients, wishes, kinds):
     """Adds the machines to the object tables of tables/objects.py."""
     resources.extend(RESOURCES)
     locations.extend(LOCATIONS)
+    sandwich.extend_resources(resources)
+    locations.extend(sandwich.LOCATIONS)
     for client in clients:
         for field, value in client:
             if field == "ResourceTimings":
@@ -156,3 +158,19 @@ AREAS = {
                   if abs(dx) < 3 or dy in (-1, 0)],
     "EnergyDrinkMachine1": [(dx, dy, 255) for dy in range(-2, 1) for dx in range(-2, 3)],
 }
+
+
+# The pier's sandwich machines (tables/sandwich.py) join the tables above.
+from tables import sandwich  # noqa: E402
+
+PLACES[sandwich.SETTING] += sandwich.PLACES
+LINES[sandwich.SETTING] += sandwich.LINES
+TYPE_TEXTS.update(sandwich.TYPE_TEXTS)
+ART[sandwich.SETTING] += sandwich.ART
+ICONS += sandwich.ICONS
+ICON_FILES = list(sandwich.ICON_FILES)
+SHOP_ICONS.update(sandwich.SHOP_ICONS)
+HINT_PLACES.update(sandwich.HINT_PLACES)
+AREAS.update(sandwich.AREAS)
+# Templates a machine given free on its day, or its upgrade, stands in: their footprints too.
+GIVEN = {sandwich.SETTING: sorted(sandwich.AREAS)}
