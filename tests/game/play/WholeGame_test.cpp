@@ -120,12 +120,11 @@ const Untuned kUntuned[] = {
     // Careless play falls short of bronze on busy days of acts 3 and 4, where a well-played
     // day earns far more than one served in arrival order; a day lost leaves the next shop
     // without its money, so the losses run on.
-    {{false, false}, {27, 28, 30, 31, 36, 38, 39, 41, 42, 43}},
-    // 4.9: the well-played run falls a few dollars short of gold with the easy file's shop.
-    {{true, true}, {42}},
-    // Careless play reaches gold in the easy file: 1.1 and 1.2 (hand-written, their easy
-    // targets leave no room), 4.1, and seven generated days of acts 2 to 4.
-    {{true, false}, {1, 2, 13, 17, 31, 32, 34, 37, 38, 42}},
+    {{false, false}, {32, 38, 39, 43}},
+    {{true, true}, {}},
+    // Careless play reaches gold in the easy file: 1.1, 1.2 and 4.1 (hand-written, every client
+    // is served, and their easy targets leave no room), and five generated days of acts 2 and 4.
+    {{true, false}, {1, 2, 13, 34, 37, 40, 41, 42}},
 };
 
 bool isUntuned(const GameDay& day) {
