@@ -264,8 +264,9 @@ TEST_P(SettingContentTest, EveryOfferHasItsIconAndTexts) {
     }
   }
   // Every act sells fourteen steps; the later clubs add their worker and club items (the gym
-  // its coach and two boomboxes, the hall its masseur and two queue boxes, the pier two of each).
-  const int32_t kExtraOffers[] = {0, 0, 3, 3, 4};
+  // its coach and two boomboxes, the hall its masseur and two queue boxes, the pier two of each
+  // and its faster pair of sandwich machines).
+  const int32_t kExtraOffers[] = {0, 0, 3, 3, 5};
   EXPECT_EQ(offers, 14 + kExtraOffers[GetParam().number]);
 }
 
