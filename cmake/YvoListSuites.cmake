@@ -16,6 +16,11 @@ foreach(_line IN LISTS _lines)
     if(LABEL)
       string(APPEND _out " LABELS ${LABEL}")
     endif()
+    # The software rasteriser's worker threads are still alive when the leak checker stops the
+    # test at exit, and its tracer has crashed on them: the tests' own drawing runs on one thread.
+    if(LABEL STREQUAL "display")
+      string(APPEND _out " ENVIRONMENT LP_NUM_THREADS=0")
+    endif()
     string(APPEND _out ")\n")
   endif()
 endforeach()

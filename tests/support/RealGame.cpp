@@ -179,7 +179,8 @@ std::vector<std::string> RealGame::environment() const {
   for (char** entry = environ; *entry; ++entry) {
     const std::string text(*entry);
     for (const char* dropped : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_DATA_HOME=",
-                                "XDG_RUNTIME_DIR=", "ALSOFT_", "XAUTHORITY=", "ASAN_OPTIONS="}) {
+                                "XDG_RUNTIME_DIR=", "ALSOFT_", "XAUTHORITY=", "ASAN_OPTIONS=",
+                                "LP_NUM_THREADS="}) {
       if (text.compare(0, std::strlen(dropped), dropped) == 0) goto skip;
     }
     env.push_back(text);
@@ -190,8 +191,10 @@ std::vector<std::string> RealGame::environment() const {
   env.push_back("XDG_RUNTIME_DIR=" + root_ + "/run");
   env.push_back("ALSOFT_CONF=" + root_ + "/alsoft.conf");
   env.push_back("ALSOFT_DRIVERS=wave");
-  // The game is not the test: its leaks at exit are reported elsewhere. The test's own options
-  // are dropped above, since the first of two entries is the one the game would read.
+  // The game draws on as many threads as the rasteriser likes, as on a player's machine (the
+  // tests' own drawing is kept to one). It is not the test: its leaks at exit are reported
+  // elsewhere. The test's own options are dropped above, since the first of two entries is the
+  // one the game would read.
   env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
   return env;
 }
