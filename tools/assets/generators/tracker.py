@@ -12,10 +12,8 @@ filters, so the same song gives the same samples on every machine.
 
 import hashlib
 import math
-import os
 import struct
 import subprocess
-import tempfile
 
 import numpy as np
 
@@ -338,15 +336,13 @@ def sox_effects(stereo, rate, effects):
     # sox works in 32-bit integers inside: keep the dry signal well under full scale
     scale = 0.25 / peak if peak > 0 else 1.0
     raw = ["-t", "raw", "-e", "floating-point", "-b", "64", "-c", "2", "-r", str(rate)]
-    with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "in.raw")
-        dst = os.path.join(tmp, "out.raw")
-        (stereo * scale).astype("<f8").tofile(src)
-        result = subprocess.run(["sox", "-D", "-V1"] + raw + [src] + raw + [dst] + list(effects),
-                                capture_output=True, text=True)
-        if result.returncode != 0 or "clip" in result.stderr:
-            raise RuntimeError("sox failed: " + result.stderr)
-        wet = np.fromfile(dst, dtype="<f8").reshape(-1, 2)
+    # through pipes: a song's three passes run to hundreds of megabytes, too much for a small /tmp
+    result = subprocess.run(["sox", "-D", "-V1"] + raw + ["-"] + raw + ["-"] + list(effects),
+                            input=(stereo * scale).astype("<f8").tobytes(), capture_output=True)
+    stderr = result.stderr.decode("utf-8", "replace")
+    if result.returncode != 0 or "clip" in stderr:
+        raise RuntimeError("sox failed: " + stderr)
+    wet = np.frombuffer(result.stdout, dtype="<f8").reshape(-1, 2)
     return wet
 
 
@@ -379,14 +375,10 @@ def wav_stereo_bytes(stereo, rate):
 
 
 def encode_ogg(stereo, rate, quality, serial, target):
-    with tempfile.TemporaryDirectory() as tmp:
-        wav = os.path.join(tmp, "loop.wav")
-        with open(wav, "wb") as f:
-            f.write(wav_stereo_bytes(stereo, rate))
-        result = subprocess.run(["oggenc", "-Q", "-q", str(quality), "--serial", str(serial), "-o", target, wav],
-                                capture_output=True, text=True)
-        if result.returncode != 0:
-            raise RuntimeError("oggenc failed: " + result.stderr)
+    result = subprocess.run(["oggenc", "-Q", "-q", str(quality), "--serial", str(serial), "-o", target, "-"],
+                            input=wav_stereo_bytes(stereo, rate), capture_output=True)
+    if result.returncode != 0:
+        raise RuntimeError("oggenc failed: " + result.stderr.decode("utf-8", "replace"))
 
 
 def song_key(song, *extra):
