@@ -109,41 +109,8 @@ void expectNoUnknownProblems(const WholeGameRun& run) {
   }
 }
 
-// Days whose medal rule the built content does not meet yet, by run: their economy is still
-// being tuned. A listed day must still break its rule, so that the lists only shrink.
-struct Untuned {
-  WholeGameRun run;
-  std::set<int32_t> levels;
-};
-const Untuned kUntuned[] = {
-    {{false, true}, {}},
-    // Careless play falls short of bronze on busy days of acts 3 and 4, where a well-played
-    // day earns far more than one served in arrival order; a day lost leaves the next shop
-    // without its money, so the losses run on.
-    {{false, false}, {32, 38, 39, 43}},
-    {{true, true}, {}},
-    // Careless play reaches gold in the easy file: 1.1, 1.2 and 4.1 (hand-written, every client
-    // is served, and their easy targets leave no room), and five generated days of acts 2 and 4.
-    {{true, false}, {1, 2, 13, 34, 37, 40, 41, 42}},
-};
-
-bool isUntuned(const GameDay& day) {
-  for (const Untuned& untuned : kUntuned) {
-    if (untuned.run.easy == day.easy &&
-        untuned.run.wellPlayed == (day.style == LevelBotStyle::wellPlayed().name)) {
-      return untuned.levels.count(day.level) != 0;
-    }
-  }
-  return false;
-}
-
 void expectMedals(const WholeGameRun& run, int32_t fewest, int32_t most) {
   for (const GameDay& day : gameRun(run)) {
-    const bool met = day.stars >= fewest && day.stars <= most;
-    if (isUntuned(day)) {
-      EXPECT_FALSE(met) << dayName(day) << " now meets its rule: take it off the untuned list";
-      continue;
-    }
     EXPECT_GE(day.stars, fewest) << dayName(day) << " made " << day.money << " of "
                                  << day.targets[fewest - 1];
     EXPECT_LE(day.stars, most) << dayName(day) << " made " << day.money << " of "

@@ -69,8 +69,8 @@ def new(kinds, kind):
 # level, setting, day s, colours, new, kinds, waves, pattern, asks, happiness, target factor
 LEVELS = [
     (1, 1, 150, 2, N, {N: 1}, 12, "hand", 0.0, 1.0, 1.0),
-    # The second day is still a beginner's: its medals ask less of the money a good day makes.
-    (2, 1, 180, 2, J, ACT1, 14, "hand", 1.0, 1.0, 0.7),
+    # The second day is still a beginner's: its medals ask a little less of a good day's money.
+    (2, 1, 180, 2, J, ACT1, 14, "hand", 1.0, 1.0, 0.95),
     (3, 1, 200, 2, "", ACT1, 15, "steady", 0.5, 1.0, 1.0),
     (4, 1, 210, 3, "", ACT1, 20, "steady", 0.6, 1.0, 1.0),
     (5, 1, 220, 3, SD, new(ACT1_SD, SD), 18, "noon-rush", 0.6, 1.05, 1.0),
@@ -100,22 +100,25 @@ LEVELS = [
     (29, 3, 250, 5, "", ALL, 42, "pairs", 1.0, 0.95, 1.0),
     (30, 3, 260, 5, "", ALL, 59, "noon-rush", 1.0, 0.9, 1.0),
     (31, 3, 270, 5, "", ALL, 48, "late-crowd", 1.0, 0.9, 1.0),
-    (32, 3, 280, 5, "", ALL, 56, "pairs", 1.0, 1.25, 1.0),
+    # The act's last day is long and busy: served in arrival order it earns just over half.
+    (32, 3, 280, 5, "", ALL, 56, "pairs", 1.0, 1.25, 0.9),
     (34, 4, 200, 3, "", ALL, 17, "hand", 1.0, 1.2, 1.0),
+    # The pier's crowded days: a good day earns about twice a careless one, more than the
+    # medals' spread allows, so they ask for less of it.
     (35, 4, 220, 3, "", ALL, 37, "steady", 1.0, 0.85, 1.0),
-    (36, 4, 230, 4, "", ALL, 30, "noon-rush", 1.0, 0.9, 1.0),
+    (36, 4, 230, 4, "", ALL, 30, "noon-rush", 1.0, 0.9, 0.92),
     (37, 4, 240, 4, "", ALL, 50, "pairs", 1.0, 1.35, 1.0),
-    (38, 4, 250, 4, "", ALL, 46, "late-crowd", 1.0, 0.8, 1.0),
-    (39, 4, 260, 5, "", ALL, 50, "noon-rush", 1.0, 0.85, 1.0),
-    (40, 4, 270, 5, "", ALL, 37, "pairs", 1.0, 0.85, 1.0),
-    (41, 4, 280, 5, "", ALL, 41, "late-crowd", 1.0, 0.85, 1.0),
-    (42, 4, 290, 5, "", ALL, 45, "noon-rush", 1.0, 0.85, 1.0),
-    (43, 4, 300, 5, "", ALL, 39, "late-crowd", 1.0, 0.85, 1.0),
+    (38, 4, 250, 4, "", ALL, 46, "late-crowd", 1.0, 0.8, 0.67),
+    (39, 4, 260, 5, "", ALL, 50, "noon-rush", 1.0, 0.85, 0.71),
+    (40, 4, 270, 5, "", ALL, 37, "pairs", 1.0, 0.85, 0.92),
+    (41, 4, 280, 5, "", ALL, 41, "late-crowd", 1.0, 0.85, 0.74),
+    (42, 4, 290, 5, "", ALL, 45, "noon-rush", 1.0, 0.85, 0.8),
+    (43, 4, 300, 5, "", ALL, 39, "late-crowd", 1.0, 0.85, 0.81),
 ]
 
 # A generated day draws its queue with its level number as the seed; a day whose draw played
 # too easily or too harshly against the bot draws with another number here.
-SEEDS = {3: 103, 4: 104, 5: 205, 6: 106, 7: 207, 10: 510}
+SEEDS = {3: 103, 4: 104, 5: 205, 6: 106, 7: 207, 10: 510, 13: 213, 37: 137}
 
 # Hand-written days. The first day teaches placing, the heroine's dance and the payment: no
 # dancer asks for anything during her dance (twelve dancers, the last at 116 s of 150). On
@@ -123,14 +126,15 @@ SEEDS = {3: 103, 4: 104, 5: 205, 6: 106, 7: 207, 10: 510}
 # the last at 133 s of 180). Both stay sparse, for a new player who reads each wish first.
 # The first days of acts 2 and 3 bring their clients as close as a generated day does, in the
 # two colours of the two pads the club has then, so that serving the neediest on her own
-# colour pays.
+# colour pays. On the first days of acts 1 and 4 most dancers wear the second pad's colour:
+# filling the nearest pad first, as a hurried player does, misses its colour bonus.
 QUEUES = {
     1: [("Plain", "Newbie", 1000, ["NewbieDance"], [1]),
         ("Plain", "Newbie", 6000, ["NewbieDance"], [2]),
-        ("Plain", "Newbie", 8000, ["NewbieDanceTowel"], [1]),
+        ("Plain", "Newbie", 8000, ["NewbieDanceTowel"], [2]),
         ("Plain", "Newbie", 9000, ["NewbieDance"], [2]),
         ("Plain", "Newbie", 9000, ["NewbieDanceTowel"], [1]),
-        ("Plain", "Newbie", 10000, ["NewbieDance"], [1]),
+        ("Plain", "Newbie", 10000, ["NewbieDance"], [2]),
         ("Plain", "Newbie", 10000, ["NewbieDance"], [2]),
         ("Plain", "Newbie", 11000, ["NewbieDanceTowel"], [1]),
         ("Plain", "Newbie", 12000, ["NewbieDance"], [2]),
@@ -201,20 +205,20 @@ QUEUES = {
     # The pier's first day brings no new kind: every kind comes once or twice, gently spaced.
     34: [("Client", "Trendsetter", 1000, ["TrendsetterDance"], [1]),
          ("Client", "HipHop", 5000, ["HipHopDance"], [2]),
-         ("Client", "Jogger", 7000, ["JoggerDanceWater"], [3]),
+         ("Client", "Jogger", 7000, ["JoggerDanceWater"], [2]),
          ("Client", "Cwalk", 8000, ["CwalkDance"], [1]),
          ("Client", "Chatter", 8000, ["ChatterRefresh"], [2]),
-         ("Client", "Tecktonik", 9000, ["TecktonikDanceTowel"], [3]),
-         ("Client", "StreetDancer", 9000, ["StreetDancerDance"], [1]),
+         ("Client", "Tecktonik", 9000, ["TecktonikDanceTowel"], [2]),
+         ("Client", "StreetDancer", 9000, ["StreetDancerDance"], [3]),
          ("Client", "Newbie", 9000, ["NewbieDanceWater"], [2]),
-         ("Client", "HipHop", 9000, ["HipHopDanceTowel"], [3]),
+         ("Client", "HipHop", 9000, ["HipHopDanceTowel"], [2]),
          ("Client", "Trendsetter", 10000, ["TrendsetterDanceWater"], [1]),
          ("Client", "Jogger", 10000, ["JoggerRefresh"], [2]),
-         ("Client", "Cwalk", 10000, ["CwalkDanceTowel"], [3]),
+         ("Client", "Cwalk", 10000, ["CwalkDanceTowel"], [2]),
          ("Client", "Chatter", 10000, ["ChatterDance"], [1]),
          ("Client", "StreetDancer", 10000, ["StreetDancerDanceWater"], [2]),
          ("Client", "Tecktonik", 11000, ["TecktonikDance"], [3]),
-         ("Client", "Newbie", 11000, ["NewbieDance"], [1]),
+         ("Client", "Newbie", 11000, ["NewbieDance"], [2]),
          ("Client", "HipHop", 11000, ["HipHopDance"], [2])],
 }
 
