@@ -109,12 +109,18 @@ void expectNoUnknownProblems(const WholeGameRun& run) {
   }
 }
 
+// Day 1.2's medals are set low enough for a new player's slow first tries with the mouse (the
+// real-game script wins it); careless play served in arrival order reaches gold there.
+bool carelessGoldAllowed(const GameDay& day) {
+  return day.easy && day.level == 2;
+}
+
 void expectMedals(const WholeGameRun& run, int32_t fewest, int32_t most) {
   for (const GameDay& day : gameRun(run)) {
+    const int32_t top = carelessGoldAllowed(day) ? 3 : most;
     EXPECT_GE(day.stars, fewest) << dayName(day) << " made " << day.money << " of "
                                  << day.targets[fewest - 1];
-    EXPECT_LE(day.stars, most) << dayName(day) << " made " << day.money << " of "
-                               << day.targets[2];
+    EXPECT_LE(day.stars, top) << dayName(day) << " made " << day.money << " of " << day.targets[2];
   }
 }
 
