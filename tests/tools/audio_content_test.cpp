@@ -18,6 +18,7 @@
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/NodeCreationContext.h"
+#include "game/content/GContentContract.h"
 
 namespace plimova {
 namespace {
@@ -129,8 +130,9 @@ TEST(AudioContent, MusicLoopsHaveTheirLengthsLevelAndNoSeam) {
   audioTable(music, effects);
   std::vector<std::string> names;
   for (const AudioRow& row : music) names.push_back(row.name);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"MenuMusic", "MapMusic", "ComicsMusic", "MapAmbient"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"MenuMusic", "MapMusic", "ComicsMusic", "MapAmbient",
+                                             "GameMusicSetting1", "GameMusicSetting2",
+                                             "GameMusicSetting3", "GameMusicSetting4"}));
   const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
   for (const AudioRow& row : music) {
     SCOPED_TRACE(row.name);
@@ -163,10 +165,10 @@ double cueVolume(const std::string& pack, const std::string& name) {
   return std::regex_search(pack, found, cue) ? std::stod(found[1]) : 0.0;
 }
 
-// A level's music is heard about as loud as the menu's: its RMS in each speaker, at its cue's
-// volume, within 6 dB of the menu's. A mono stream plays panned to the middle, 3 dB lower in
-// each speaker.
-TEST(AudioContent, ALevelsMusicIsAsLoudAsTheMenus) {
+// Every level's music is heard about as loud as the menu's: its RMS in each speaker, at its
+// cue's volume, within 6 dB of the menu's. A mono stream plays panned to the middle, 3 dB lower
+// in each speaker.
+TEST(AudioContent, EveryLevelsMusicIsAsLoudAsTheMenus) {
   const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
   auto heardDb = [&](const std::string& name) {
     Decoded d;
@@ -177,8 +179,33 @@ TEST(AudioContent, ALevelsMusicIsAsLoudAsTheMenus) {
     return rmsDb(d.samples) + 20.0 * std::log10(volume) - (d.channels == 1 ? 3.01 : 0.0);
   };
   const double menu = heardDb("MenuMusic");
-  const double level = heardDb("GameMusicSetting1");
-  EXPECT_NEAR(level, menu, 6.0) << "menu " << menu << " dB, level " << level << " dB";
+  for (const char* cue : content::kCueGameMusic) {
+    const double level = heardDb(cue);
+    EXPECT_NEAR(level, menu, 6.0) << "menu " << menu << " dB, " << cue << " " << level << " dB";
+  }
+}
+
+// The level scene and the shop play "GameMusicSetting" and the level's setting: every setting
+// has that cue in the sound pack, a looping tune of the music group over a stereo stream.
+TEST(AudioContent, EverySettingFindsItsTune) {
+  const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
+  std::vector<std::string> played;
+  for (int32_t setting = 1; setting <= 4; ++setting) {
+    const std::string name = content::kCueGameMusicPrefix + std::to_string(setting);
+    SCOPED_TRACE(name);
+    std::smatch found;
+    const std::regex cue("<SoundCue Name=\"" + name +
+                         "\" GroupID=\"1\" Vol=\"[0-9.]+\" Loop=\"true\"[^>]*>\\s*<Sound "
+                         "Filename=\"([^\"]+)\"");
+    ASSERT_TRUE(std::regex_search(pack, found, cue));
+    Decoded d;
+    ASSERT_TRUE(decode("sounds/" + found[1].str(), d));
+    EXPECT_EQ(d.formatCode, CSoundDecoder::kFormatStereo16);
+    played.push_back(found[1]);
+  }
+  // Four tunes, not one file under four names.
+  std::sort(played.begin(), played.end());
+  EXPECT_EQ(std::unique(played.begin(), played.end()), played.end());
 }
 
 TEST(AudioContent, EffectsAreMonoAtTheirLengthAndPeak) {
@@ -242,15 +269,17 @@ TEST(AudioContent, EditingOneSongRemakesOnlyItsLoop) {
   fs::copy(YVO_ASSETS_SOURCE, source, fs::copy_options::recursive);
   std::string log;
   ASSERT_EQ(runAudioOnly(source, root / "a", log), 0) << log;
+  std::vector<AudioRow> music, effects;
+  audioTable(music, effects);
   const auto before = keptLoops(root / "a-work/audio-loops");
-  ASSERT_EQ(before.size(), 4u);
+  ASSERT_EQ(before.size(), music.size());
   const std::string map = readText(root / "a/sounds/MapMusic.ogg");
 
   std::ofstream(source / "tables/music.py", std::ios::app)
       << "\nMENU[\"tracks\"][\"lead\"] = dict(MENU[\"tracks\"][\"lead\"], volume=0.19)\n";
   ASSERT_EQ(runAudioOnly(source, root / "a", log), 0) << log;
   const auto after = keptLoops(root / "a-work/audio-loops");
-  ASSERT_EQ(after.size(), 4u);
+  ASSERT_EQ(after.size(), music.size());
   std::vector<std::string> changed;
   std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
                       std::back_inserter(changed));
