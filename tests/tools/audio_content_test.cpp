@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -185,12 +186,22 @@ TEST(AudioContent, EveryLevelsMusicIsAsLoudAsTheMenus) {
   }
 }
 
-// The level scene and the shop play "GameMusicSetting" and the level's setting: every setting
-// has that cue in the sound pack, a looping tune of the music group over a stereo stream.
-TEST(AudioContent, EverySettingFindsItsTune) {
+// The level scene and the shop play "GameMusicSetting" and the level's setting: the setting of
+// every level of both difficulties has that cue in the sound pack, a looping tune of the music
+// group over a stereo stream.
+TEST(AudioContent, EveryLevelsSettingFindsItsTune) {
+  std::set<int32_t> settings;
+  for (const char* file : {content::kLevelConfigsPath, content::kLevelConfigsEasyPath}) {
+    const std::string levels = readText(fs::path(YVO_ASSETS_DIR) / file);
+    const std::regex setting(R"re(<SettingIndex Value="(-?\d+)")re");
+    for (auto it = std::sregex_iterator(levels.begin(), levels.end(), setting);
+         it != std::sregex_iterator(); ++it)
+      settings.insert(std::stoi((*it)[1]));
+  }
+  EXPECT_EQ(settings, (std::set<int32_t>{1, 2, 3, 4}));
   const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
   std::vector<std::string> played;
-  for (int32_t setting = 1; setting <= 4; ++setting) {
+  for (int32_t setting : settings) {
     const std::string name = content::kCueGameMusicPrefix + std::to_string(setting);
     SCOPED_TRACE(name);
     std::smatch found;
@@ -203,7 +214,7 @@ TEST(AudioContent, EverySettingFindsItsTune) {
     EXPECT_EQ(d.formatCode, CSoundDecoder::kFormatStereo16);
     played.push_back(found[1]);
   }
-  // Four tunes, not one file under four names.
+  // A tune of its own for each setting, not one file under several names.
   std::sort(played.begin(), played.end());
   EXPECT_EQ(std::unique(played.begin(), played.end()), played.end());
 }
