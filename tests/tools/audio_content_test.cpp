@@ -85,12 +85,14 @@ double percentile(std::vector<double> values, double p) {
 // (its 99.9th percentile).
 bool joinsWithoutStep(const std::vector<int16_t>& samples, int32_t channels) {
   const size_t frames = samples.size() / channels;
+  if (frames < 3) return false;
   for (int32_t c = 0; c < channels; ++c) {
     auto at = [&](size_t i) { return static_cast<double>(samples[i * channels + c]); };
-    std::vector<double> steps, bends;
+    // Sized once: the level tunes make this the slowest part of the content tests.
+    std::vector<double> steps(frames - 2), bends(frames - 2);
     for (size_t i = 1; i + 1 < frames; ++i) {
-      steps.push_back(std::abs(at(i) - at(i - 1)));
-      bends.push_back(std::abs(at(i + 1) - 2.0 * at(i) + at(i - 1)));
+      steps[i - 1] = std::abs(at(i) - at(i - 1));
+      bends[i - 1] = std::abs(at(i + 1) - 2.0 * at(i) + at(i - 1));
     }
     const double step = std::abs(at(0) - at(frames - 1));
     const double bend = std::abs((at(1) - at(0)) - (at(frames - 1) - at(frames - 2)));
