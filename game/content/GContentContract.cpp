@@ -166,8 +166,7 @@ constexpr const char* kCues[] = {"DayStarted",
                                  "ClientOverM",
                                  "ClientOverW",
                                  "ClientGoneAngryM",
-                                 "ClientGoneAngryW",
-                                 "GameMusicSetting1"};
+                                 "ClientGoneAngryW"};
 constexpr const char* kShellCues[] = {
     kCueMenuMusic,  kCueMapMusic,          kCueComicsMusic, kCueMapAmbient,      kCueButtonClick,
     kCueButtonOver, kCueSoundVolumeChange, kCueComicsText,  kCueNewClientWindow, kCueLevelWon,
@@ -725,6 +724,7 @@ std::vector<ContractRow> buildRows() {
   rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, "CapacityIcons", "Capacity0"});
   for (const char* c : kCues) rows.push_back({RowKind::Cue, kSoundPackPath, "", c});
   for (const char* c : kShellCues) rows.push_back({RowKind::Cue, kSoundPackPath, "", c});
+  for (const char* c : kCueGameMusic) rows.push_back({RowKind::Cue, kSoundPackPath, "", c});
   for (const char* k : kKeys) rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", k});
   for (const char* f : kFrames) rows.push_back({RowKind::AtlasFrame, "", "", f});
   for (const char* f : kFontPaths) rows.push_back({RowKind::File, f, "", "font"});

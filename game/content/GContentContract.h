@@ -158,6 +158,9 @@ inline constexpr char kCueComicsMusic[] = "ComicsMusic";
 inline constexpr char kCueMapAmbient[] = "MapAmbient";
 // A level's tune is this prefix and its setting's number.
 inline constexpr char kCueGameMusicPrefix[] = "GameMusicSetting";
+// Every setting's tune: the levels and the shops of settings 1 to 4 play them.
+inline constexpr const char* kCueGameMusic[] = {"GameMusicSetting1", "GameMusicSetting2",
+                                                "GameMusicSetting3", "GameMusicSetting4"};
 inline constexpr char kCueButtonClick[] = "ButtonClick";
 inline constexpr char kCueButtonOver[] = "ButtonOver";
 inline constexpr char kCueSoundVolumeChange[] = "SoundVolumeChange";

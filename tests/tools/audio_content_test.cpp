@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/NodeCreationContext.h"
+#include "game/content/GContentContract.h"
 
 namespace plimova {
 namespace {
@@ -83,12 +85,14 @@ double percentile(std::vector<double> values, double p) {
 // (its 99.9th percentile).
 bool joinsWithoutStep(const std::vector<int16_t>& samples, int32_t channels) {
   const size_t frames = samples.size() / channels;
+  if (frames < 3) return false;
   for (int32_t c = 0; c < channels; ++c) {
     auto at = [&](size_t i) { return static_cast<double>(samples[i * channels + c]); };
-    std::vector<double> steps, bends;
+    // Sized once: the level tunes make this the slowest part of the content tests.
+    std::vector<double> steps(frames - 2), bends(frames - 2);
     for (size_t i = 1; i + 1 < frames; ++i) {
-      steps.push_back(std::abs(at(i) - at(i - 1)));
-      bends.push_back(std::abs(at(i + 1) - 2.0 * at(i) + at(i - 1)));
+      steps[i - 1] = std::abs(at(i) - at(i - 1));
+      bends[i - 1] = std::abs(at(i + 1) - 2.0 * at(i) + at(i - 1));
     }
     const double step = std::abs(at(0) - at(frames - 1));
     const double bend = std::abs((at(1) - at(0)) - (at(frames - 1) - at(frames - 2)));
@@ -129,8 +133,9 @@ TEST(AudioContent, MusicLoopsHaveTheirLengthsLevelAndNoSeam) {
   audioTable(music, effects);
   std::vector<std::string> names;
   for (const AudioRow& row : music) names.push_back(row.name);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"MenuMusic", "MapMusic", "ComicsMusic", "MapAmbient"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"MenuMusic", "MapMusic", "ComicsMusic", "MapAmbient",
+                                             "GameMusicSetting1", "GameMusicSetting2",
+                                             "GameMusicSetting3", "GameMusicSetting4"}));
   const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
   for (const AudioRow& row : music) {
     SCOPED_TRACE(row.name);
@@ -163,10 +168,10 @@ double cueVolume(const std::string& pack, const std::string& name) {
   return std::regex_search(pack, found, cue) ? std::stod(found[1]) : 0.0;
 }
 
-// A level's music is heard about as loud as the menu's: its RMS in each speaker, at its cue's
-// volume, within 6 dB of the menu's. A mono stream plays panned to the middle, 3 dB lower in
-// each speaker.
-TEST(AudioContent, ALevelsMusicIsAsLoudAsTheMenus) {
+// Every level's music is heard about as loud as the menu's: its RMS in each speaker, at its
+// cue's volume, within 6 dB of the menu's. A mono stream plays panned to the middle, 3 dB lower
+// in each speaker.
+TEST(AudioContent, EveryLevelsMusicIsAsLoudAsTheMenus) {
   const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
   auto heardDb = [&](const std::string& name) {
     Decoded d;
@@ -177,8 +182,43 @@ TEST(AudioContent, ALevelsMusicIsAsLoudAsTheMenus) {
     return rmsDb(d.samples) + 20.0 * std::log10(volume) - (d.channels == 1 ? 3.01 : 0.0);
   };
   const double menu = heardDb("MenuMusic");
-  const double level = heardDb("GameMusicSetting1");
-  EXPECT_NEAR(level, menu, 6.0) << "menu " << menu << " dB, level " << level << " dB";
+  for (const char* cue : content::kCueGameMusic) {
+    const double level = heardDb(cue);
+    EXPECT_NEAR(level, menu, 6.0) << "menu " << menu << " dB, " << cue << " " << level << " dB";
+  }
+}
+
+// The level scene and the shop play "GameMusicSetting" and the level's setting: the setting of
+// every level of both difficulties has that cue in the sound pack, a looping tune of the music
+// group over a stereo stream.
+TEST(AudioContent, EveryLevelsSettingFindsItsTune) {
+  std::set<int32_t> settings;
+  for (const char* file : {content::kLevelConfigsPath, content::kLevelConfigsEasyPath}) {
+    const std::string levels = readText(fs::path(YVO_ASSETS_DIR) / file);
+    const std::regex setting(R"re(<SettingIndex Value="(-?\d+)")re");
+    for (auto it = std::sregex_iterator(levels.begin(), levels.end(), setting);
+         it != std::sregex_iterator(); ++it)
+      settings.insert(std::stoi((*it)[1]));
+  }
+  EXPECT_EQ(settings, (std::set<int32_t>{1, 2, 3, 4}));
+  const std::string pack = readText(fs::path(YVO_ASSETS_DIR) / "sounds/SoundPack.xml");
+  std::vector<std::string> played;
+  for (int32_t setting : settings) {
+    const std::string name = content::kCueGameMusicPrefix + std::to_string(setting);
+    SCOPED_TRACE(name);
+    std::smatch found;
+    const std::regex cue("<SoundCue Name=\"" + name +
+                         "\" GroupID=\"1\" Vol=\"[0-9.]+\" Loop=\"true\"[^>]*>\\s*<Sound "
+                         "Filename=\"([^\"]+)\"");
+    ASSERT_TRUE(std::regex_search(pack, found, cue));
+    Decoded d;
+    ASSERT_TRUE(decode("sounds/" + found[1].str(), d));
+    EXPECT_EQ(d.formatCode, CSoundDecoder::kFormatStereo16);
+    played.push_back(found[1]);
+  }
+  // A tune of its own for each setting, not one file under several names.
+  std::sort(played.begin(), played.end());
+  EXPECT_EQ(std::unique(played.begin(), played.end()), played.end());
 }
 
 TEST(AudioContent, EffectsAreMonoAtTheirLengthAndPeak) {
@@ -242,15 +282,17 @@ TEST(AudioContent, EditingOneSongRemakesOnlyItsLoop) {
   fs::copy(YVO_ASSETS_SOURCE, source, fs::copy_options::recursive);
   std::string log;
   ASSERT_EQ(runAudioOnly(source, root / "a", log), 0) << log;
+  std::vector<AudioRow> music, effects;
+  audioTable(music, effects);
   const auto before = keptLoops(root / "a-work/audio-loops");
-  ASSERT_EQ(before.size(), 4u);
+  ASSERT_EQ(before.size(), music.size());
   const std::string map = readText(root / "a/sounds/MapMusic.ogg");
 
   std::ofstream(source / "tables/music.py", std::ios::app)
       << "\nMENU[\"tracks\"][\"lead\"] = dict(MENU[\"tracks\"][\"lead\"], volume=0.19)\n";
   ASSERT_EQ(runAudioOnly(source, root / "a", log), 0) << log;
   const auto after = keptLoops(root / "a-work/audio-loops");
-  ASSERT_EQ(after.size(), 4u);
+  ASSERT_EQ(after.size(), music.size());
   std::vector<std::string> changed;
   std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
                       std::back_inserter(changed));

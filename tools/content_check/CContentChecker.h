@@ -86,6 +86,7 @@ class CContentChecker {
   void checkAtlases();
   void checkFonts();
   void checkSounds();
+  void checkSoundFiles();
   void checkDictionary();
   // Every dictionary text within the characters of the game's text font.
   void checkDictionaryGlyphs();

@@ -111,10 +111,29 @@ void CContentChecker::checkSounds() {
   }
   for (const std::string& bad : undecodedSounds())
     fail(bad, 0, "sound does not decode", "the engine's loaders refuse it");
+  checkSoundFiles();
   for (const auto& row : content::contractRows()) {
     if (row.kind == content::RowKind::Cue && !cues_.count(row.name))
       fail(content::kSoundPackPath, 0, "cue missing", row.name);
   }
+}
+
+// A cue whose file is missing loads without it and plays nothing, so the loaders never see it.
+void CContentChecker::checkSoundFiles() {
+  auto* reader = files()->openXmlReaderAt(wide(content::kSoundPackPath));
+  if (!reader) return;  // named by the pack check
+  const std::string pack = content::kSoundPackPath;
+  const std::string folder = pack.substr(0, pack.rfind('/') + 1);
+  std::string cue;
+  while (reader->readNext()) {
+    if (reader->nodeKind() != XmlNodeKind::Element) continue;
+    if (reader->tagName() == u"SoundCue") cue = narrow(reader->attributeText(u"Name"));
+    if (reader->tagName() != u"Sound") continue;
+    const std::string file = narrow(reader->attributeText(u"Filename"));
+    if (file.empty() || !exists(folder + file))
+      fail(pack, 0, "sound file missing", cue + ": " + (file.empty() ? "no Filename" : file));
+  }
+  reader->release();
 }
 
 void CContentChecker::checkDictionary() {

@@ -86,6 +86,11 @@ const BrokenCopy kBrokenCopies[] = {
      "<Name Value=\"CheckOut\"/><SpecificResources Value=\"Dance;Water;Towel;Dance\"/>",
      "levels/common/ResourceConfigs.xml:0: action panel missing: ActionPanel3 (Resource CheckOut "
      "has 4 SpecificResources)"},
+    {"a setting's tune missing", "sounds/SoundPack.xml", "Name=\"GameMusicSetting4\"",
+     "Name=\"GameMusicSetting5\"", "sounds/SoundPack.xml:0: cue missing: GameMusicSetting4"},
+    {"a setting's tune without its file", "sounds/SoundPack.xml",
+     "Filename=\"GameMusicSetting2.ogg\"", "Filename=\"GameMusicSetting2b.ogg\"",
+     "sounds/SoundPack.xml:0: sound file missing: GameMusicSetting2: GameMusicSetting2b.ogg"},
     {"a location's cue missing", "sounds/SoundPack.xml", "Name=\"Refilled\"", "Name=\"Refilled2\"",
      "sounds/SoundPack.xml:0: cue missing: Refilled (RechargedCue"},
     {"a roulette value without value", "levels/minigames/roul/MiniGameConfiguration.xml",

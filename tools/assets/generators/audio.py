@@ -1,6 +1,7 @@
-"""The shell's sounds: the music loops "MenuMusic", "MapMusic", "ComicsMusic" and "MapAmbient"
-as Ogg Vorbis from the tracker, and the effects of the menus, results and map as WAV. Their cues
-are written into the sound pack by the sounds generator.
+"""The shell's sounds: the music loops "MenuMusic", "MapMusic", "ComicsMusic", "MapAmbient" and
+the levels' "GameMusicSetting1" to "GameMusicSetting4" as Ogg Vorbis from the tracker, and the
+effects of the menus, results and map as WAV. Their cues are written into the sound pack by the
+sounds generator.
 
 A loop is slow to make, so each is kept in the work folder under a key of everything that
 decides its bytes; a change to one song or to an effect leaves the other loops as they are.

@@ -1,18 +1,13 @@
-"""The sound pack "sounds/SoundPack.xml": level effects and client voices as WAV, the music loop
-"GameMusicSetting1" as Ogg Vorbis."""
+"""The sound pack "sounds/SoundPack.xml": level effects and client voices as WAV, with the cues
+of the sounds the audio generator makes (the music, the levels' tunes among it)."""
 
-import os
-import subprocess
 import sys
-import tempfile
 
 import numpy as np
 
-from generators import tracker
 from lib import out, synth, xml
 from tables import audio as shell
-from tables import music as loudness
-from tables.sounds import (EFFECTS, MONO_PAN_DB, MUSIC, MUSIC_BARS, MUSIC_BPM, MUSIC_PEAK_DB, PEAK_DB, RATE)
+from tables.sounds import EFFECTS, PEAK_DB, RATE
 
 
 def samples_for(ms):
@@ -71,42 +66,6 @@ def make_effect(name, recipe, n):
     return synth.normalise(x, PEAK_DB)
 
 
-def make_music(n):
-    beat = samples_for(60000.0 / MUSIC_BPM)
-    bar = 4 * beat
-    x = np.zeros(n)
-    seed = out.seed("sounds/" + MUSIC[0])
-    for b, (root, chord) in enumerate(MUSIC_BARS):
-        start = b * bar
-        last_bar = b == len(MUSIC_BARS) - 1
-        for k in range(8):
-            # the last half beat of the loop rests, so its end meets its silent start
-            if last_bar and k == 7:
-                continue
-            s = start + k * beat // 2
-            m = beat // 2
-            f = root * (2.0 if k % 4 == 3 else 1.0)
-            x[s:s + m] += 0.5 * (synth.tone(f, m, RATE) + 0.3 * synth.tone(2 * f, m, RATE)) * synth.decay(m, 2) * synth.attack(m, 40)
-        m = bar - (beat // 2 if last_bar else 0)
-        pad = sum(synth.tone(f, m, RATE) for f in chord) * 0.12
-        x[start:start + m] += pad * synth.attack(m, 2000) * synth.decay(m, 1)
-        for k in range(4):
-            s = start + k * beat
-            if last_bar and k == 3:
-                m = beat // 2
-            else:
-                m = beat
-            f = 55.0 * (1.0 + 2.5 * synth.decay(m, 8))
-            x[s:s + m] += 0.6 * synth.sine_from_phase(synth.phase_of(f, RATE)) * synth.decay(m, 5) * synth.attack(m, 30)
-            h = beat // 4
-            hs = s + beat // 2
-            if hs + h <= n and not (last_bar and k == 3):
-                x[hs:hs + h] += 0.15 * synth.noise(h, seed + b * 8 + k) * synth.decay(h, 8) * synth.attack(h, 5)
-    x[0] = 0.0
-    x[-1] = 0.0
-    return synth.normalise(x, MUSIC_PEAK_DB)
-
-
 def main():
     out.init(sys.argv[1])
     root = xml.Element("SoundPack")
@@ -116,25 +75,6 @@ def main():
         cue = root.add("SoundCue", [("Name", name), ("GroupID", str(group)), ("Vol", xml.fmt_float(vol)),
                                     ("Loop", "true" if loop else "false")])
         cue.add("Sound", {"Filename": "%s.wav" % name}, leaf=True)
-    name, group, vol, loop, ms = MUSIC
-    rel = "sounds/%s.ogg" % name
-    with tempfile.TemporaryDirectory() as tmp:
-        wav = os.path.join(tmp, name + ".wav")
-        with open(wav, "wb") as f:
-            # Mastered as the shell's loops are, to their loudness in each speaker: a mono
-            # loop plays panned to the middle, 3 dB lower in each.
-            mastered = tracker.master(make_music(samples_for(ms)), loudness.RMS_DB + MONO_PAN_DB,
-                                  loudness.CEILING_DB)
-            f.write(synth.wav_bytes(mastered, RATE))
-        serial = out.seed(rel) & 0x7FFFFFFF
-        result = subprocess.run(["oggenc", "-Q", "-q", "2", "--serial", str(serial), "-o", out.path(rel), wav],
-                                capture_output=True, text=True)
-        if result.returncode != 0:
-            out.fail("oggenc failed: " + result.stderr)
-        out.record(rel)
-    cue = root.add("SoundCue", [("Name", name), ("GroupID", str(group)), ("Vol", xml.fmt_float(vol)),
-                                ("Loop", "true" if loop else "false")])
-    cue.add("Sound", {"Filename": name + ".ogg"}, leaf=True)
     # The shell's sounds, made by the audio generator.
     for name, group, vol, loop, _, _ in shell.MUSIC:
         cue = root.add("SoundCue", [("Name", name), ("GroupID", str(group)), ("Vol", xml.fmt_float(vol)),

@@ -223,22 +223,23 @@ INSTRUMENTS = {
 
 # --- song layout --------------------------------------------------------------------------------
 
-def step_samples(song, rate):
-    """Samples in one sixteenth; the tempo must make it whole so every pass is the same."""
-    exact = rate * 15.0 / song["bpm"]
+def bar_samples(song, rate):
+    """Samples in one bar; the tempo must make it whole so every pass is the same. Tokens fall
+    on bar * i // len(tokens), so a sixteenth may straddle a sample."""
+    exact = rate * 240.0 / song["bpm"]
     if abs(exact - round(exact)) > 1e-9:
-        raise ValueError("tempo %s gives a fractional sixteenth at %d Hz" % (song["bpm"], rate))
+        raise ValueError("tempo %s gives a fractional bar at %d Hz" % (song["bpm"], rate))
     return int(round(exact))
 
 
 def pass_samples(song, rate):
     bars = sum(song["sections"][s]["bars"] for s in song["form"])
-    return bars * 16 * step_samples(song, rate)
+    return bars * bar_samples(song, rate)
 
 
 def track_events(song, rate):
     """Every note of one pass: (track, start, samples, pitch or None, velocity)."""
-    bar = 16 * step_samples(song, rate)
+    bar = bar_samples(song, rate)
     events = []
     first_bar = 0
     for name in song["form"]:
@@ -294,6 +295,7 @@ def render_pass(song, rate, seed):
     n = pass_samples(song, rate)
     out = np.zeros((n, 2))
     cache = {}
+    bar = bar_samples(song, rate)
     for track, start, length, pitch, velocity in track_events(song, rate):
         spec = song["tracks"][track]
         ring = length * spec.get("gate", 1.0) + spec.get("tail", 0.0) * rate
@@ -301,7 +303,7 @@ def render_pass(song, rate, seed):
         pitches = pitch if isinstance(pitch, tuple) else (pitch,)
         for p in pitches:
             # hits of one track take turns among a few noise variants, so repeats are identical
-            variant = (start // step_samples(song, rate)) % spec.get("variants", 1)
+            variant = (start * 16 // bar) % spec.get("variants", 1)
             key = (track, p, m, variant)
             if key not in cache:
                 if p is None and "pitch" in spec:
@@ -336,7 +338,7 @@ def sox_effects(stereo, rate, effects):
     # sox works in 32-bit integers inside: keep the dry signal well under full scale
     scale = 0.25 / peak if peak > 0 else 1.0
     raw = ["-t", "raw", "-e", "floating-point", "-b", "64", "-c", "2", "-r", str(rate)]
-    # through pipes: a song's three passes run to hundreds of megabytes, too much for a small /tmp
+    # through pipes: a pass runs to tens of megabytes, too much for a small /tmp
     result = subprocess.run(["sox", "-D", "-V1"] + raw + ["-"] + raw + ["-"] + list(effects),
                             input=(stereo * scale).astype("<f8").tobytes(), capture_output=True)
     stderr = result.stderr.decode("utf-8", "replace")
@@ -346,14 +348,21 @@ def sox_effects(stereo, rate, effects):
     return wet
 
 
+# The effects' tails die away below 16 bits within three seconds (the longest is the sea's
+# reverb), so this much of the pass's own end before its start stands in for all the passes
+# before it.
+LEAD_IN_SECONDS = 4.0
+
+
 def loop_from(song, rate, seed):
-    """The loop: three passes through the effects, cut from the middle of the second pass to
-    the middle of the third, so the reverb's tail runs on across the seam."""
+    """The loop: one pass through the effects, from the middle of the pass round to it again,
+    led in by the music before it, so the reverb's tail runs on across the seam."""
     one = render_pass(song, rate, seed)
     n = one.shape[0]
-    wet = sox_effects(np.concatenate([one, one, one]), rate, song["effects"])
-    start = n + n // 2
-    return wet[start:start + n]
+    lead = min(n, int(LEAD_IN_SECONDS * rate))
+    order = (np.arange(n + lead) + n // 2 - lead) % n
+    wet = sox_effects(one[order], rate, song["effects"])
+    return wet[lead:lead + n]
 
 
 def master(stereo, rms_db, ceiling_db):

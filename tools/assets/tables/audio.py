@@ -1,5 +1,5 @@
-"""The shell's sounds: the music loops and the menus', results' and map's effects, with their
-cues in the sound pack.
+"""The shell's sounds: the music loops (the levels' tunes among them) and the menus', results'
+and map's effects, with their cues in the sound pack.
 
 Groups: 0 effects, 1 music (one at a time: a new tune fades the last one out), 3 the map's own
 sounds (paused whenever the map is not shown). Lengths are in milliseconds; the tests decode
@@ -14,6 +14,12 @@ MUSIC = [
     ("ComicsMusic", 1, 0.75, True, 71111, "COMICS"),
     # The map's sea plays beside its tune, so it cannot share the music group.
     ("MapAmbient", 3, 0.6, True, 76800, "AMBIENT"),
+    # The levels' tunes, "GameMusicSetting" and the setting's number: a level and its shop play
+    # their setting's, as loud as the menu's.
+    ("GameMusicSetting1", 1, 0.8, True, 64000, "SETTING1"),
+    ("GameMusicSetting2", 1, 0.8, True, 68571, "SETTING2"),
+    ("GameMusicSetting3", 1, 0.8, True, 61440, "SETTING3"),
+    ("GameMusicSetting4", 1, 0.8, True, 60952, "SETTING4"),
 ]
 MUSIC_STREAMING_TYPE = 1
 

@@ -1,4 +1,4 @@
-"""The shell's music and the map's sea: four songs for the tracker.
+"""The shell's music, the map's sea and the levels' tunes: songs for the tracker.
 
 Each song is a form of sections; a section has a chord per bar and a pattern per track (one bar
 string, repeated, or one string per bar). Tokens split the bar evenly; see generators/tracker.py.
@@ -225,5 +225,232 @@ AMBIENT = {
                           "- - - -", "- - - -", "- - - -"],
             },
         },
+    },
+}
+
+# --- The levels' tunes, one a setting, each played by its level and its shop ----------------
+
+# GameMusicSetting1, the Rooftop Studio: sunny studio pop in A minor, 120 beats a minute.
+SETTING1_TRACKS = {
+    "kick": {"instrument": "kick", "volume": 0.85, "tail": 0.25},
+    "clap": {"instrument": "clap", "volume": 0.32, "tail": 0.2, "pan": -0.1, "variants": 2},
+    "hat": {"instrument": "hat", "volume": 0.14, "tail": 0.06, "pan": 0.3, "variants": 4},
+    "bass": {"instrument": "bass", "volume": 0.5, "octave": 2, "gate": 0.8, "tail": 0.02},
+    "pad": {"instrument": "pad", "volume": 0.07, "octave": 3, "tail": 0.4},
+    "arp": {"instrument": "pluck", "volume": 0.13, "octave": 4, "tail": 0.12, "pan": 0.4},
+    "lead": {"instrument": "bell", "volume": 0.2, "gate": 0.9, "tail": 0.25, "pan": -0.2},
+}
+SETTING1_HATS = "- - x - - - x - - - x - - - x -"
+SETTING1_BASS = "R - - R - - R - R - - R - - 8 -"
+SETTING1_ARP = "0 2 1 2 0 2 1 2 0 2 1 2 0 2 1 2"
+SETTING1_LEAD_A = [
+    "E5 - C5 E5 . A5 G5 -",
+    "F5 . A5 . C6 . A5 -",
+    "G5 . E5 . C5 . E5 -",
+    "D5 . G5 . B5 . . -",
+    "C6 . B5 A5 . E5 . -",
+    "F5 . E5 F5 . A5 . -",
+    "G5 . B5 . D6 . B5 -",
+    "C6 . . . G5 . E5 -",
+]
+SETTING1_LEAD_B = [
+    "A5 . C6 . A5 . F5 -",
+    "B5 . D6 . B5 . G5 -",
+    "G5 . B5 . E5 . G5 -",
+    "A5 . . . C6 . B5 -",
+    "A5 . F5 . C5 . F5 -",
+    "G5 . B5 . D6 . . -",
+    "A5 . . B5 . . A5 -",
+    "G#5 . . . B5 . E5 -",
+]
+SETTING1_FULL = {"kick": FOUR_ON_FLOOR, "clap": BACKBEAT, "hat": SETTING1_HATS, "bass": SETTING1_BASS,
+                 "pad": "C*", "arp": SETTING1_ARP}
+SETTING1 = {
+    "bpm": 120,
+    "tracks": SETTING1_TRACKS,
+    "effects": ["reverb", "40", "50", "70", "80", "8", "-4", "bass", "+2", "treble", "+1"],
+    "form": ["intro", "a", "b", "a", "break"],
+    "sections": {
+        "intro": {"bars": 4, "chords": ["Am", "F", "C", "G"],
+                  "tracks": {"kick": FOUR_ON_FLOOR, "hat": SETTING1_HATS, "bass": SETTING1_BASS, "pad": "C*",
+                             "arp": SETTING1_ARP}},
+        "a": {"bars": 8, "chords": ["Am", "F", "C", "G", "Am", "F", "G", "C"],
+              "tracks": dict(SETTING1_FULL, lead=SETTING1_LEAD_A)},
+        "b": {"bars": 8, "chords": ["F", "G", "Em7", "Am", "F", "G", "Esus4", "E"],
+              "tracks": dict(SETTING1_FULL, lead=SETTING1_LEAD_B)},
+        "break": {"bars": 4, "chords": ["Fmaj7", "G", "Em7", "Am"],
+                  "tracks": {"hat": SETTING1_HATS, "pad": "C*", "arp": "0 1 2 3 2 1 0 1 2 3 2 1 0 1 2 3",
+                             "clap": "- - - - - - - - - - - - x - x -"}},
+    },
+}
+
+# GameMusicSetting2, the Harbour Gym: electro-funk in E dorian, 112 beats a minute.
+SETTING2_TRACKS = {
+    "kick": {"instrument": "kick", "volume": 0.9, "tail": 0.2},
+    "snare": {"instrument": "snare", "volume": 0.3, "tail": 0.15, "pan": 0.05, "variants": 3},
+    "clap": {"instrument": "clap", "volume": 0.2, "tail": 0.15, "pan": -0.15, "variants": 2},
+    "hat": {"instrument": "hat", "volume": 0.13, "tail": 0.04, "pan": 0.35, "variants": 4},
+    "bell": {"instrument": "block", "volume": 0.1, "tail": 0.05, "pan": -0.45},
+    "bass": {"instrument": "bass", "volume": 0.6, "octave": 2, "gate": 0.45, "tail": 0.02},
+    "stab": {"instrument": "pluck", "volume": 0.1, "octave": 4, "gate": 0.3, "tail": 0.05, "pan": 0.3},
+    "lead": {"instrument": "lead", "volume": 0.17, "gate": 0.85, "tail": 0.04, "pan": -0.2},
+}
+SETTING2_KICK = "x - - x - - x - - - x - - - - -"
+SETTING2_SNARE = "- - - - x - - o - o - - x - - o"
+SETTING2_HATS = "x o x o x o x o x o x o x o x o"
+SETTING2_BASS = "R - - R - - 8 - - R - 5 - 8 R -"
+SETTING2_STAB = "- - C* - - - - C* - - C* - - - - -"
+SETTING2_BELL = "x - - x - - x - - - x - - x - -"
+SETTING2_LEAD_A = [
+    "B4 . D5 E5 - G5 - E5",
+    "C#5 . E5 - A5 . G5 -",
+    "B4 . D5 E5 - G5 A5 B5",
+    "A5 . G5 - E5 . . -",
+    "E5 - G5 - B5 . A5 G5",
+    "A5 . . E5 - C#5 . -",
+    "G5 . E5 . C5 . B4 -",
+    "B4 . D#5 . F#5 . A5 -",
+]
+SETTING2_LEAD_B = [
+    "A5 . - C6 . - A5 -",
+    "F#5 . A5 . C6 . A5 -",
+    "G5 . B5 . D6 . B5 -",
+    "E5 . G5 . B5 . . -",
+    "C6 . A5 . E5 . G5 -",
+    "F#5 . D5 . A4 . C5 -",
+    "A4 . C#5 . E5 . F#5 -",
+    "D#5 . F#5 . A5 . B5 -",
+]
+SETTING2_FULL = {"kick": SETTING2_KICK, "snare": SETTING2_SNARE, "hat": SETTING2_HATS, "bass": SETTING2_BASS,
+                 "stab": SETTING2_STAB}
+SETTING2 = {
+    "bpm": 112,
+    "tracks": SETTING2_TRACKS,
+    "effects": ["reverb", "25", "50", "50", "70", "5", "-6", "bass", "+3"],
+    "form": ["intro", "a", "b", "a", "break"],
+    "sections": {
+        "intro": {"bars": 4, "chords": ["Em7", "A7", "Em7", "A7"],
+                  "tracks": {"kick": SETTING2_KICK, "hat": SETTING2_HATS, "bass": SETTING2_BASS,
+                             "clap": BACKBEAT}},
+        "a": {"bars": 8, "chords": ["Em7", "A7", "Em7", "A7", "Em7", "A7", "Cmaj7", "B7"],
+              "tracks": dict(SETTING2_FULL, lead=SETTING2_LEAD_A)},
+        "b": {"bars": 8, "chords": ["Am7", "D7", "Gmaj7", "Cmaj7", "Am7", "D7", "F#m7", "B7"],
+              "tracks": dict(SETTING2_FULL, lead=SETTING2_LEAD_B, bell=SETTING2_BELL, clap=BACKBEAT)},
+        "break": {"bars": 4, "chords": ["Cmaj7", "Am7", "F#m7", "B7"],
+                  "tracks": {"hat": SETTING2_HATS, "bell": SETTING2_BELL, "stab": SETTING2_STAB,
+                             "bass": "R - - - - - - - R - - - - - 8 -", "clap": BACKBEAT}},
+    },
+}
+
+# GameMusicSetting3, the Velvet Hall: disco in C minor under the mirror ball, 125 beats a minute.
+SETTING3_TRACKS = {
+    "kick": {"instrument": "kick", "volume": 0.85, "tail": 0.25},
+    "clap": {"instrument": "clap", "volume": 0.34, "tail": 0.25, "variants": 2},
+    "hat": {"instrument": "hat", "volume": 0.1, "tail": 0.04, "pan": -0.3, "variants": 4},
+    "openhat": {"instrument": "hat", "volume": 0.14, "tail": 0.2, "pan": 0.3, "power": 3, "variants": 2},
+    "bass": {"instrument": "bass", "volume": 0.5, "octave": 2, "gate": 0.7, "tail": 0.02},
+    "strings": {"instrument": "pad", "volume": 0.09, "octave": 4, "tail": 0.5},
+    "guitar": {"instrument": "pluck", "volume": 0.1, "octave": 4, "gate": 0.25, "tail": 0.04, "pan": 0.45},
+    "lead": {"instrument": "bell", "volume": 0.18, "gate": 0.9, "tail": 0.3, "pan": -0.25},
+}
+SETTING3_HATS = "x o x o x o x o x o x o x o x o"
+SETTING3_OPEN = "- - x - - - x - - - x - - - x -"
+SETTING3_BASS = "R - 8 - R - 8 - R - 8 - R - 8 -"
+SETTING3_GUITAR = "- 1 - 2 - 1 - 2 - 1 - 2 - 1 - 2"
+SETTING3_LEAD_A = [
+    "G5 . Bb5 . C6 . G5 -",
+    "A5 . C6 . Eb6 . C6 -",
+    "G5 . Bb5 . C6 . D6 Eb6",
+    "D6 . C6 . A5 . F5 -",
+    "Eb5 . G5 . C6 . Ab5 -",
+    "F5 . Bb5 . D6 . Bb5 -",
+    "D6 . Bb5 . G5 . F5 -",
+    "Eb5 . . . G5 . C5 -",
+]
+SETTING3_LEAD_B = [
+    "C6 . . Eb6 . C6 Ab5 -",
+    "D6 . . F6 . D6 Bb5 -",
+    "Bb5 . D6 . F6 . D6 -",
+    "Eb6 . . . C6 . G5 -",
+    "Ab5 . C6 . Eb6 . C6 -",
+    "D6 . Bb5 . F5 . D5 -",
+    "G5 . Bb5 . D6 . Eb6 -",
+    "D6 . B5 . G5 . F5 -",
+]
+SETTING3_FULL = {"kick": FOUR_ON_FLOOR, "clap": BACKBEAT, "hat": SETTING3_HATS, "openhat": SETTING3_OPEN,
+                 "bass": SETTING3_BASS, "strings": "C*", "guitar": SETTING3_GUITAR}
+SETTING3 = {
+    "bpm": 125,
+    "tracks": SETTING3_TRACKS,
+    "effects": ["reverb", "50", "50", "80", "90", "12", "-4", "treble", "+2"],
+    "form": ["intro", "a", "b", "a", "break"],
+    "sections": {
+        "intro": {"bars": 4, "chords": ["Cm7", "F7", "Cm7", "F7"],
+                  "tracks": {"kick": FOUR_ON_FLOOR, "hat": SETTING3_HATS, "openhat": SETTING3_OPEN,
+                             "bass": SETTING3_BASS, "guitar": SETTING3_GUITAR}},
+        "a": {"bars": 8, "chords": ["Cm7", "F7", "Cm7", "F7", "Abmaj7", "Bb", "Gm7", "Cm7"],
+              "tracks": dict(SETTING3_FULL, lead=SETTING3_LEAD_A)},
+        "b": {"bars": 8, "chords": ["Abmaj7", "Bb", "Gm7", "Cm7", "Fm7", "Bb", "Ebmaj7", "G7"],
+              "tracks": dict(SETTING3_FULL, lead=SETTING3_LEAD_B)},
+        "break": {"bars": 4, "chords": ["Abmaj7", "Bb", "Gm7", "G7"],
+                  "tracks": {"openhat": SETTING3_OPEN, "strings": "C*", "guitar": SETTING3_GUITAR,
+                             "clap": BACKBEAT}},
+    },
+}
+
+# GameMusicSetting4, the Sunset Pier: beach pop in A major, 126 beats a minute.
+SETTING4_TRACKS = {
+    "kick": {"instrument": "kick", "volume": 0.75, "tail": 0.25},
+    "clap": {"instrument": "clap", "volume": 0.3, "tail": 0.2, "pan": 0.1, "variants": 2},
+    "shaker": {"instrument": "shaker", "volume": 0.11, "tail": 0.03, "pan": -0.4, "variants": 4},
+    "rim": {"instrument": "block", "volume": 0.12, "tail": 0.05, "pan": 0.35},
+    "bass": {"instrument": "bass", "volume": 0.5, "octave": 2, "gate": 0.75, "tail": 0.03},
+    "pad": {"instrument": "pad", "volume": 0.06, "octave": 3, "tail": 0.4},
+    "guitar": {"instrument": "pluck", "volume": 0.12, "octave": 4, "gate": 0.5, "tail": 0.08, "pan": 0.4},
+    "lead": {"instrument": "marimba", "volume": 0.32, "tail": 0.4, "pan": -0.2},
+}
+SETTING4_KICK = "x - - - x - - - x - - x x - - -"
+SETTING4_SHAKER = "x o o x o o x o x o o x o o x o"
+SETTING4_RIM = "- - - x - - - - - - - x - - x -"
+SETTING4_BASS = "R - - R - - 5 - R - - R - - 8 -"
+SETTING4_GUITAR = "- - C* - - - C* - - - C* - - - C* -"
+SETTING4_LEAD_A = [
+    "C#5 . E5 . A5 . E5 -",
+    "B4 . E5 . G#5 . B5 -",
+    "A5 . F#5 . C#5 . E5 -",
+    "F#5 . . A5 . F#5 D5 -",
+    "E5 . C#5 E5 . A5 . -",
+    "G#5 . E5 . B4 . E5 -",
+    "F#5 . A5 . D6 . A5 -",
+    "G#5 . . . B5 . . -",
+]
+SETTING4_LEAD_B = [
+    "A5 . F#5 A5 . D6 . -",
+    "C#6 . A5 . E5 . A5 -",
+    "B5 . G#5 . E5 . B5 -",
+    "A5 . . F#5 . C#5 E5 -",
+    "F#5 . A5 . D6 . C#6 -",
+    "C#6 . . A5 . E5 . -",
+    "D6 . B5 . F#5 . A5 -",
+    "G#5 . B5 . E6 . . -",
+]
+SETTING4_FULL = {"kick": SETTING4_KICK, "clap": BACKBEAT, "shaker": SETTING4_SHAKER, "rim": SETTING4_RIM,
+                 "bass": SETTING4_BASS, "pad": "C*", "guitar": SETTING4_GUITAR}
+SETTING4 = {
+    "bpm": 126,
+    "tracks": SETTING4_TRACKS,
+    "effects": ["reverb", "35", "55", "60", "80", "10", "-4", "treble", "+1"],
+    "form": ["intro", "a", "b", "a", "break"],
+    "sections": {
+        "intro": {"bars": 4, "chords": ["A", "E", "F#m", "D"],
+                  "tracks": {"kick": SETTING4_KICK, "shaker": SETTING4_SHAKER, "bass": SETTING4_BASS,
+                             "guitar": SETTING4_GUITAR}},
+        "a": {"bars": 8, "chords": ["A", "E", "F#m", "D", "A", "E", "D", "E"],
+              "tracks": dict(SETTING4_FULL, lead=SETTING4_LEAD_A)},
+        "b": {"bars": 8, "chords": ["D", "A", "E", "F#m", "D", "A", "Bm7", "E"],
+              "tracks": dict(SETTING4_FULL, lead=SETTING4_LEAD_B)},
+        "break": {"bars": 4, "chords": ["Bm7", "D", "Esus4", "E"],
+                  "tracks": {"shaker": SETTING4_SHAKER, "rim": SETTING4_RIM, "pad": "C*",
+                             "guitar": SETTING4_GUITAR, "clap": BACKBEAT}},
     },
 }

@@ -61,23 +61,3 @@ EFFECTS = [
 from tables import clubitems  # noqa: E402
 
 EFFECTS += clubitems.EFFECTS
-
-# The music loop: 8 bars of 4/4 at 120 beats a minute; the last half beat rests so the loop
-# joins without a step.
-# Played as loud as the menu's music.
-MUSIC = ("GameMusicSetting1", 1, 0.8, True, 16000)
-MUSIC_BPM = 120
-# A mono sound plays panned to the middle, this much lower in each speaker than in its file.
-MONO_PAN_DB = 3.01
-MUSIC_PEAK_DB = -8.0
-# Bass roots per bar (Hz) and the chord above each.
-MUSIC_BARS = [
-    (110.0, [220.0, 261.63, 329.63]),
-    (87.31, [174.61, 220.0, 261.63]),
-    (130.81, [261.63, 329.63, 392.0]),
-    (98.0, [196.0, 246.94, 293.66]),
-    (110.0, [220.0, 261.63, 329.63]),
-    (87.31, [174.61, 220.0, 261.63]),
-    (98.0, [196.0, 246.94, 293.66]),
-    (130.81, [261.63, 329.63, 392.0]),
-]
