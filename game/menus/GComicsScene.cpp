@@ -144,7 +144,8 @@ void GComicsScene::advancePage() {
       yvo::BaseNode* part = background->getChild(i);
       if (!isPartName(part->getName())) continue;
       parts_.push_back(part);
-      if (part->getName() != n.showAtStart) part->setVisible(false);
+      // The end of the strip hid the opening text too: a replayed page shows it again.
+      part->setVisible(part->getName() == n.showAtStart);
     }
   }
   currentPart_ = !parts_.empty() && parts_[0]->getName() == n.showAtStart ? 0 : -1;
@@ -158,11 +159,12 @@ void GComicsScene::nextPart() {
   const ComicNames& n = names();
   if (!currentPageNode()) return;
   const int32_t count = static_cast<int32_t>(parts_.size());
-  if (currentPart_ >= 0 && currentPart_ < count &&
-      parts_[currentPart_]->getName() != n.noDisappear) {
-    parts_[currentPart_]->startState(n.onDisappear);
+  // The index moves first: leaving cuts short a text still appearing, and the end that reports
+  // must not count as that text's arrival, which would move on a second time.
+  const int32_t leaving = currentPart_++;
+  if (leaving >= 0 && leaving < count && parts_[leaving]->getName() != n.noDisappear) {
+    parts_[leaving]->startState(n.onDisappear);
   }
-  ++currentPart_;
   if (currentPart_ >= count) {
     finishPage();
     return;
