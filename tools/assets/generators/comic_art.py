@@ -240,7 +240,7 @@ def page_masseur(ctx, w, h):
     club(ctx, w, h, 3, horizon=0.5)
     figure(ctx, 440, 150, 1.2, piece(staffart.draw_massagetable, 150, 84, {"setting": 3}))
     figure(ctx, 620, 150, 1.2, piece(staffart.draw_massagetable, 150, 84, {"setting": 3}))
-    figure(ctx, 470, 80, 1.2, client(2, 1, "band", "4E2766", "E8467C"))
+    figure(ctx, 470, 92, 1.2, client(2, 1, "band", "4E2766", "E8467C"))
     figure(ctx, 300, 100, 1.5, worker("Masseur"))
     figure(ctx, 830, 100, 1.5, velna)
 
