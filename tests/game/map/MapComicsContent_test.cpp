@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/device/core/CEventInput.h"
 #include "engine/device/profiles/CProfileManager.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/SceneManager.h"
