@@ -386,8 +386,6 @@ constexpr ScenePathRow kResultNodes[] = {
     {kAwardsScenePath, "Scene/HintNode/HintText"},
     {kAwardsScenePath, "Scene/AchievementsNode"},
     {kAwardsScenePath, "Scene/BackButton"},
-    {kComicsScene1Path, "Scene/NextButton"},
-    {kComicsScene1Path, "Scene/Parts"},
     {kCreditsScenePath, "Scene/BackButton"},
     {kHelpScenePath, "Scene/TabScene"},
     {kHelpScenePath, "Scene/ButtonPrev"},
@@ -429,9 +427,6 @@ struct SceneStateRow {
 constexpr SceneStateRow kResultStates[] = {{kLevelCompletedScenePath, "Scene/Star", "MapEffect"},
                                            {kAwardsScenePath, "Scene/HintNode", "OnAppear"},
                                            {kAwardsScenePath, "Scene/HintNode", "OnDisappear"},
-                                           {kComicsScene1Path, "Scene/DarkBg", "OnAppear"},
-                                           {kComicsScene1Path, "Scene/DarkBg", "OnDisappear"},
-                                           {kComicsScene1Path, "Scene/ReplayButton", "OnAppear"},
                                            {kMapScenePath, "Scene/LevelButtons", "FirstTimeAnim"},
                                            {kMapScenePath, "Scene/LevelButtons", "ChangeActBefore"},
                                            {kMapScenePath, "Scene/Hint", "OnAppear"},
@@ -440,13 +435,10 @@ constexpr SceneStateRow kResultStates[] = {{kLevelCompletedScenePath, "Scene/Sta
                                            {kUiTemplatesPath, "MapButtonCurrent/Star", "Appear"}};
 // Scenes shown over others: each plays every transition state.
 constexpr const char* kResultModalScenes[] = {kLevelCompletedScenePath, kNewAwardScenePath,
-                                              kAwardsScenePath,         kComicsScene1Path,
-                                              kCreditsScenePath,        kHelpScenePath};
+                                              kAwardsScenePath, kCreditsScenePath, kHelpScenePath};
 constexpr const char* kMapTransitions[] = {"NavTo", "NavFrom", "NavBackTo", "NavBackFrom"};
-constexpr const char* kComicPageStates[] = {"OnAppear", "OnDisappear", "Unhide"};
 constexpr const char* kActButtonStates[] = {"Select", "Deselect", "HLOn", "HLOff"};
 constexpr const char* kAwardStates[] = {"Off", "FirstOn", "On"};
-constexpr int32_t kComic1Pages = 4;
 constexpr int32_t kMapActs = 4;
 constexpr int32_t kGreetings = 5;
 constexpr int32_t kFailTexts = 2;
@@ -481,14 +473,20 @@ void addResultRows(std::vector<ContractRow>& rows) {
     rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", numbered("AwardBefore_", i)});
     rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", numbered("AwardAfter_", i)});
   }
-  // A page is set to its states, which its "Bg" plays; the page keeps them too.
-  for (int32_t i = 1; i <= kComic1Pages; ++i) {
-    const char* page = numbered("Scene/Parts/Page", i);
-    const char* bg = numbered("Scene/Parts/Page", i, "/Bg");
-    for (const char* s : kComicPageStates) {
-      rows.push_back({RowKind::SceneState, kComicsScene1Path, page, s});
-      rows.push_back({RowKind::SceneState, kComicsScene1Path, bg, s});
-    }
+  // Every comic: its controls, its dark background's states and, page by page, its texts.
+  const char* nextButton = suffixed("Scene/", kComicNextButton);
+  const char* parts = suffixed("Scene/", kComicParts);
+  const char* darkBg = suffixed("Scene/", kComicDarkBg);
+  const char* replayButton = suffixed("Scene/", kComicReplayButton);
+  for (const char* comic : kComicsScenePaths) {
+    rows.push_back({RowKind::ScenePath, comic, "", nextButton});
+    rows.push_back({RowKind::ScenePath, comic, "", parts});
+    rows.push_back({RowKind::SceneState, comic, darkBg, kComicOnAppear});
+    rows.push_back({RowKind::SceneState, comic, darkBg, kComicOnDisappear});
+    rows.push_back({RowKind::SceneState, comic, replayButton, kComicOnAppear});
+    for (const char* s : transitionStates())
+      rows.push_back({RowKind::SceneState, comic, "Scene", s});
+    rows.push_back({RowKind::ComicPages, comic, "", ""});
   }
   for (int32_t i = 1; i <= kMapActs; ++i)
     for (const char* s : kActButtonStates)

@@ -39,12 +39,37 @@ inline constexpr char kLevelCompletedScenePath[] = "scenes/LevelCompletedScene.z
 inline constexpr char kNewAwardScenePath[] = "scenes/NewAwardScene.zscn";
 inline constexpr char kAwardsScenePath[] = "scenes/AwardsScene.zscn";
 inline constexpr char kComicsScene1Path[] = "scenes/ComicsScene1.zscn";
+inline constexpr char kComicsScene2Path[] = "scenes/ComicsScene2.zscn";
+inline constexpr char kComicsScene3Path[] = "scenes/ComicsScene3.zscn";
+inline constexpr char kComicsScene4Path[] = "scenes/ComicsScene4.zscn";
+// The comic before the first level and those after the last level of acts 1 to 3.
+inline constexpr const char* kComicsScenePaths[] = {kComicsScene1Path, kComicsScene2Path,
+                                                    kComicsScene3Path, kComicsScene4Path};
+// What a comic's code looks up: "Scene" holds these controls and "Parts", whose children are
+// the pages; a page and its "Bg" play the page states, and the children of "Bg" with a text
+// part's name are the page's texts, each playing "OnAppear" and "OnDisappear".
+inline constexpr char kComicDarkBg[] = "DarkBg";
+inline constexpr char kComicNextButton[] = "NextButton";
+inline constexpr char kComicReplayButton[] = "ReplayButton";
+inline constexpr char kComicParts[] = "Parts";
+inline constexpr char kComicPageBg[] = "Bg";
+inline constexpr char kComicOnAppear[] = "OnAppear";
+inline constexpr char kComicOnDisappear[] = "OnDisappear";
+inline constexpr char kComicUnhide[] = "Unhide";
+inline constexpr char kComicTextBg[] = "TextBg";
+inline constexpr char kComicTextShowAtStart[] = "TextBgShowAtStart";
+inline constexpr char kComicTextNoWait[] = "TextBgNoWait";
+inline constexpr char kComicTextNoDisappear[] = "TextBgNoDisappear";
+inline constexpr const char* kComicTextParts[] = {kComicTextBg, kComicTextShowAtStart,
+                                                  kComicTextNoWait, kComicTextNoDisappear};
+inline constexpr const char* kComicPageStates[] = {kComicOnAppear, kComicOnDisappear, kComicUnhide};
 inline constexpr char kCreditsScenePath[] = "scenes/CreditsScene.zscn";
 inline constexpr char kHelpScenePath[] = "scenes/HelpScene.zscn";
 inline constexpr char kMapScenePath[] = "scenes/MapScene.zscn";
 inline constexpr const char* kResultScenePaths[] = {
     kLevelCompletedScenePath, kNewAwardScenePath, kAwardsScenePath, kComicsScene1Path,
-    kCreditsScenePath,        kHelpScenePath,     kMapScenePath};
+    kCreditsScenePath,        kHelpScenePath,     kMapScenePath,    kComicsScene2Path,
+    kComicsScene3Path,        kComicsScene4Path};
 // The level result's medal states by the stars won (0 for a lost level).
 inline constexpr const char* kMedalStates[] = {"Looser", "Goal", "Expert", "Master"};
 inline constexpr int32_t kAwardCount = 17;
@@ -322,6 +347,9 @@ enum class RowKind : int32_t {
   // every such Type has its two dictionary entries: file, owner the dictionary, name the
   // suffix of the second entry
   ShopTexts,
+  // a comic has pages under "Scene/Parts", each page and its "Bg" with the page states and
+  // every text part of "Bg" with "OnAppear" and "OnDisappear": file, "", ""
+  ComicPages,
 };
 
 struct ContractRow {

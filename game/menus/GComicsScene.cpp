@@ -4,6 +4,7 @@
 #include "engine/device/profiles/CProfile.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/IEventTarget.h"
+#include "game/content/GContentContract.h"
 #include "game/widgets/SceneLookups.h"
 
 namespace plimova {
@@ -13,14 +14,14 @@ namespace {
 constexpr int32_t kKeyEscape = 27;
 
 struct ComicNames {
-  int32_t darkBg = nameId("DarkBg");
-  int32_t textBg = nameId("TextBg");
-  int32_t showAtStart = nameId("TextBgShowAtStart");
-  int32_t noWait = nameId("TextBgNoWait");
-  int32_t noDisappear = nameId("TextBgNoDisappear");
-  int32_t onAppear = nameId("OnAppear");
-  int32_t onDisappear = nameId("OnDisappear");
-  int32_t unhide = nameId("Unhide");
+  int32_t darkBg = nameId(content::kComicDarkBg);
+  int32_t textBg = nameId(content::kComicTextBg);
+  int32_t showAtStart = nameId(content::kComicTextShowAtStart);
+  int32_t noWait = nameId(content::kComicTextNoWait);
+  int32_t noDisappear = nameId(content::kComicTextNoDisappear);
+  int32_t onAppear = nameId(content::kComicOnAppear);
+  int32_t onDisappear = nameId(content::kComicOnDisappear);
+  int32_t unhide = nameId(content::kComicUnhide);
 };
 
 const ComicNames& names() {
@@ -34,7 +35,7 @@ bool isPartName(int32_t name) {
 }
 
 yvo::BaseNode* backgroundOf(const yvo::BaseNode* page) {
-  return page ? page->findChildByName(nameId("Bg"), 1) : nullptr;
+  return page ? page->findChildByName(nameId(content::kComicPageBg), 1) : nullptr;
 }
 
 }  // namespace
@@ -96,11 +97,11 @@ void GComicsScene::OnLoaded() {
   const yvo::BaseNode* scene = findChildByName(nameId("Scene"), 1);
   if (!scene) return;
   darkBg_ = scene->findChildByName(n.darkBg, 1);
-  nextButton_ = scene->findChildByName(nameId("NextButton"), 1);
-  replayButton_ = scene->findChildByName(nameId("ReplayButton"), 1);
+  nextButton_ = scene->findChildByName(nameId(content::kComicNextButton), 1);
+  replayButton_ = scene->findChildByName(nameId(content::kComicReplayButton), 1);
   if (replayButton_) replayButton_->setVisible(false);
   if (partsNode_) partsNode_->removePreHandler(watcher_.get());
-  partsNode_ = scene->findChildByName(nameId("Parts"), 1);
+  partsNode_ = scene->findChildByName(nameId(content::kComicParts), 1);
   if (!partsNode_) return;
   partsNode_->addPreHandler(watcher_.get());
   pages_.clear();
@@ -143,7 +144,8 @@ void GComicsScene::advancePage() {
       yvo::BaseNode* part = background->getChild(i);
       if (!isPartName(part->getName())) continue;
       parts_.push_back(part);
-      if (part->getName() != n.showAtStart) part->setVisible(false);
+      // The end of the strip hid the opening text too: a replayed page shows it again.
+      part->setVisible(part->getName() == n.showAtStart);
     }
   }
   currentPart_ = !parts_.empty() && parts_[0]->getName() == n.showAtStart ? 0 : -1;
@@ -157,11 +159,12 @@ void GComicsScene::nextPart() {
   const ComicNames& n = names();
   if (!currentPageNode()) return;
   const int32_t count = static_cast<int32_t>(parts_.size());
-  if (currentPart_ >= 0 && currentPart_ < count &&
-      parts_[currentPart_]->getName() != n.noDisappear) {
-    parts_[currentPart_]->startState(n.onDisappear);
+  // The index moves first: leaving cuts short a text still appearing, and the end that reports
+  // must not count as that text's arrival, which would move on a second time.
+  const int32_t leaving = currentPart_++;
+  if (leaving >= 0 && leaving < count && parts_[leaving]->getName() != n.noDisappear) {
+    parts_[leaving]->startState(n.onDisappear);
   }
-  ++currentPart_;
   if (currentPart_ >= count) {
     finishPage();
     return;

@@ -164,6 +164,27 @@ inline std::vector<Shot> playShots() {
   };
 }
 
+// A later comic's finished strip with every text of every page shown: no two texts of a page
+// stand over each other there, so each is checked in its bubble.
+inline void showEveryComicText(SceneShotRig&, yvo::SceneNode* scene) {
+  yvo::BaseNode* pages = SceneShotRig::findPath(scene, "Scene/Parts");
+  ASSERT_NE(pages, nullptr);
+  for (uint32_t i = 0; i < pages->getChildCount(); ++i) {
+    yvo::BaseNode* page = pages->getChild(i);
+    page->setVisible(true);
+    yvo::BaseNode* bg = SceneShotRig::findPath(page, "Bg");
+    ASSERT_NE(bg, nullptr);
+    // The comic's run may have left a text half-way through its leaving: shown at rest.
+    bg->stopChildStates(true);
+    for (uint32_t k = 0; k < bg->getChildCount(); ++k) {
+      yvo::BaseNode* text = bg->getChild(k);
+      text->setVisible(true);
+      text->setTintColor(yvo::Color(0xFFFFFFFFu));
+      text->setScale(yvo::Vector3d(1.0f, 1.0f, 1.0f));
+    }
+  }
+}
+
 inline std::vector<Shot> resultShots() {
   using namespace colours;
   return {
@@ -191,6 +212,21 @@ inline std::vector<Shot> resultShots() {
             "Parts/Page1/Bg/TextBgShowAtStart", "Parts/Page1/Bg/TextBg",
             "Parts/Page3/Bg/TextBgNoDisappear", "Parts/Page4/Bg/TextBg"},
            nullptr},
+      Shot{content::kComicsScene2Path,
+           "Comics2",
+           {face("Scene/NextButton", kGreenFace)},
+           {},
+           showEveryComicText},
+      Shot{content::kComicsScene3Path,
+           "Comics3",
+           {face("Scene/NextButton", kGreenFace)},
+           {},
+           showEveryComicText},
+      Shot{content::kComicsScene4Path,
+           "Comics4",
+           {face("Scene/NextButton", kGreenFace)},
+           {},
+           showEveryComicText},
       Shot{content::kCreditsScenePath,
            "Credits",
            {face("Scene/BackButton", kGreenFace), panel("Scene/Panel")},

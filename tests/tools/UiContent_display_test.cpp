@@ -266,6 +266,10 @@ const ModalStep kModalSteps[] = {
     {{content::kGamePlayScenePath}, content::kNewClientScenePath, nullptr},
     {{content::kGamePlayScenePath}, content::kInGameMenuScenePath, nullptr},
     {{content::kGamePlayScenePath}, content::kComicsScene1Path, nullptr},
+    // The later comics open over the map, which the level result has gone back to.
+    {{content::kMapScenePath}, content::kComicsScene2Path, nullptr},
+    {{content::kMapScenePath}, content::kComicsScene3Path, nullptr},
+    {{content::kMapScenePath}, content::kComicsScene4Path, nullptr},
     {{content::kGamePlayScenePath, content::kInGameMenuScenePath},
      content::kOptionsScenePath,
      nullptr},

@@ -16,11 +16,12 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "assets"))
+from tables import comics as C  # noqa: E402
 from tables import results as R  # noqa: E402
 
 ASSETS = None
-SCENES = ["LevelCompletedScene", "NewAwardScene", "AwardsScene", "ComicsScene1", "CreditsScene",
-          "HelpScene"]
+COMICS = ["ComicsScene%d" % (i + 1) for i in range(len(C.COMICS))]
+SCENES = ["LevelCompletedScene", "NewAwardScene", "AwardsScene", "CreditsScene", "HelpScene"] + COMICS
 
 
 def read_xml(rel):
@@ -96,33 +97,49 @@ class ResultsLayoutTest(unittest.TestCase):
             self.assertFalse(overlap, "%s's bubble covers the award" % name)
 
     def test_comic_texts_stay_inside_their_panels_and_wait_hidden(self):
-        parts = child(child(read_xml("scenes/ComicsScene1.zscn"), "Scene"), "Parts")
-        pages = parts.findall("SceneNode")
-        self.assertEqual(len(pages), len(R.COMIC_PAGES))
+        self.assertEqual(len(COMICS), 4)
         kinds = {"TextBg", "TextBgShowAtStart", "TextBgNoWait", "TextBgNoDisappear"}
-        for page in pages:
-            pw, ph = vec(props(page)["Bounds"])[:2]
-            bg = child(page, "Bg")
-            texts = bg.findall("SceneNode")
-            self.assertTrue(texts, name_of(page))
-            for part in texts:
-                self.assertIn(name_of(part), kinds)
-                self.assertEqual(props(part).get("Visible"), "false")
-                x, y = vec(props(part)["Position"])[:2]
-                w, h = vec(props(part)["Bounds"])[:2]
-                self.assertTrue(0 <= x and x + w <= pw and 0 <= y and y + h <= ph,
-                                "%s/%s leaves its panel" % (name_of(page), name_of(part)))
-                for state in ("OnAppear", "OnDisappear"):
-                    self.assertIn(state, states(part))
+        for comic, pages_table in zip(COMICS, C.COMICS):
+            parts = child(child(read_xml("scenes/%s.zscn" % comic), "Scene"), "Parts")
+            pages = parts.findall("SceneNode")
+            self.assertEqual(len(pages), len(pages_table), comic)
+            for page in pages:
+                where = "%s/%s" % (comic, name_of(page))
+                pw, ph = vec(props(page)["Bounds"])[:2]
+                px, py = vec(props(page)["Position"])[:2]
+                # On the design area, above the buttons' row.
+                self.assertTrue(0 <= px and px + pw <= R.DESIGN_SIZE[0] and 0 <= py and
+                                py + ph <= R.COMIC_BUTTONS[0][3][1] - 8, where)
+                bg = child(page, "Bg")
+                texts = bg.findall("SceneNode")
+                self.assertTrue(texts, where)
+                boxes = []
+                for part in texts:
+                    self.assertIn(name_of(part), kinds, where)
+                    self.assertEqual(props(part).get("Visible"), "false", where)
+                    x, y = vec(props(part)["Position"])[:2]
+                    w, h = vec(props(part)["Bounds"])[:2]
+                    self.assertTrue(0 <= x and x + w <= pw and 0 <= y and y + h <= ph,
+                                    "%s/%s leaves its panel" % (where, name_of(part)))
+                    for state in ("OnAppear", "OnDisappear"):
+                        self.assertIn(state, states(part), where)
+                    box = (x, y, x + w, y + h)
+                    # A text that stays shown is never covered by the ones after it.
+                    for b in boxes:
+                        self.assertFalse(box[0] < b[2] and b[0] < box[2] and box[1] < b[3] and b[1] < box[3],
+                                         "%s: %s covers a text that stays" % (where, name_of(part)))
+                    if name_of(part) == "TextBgNoDisappear":
+                        boxes.append(box)
 
     def test_a_click_anywhere_on_the_comic_reaches_it(self):
         # The pages and their texts take no clicks: the paper under them is what the player
         # clicks to reveal the next text.
-        scene = child(read_xml("scenes/ComicsScene1.zscn"), "Scene")
-        paper = child(scene, "Paper")
-        self.assertIsNotNone(paper)
-        self.assertNotEqual(props(paper).get("CanBeHit"), "false")
-        self.assertEqual(vec(props(paper)["Bounds"])[:2], [float(v) for v in R.DESIGN_SIZE])
+        for comic in COMICS:
+            scene = child(read_xml("scenes/%s.zscn" % comic), "Scene")
+            paper = child(scene, "Paper")
+            self.assertIsNotNone(paper, comic)
+            self.assertNotEqual(props(paper).get("CanBeHit"), "false", comic)
+            self.assertEqual(vec(props(paper)["Bounds"])[:2], [float(v) for v in R.DESIGN_SIZE], comic)
 
     def test_award_emblems_are_lit_when_won_and_grey_when_not(self):
         lit = []

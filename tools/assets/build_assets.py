@@ -72,6 +72,10 @@ for _name, _files in {
         "shop": ["tables/clubitems.py", "generators/clubitems_scenes.py", "generators/clubitems_art.py"]}.items():
     GENERATORS[_name][0].extend(_files)
 
+# The comics: their tables feed the dictionary too, their page drawings the results.
+GENERATORS["results"][0].extend(["tables/comics.py", "generators/comic_art.py"])
+GENERATORS["dictionary"][0].append("tables/comics.py")
+
 
 def environment():
     env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "PYTHON"))}

@@ -92,6 +92,8 @@ class CContentChecker {
   void checkDictionaryGlyphs();
   // The shell's scene files: their references and the nodes and states the shell looks up.
   void checkShellScenes();
+  // A comic's pages under "Scene/Parts": the states of each page, its "Bg" and its texts.
+  void checkComicPages(const std::string& file, yvo::BaseNode* root);
   void checkScenes();
   // Every control template the scenes or the code name has a part a click can land on.
   void checkControlTemplates(const std::vector<yvo::BaseNode*>& scenes,

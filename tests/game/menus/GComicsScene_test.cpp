@@ -131,6 +131,42 @@ TEST_F(GComicsSceneTest, AShowAtStartTextComesWithItsPage) {
             nameOf("OnDisappear"));
 }
 
+// A page played again (after a replay) shows its opening text with it, though the end of the
+// strip hid it.
+TEST_F(GComicsSceneTest, AShowAtStartTextComesWithItsPageAgainOnReplay) {
+  ASSERT_NE(openComic(pageNode("P0", {"TextBgShowAtStart", "TextBg"})), nullptr);
+  settle();
+  EXPECT_TRUE(clickAnywhere());
+  settle();
+  yvo::BaseNode* replay = sceneChild("ReplayButton");
+  ASSERT_TRUE(replay->isVisible());
+  EXPECT_FALSE(part(0)->isVisible());
+
+  EXPECT_TRUE(click(comic, replay));
+  ASSERT_TRUE(comic->isPageAppearing());
+  EXPECT_EQ(comic->getCurrentPart(), 0);
+  EXPECT_TRUE(part(0)->isVisible());
+  EXPECT_FALSE(part(1)->isVisible());
+}
+
+// A click while a text that goes on by itself is still appearing moves on by one text only:
+// the end that its leaving cuts short is not taken for its arrival.
+TEST_F(GComicsSceneTest, AClickDuringANoWaitTextMovesOnByOneText) {
+  for (const char* second : {"TextBg", "TextBgNoDisappear"}) {
+    SCOPED_TRACE(second);
+    ASSERT_NE(openComic(pageNode("P0", {"TextBgNoWait", second, "TextBg"})), nullptr);
+    settle();
+    ASSERT_EQ(currentPartName(), nameOf("TextBgNoWait"));
+    ASSERT_TRUE(part(0)->getCurrentState());
+    EXPECT_TRUE(clickAnywhere());
+    EXPECT_EQ(comic->getCurrentPart(), 1);
+    EXPECT_TRUE(part(1)->isVisible());
+    EXPECT_FALSE(part(2)->isVisible());
+    comic->goBack(0);
+    frames(5);
+  }
+}
+
 TEST_F(GComicsSceneTest, NoWaitTextsComeByThemselvesAndNoDisappearStays) {
   ASSERT_NE(openComic(pageNode("P0", {"TextBgNoDisappear", "TextBgNoWait", "TextBg"}) +
                       pageNode("P1", {"TextBg"})),

@@ -148,6 +148,18 @@ const BrokenCopy kBrokenCopies[] = {
      "Scene/AchievementsNode/Achievement_1:FirstOn"},
     {"a comic page that never shows again", "scenes/ComicsScene1.zscn", "Name=\"Unhide\"",
      "Name=\"Unhid\"", "scenes/ComicsScene1.zscn:0: scene state missing: Scene/Parts/Page1:Unhide"},
+    {"a later comic without its replay control", "scenes/ComicsScene2.zscn",
+     "Value=\"ReplayButton\"", "Value=\"ReplayBtn\"",
+     "scenes/ComicsScene2.zscn:0: scene node missing: Scene/ReplayButton"},
+    {"a comic text that never leaves", "scenes/ComicsScene3.zscn",
+     "i=\"2\" Value0=\"1;1;1\"/>\r\n\t\t\t\t\t\t\t\t</Animator>\r\n\t\t\t\t\t\t\t</"
+     "State>\r\n\t\t\t\t\t\t\t<State Name=\"OnDisappear\">",
+     "i=\"2\" Value0=\"1;1;1\"/>\r\n\t\t\t\t\t\t\t\t</Animator>\r\n\t\t\t\t\t\t\t</"
+     "State>\r\n\t\t\t\t\t\t\t<State Name=\"OnLeave\">",
+     "scenes/ComicsScene3.zscn:0: scene state missing: "
+     "Scene/Parts/Page1/Bg/TextBgShowAtStart#0:OnDisappear"},
+    {"a comic page without its picture", "scenes/ComicsScene4.zscn", "Value=\"Bg\"",
+     "Value=\"Back\"", "scenes/ComicsScene4.zscn:0: scene node missing: Scene/Parts/Page1/Bg"},
     {"the help without its next control", "scenes/HelpScene.zscn", "Value=\"ButtonNext\"",
      "Value=\"NextButton\"", "scenes/HelpScene.zscn:0: scene node missing: Scene/ButtonNext"},
     {"a map act button without its highlight", "scenes/MapScene.zscn", "Name=\"HLOn\"",

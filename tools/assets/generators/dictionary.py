@@ -4,6 +4,7 @@ import sys
 
 from lib import out, xml
 from tables.briefings import BRIEFINGS
+from tables.comics import DICTIONARY as COMIC_ENTRIES
 from tables.dictionary import ENTRIES as CLUB_ENTRIES
 from tables.map import CLICK_TEXTS as MAP_CLICKS
 from tables.map import DICTIONARY as MAP_ENTRIES
@@ -15,6 +16,7 @@ from tables.shop import TYPE_TEXTS
 
 # The map's texts live beside its geometry, which names the districts.
 ENTRIES = CLUB_ENTRIES + MAP_ENTRIES + PLAYFLOW_ENTRIES + BRIEFINGS + RESULT_ENTRIES + SHOP_ENTRIES
+ENTRIES += COMIC_ENTRIES
 # An upgrade's name under its Type, what it does under the Type and "_Info".
 for _type in sorted(TYPE_TEXTS):
     ENTRIES += [(_type, TYPE_TEXTS[_type][0]), (_type + "_Info", TYPE_TEXTS[_type][1])]

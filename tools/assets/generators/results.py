@@ -1,7 +1,7 @@
 """The screens around a level's end and the main menu's extras: "scenes/LevelCompletedScene.zscn",
-the awards list and pop-up with the seventeen award emblems, the first comic with its pages, the
-credits and the help, written from the tables in "tables/results.py". Pictures are drawn by code;
-the heroine and her clients are the level's own drawings."""
+the awards list and pop-up with the seventeen award emblems, the four comics with their pages
+("tables/comics.py"), the credits and the help, written from the tables in "tables/results.py".
+Pictures are drawn by code; the heroine, her clients and workers are the levels' own drawings."""
 
 import math
 import sys
@@ -9,11 +9,13 @@ import sys
 import cairo
 
 from generators import atlases as A
+from generators import comic_art
 from generators.kit import star_path
 from generators.menus import BODY18, ROOT, TITLE32, UI20, GameScene, nine_grid, sprite
 from generators.scenes import Node, anim, set_props, set_states, text
 from lib import image, out, ui, xml
 from lib.image import ellipse, fill_outlined, heart_path, rounded_rect, set_colour
+from tables import comics as C
 from tables import kit as K
 from tables import results as R
 
@@ -28,8 +30,8 @@ def award_picture(number, lit):
     return "%sAward%02d_%s.png" % (AWARD_FOLDER, number, "On" if lit else "Off")
 
 
-def comic_picture(page):
-    return "%sComic1_%d.png" % (COMIC_FOLDER, page)
+def comic_picture(comic, page):
+    return "%sComic%d_%d.png" % (COMIC_FOLDER, comic, page)
 
 
 def picture(name, path, pos, size, **kw):
@@ -305,126 +307,14 @@ def new_award_scene():
     return root
 
 
-# ---- comic 1
+# ---- comics
 
-def figure(ctx, x, y, scale, draw):
-    ctx.save()
-    ctx.translate(x, y)
-    ctx.scale(scale, scale)
-    draw(ctx)
-    ctx.restore()
-
-
-def velna(ctx):
-    A.draw_hero(ctx, 64, 120, {})
-
-
-def client(skin, hair, style, legs, top):
-    def draw(ctx):
-        A.draw_body(ctx, 64, 120, {"skin": skin, "legs": legs, "build": 1.0})
-        rounded_rect(ctx, 32 - 15, 30, 30, 38, 7)
-        fill_outlined(ctx, top, A.OUTLINE)
-        A.draw_head(ctx, 64, 120, {"skin": skin, "hair": hair, "style": style})
-    return draw
-
-
-def scenery(ctx, w, h, sky, floor):
-    set_colour(ctx, sky)
-    ctx.rectangle(0, 0, w, h)
-    ctx.fill()
-    set_colour(ctx, floor)
-    ctx.rectangle(0, h * 0.72, w, h * 0.28)
-    ctx.fill()
-
-
-def page_street(ctx, w, h):
-    scenery(ctx, w, h, "9FD3F0", "C9B28C")
-    # The bakery with the empty loft above it.
-    rounded_rect(ctx, 40, 40, 220, 196, 6)
-    fill_outlined(ctx, "E8C9A0", K.OUTLINE, width=2.5, light=False)
-    for x in (64, 150):
-        rounded_rect(ctx, x, 64, 66, 52, 4)
-        fill_outlined(ctx, "5E6E8C", K.OUTLINE, width=2, light=False)
-    rounded_rect(ctx, 60, 150, 180, 20, 4)
-    fill_outlined(ctx, "E8467C", K.OUTLINE, width=2, light=False)
-    rounded_rect(ctx, 120, 176, 60, 60, 4)
-    fill_outlined(ctx, "8A5220", K.OUTLINE, width=2, light=False)
-    # The sea beyond the street.
-    set_colour(ctx, "2C6E8F")
-    ctx.rectangle(260, h * 0.5, w - 260, h * 0.22)
-    ctx.fill()
-    figure(ctx, 300, 120, 1.4, velna)
-
-
-def page_loft(ctx, w, h):
-    scenery(ctx, w, h, "F3E3C7", "B98A5A")
-    for i in range(6):
-        set_colour(ctx, "A87A4C")
-        ctx.rectangle(0, h * 0.72 + i * 14, w, 2)
-        ctx.fill()
-    # A paint bucket, a roller and fresh stripes on the wall.
-    for i, colour in enumerate(("E8467C", "F2C14E", "3E7BD6")):
-        set_colour(ctx, colour)
-        ctx.rectangle(30 + i * 40, 30, 26, 150)
-        ctx.fill()
-    rounded_rect(ctx, 60, 196, 44, 44, 6)
-    fill_outlined(ctx, "C9D1DA", K.OUTLINE, width=2, light=False)
-    figure(ctx, 280, 70, 1.8, velna)
-    # The roller in her hand.
-    ctx.move_to(364, 150)
-    ctx.line_to(392, 44)
-    set_colour(ctx, K.OUTLINE)
-    ctx.set_line_width(4)
-    ctx.stroke()
-    rounded_rect(ctx, 370, 28, 44, 18, 6)
-    fill_outlined(ctx, "E8467C", K.OUTLINE, width=2, light=False)
-
-
-def page_build(ctx, w, h):
-    scenery(ctx, w, h, "F6EBD9", "8E6BB0")
-    for x, y in ((40, 150), (170, 170)):
-        ctx.save()
-        ctx.translate(x, y)
-        A.draw_pad(ctx, 112, 72, {})
-        ctx.restore()
-    ctx.save()
-    ctx.translate(330, 70)
-    A.draw_waterbar(ctx, 100, 120, {})
-    ctx.restore()
-    ctx.save()
-    ctx.translate(330, 196)
-    ctx.scale(0.8, 0.8)
-    A.draw_shelf(ctx, 100, 120, {})
-    ctx.restore()
-    figure(ctx, 230, 100, 1.2, velna)
-
-
-def page_opening(ctx, w, h):
-    scenery(ctx, w, h, "2B1E4A", "6A3C7A")
-    rnd = [(37 * i) % 97 for i in range(40)]
-    for i in range(40):
-        set_colour(ctx, ("F2C14E", "E8467C", "3FA7D6", "3FAE5A")[i % 4])
-        ctx.rectangle(rnd[i] * w / 97.0, (rnd[(i + 7) % 40] * 1.3) % (h * 0.6), 5, 8)
-        ctx.fill()
-    ctx.save()
-    ctx.translate(150, 190)
-    A.draw_pad(ctx, 112, 72, {})
-    ctx.restore()
-    figure(ctx, 30, 100, 1.3, client(0, 2, "bob", "3D4A7A", "3FAE5A"))
-    figure(ctx, 170, 90, 1.3, client(1, 0, "band", "2F2F38", "F08A2C"))
-    figure(ctx, 350, 80, 1.5, velna)
-
-
-PAGE_DRAWINGS = {"Street": page_street, "Loft": page_loft, "Build": page_build, "Opening": page_opening}
-
-
-def comic_page_image(kind):
-    w, h = R.COMIC_PANEL_SIZE
+def comic_page_image(kind, w, h):
     surface, ctx = image.canvas(w, h)
     ctx.save()
     rounded_rect(ctx, 0, 0, w, h, 10)
     ctx.clip()
-    PAGE_DRAWINGS[kind](ctx, w, h)
+    comic_art.PAGE_DRAWINGS[kind](ctx, w, h)
     ctx.restore()
     rounded_rect(ctx, 2, 2, w - 4, h - 4, 10)
     set_colour(ctx, K.OUTLINE)
@@ -448,10 +338,10 @@ def text_part(kind, key, pos, width):
     return part
 
 
-def comic_page(number, kind, parts, pos):
-    w, h = R.COMIC_PANEL_SIZE
-    page = Node("ControlNode", "Page%d" % number, pos=(pos[0], pos[1], 2), bounds=(w, h, 0), visible=False)
-    bg = page.add(picture("Bg", comic_picture(number), (0, 0, 0), (w, h)))
+def comic_page(comic, number, parts, panel):
+    x, y, w, h = panel
+    page = Node("ControlNode", "Page%d" % number, pos=(x, y, 2), bounds=(w, h, 0), visible=False)
+    bg = page.add(picture("Bg", comic_picture(comic, number), (0, 0, 0), (w, h)))
     for part_kind, key, at, width in parts:
         bg.add(text_part(part_kind, key, at, width))
     # The page runs its states on "Bg": a page is set to a state, which its children play.
@@ -462,8 +352,8 @@ def comic_page(number, kind, parts, pos):
     return page
 
 
-def comics_scene():
-    root, scene = scene_root("GComicsScene", "Comics1")
+def comics_scene(comic):
+    root, scene = scene_root("GComicsScene", "Comics%d" % comic)
     w, h = R.DESIGN_SIZE
     # The paper takes the clicks that reveal the next text: the pages over it take none.
     back = scene.add(ui.hittable(Node("SpriteNode", "Paper", pos=(0, 0, 0), bounds=(w, h, 0), hit=False)))
@@ -473,8 +363,8 @@ def comics_scene():
     dark.state("OnAppear", main=[anim("TintColor", [(0, "00FFFFFF", -1), (400, "FFFFFFFF", 0)])])
     dark.state("OnDisappear", main=[anim("TintColor", [(0, "FFFFFFFF", -1), (400, "00FFFFFF", 0)])])
     pages = scene.add(Node("ControlNode", "Parts", pos=(0, 0, 2), bounds=(w, h, 0)))
-    for i, ((kind, parts), pos) in enumerate(zip(R.COMIC_PAGES, R.COMIC_PANELS)):
-        pages.add(comic_page(i + 1, kind, parts, pos))
+    for i, (_, panel, parts) in enumerate(C.COMICS[comic - 1]):
+        pages.add(comic_page(comic, i + 1, parts, panel))
     for name, template, key, pos in R.COMIC_BUTTONS:
         b = scene.add(button(name, template, (pos[0], pos[1] - 8, 5), key))
         if name == "ReplayButton":
@@ -561,7 +451,10 @@ SCENES = [
     ("scenes/LevelCompletedScene.zscn", level_completed_scene),
     ("scenes/NewAwardScene.zscn", new_award_scene),
     ("scenes/AwardsScene.zscn", awards_scene),
-    ("scenes/ComicsScene1.zscn", comics_scene),
+    ("scenes/ComicsScene1.zscn", lambda: comics_scene(1)),
+    ("scenes/ComicsScene2.zscn", lambda: comics_scene(2)),
+    ("scenes/ComicsScene3.zscn", lambda: comics_scene(3)),
+    ("scenes/ComicsScene4.zscn", lambda: comics_scene(4)),
     ("scenes/CreditsScene.zscn", credits_scene),
     ("scenes/HelpScene.zscn", help_scene),
 ]
@@ -572,8 +465,10 @@ def main():
     for i, (disc, ring, kind, pips) in enumerate(R.AWARDS):
         for lit in (False, True):
             out.write(award_picture(i + 1, lit), image.png_bytes(award_image(disc, ring, kind, pips, lit)))
-    for i, (kind, _) in enumerate(R.COMIC_PAGES):
-        out.write(comic_picture(i + 1), image.png_bytes(comic_page_image(kind)))
+    # The pages are big and drawn edge to edge: JPEG colour with their rounded corners' alpha.
+    for comic, pages in enumerate(C.COMICS, 1):
+        for number, (kind, (_, _, w, h), _) in enumerate(pages, 1):
+            A.write_packed(comic_picture(comic, number), comic_page_image(kind, w, h))
     out.write(COMIC_FOLDER + "Paper.png", image.png_bytes(paper_image()))
     out.write(COMIC_FOLDER + "Dark.png", image.png_bytes(dark_image()))
     for path, build in SCENES:

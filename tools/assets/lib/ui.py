@@ -92,6 +92,8 @@ SCENE_LAYERS = {
     # Over the menu, and over the play scene.
     "SelectPlayer": 1, "Awards": 1, "Credits": 1, "Comics1": 1, "Briefing": 1, "NewClient": 1,
     "InGameMenu": 1, "LevelCompleted": 1,
+    # The comics after acts 1 to 3, over the map.
+    "Comics2": 1, "Comics3": 1, "Comics4": 1,
     # Over those: name input over the selection, options and help over the in-game menu (and
     # the menu), award pop-ups over the level result.
     "SelectPlayerInputName": 2, "Options": 2, "Help": 2, "NewAward": 2,
