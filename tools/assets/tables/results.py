@@ -65,7 +65,7 @@ AWARDS = [
     ("F08A2C", "A85A14", "coin", 2),  # 11 money of 12,500
     ("F08A2C", "A85A14", "coin", 3),  # 12 money of 15,000
     ("E8354F", "9A1E30", "pad", 0),  # 13 twenty super dances with three arrows right
-    ("3FA7D6", "22708F", "heart", 3),  # 14 thirty dancers served with five hearts
+    ("3FA7D6", "22708F", "heart", 3),  # 14 thirty wishes granted at five hearts
     ("F7C873", "B58A3A", "heart", 0),  # 15 ten days without a dancer lost
     ("5BC8B0", "2F8574", "swap", 0),  # 16 swaps
     ("9BC53D", "5E7D1E", "leaf", 0),  # 17 five days in a row with nothing in the bin
@@ -174,8 +174,8 @@ DICTIONARY = [
     ("AwardAfter_12", "Club of the Year: $15,000 in one day."),
     ("AwardBefore_13", "Hit three arrows right in a super dance, 20 times."),
     ("AwardAfter_13", "Super Stomper: 20 super dances with three arrows right."),
-    ("AwardBefore_14", "See 30 dancers through their whole visit with all five hearts."),
-    ("AwardAfter_14", "Full Hearts: 30 dancers served with all five hearts."),
+    ("AwardBefore_14", "Grant 30 wishes while the dancer still has all five hearts."),
+    ("AwardAfter_14", "Full Hearts: 30 wishes granted at five hearts."),
     ("AwardBefore_15", "Win 10 days without losing a dancer."),
     ("AwardAfter_15", "Nobody Left Behind: 10 perfect days."),
     ("AwardBefore_16", "Earn 15 swap bonuses: swap two waiting dancers' places."),
