@@ -213,6 +213,19 @@ inline std::vector<Shot> resultSceneShots() {
            {face("Scene/BackButton", kGreenFace), panel("Scene/Panel")},
            {},
            nullptr},
+      // Every award won: each shows its own lit medallion.
+      Shot{content::kAwardsScenePath,
+           "AwardsWon",
+           {face("Scene/BackButton", kGreenFace), panel("Scene/Panel")},
+           {},
+           [](SceneShotRig&, yvo::SceneNode* scene) {
+             for (int32_t i = 1; i <= content::kAwardCount; ++i) {
+               const std::string award = "Scene/AchievementsNode/Achievement_" + std::to_string(i);
+               yvo::BaseNode* node = SceneShotRig::findPath(scene, award);
+               ASSERT_NE(node, nullptr) << award;
+               node->setState(nameOf("On"));
+             }
+           }},
       // The finished strip, with a text of each kind.
       Shot{content::kComicsScene1Path,
            "Comics1",
