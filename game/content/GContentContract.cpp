@@ -364,6 +364,15 @@ const char* numbered(const char* prefix, int32_t n, const char* suffix = "") {
   return texts->back().c_str();
 }
 
+// What the shell's scenes bind kind-tested: a node of another kind is left unbound.
+constexpr PlayKindRow kResultKinds[] = {
+    {kHelpScenePath, "Scene/TabScene", kTabSceneNodeKind},
+    {kHelpScenePath, "Scene/ButtonPrev", kButtonNodeKind},
+    {kHelpScenePath, "Scene/ButtonNext", kButtonNodeKind},
+    {kAwardsScenePath, "Scene/HintNode/HintText", kTextNodeKind},
+    {kNewAwardScenePath, "Scene/AwardDesc", kTextNodeKind},
+    {kNewAwardScenePath, "Scene/AwardPlace", kSpriteNodeKind}};
+
 constexpr ScenePathRow kResultNodes[] = {
     {kLevelCompletedScenePath, "Scene/GreatingText"},
     {kLevelCompletedScenePath, "Scene/SolveTimeText"},
@@ -470,8 +479,23 @@ void addResultRows(std::vector<ContractRow>& rows) {
         {RowKind::SceneState, kAwardsScenePath, "Scene/HintNode", numbered("Achievement_", i)});
     rows.push_back(
         {RowKind::SceneState, kNewAwardScenePath, "Scene/AwardPlace", numbered("Award_", i)});
-    rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", numbered("AwardBefore_", i)});
-    rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", numbered("AwardAfter_", i)});
+    const char* before = numbered("AwardBefore_", i);
+    const char* after = numbered("AwardAfter_", i);
+    rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", before});
+    rows.push_back({RowKind::DictionaryKey, kDictionaryPath, "", after});
+    // The hint and the pop-up show these texts in their own fonts.
+    rows.push_back({RowKind::CodeText, kAwardsScenePath, "Scene/HintNode/HintText", before});
+    rows.push_back({RowKind::CodeText, kAwardsScenePath, "Scene/HintNode/HintText", after});
+    rows.push_back({RowKind::CodeText, kNewAwardScenePath, "Scene/AwardDesc", after});
+  }
+  for (const PlayKindRow& k : kResultKinds)
+    rows.push_back({RowKind::SceneKind, k.file, k.path, k.kind});
+  for (const char* colour : kQueueBoxNoteColours) {
+    for (int32_t n = 1; n <= kQueueBoxNoteCount; ++n) {
+      const char* note =
+          numbered(suffixed(suffixed(kQueueBoxNoteFolder, colour), "/Particle0"), n, ".png");
+      rows.push_back({RowKind::File, note, "", note});
+    }
   }
   // Every comic: its controls, its dark background's states and, page by page, its texts.
   const char* nextButton = suffixed("Scene/", kComicNextButton);

@@ -197,6 +197,10 @@ inline constexpr char kCueLevelLost[] = "LevelLost";
 inline constexpr const char* kCueGoals[] = {"Goal1", "Goal2", "Goal3"};
 // The music steps aside while this one plays.
 inline constexpr char kCueQueueBoxAction[] = "QueueBoxAction";
+// The queue box's music notes: folder + colour + "/Particle0" + 1 to the count + ".png".
+inline constexpr char kQueueBoxNoteFolder[] = "levels/common/Locations/QueueBox/MusicParticles/";
+inline constexpr const char* kQueueBoxNoteColours[] = {"Blue", "Green"};
+inline constexpr int32_t kQueueBoxNoteCount = 6;
 inline constexpr char kCueMapPlane[] = "MapPlain";
 inline constexpr char kCueMapScooter[] = "MapSkuter";
 
@@ -237,6 +241,9 @@ inline constexpr const char* kPatienceStates[] = {"Impatient", "Moderate", "Pati
 inline constexpr char kTextNodeKind[] = "2";
 inline constexpr char kSpriteNodeKind[] = "3";
 inline constexpr char kEllipseSectorKind[] = "1122";
+// The help's pages and its paging controls.
+inline constexpr char kTabSceneNodeKind[] = "8";
+inline constexpr char kButtonNodeKind[] = "9";
 
 // Level-side shop: what the shop looks up in the level scene and the setting's templates.
 inline constexpr char kBackground[] = "Bg";
@@ -350,6 +357,9 @@ enum class RowKind : int32_t {
   // a comic has pages under "Scene/Parts", each page and its "Bg" with the page states and
   // every text part of "Bg" with "OnAppear" and "OnDisappear": file, "", ""
   ComicPages,
+  // a dictionary text the code puts into a text node of a scene: every character of it is in
+  // that node's font: file, path of the node, dictionary key
+  CodeText,
 };
 
 struct ContractRow {

@@ -8,6 +8,7 @@
 #include "engine/foundation/NameRegistry.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/SpriteNode.h"
+#include "game/content/GContentContract.h"
 #include "game/widgets/EffectNodeSupport.h"
 
 namespace plimova {
@@ -120,9 +121,9 @@ void GQueueBoxEffectNode::loadNoteImage() {
   yvo::CContentManager* content = getContext().contentManager;
   if (!content) return;
   yvo::CRandom& random = sharedRandom();
-  const char* folder = (random.nextUInt() & 1u) ? "Blue" : "Green";
-  const uint32_t digit = 1u + random.nextUInt() % 6u;
-  yvo::String path("levels/common/Locations/QueueBox/MusicParticles/");
+  const char* folder = content::kQueueBoxNoteColours[(random.nextUInt() & 1u) ? 0 : 1];
+  const uint32_t digit = 1u + random.nextUInt() % uint32_t(content::kQueueBoxNoteCount);
+  yvo::String path(content::kQueueBoxNoteFolder);
   path.append(folder);
   path.append("/Particle0");
   path.append(digit);

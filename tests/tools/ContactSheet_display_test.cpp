@@ -310,5 +310,48 @@ TEST_F(ContactSheetDisplayTest, TheShopsHintKeepsEveryUpgradesTextsOnItsPanel) {
   rig.manager->flushEvents(0);
 }
 
+// Every award's texts, before and after it is won, in the awards list's hint at that award's
+// place and on the pop-up that announces it: they stay on the bubble and the panel.
+TEST_F(ContactSheetDisplayTest, EveryAwardsTextsStayOnTheHintAndThePopUp) {
+  auto drawn = [this](BaseNode* scene, const std::string& what) {
+    const yvo::testing::TextBoxCheck check(float(SceneShotRig::kWidth),
+                                           float(SceneShotRig::kHeight));
+    ASSERT_TRUE(rig.driver->beginScene(true, true, Color(0xFF000000u)));
+    rig.manager->draw(rig.driver.get());
+    ASSERT_TRUE(rig.driver->endScene());
+    const auto faults = check.check(scene);
+    EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe(what, faults);
+  };
+  for (const Shot& shot : testing::resultShots()) {
+    const std::string file = shot.file;
+    if (file != content::kAwardsScenePath && file != content::kNewAwardScenePath) continue;
+    RefPointer<IContent> loaded;
+    ASSERT_TRUE(rig.present(shot, &loaded));
+    auto* scene = dynamic_cast<BaseNode*>(loaded.get());
+    const bool list = file == content::kAwardsScenePath;
+    BaseNode* hint = list ? SceneShotRig::findPath(scene, "Scene/HintNode") : nullptr;
+    auto* text = kind_cast<TextNode>(
+        SceneShotRig::findPath(scene, list ? "Scene/HintNode/HintText" : "Scene/AwardDesc"));
+    ASSERT_TRUE(text && (hint || !list));
+    for (int32_t i = 1; i <= content::kAwardCount; ++i) {
+      const std::string award = "Achievement_" + std::to_string(i);
+      for (const char* prefix : {"AwardBefore_", "AwardAfter_"}) {
+        if (!list && std::string(prefix) == "AwardBefore_") continue;
+        const std::string key = prefix + std::to_string(i);
+        SCOPED_TRACE(file + " " + key);
+        text->setText(SceneShotRig::wideOf("%" + key + "%"));
+        if (hint) {
+          hint->startState(testing::nameOf(award.c_str()), nullptr, -1);
+          hint->startState(testing::nameOf("OnAppear"), nullptr, -1);
+        }
+        rig.step(300);
+        drawn(scene, file + " " + key);
+      }
+    }
+  }
+  rig.manager->setScene(nullptr);
+  rig.manager->flushEvents(0);
+}
+
 }  // namespace contact_sheet
 }  // namespace plimova

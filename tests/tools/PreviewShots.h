@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/NameRegistry.h"
+#include "engine/scene/CEventNode.h"
 #include "engine/scene/ControlNode.h"
 #include "engine/widgets/ButtonNode.h"
 #include "engine/widgets/CAtlasTexture.h"
@@ -185,7 +186,36 @@ inline void showEveryComicText(SceneShotRig&, yvo::SceneNode* scene) {
   }
 }
 
-inline std::vector<Shot> resultShots() {
+// The help turned to a page by its own "ButtonNext", as a player pages through it.
+inline std::function<void(SceneShotRig&, yvo::SceneNode*)> helpPage(int32_t page) {
+  return [page](SceneShotRig& rig, yvo::SceneNode* scene) {
+    yvo::BaseNode* next = SceneShotRig::findPath(scene, "Scene/ButtonNext");
+    ASSERT_NE(next, nullptr);
+    for (int32_t i = 1; i < page; ++i) {
+      yvo::CEventNodeClickFinishedNotify click(next);
+      scene->onEvent(&click);
+      rig.step(400);
+    }
+  };
+}
+
+// The help's pages after the first: "ButtonPrev" leads back from each, "ButtonNext" is gone
+// from the last one, where the panel shows through.
+inline void addHelpPages(std::vector<Shot>& shots) {
+  using namespace colours;
+  static const char* const kPictures[] = {"Help2", "Help3", "Help4", "Help5", "Help6",
+                                          "Help7", "Help8", "Help9", "Help10"};
+  const int32_t pages = 10;
+  for (int32_t page = 2; page <= pages; ++page) {
+    std::vector<Probe> probes = {face("Scene/ButtonPrev", kBlueFace),
+                                 face("Scene/BackButton", kGreenFace), panel("Scene/Panel")};
+    probes.push_back(page < pages ? face("Scene/ButtonNext", kBlueFace)
+                                  : Probe{"Scene/ButtonNext", 8.0f, -1.0f, kPanelFace, 12});
+    shots.push_back(Shot{content::kHelpScenePath, kPictures[page - 2], probes, {}, helpPage(page)});
+  }
+}
+
+inline std::vector<Shot> resultSceneShots() {
   using namespace colours;
   return {
       Shot{content::kLevelCompletedScenePath,
@@ -204,6 +234,19 @@ inline std::vector<Shot> resultShots() {
            {face("Scene/BackButton", kGreenFace), panel("Scene/Panel")},
            {},
            nullptr},
+      // Every award won: each shows its own lit medallion.
+      Shot{content::kAwardsScenePath,
+           "AwardsWon",
+           {face("Scene/BackButton", kGreenFace), panel("Scene/Panel")},
+           {},
+           [](SceneShotRig&, yvo::SceneNode* scene) {
+             for (int32_t i = 1; i <= content::kAwardCount; ++i) {
+               const std::string award = "Scene/AchievementsNode/Achievement_" + std::to_string(i);
+               yvo::BaseNode* node = SceneShotRig::findPath(scene, award);
+               ASSERT_NE(node, nullptr) << award;
+               node->setState(nameOf("On"));
+             }
+           }},
       // The finished strip, with a text of each kind.
       Shot{content::kComicsScene1Path,
            "Comics1",
@@ -236,10 +279,17 @@ inline std::vector<Shot> resultShots() {
       Shot{content::kHelpScenePath,
            "Help",
            {face("Scene/ButtonNext", kBlueFace), face("Scene/BackButton", kGreenFace),
-            face("Scene/TabScene/Tab4Button", kBlueFace), panel("Scene/Panel")},
+            face("Scene/TabScene/Tab4Button", kBlueFace), panel("Scene/Panel"),
+            Probe{"Scene/ButtonPrev", 8.0f, -1.0f, kPanelFace, 12}},
            {},
            nullptr},
   };
+}
+
+inline std::vector<Shot> resultShots() {
+  std::vector<Shot> shots = resultSceneShots();
+  addHelpPages(shots);
+  return shots;
 }
 
 inline int32_t nameOf(const char* name) {

@@ -15,7 +15,11 @@ using testing::Shot;
 // manager shows them: the buttons' faces and the panel behind the body text.
 class ResultScenesDisplayTest : public ::testing::TestWithParam<Shot> {
  protected:
-  void SetUp() override { rig.open({content::kMainMenuAtlasPath, content::kMapAtlasPath}); }
+  void SetUp() override {
+    // The help pages turn through the help's own code.
+    SceneShotRig::registerAllGameClasses();
+    rig.open({content::kMainMenuAtlasPath, content::kMapAtlasPath});
+  }
 
   SceneShotRig rig;
 };

@@ -60,6 +60,29 @@ TEST(Assets, ArchiveEntriesEqualTheFolder) {
 }
 
 // The game reads its icon from the folder it runs from, which is the build folder.
+// The fonts' licences ship whole: every text a shipped copyright file refers to by its place
+// in Debian's common licences lies beside it, and the notice names every file of the folder.
+TEST(Assets, LicenceTextsTheCopyrightFilesNameShipBesideThem) {
+  const fs::path folder = fs::path(YVO_ASSETS_DIR) / "licences";
+  const std::string notice = readFile((folder / "README.txt").string());
+  const std::regex common("/usr/share/common-licenses/([A-Za-z0-9-]+)");
+  int32_t copyrights = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    if (name == "README.txt") continue;
+    EXPECT_NE(notice.find(name), std::string::npos) << "not named by the notice";
+    if (name.find(".copyright.txt") == std::string::npos) continue;
+    ++copyrights;
+    const std::string text = readFile(entry.path().string());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), common);
+         it != std::sregex_iterator(); ++it) {
+      EXPECT_TRUE(fs::exists(folder / ((*it)[1].str() + ".txt"))) << (*it)[0].str();
+    }
+  }
+  EXPECT_GE(copyrights, 3);
+}
+
 TEST(Assets, WindowIconLiesBesideTheGameAndReads) {
   GWindowIcon icon;
   const fs::path beside = fs::path(YVO_ASSETS_DIR).parent_path() / "icon.ico";

@@ -11,10 +11,16 @@
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/CEngineServices.h"
+#include "engine/scene/CEventNode.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/widgets/ButtonNode.h"
+#include "engine/widgets/TabSceneNode.h"
 #include "engine/widgets/TextNode.h"
+#include "game/app/GameClassTable.h"
 #include "game/content/GContentContract.h"
+#include "game/menus/GHelpScene.h"
+#include "game/program/GameClassRegistry.h"
 
 namespace plimova {
 namespace {
@@ -146,6 +152,56 @@ TEST_F(ResultsContentTest, LevelResultOffersNextOnlyForAWonLevel) {
       EXPECT_EQ(node->isVisible(), won || std::string(button) != "NextButton") << button;
     }
   }
+}
+
+// The built help, driven by its own class: it opens on its first page without a way back,
+// pages forward through a page for every subject of the game with "ButtonNext", which is gone
+// on the last page, and back with "ButtonPrev".
+TEST_F(ResultsContentTest, HelpPagesThroughEveryPageWithItsControls) {
+  NodeFactory& factory = *CEngineServices::getInstance()->getNodeFactory();
+  registerGameClasses(factory, getStartupGameClasses());
+  registerGameClasses(factory, getLoadedGameClasses());
+  RefPointer<BaseNode> root = loadScene(content::kHelpScenePath);
+  auto* help = kind_cast<GHelpScene>(root.get());
+  ASSERT_NE(help, nullptr);
+  TabSceneNode* tabs = help->getTabScene();
+  ButtonNode* prev = help->getButtonPrev();
+  ButtonNode* next = help->getButtonNext();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_NE(prev, nullptr);
+  ASSERT_NE(next, nullptr);
+  const int32_t pages = tabs->getTabsCount();
+  // Clients, wishes, colours, chains, the bin, the shop, staff, machines, music items, medals.
+  EXPECT_EQ(pages, 10);
+  for (int32_t i = 1; i <= pages; ++i) {
+    SCOPED_TRACE(i);
+    const std::string tab = "Tab" + std::to_string(i);
+    ASSERT_NE(tabs->findChildByName(resultsName(tab.c_str()), 1), nullptr);
+    ASSERT_NE(tabs->findChildByName(resultsName((tab + "Button").c_str()), 1), nullptr);
+  }
+  auto shown = [](const ButtonNode* button) { return button->isVisible() && button->getEnabled(); };
+
+  CEventNodeSceneTransitionBegin arrival(nullptr, help, true);
+  EXPECT_TRUE(help->onEvent(&arrival));
+  EXPECT_EQ(tabs->getActiveTabIndex(), 0);
+  EXPECT_FALSE(shown(prev));
+  EXPECT_TRUE(shown(next));
+  for (int32_t page = 1; page < pages; ++page) {
+    SCOPED_TRACE(page);
+    CEventNodeClickFinishedNotify click(next);
+    help->onEvent(&click);
+    EXPECT_EQ(tabs->getActiveTabIndex(), page);
+    EXPECT_TRUE(tabs->getTab(page)->isVisible());
+    EXPECT_TRUE(shown(prev));
+    EXPECT_EQ(shown(next), page + 1 < pages);
+  }
+  for (int32_t page = pages - 2; page >= 0; --page) {
+    CEventNodeClickFinishedNotify click(prev);
+    help->onEvent(&click);
+    EXPECT_EQ(tabs->getActiveTabIndex(), page);
+  }
+  EXPECT_FALSE(shown(prev));
+  EXPECT_TRUE(shown(next));
 }
 
 }  // namespace

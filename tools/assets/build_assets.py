@@ -71,6 +71,8 @@ for _name, _files in {
         "results": ["tables/clubitems.py", "generators/clubitems_scenes.py", "generators/clubitems_art.py"],
         "shop": ["tables/clubitems.py", "generators/clubitems_scenes.py", "generators/clubitems_art.py"]}.items():
     GENERATORS[_name][0].extend(_files)
+# The help's pictures are drawn by a module of their own.
+GENERATORS["results"][0].append("generators/help_pages.py")
 
 # The comics: their tables feed the dictionary too, their page drawings the results.
 GENERATORS["results"][0].extend(["tables/comics.py", "generators/comic_art.py"])

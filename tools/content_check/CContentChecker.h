@@ -102,6 +102,7 @@ class CContentChecker {
   // The dictionary keys a scene file's texts show, and their characters in the node's font.
   void checkSceneTexts(const std::string& path);
   void checkShownText(const std::string& path, ShownText& shown);
+  void checkCodeText(const content::ContractRow& row, yvo::BaseNode* root);
   bool dictionaryHas(const std::string& key);
   void checkIncludedScene(const std::string& from, int32_t line, const yvo::WString& resolved);
   void checkContract(yvo::BaseNode* level, yvo::BaseNode* setting, yvo::BaseNode* common);

@@ -175,13 +175,18 @@ void CContentChecker::checkShellScenes() {
   }
   for (const auto& row : content::contractRows()) {
     if (row.kind != RowKind::ScenePath && row.kind != RowKind::SceneState &&
-        row.kind != RowKind::SceneKind && row.kind != RowKind::ComicPages)
+        row.kind != RowKind::SceneKind && row.kind != RowKind::ComicPages &&
+        row.kind != RowKind::CodeText)
       continue;
     auto found = scenes.find(row.file);
     BaseNode* root = found == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(found->second.get());
     if (!root) continue;
     if (row.kind == RowKind::ComicPages) {
       checkComicPages(row.file, root);
+      continue;
+    }
+    if (row.kind == RowKind::CodeText) {
+      checkCodeText(row, root);
       continue;
     }
     const std::string path = row.kind == RowKind::ScenePath ? row.name : row.owner;

@@ -10,6 +10,8 @@
 #include "engine/device/profiles/CDictionary.h"
 #include "engine/foundation/String.h"
 #include "engine/widgets/IFont.h"
+#include "engine/widgets/TextNode.h"
+#include "game/content/GContentContract.h"
 #include "tools/content_check/CContentChecker.h"
 #include "tools/content_check/CheckingText.h"
 #include "tools/content_check/CheckingXml.h"
@@ -96,6 +98,27 @@ void CContentChecker::checkSceneTexts(const std::string& path) {
     }
   }
   contentManager()->popBasePath();
+}
+
+// A text the code sets shows in the font its node has in the scene; a node missing or of
+// another kind is named by the scene rows, a key missing by the dictionary rows.
+void CContentChecker::checkCodeText(const content::ContractRow& row, BaseNode* root) {
+  auto* node = kind_cast<TextNode>(findNodePath(root, row.owner));
+  if (!node || !dictionary_ || !dictionaryHas(row.name)) return;
+  IFont* font = node->getFont();
+  if (!font) {
+    fail(row.file, 0, "text node without a font", row.owner);
+    return;
+  }
+  const WString text = dictionary_->getText(String(row.name));
+  for (uint32_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text.c_str()[i];
+    if (c == u'\n' || c == u'\r' || font->hasGlyph(c)) continue;
+    fail(row.file, 0, "character missing from its font",
+         std::string(row.name) + " has U+" + hex4(c) + ", which the font of " + row.owner +
+             " lacks");
+    return;
+  }
 }
 
 void CContentChecker::checkShownText(const std::string& path, ShownText& shown) {

@@ -335,6 +335,9 @@ const BrokenCopy kBrokenCopies[] = {
      "Value=\"Drink3\"", "Value=\"Drink4\"",
      "levels/setting4/TemplateCollection.zscn:0: template child missing: "
      "EnergyDrinkMachine1/Buttons/Drink3"},
+    // The shell's scenes bind their controls by kind.
+    {"the help's pages in a node of another kind", "scenes/HelpScene.zscn", "Type=\"TabSceneNode\"",
+     "Type=\"ControlNode\"", "scenes/HelpScene.zscn:0: scene node of another kind: Scene/TabScene"},
     {"a flavour panel missing", "levels/setting4/TemplateCollection.zscn", "Value=\"ActionPanel3\"",
      "Value=\"ActionPanelThree\"",
      "levels/setting4/TemplateCollection.zscn:0: template missing: ActionPanel3"},

@@ -1,6 +1,7 @@
 // The looks of the club items the shop sells.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/ContentCopy.h"
@@ -29,6 +30,17 @@ TEST(ContentCheckLevels, BoomboxWithoutItsHeartsIsNamed) {
     EXPECT_TRUE(hasLine(problems, expected)) << expected << "\n"
                                              << ::testing::PrintToString(problems);
   }
+}
+
+// A note image the queue box's effect picks at random and cannot load keeps the note it had:
+// each of the twelve must be there.
+TEST(ContentCheckLevels, QueueBoxNoteImageMissingIsNamed) {
+  ContentCopy copy;
+  const std::string note = "levels/common/Locations/QueueBox/MusicParticles/Green/Particle04.png";
+  ASSERT_TRUE(std::filesystem::remove(copy.root / note));
+  const auto& problems = copy.run().problems();
+  EXPECT_TRUE(hasLine(problems, note + ":0: file missing: " + note))
+      << ::testing::PrintToString(problems);
 }
 
 }  // namespace content_checker_club_items

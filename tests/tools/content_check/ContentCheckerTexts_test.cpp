@@ -44,6 +44,13 @@ TEST(ContentCheckTexts, ShownKeysAreInTheDictionaryAndTheNodesFont) {
         ": character missing from its font: Credits_Title has U+263A, which fonts/Title44.zfnt "
         "lacks (shown by Title)"},
        false},
+      {"an award text with a character the hint's font lacks",
+       "strings/Dictionary.xml",
+       "Chain Leader: a chain of 6!</s>",
+       "Chain Leader: a chain of 6! \u263A</s>",
+       {"scenes/AwardsScene.zscn:0: character missing from its font: AwardAfter_5 has U+263A, "
+        "which the font of Scene/HintNode/HintText lacks"},
+       false},
   };
   for (const auto& c : cases) {
     ContentCopy copy;

@@ -7,7 +7,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 from lib import image, out, xml
-from tables.fonts import CHARS, FONTS, LICENCES
+from tables.fonts import CHARS, COMMON_LICENCES, FONTS, LICENCES
 
 KERN_PAIRS = "AVTWYLPFkrvwyo.,"
 
@@ -80,6 +80,10 @@ def main():
         with open(os.path.join("/usr/share/doc", package, "copyright"), "rb") as f:
             out.write("licences/" + target, f.read())
         notice.append("  %s  (Debian package %s)" % (target, package))
+    for name in COMMON_LICENCES:
+        with open(os.path.join("/usr/share/common-licenses", name), "rb") as f:
+            out.write("licences/%s.txt" % name, f.read())
+        notice.append("  %s.txt  (/usr/share/common-licenses/%s, named by the files above)" % (name, name))
     notice.append("")
     for name, path, source, size, stroke, _, _, _ in FONTS:
         notice.append("  %s (%s): %s at %d px%s" % (name, path, source.rsplit("/", 1)[1], size,

@@ -10,6 +10,7 @@ import cairo
 
 from generators import atlases as A
 from generators import comic_art
+from generators import help_pages
 from generators.kit import star_path
 from generators.menus import BODY18, ROOT, TITLE32, UI20, GameScene, nine_grid, sprite
 from generators.scenes import Node, anim, set_props, set_states, text
@@ -402,17 +403,16 @@ def credits_scene():
     root, scene = scene_root("GCreditsScene", "Credits")
     px, py, pw, ph = R.CREDITS_PANEL
     panel_title(scene, R.CREDITS_PANEL, "Credits_Title")
-    y = py + 100
-    for i, key in enumerate(R.CREDITS_LINES):
-        lines = 2 if key in R.CREDITS_LONG_LINES else 1
-        line = text(key, UI20 if i in (0, len(R.CREDITS_LINES) - 1) else BODY18, (px + 40, y, 1),
-                    (pw - 80, 28 * lines, 0), "%" + key + "%",
-                    tint=None if i in (0, len(R.CREDITS_LINES) - 1) else DARK, align=ui.TEXT_ALIGN_CENTER)
+    y = py + 84
+    for key, heading, lines in R.CREDITS_LINES:
+        height = R.CREDITS_LINE_HEIGHT * lines + (4 if heading else 0)
+        line = text(key, UI20 if heading else BODY18, (px + 40, y, 1), (pw - 80, height, 0),
+                    "%" + key + "%", tint=None if heading else DARK, align=ui.TEXT_ALIGN_CENTER)
         line.prop("bool", "WordWrap", "true")
         scene.add(line)
-        y += 28 * lines + 16
+        y += height + R.CREDITS_GAP
     bw, bh = K.BUTTON_SIZES["M"]
-    scene.add(button("BackButton", "Button_GreenM", (px + (pw - bw) / 2.0, py + ph - bh - 28, 2), "BackBtn"))
+    scene.add(button("BackButton", "Button_GreenM", (px + (pw - bw) / 2.0, py + ph - bh - 24, 2), "BackBtn"))
     return root
 
 
@@ -421,29 +421,39 @@ def help_scene():
     px, py, pw, ph = R.HELP_PANEL
     panel_title(scene, R.HELP_PANEL, "Help_Title")
     count = len(R.HELP_PAGES)
-    tabs = scene.add(Node("TabSceneNode", "TabScene", pos=(px + 32, py + 90, 2), bounds=(pw - 64, 420, 0)))
+    inner = pw - 64
+    tw, th = K.BUTTON_SIZES["T"]
+    per_row = R.HELP_TABS_PER_ROW
+    rows = (count + per_row - 1) // per_row
+    gap = (inner - per_row * tw) / (per_row - 1.0)
+    page_top = rows * (th + 8) + 12
+    bw, bh = K.BUTTON_SIZES["M"]
+    buttons_y = py + ph - bh - 24
+    page_h = buttons_y - 12 - (py + 84 + page_top)
+    tabs = scene.add(Node("TabSceneNode", "TabScene", pos=(px + 32, py + 84, 2), bounds=(inner, page_top + page_h, 0)))
     tabs.prop("int", "TabsCount", str(count))
     tabs.prop("int", "ActiveTabIndex", "0")
-    tw, th = K.BUTTON_SIZES["T"]
-    gap = (pw - 64 - count * tw) / (count - 1.0)
+    pic = R.HELP_PICTURE
+    text_x = pic + 28
     for i, (tab_key, page_key) in enumerate(R.HELP_PAGES):
-        tab = tabs.add(Node("ControlNode", "Tab%d" % (i + 1), pos=(0, 64, 0), bounds=(pw - 64, 350, 0),
+        tab = tabs.add(Node("ControlNode", "Tab%d" % (i + 1), pos=(0, page_top, 0), bounds=(inner, page_h, 0),
                             visible=i == 0))
-        page = tab.add(Node("BaseNode", "Page", bounds=(pw - 64, 350, 0), hit=False))
-        body = text("Text", BODY18, (16, 16, 0), (pw - 96, 320, 0), "%" + page_key + "%", tint=DARK)
+        page = tab.add(Node("BaseNode", "Page", bounds=(inner, page_h, 0), hit=False))
+        page.add(picture("Picture", help_pages.picture_path(i + 1), (4, 8, 0), (pic, pic)))
+        body = text("Text", BODY18, (text_x, 8, 0), (inner - text_x - 8, page_h - 16, 0), "%" + page_key + "%",
+                    tint=DARK)
         body.prop("bool", "WordWrap", "true")
         page.add(body)
         # Every switch plays its "NToM" on both pages: the page slides into place.
         names = ["Default"] + ["%dTo%d" % (a + 1, b + 1) for a in range(count) for b in range(count) if a != b]
         for name in names:
             page.state(name, main=[anim("Position", [(0, "24;0;0", -1), (200, "0;0;0", 2)])])
-        tabs.add(ui.button("Tab%dButton" % (i + 1), "Button_BlueT", (i * (tw + gap), 0, 1), (tw, th),
+        row, col = divmod(i, per_row)
+        tabs.add(ui.button("Tab%dButton" % (i + 1), "Button_BlueT", (col * (tw + gap), row * (th + 8), 1), (tw, th),
                            "%" + tab_key + "%"))
-    bw, bh = K.BUTTON_SIZES["M"]
-    y = py + ph - bh - 28
-    scene.add(button("ButtonPrev", "Button_BlueM", (px + 32, y, 2), "Help_Prev"))
-    scene.add(button("BackButton", "Button_GreenM", (px + (pw - bw) / 2.0, y, 2), "BackBtn"))
-    scene.add(button("ButtonNext", "Button_BlueM", (px + pw - 32 - bw, y, 2), "Help_Next"))
+    scene.add(button("ButtonPrev", "Button_BlueM", (px + 32, buttons_y, 2), "Help_Prev"))
+    scene.add(button("BackButton", "Button_GreenM", (px + (pw - bw) / 2.0, buttons_y, 2), "BackBtn"))
+    scene.add(button("ButtonNext", "Button_BlueM", (px + pw - 32 - bw, buttons_y, 2), "Help_Next"))
     return root
 
 
@@ -471,6 +481,9 @@ def main():
             A.write_packed(comic_picture(comic, number), comic_page_image(kind, w, h))
     out.write(COMIC_FOLDER + "Paper.png", image.png_bytes(paper_image()))
     out.write(COMIC_FOLDER + "Dark.png", image.png_bytes(dark_image()))
+    crown = award_image(*R.AWARDS[0], lit=True)
+    for path, picture_image in help_pages.pictures(crown):
+        out.write(path, image.png_bytes(picture_image))
     for path, build in SCENES:
         out.write(path, xml.document(build().element()))
     out.finish(sys.argv[2])

@@ -35,3 +35,7 @@ LICENCES = [
     ("fonts-dejavu-core", "DejaVu.copyright.txt"),
     ("fonts-liberation2", "Liberation.copyright.txt"),
 ]
+
+# Licences the copyright files above refer to by their place in /usr/share/common-licenses
+# (Debian's packaging of the fonts): shipped beside them, under "<name>.txt".
+COMMON_LICENCES = ["GPL-2"]

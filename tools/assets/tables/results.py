@@ -53,22 +53,22 @@ AWARD_SIZE = 96
 AWARDS = [
     # disc, ring, symbol, pips (a count of small dots under the symbol)
     ("F2C14E", "B8860B", "crown", 0),  # 1 the whole game
-    ("E8467C", "9E2450", "star", 3),  # 2 thirty master levels
-    ("3E7BD6", "24508F", "star", 2),  # 3 thirty expert levels
-    ("8E5BD6", "5A3590", "chain", 3),  # 4 chain of eight
+    ("E8467C", "9E2450", "star", 3),  # 2 thirty gold medals
+    ("3E7BD6", "24508F", "star", 2),  # 3 thirty silver medals
+    ("8E5BD6", "5A3590", "chain", 3),  # 4 a chain of eight
     ("8E5BD6", "5A3590", "chain", 2),  # 5 chain of six
     ("8E5BD6", "5A3590", "chain", 1),  # 6 chain of five
-    ("3FAE5A", "2A7A3E", "drops", 3),  # 7 nine colour matches
-    ("3FAE5A", "2A7A3E", "drops", 2),  # 8 seven colour matches
-    ("3FAE5A", "2A7A3E", "drops", 1),  # 9 five colour matches
+    ("3FAE5A", "2A7A3E", "drops", 3),  # 7 a colour bonus of x9
+    ("3FAE5A", "2A7A3E", "drops", 2),  # 8 a colour bonus of x7
+    ("3FAE5A", "2A7A3E", "drops", 1),  # 9 a colour bonus of x5
     ("F08A2C", "A85A14", "coin", 1),  # 10 money of 10,000
     ("F08A2C", "A85A14", "coin", 2),  # 11 money of 12,500
     ("F08A2C", "A85A14", "coin", 3),  # 12 money of 15,000
-    ("E8354F", "9A1E30", "pad", 0),  # 13 the super dance pad
-    ("3FA7D6", "22708F", "bag", 0),  # 14 thirty orders
-    ("F7C873", "B58A3A", "heart", 0),  # 15 no client lost
+    ("E8354F", "9A1E30", "pad", 0),  # 13 twenty super dances with three arrows right
+    ("3FA7D6", "22708F", "heart", 3),  # 14 thirty wishes granted at five hearts
+    ("F7C873", "B58A3A", "heart", 0),  # 15 ten days without a dancer lost
     ("5BC8B0", "2F8574", "swap", 0),  # 16 swaps
-    ("9BC53D", "5E7D1E", "leaf", 0),  # 17 nothing recycled
+    ("9BC53D", "5E7D1E", "leaf", 0),  # 17 five days in a row with nothing in the bin
 ]
 OFF_DISC, OFF_RING, OFF_SYMBOL = "9A9AA8", "5C5C6A", "C9C9D1"
 
@@ -101,14 +101,21 @@ COMIC_BUTTONS = [("ReplayButton", "Button_BlueM", "Comic_Replay", (560, 700)),
 
 # ---- credits and help
 
-CREDITS_PANEL = (192, 64, 640, 640)
-CREDITS_LINES = ["Credits_Team", "Credits_Design", "Credits_Code", "Credits_Art", "Credits_Sound",
-                 "Credits_Tools", "Credits_Fonts", "Credits_Thanks"]
-# Lines that wrap on the panel.
-CREDITS_LONG_LINES = ["Credits_Tools", "Credits_Fonts"]
-HELP_PANEL = (152, 56, 720, 656)
-HELP_PAGES = [("Help_Tab1", "Help_Page1"), ("Help_Tab2", "Help_Page2"),
-              ("Help_Tab3", "Help_Page3"), ("Help_Tab4", "Help_Page4")]
+CREDITS_PANEL = (152, 24, 720, 720)
+# Each line: dictionary key, whether it is a heading, how many lines it wraps to on the panel.
+CREDITS_LINES = [("Credits_Team", True, 1), ("Credits_Design", False, 1), ("Credits_Art", False, 1),
+                 ("Credits_Sound", False, 1), ("Credits_Tools", False, 2),
+                 ("Credits_FontsTitle", True, 1), ("Credits_Fonts", False, 1),
+                 ("Credits_FontText", False, 2), ("Credits_FontTitles", False, 2),
+                 ("Credits_FontComic", False, 2), ("Credits_Licences", False, 2),
+                 ("Credits_Thanks", True, 1)]
+CREDITS_LINE_HEIGHT = 24
+CREDITS_GAP = 10
+# The help: ten pages, each a picture beside its text, picked by two rows of tab buttons.
+HELP_PANEL = (92, 40, 840, 688)
+HELP_TABS_PER_ROW = 5
+HELP_PICTURE = 256
+HELP_PAGES = [("Help_Tab%d" % n, "Help_Page%d" % n) for n in range(1, 11)]
 
 DICTIONARY = [
     # Level result
@@ -141,39 +148,39 @@ DICTIONARY = [
     ("Awards_Title", "Awards"),
     ("Awards_Hint", "Point at an award to read about it."),
     ("NewAward_Title", "New award!"),
-    ("AwardBefore_1", "Finish the last level of the game."),
-    ("AwardAfter_1", "Queen of the Clubs: you finished every level!"),
-    ("AwardBefore_2", "Win 30 levels with a gold medal."),
-    ("AwardAfter_2", "Golden Feet: 30 levels won with gold."),
-    ("AwardBefore_3", "Win 30 levels with a silver medal."),
-    ("AwardAfter_3", "Silver Steps: 30 levels won with silver."),
-    ("AwardBefore_4", "Make a dance chain of 8 in one level."),
+    ("AwardBefore_1", "Win the last day of the game."),
+    ("AwardAfter_1", "Queen of the Clubs: you won the last day of the game!"),
+    ("AwardBefore_2", "Win a gold medal 30 times."),
+    ("AwardAfter_2", "Golden Feet: 30 gold medals won."),
+    ("AwardBefore_3", "Win a silver medal 30 times."),
+    ("AwardAfter_3", "Silver Steps: 30 silver medals won."),
+    ("AwardBefore_4", "Build a chain of 8: the same service 8 times in a row."),
     ("AwardAfter_4", "Conga Master: a chain of 8!"),
-    ("AwardBefore_5", "Make a dance chain of 6 in one level."),
+    ("AwardBefore_5", "Build a chain of 6: the same service 6 times in a row."),
     ("AwardAfter_5", "Chain Leader: a chain of 6!"),
-    ("AwardBefore_6", "Make a dance chain of 5 in one level."),
+    ("AwardBefore_6", "Build a chain of 5: the same service 5 times in a row."),
     ("AwardAfter_6", "First Chain: a chain of 5!"),
-    ("AwardBefore_7", "Match 9 colours in one level."),
-    ("AwardAfter_7", "Rainbow Floor: 9 colour matches!"),
-    ("AwardBefore_8", "Match 7 colours in one level."),
-    ("AwardAfter_8", "Colour Coach: 7 colour matches!"),
-    ("AwardBefore_9", "Match 5 colours in one level."),
-    ("AwardAfter_9", "Good Eye: 5 colour matches!"),
-    ("AwardBefore_10", "Earn $10,000 in one level."),
+    ("AwardBefore_7", "Reach a colour bonus of x9 on one place."),
+    ("AwardAfter_7", "Rainbow Floor: a colour bonus of x9!"),
+    ("AwardBefore_8", "Reach a colour bonus of x7 on one place."),
+    ("AwardAfter_8", "Colour Coach: a colour bonus of x7!"),
+    ("AwardBefore_9", "Reach a colour bonus of x5 on one place."),
+    ("AwardAfter_9", "Good Eye: a colour bonus of x5!"),
+    ("AwardBefore_10", "Earn $10,000 in one day."),
     ("AwardAfter_10", "Busy Club: $10,000 in one day."),
-    ("AwardBefore_11", "Earn $12,500 in one level."),
+    ("AwardBefore_11", "Earn $12,500 in one day."),
     ("AwardAfter_11", "Packed House: $12,500 in one day."),
-    ("AwardBefore_12", "Earn $15,000 in one level."),
+    ("AwardBefore_12", "Earn $15,000 in one day."),
     ("AwardAfter_12", "Club of the Year: $15,000 in one day."),
-    ("AwardBefore_13", "Use the super dance pad 20 times."),
-    ("AwardAfter_13", "Super Stomper: 20 super dances."),
-    ("AwardBefore_14", "Complete 30 orders."),
-    ("AwardAfter_14", "Quick Hands: 30 orders done."),
-    ("AwardBefore_15", "Win 10 levels without losing a client."),
+    ("AwardBefore_13", "Hit three arrows right in a super dance, 20 times."),
+    ("AwardAfter_13", "Super Stomper: 20 super dances with three arrows right."),
+    ("AwardBefore_14", "Grant 30 wishes while the dancer still has all five hearts."),
+    ("AwardAfter_14", "Full Hearts: 30 wishes granted at five hearts."),
+    ("AwardBefore_15", "Win 10 days without losing a dancer."),
     ("AwardAfter_15", "Nobody Left Behind: 10 perfect days."),
-    ("AwardBefore_16", "Earn 15 swap bonuses."),
+    ("AwardBefore_16", "Earn 15 swap bonuses: swap two waiting dancers' places."),
     ("AwardAfter_16", "Smooth Mover: 15 swap bonuses."),
-    ("AwardBefore_17", "Win 5 levels in a row without recycling."),
+    ("AwardBefore_17", "Win 5 days in a row without throwing anything in the bin."),
     ("AwardAfter_17", "Green Club: 5 days without waste."),
     # Comic 1
     ("Comic1_Page1_Caption", "Seaside city, early spring."),
@@ -189,29 +196,86 @@ DICTIONARY = [
     ("Comic_Next", "Continue"),
     # Credits
     ("Credits_Title", "Credits"),
-    ("Credits_Team", "Made by the Tessaquin team"),
-    ("Credits_Design", "Game design: Tessaquin"),
-    ("Credits_Code", "Programming: Tessaquin, on the YVO engine"),
-    ("Credits_Art", "Art, drawn by our own code: Tessaquin"),
+    ("Credits_Team", "Made by the Plimova team"),
+    ("Credits_Design", "Game design, story, levels and programming: the Plimova team"),
+    ("Credits_Art", "Art and animation, drawn by our own code"),
     ("Credits_Sound", "Music and sounds, synthesised by our own code"),
-    ("Credits_Tools", "Built with GCC, CMake, SDL2, OpenGL, OpenAL Soft, Python, Cairo, NumPy, SoX and Vorbis"),
-    ("Credits_Fonts", "Fonts: DejaVu, Liberation and Comic Neue, under their free licences"),
+    ("Credits_Tools", "Built on our own YVO engine with GCC, CMake, SDL2, OpenGL, OpenAL Soft, "
+                      "Python, Cairo, NumPy, SoX and Vorbis"),
+    ("Credits_FontsTitle", "Fonts"),
+    ("Credits_Fonts", "Our fonts are drawn from free fonts packaged by Debian:"),
+    ("Credits_FontText", "Texts, buttons and the debug overlay: DejaVu Sans, Sans Bold and Sans "
+                         "Mono (fonts-dejavu-core), under the Bitstream Vera Fonts licence"),
+    ("Credits_FontTitles", "Titles and numbers: Liberation Sans Bold (fonts-liberation2), "
+                           "under the SIL Open Font License 1.1"),
+    ("Credits_FontComic", "Comics: Comic Neue Bold (fonts-comic-neue), under the SIL Open Font "
+                          "License 1.1"),
+    ("Credits_Licences", "The full licence texts are in the “licences” folder that "
+                         "comes with the game."),
     ("Credits_Thanks", "Thank you for playing!"),
     # Help
     ("Help_Title", "How to play"),
     ("Help_Tab1", "Clients"),
-    ("Help_Tab2", "Serving"),
-    ("Help_Tab3", "Bonuses"),
-    ("Help_Tab4", "Goals"),
-    ("Help_Page1", "Clients arrive in waves and wait in the queue. Drag a client to a free dance pad. "
-                   "The hearts above a client show their patience: serve them before the hearts run out."),
-    ("Help_Page2", "While dancing, clients ask for water, a towel or a snack. Click the item's place: "
-                   "Velna walks there, fetches it and brings it over. Click the client to hand it over, "
-                   "then take the money at the checkout."),
-    ("Help_Page3", "Serve clients one after another at the same place to build a chain. Put a client "
-                   "on a pad of their own colour for a colour match. Swapping two clients also pays a bonus."),
-    ("Help_Page4", "Every level has a money goal for the day. Reach it for a bronze medal, earn more for "
-                   "silver and gold. Spend your earnings in the shop to grow the club."),
+    ("Help_Tab2", "Wishes"),
+    ("Help_Tab3", "Colours"),
+    ("Help_Tab4", "Chains"),
+    ("Help_Tab5", "The bin"),
+    ("Help_Tab6", "Shop"),
+    ("Help_Tab7", "Staff"),
+    ("Help_Tab8", "Devices"),
+    ("Help_Tab9", "Music"),
+    ("Help_Tab10", "Medals"),
+    ("Help_Page1", "Dancers come in and wait in the queue. Drag one onto a free dance pad, then "
+                   "click the pad: Velna hurries over, and the dance goes faster with her.\n\n"
+                   "The hearts over a dancer show her mood. They fade while she waits, and a "
+                   "dancer whose hearts run out leaves without paying.\n\n"
+                   "When her visit is over she waits to pay: click her, and Velna takes the money. "
+                   "Happier dancers pay more."),
+    ("Help_Page2", "The bubble over a dancer shows what she wants next: a dance, water, a towel, "
+                   "and in later clubs a bike ride, a massage, a drink or a sandwich.\n\n"
+                   "For water or a towel, click the water bar or the towel shelf: Velna fetches "
+                   "it. Then click the dancer, and Velna brings it over.\n\n"
+                   "The bar and the shelf refill by themselves when they run empty; click one and "
+                   "Velna refills it sooner."),
+    ("Help_Page3", "Every dancer wears a colour, and every pad has one. A dancer on a pad of her "
+                   "own colour pays a colour bonus and gains a little mood.\n\n"
+                   "The next dancer of the same colour on that pad makes the bonus grow: x2, x3 "
+                   "and more.\n\n"
+                   "Two dancers waiting at two places can swap: drag one onto the other's place "
+                   "when each wants the other's. A swap pays a bonus too."),
+    ("Help_Page4", "Give the same kind of service several times in a row to build a chain: dance "
+                   "after dance, or water and towels one after another.\n\n"
+                   "Each link pays more than the one before: the chain's size times its bonus. "
+                   "Any other service starts a new chain."),
+    ("Help_Page5", "Velna carries what she fetches until a dancer needs it. If nobody wants it "
+                   "any more, click the recycling bin and she throws it away.\n\n"
+                   "Throwing things away costs a little money, so fetch only what the dancers "
+                   "ask for."),
+    ("Help_Page6", "Before many days the shop opens. Spend the money you have earned on the "
+                   "club: more dance pads, fuller water bars and towel shelves, faster trainers "
+                   "for Velna, helpers, machines, music and pretty things for the walls.\n\n"
+                   "What you buy stays in the club, and a short lesson shows the new things the "
+                   "first time."),
+    ("Help_Page7", "Some places come with a worker. At the Harbour Gym, the fitness coach sets "
+                   "up the exercise bikes; in the Velvet Hall, the masseur gives every "
+                   "massage.\n\n"
+                   "Hire them in the shop. Until then, Velna serves these places herself, and has "
+                   "less time for the rest of the floor."),
+    ("Help_Page8", "The super dance pad asks for arrows: click them in the order they light up, "
+                   "in time, and the dancer pays more.\n\n"
+                   "At the drinks machine a dancer picks a flavour and helps herself.\n\n"
+                   "At the sandwich bar, pick a bread and a filling: the bar makes the sandwich "
+                   "the dancer asks for."),
+    ("Help_Page9", "Click the boombox: a heart flies to the most impatient dancer. It needs a "
+                   "moment before it can play again.\n\n"
+                   "Click the queue jukebox: its tune cheers up everyone waiting in the queue, "
+                   "and music notes rise from it.\n\n"
+                   "The better models in the shop are ready again sooner."),
+    ("Help_Page10", "Every day has a money goal. Reach it before closing time for a bronze "
+                    "medal; earn more for silver and gold. The map shows the best medal of "
+                    "each day.\n\n"
+                    "Great play also wins awards: point at them in the awards list from the "
+                    "main menu to see what each one asks for."),
     ("Help_Prev", "Previous"),
     ("Help_Next", "Next"),
 ]

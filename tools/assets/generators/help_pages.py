@@ -1,0 +1,236 @@
+"""The help's pictures: each page's scene put together from the very drawings the game's atlases
+hold (dancers, places, machines, club items, medals), on a card of its own. No text is drawn:
+the page's words are text nodes beside the picture."""
+
+import io
+
+from PIL import Image
+
+from generators import atlases as A
+from generators import clubitems_art
+from generators import kit
+from lib import image
+from lib.image import fill_outlined, rounded_rect, set_colour
+from tables import art, clubitems
+from tables import kit as K
+from tables import results as R
+
+ENTRIES = {name: rest for _, (_, entries) in art.SHEETS.items() for (name, *rest) in entries}
+
+
+def entry(name):
+    """An atlas entry's drawing as the atlas holds it."""
+    kind, w, h, params = ENTRIES[name]
+    return A.render(kind, w, h, params)
+
+
+def icon(name):
+    kind = dict(art.ICONS)[name]
+    return A.render(kind, art.ICON_SIZE, art.ICON_SIZE, {})
+
+
+def star(medal):
+    face, edge = K.MEDALS[medal]
+    return kit.render(K.STAR, K.STAR, kit.medal_star(face, edge))
+
+
+def tinted(img, hex_colour):
+    """The picture multiplied by a colour, as a node's tint shows a white drawing."""
+    r, g, b = image.rgb(hex_colour)
+    bands = img.split()
+    scaled = [band.point(lambda v, f=f: int(round(v * f))) for band, f in zip(bands[:3], (r, g, b))]
+    return Image.merge("RGBA", scaled + [bands[3]])
+
+
+def card():
+    """The page's card: a soft floor under a light wall, rounded like the panels."""
+    s = R.HELP_PICTURE
+    surface, ctx = image.canvas(s, s)
+    rounded_rect(ctx, 2, 2, s - 4, s - 4, 18)
+    fill_outlined(ctx, "E9DCC8", K.OUTLINE, width=2.5, light=False)
+    ctx.save()
+    rounded_rect(ctx, 3, 3, s - 6, s - 6, 17)
+    ctx.clip()
+    set_colour(ctx, "C28E5C")
+    ctx.rectangle(0, s * 0.58, s, s)
+    ctx.fill()
+    set_colour(ctx, "A87645")
+    for i in range(1, 4):
+        ctx.rectangle(0, s * 0.58 + i * s * 0.105, s, 1.5)
+        ctx.fill()
+    ctx.restore()
+    return image.to_image(surface, s, s)
+
+
+def client(name, colour, scale=1.0):
+    """A dancer as the level puts one together: shadow, body, top in her colour, head."""
+    parts = [entry("Ch_Shadow"), entry("Ch_%s_Body" % name), tinted(entry("Ch_ClientTop"), colour),
+             entry("Ch_%s_Head" % name)]
+    w, h = 64, 112
+    figure = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    shadow = parts[0]
+    figure.alpha_composite(shadow, ((w - shadow.width) // 2, h - shadow.height))
+    for part in parts[1:]:
+        figure.alpha_composite(part, (0, 0))
+    return scaled(figure, scale)
+
+
+def scaled(img, scale):
+    if scale == 1.0:
+        return img
+    return img.resize((max(1, int(round(img.width * scale))), max(1, int(round(img.height * scale)))),
+                      Image.LANCZOS)
+
+
+def bubble(icon_name, scale=1.0):
+    b = entry("Ch_WishBubble")
+    i = icon(icon_name)
+    b.alpha_composite(i, ((b.width - i.width) // 2, (b.height - i.height) // 2 - 4))
+    return scaled(b, scale)
+
+
+def hearts(count, scale=0.9):
+    row = Image.new("RGBA", (24 * count, 22), (0, 0, 0, 0))
+    for k in range(count):
+        row.alpha_composite(entry("Ch_Heart_Full"), (k * 24, 0))
+    return scaled(row, scale)
+
+
+def put(base, img, cx, bottom):
+    """Places a drawing by the middle of its foot, where the level stands it."""
+    base.alpha_composite(img, (int(round(cx - img.width / 2.0)), int(round(bottom - img.height))))
+
+
+def page_clients():
+    p = card()
+    put(p, scaled(entry("Loc_QueueMark"), 0.9), 52, 214)
+    put(p, client("Newbie", "E8467C", 0.95), 52, 210)
+    put(p, scaled(entry("UI_Arrow"), 1.2), 104, 160)
+    put(p, tinted(scaled(entry("Loc_DancePad"), 0.8), "E8467C"), 176, 226)
+    put(p, client("Jogger", "E8467C", 0.95), 176, 210)
+    put(p, hearts(3), 176, 94)
+    put(p, scaled(entry("UI_Coin"), 1.4), 226, 120)
+    return p
+
+
+def page_wishes():
+    p = card()
+    put(p, scaled(entry("Loc_WaterBar"), 0.75), 56, 160)
+    put(p, scaled(entry("Loc_TowelShelf"), 0.75), 200, 160)
+    put(p, scaled(entry("Ch_Velna"), 0.95), 128, 236)
+    put(p, client("StreetDancer", "3E7BD6", 0.85), 44, 240)
+    put(p, bubble("Water", 0.75), 70, 150)
+    put(p, client("Chatter", "3FAE5A", 0.85), 212, 240)
+    put(p, bubble("Towel", 0.75), 236, 150)
+    return p
+
+
+def page_colours():
+    p = card()
+    for cx, colour, dancer in ((70, "3E7BD6", "Newbie"), (186, "F08A2C", "Jogger")):
+        put(p, tinted(scaled(entry("Loc_DancePad"), 0.7), colour), cx, 206)
+        put(p, client(dancer, colour, 0.9), cx, 192)
+    put(p, scaled(entry("UI_Arrow"), 1.1), 128, 120)
+    put(p, scaled(entry("UI_Coin"), 1.3), 128, 236)
+    return p
+
+
+def page_chains():
+    p = card()
+    for k, name in enumerate(("Newbie", "Jogger", "Cwalk")):
+        cx = 52 + k * 76
+        put(p, tinted(scaled(entry("Loc_DancePad"), 0.5), "8E5BD6"), cx, 232)
+        put(p, client(name, "8E5BD6", 0.75), cx, 222)
+        put(p, bubble("Dance", 0.6), cx + 14, 132)
+    for k in range(3):
+        put(p, scaled(entry("UI_Coin"), 1.0 + 0.2 * k), 60 + k * 70, 58)
+    return p
+
+
+def page_bin():
+    p = card()
+    put(p, entry("Loc_RecycleBin"), 184, 226)
+    put(p, entry("Ch_Velna"), 88, 232)
+    put(p, icon("Water"), 150, 104)
+    put(p, scaled(entry("UI_Arrow"), 1.0), 150, 136)
+    put(p, scaled(entry("UI_Coin"), 1.2), 224, 112)
+    return p
+
+
+def page_shop():
+    p = card()
+    put(p, scaled(entry("Loc_WaterBar3"), 0.8), 56, 170)
+    put(p, scaled(entry("Loc_TowelShelf3"), 0.8), 200, 170)
+    put(p, tinted(scaled(entry("Loc_DancePad"), 0.7), "3FAE5A"), 128, 236)
+    put(p, scaled(entry("Ch_Velna3"), 0.95), 128, 222)
+    for k in range(3):
+        put(p, scaled(entry("UI_Coin"), 1.1), 96 + k * 32, 44)
+    return p
+
+
+def page_staff():
+    p = card()
+    put(p, scaled(entry("S2_ExerciseBike"), 0.8), 66, 150)
+    put(p, scaled(entry("Ch_Coach"), 0.9), 150, 150)
+    put(p, scaled(entry("S3_MassageTable"), 0.8), 90, 238)
+    put(p, scaled(entry("Ch_Masseur"), 0.9), 200, 240)
+    return p
+
+
+def page_machines():
+    p = card()
+    put(p, scaled(entry("S4_DrinksMachine"), 0.8), 50, 150)
+    put(p, scaled(entry("S4_SandwichMachine"), 0.62), 190, 150)
+    put(p, scaled(entry("S3_SuperPad"), 1.0), 128, 240)
+    put(p, client("Tecktonik", "E8354F", 0.8), 128, 222)
+    return p
+
+
+def page_items():
+    p = card()
+    put(p, entry("S2_Boombox1"), 64, 190)
+    put(p, scaled(entry("Ch_Heart_Full"), 1.4), 100, 92)
+    put(p, entry("S3_QueueBox1"), 190, 190)
+    notes = dict(clubitems_art.note_images())
+    for k, (dx, dy) in enumerate(((-20, 96), (6, 76), (26, 100))):
+        folder = "Blue" if k % 2 == 0 else "Green"
+        path = "%s%s/Particle0%d.png" % (clubitems.NOTE_FOLDER, folder, k + 1)
+        note = Image.open(io.BytesIO(notes[path])).convert("RGBA")
+        put(p, note, 190 + dx, dy)
+    put(p, scaled(entry("Loc_QueueMark"), 0.8), 128, 238)
+    put(p, client("Trendsetter", "F7C873", 0.8), 128, 236)
+    return p
+
+
+def page_medals():
+    p = card()
+    for k, medal in enumerate(("Bronze", "Silver", "Gold")):
+        put(p, scaled(star(medal), 1.0 + 0.25 * k), 60 + k * 70, 120 - 6 * k)
+    return p
+
+
+def with_award(page, award):
+    """The medals' page also shows an award emblem, drawn as the awards list draws it."""
+    put(page, award, 128, 236)
+    return page
+
+
+PAGES = [page_clients, page_wishes, page_colours, page_chains, page_bin, page_shop, page_staff,
+         page_machines, page_items, page_medals]
+
+
+def picture_path(number):
+    return "scenes/images/Help/Help%d.png" % number
+
+
+def pictures(award):
+    """(path, image) of every page, the award emblem for the last one given."""
+    result = []
+    for i, page in enumerate(PAGES):
+        img = page()
+        if page is page_medals:
+            img = with_award(img, award)
+        result.append((picture_path(i + 1), img))
+    assert len(result) == len(R.HELP_PAGES)
+    return result
+
