@@ -2,6 +2,7 @@
 // starts with the file and the rule.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "tests/support/ContentCopy.h"
@@ -360,7 +361,14 @@ TEST_P(ContentCheckBroken, NamesTheFileAndTheRule) {
   EXPECT_TRUE(named) << broken.what << "; first problem: " << problems.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, ContentCheckBroken, ::testing::ValuesIn(kBrokenCopies));
+// Two halves, two suites: CTest runs them side by side, each within its time limit.
+constexpr size_t kHalf = std::size(kBrokenCopies) / 2;
+INSTANTIATE_TEST_SUITE_P(Copies, ContentCheckBroken,
+                         ::testing::ValuesIn(std::begin(kBrokenCopies),
+                                             std::begin(kBrokenCopies) + kHalf));
+INSTANTIATE_TEST_SUITE_P(MoreCopies, ContentCheckBroken,
+                         ::testing::ValuesIn(std::begin(kBrokenCopies) + kHalf,
+                                             std::end(kBrokenCopies)));
 
 }  // namespace content_check_broken
 }  // namespace plimova
