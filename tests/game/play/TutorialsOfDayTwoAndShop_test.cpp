@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/widgets/TextNode.h"
+#include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/play/GGameBriefingScene.h"
 #include "game/play/GGameNewClientScene.h"
@@ -123,6 +124,17 @@ class TutorialGame {
     return narrowText(text->getText());
   }
   yvo::CProfile* player() const { return player_; }
+  // The state of the day's client of the name, -1 when she is not in the club.
+  int32_t clientState(const char* name) const {
+    GGameLevelScene* level = play() ? play()->getLevelScene() : nullptr;
+    yvo::BaseNode* characters = level ? level->getCharactersNode() : nullptr;
+    const int32_t id = yvo::NameRegistry::intern(yvo::String(name));
+    for (uint32_t i = 0; characters && i < characters->getChildCount(); ++i) {
+      auto* client = yvo::kind_cast<GClientNode>(characters->getChild(i));
+      if (client && client->getName() == id) return client->getState();
+    }
+    return -1;
+  }
 
   // A press and release of the left button, as the window gives them to the game.
   void clickAt(Point at) {
@@ -186,9 +198,10 @@ struct TutorialCase {
 constexpr Point kReadOn{512, 330};
 constexpr Point kQueueFirst{82, 700};
 constexpr Point kRedPad{600, 470};
-constexpr Point kRedPadDancer{600, 420};
+constexpr Point kRedPadDancer{602, 414};
 constexpr Point kTowelShelf{150, 270};
 constexpr Point kWaterBar{880, 270};
+constexpr Point kWaterBarFront{880, 270};
 constexpr Point kBluePad{420, 470};
 constexpr Point kFirstCard{286, 710};
 constexpr Point kPlayButton{908, 728};
@@ -204,9 +217,9 @@ const std::vector<TutorialCase>& cases() {
            // The bar is no towel.
            {5, "%Tutorial_L2_Towel%", kTowelShelf, kNone, kWaterBar},
            {6, "%Tutorial_L2_Give%", kRedPadDancer, kNone, kBluePad},
-           {8, "%Tutorial_L2_Water%", kWaterBar, kNone, kTowelShelf},
-           {9, "%Tutorial_L2_Give%", kRedPadDancer, kNone, kNone},
-           {10, "%Tutorial_L2_Go%", kReadOn, kNone, kNone},
+           // Danced out, he waits on the pad for the bar.
+           {8, "%Tutorial_L2_Water%", kRedPadDancer, kWaterBarFront, kNone},
+           {9, "%Tutorial_L2_Go%", kReadOn, kNone, kNone},
        }},
       {"ShopLevel3",
        3,
@@ -257,6 +270,9 @@ TEST(TutorialsOfDayTwoAndShop, APlayerWhoDoesWhatEachHintSaysReachesTheEnd) {
       EXPECT_TRUE(game.player()->getBool("ShownTutorialShopLevel3"));
       EXPECT_NE(game.play(), nullptr);
     } else {
+      // Given her towel and her water, the jogger waits to pay.
+      EXPECT_TRUE(game.runUntil([&] { return game.clientState("1") == kClientCheckingOut; }, 20000))
+          << "the jogger is in state " << game.clientState("1");
       // The day is the level's own again: the next dancers come by themselves.
       GGameLevelScene* level = game.play()->getLevelScene();
       EXPECT_FALSE(level->isTutorialActive());
