@@ -28,13 +28,13 @@ using namespace yvo;
 using testing::SceneShotRig;
 using testing::Shot;
 
-// The sheet's grid in the rig's window: six thumbnails a row, each above its label.
-constexpr int32_t kColumns = 6;
-constexpr int32_t kCellWidth = 170;
-constexpr int32_t kCellHeight = 148;
-constexpr int32_t kThumbWidth = 160;
-constexpr int32_t kThumbHeight = 120;
-constexpr int32_t kLabelTop = 124;
+// The sheet's grid in the rig's window: seven thumbnails a row, each above its label.
+constexpr int32_t kColumns = 7;
+constexpr int32_t kCellWidth = 146;
+constexpr int32_t kCellHeight = 130;
+constexpr int32_t kThumbWidth = 136;
+constexpr int32_t kThumbHeight = 102;
+constexpr int32_t kLabelTop = 106;
 constexpr int32_t kLabelHeight = 22;
 constexpr uint32_t kBackground = 0xFF202830u;
 
