@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The built play flow as a player meets it: the HUD panel, the two pictures of the medal bar
 and the club behind them are told apart at a glance; the HUD's groups stand on the panel side
-by side without covering each other; every window, heroine and arrow of the level-1 tutorial
-and of the upgrades' tutorials lies on the screen, and every text they show is in the
+by side without covering each other; every window, heroine and arrow of the levels' and the
+shops' tutorials and of the upgrades' lies on the screen, and every text they show is in the
 dictionary.
 Usage: playflow_layout_test.py <assets folder>."""
 
@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "assets"))
 from tables import kit as K  # noqa: E402
 from tables import playflow as P  # noqa: E402
+from tables import shop as S  # noqa: E402
 
 ASSETS = None
 # Two areas are told apart when some channel of their mean colours differs by this much.
@@ -113,7 +114,10 @@ class TutorialLayout(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # Each built tutorial with the hints its table gives it.
-        cls.tutorials = [("Level1", document("levels/tutorials/Level1.xml"), P.LEVEL1_TUTORIAL)]
+        cls.tutorials = [("Level%d" % n, document("levels/tutorials/Level%d.xml" % n), P.LEVEL_TUTORIALS[n])
+                         for n in sorted(P.LEVEL_TUTORIALS)]
+        cls.tutorials += [("ShopLevel%d" % n, document("levels/tutorials/ShopLevel%d.xml" % n), S.TUTORIALS[n])
+                          for n in sorted(S.TUTORIALS)]
         for name in sorted(P.UPGRADE_TUTORIALS):
             cls.tutorials.append((name, document("levels/tutorials/%s.xml" % name), P.UPGRADE_TUTORIALS[name]))
         cls.keys = {s.get("n") for s in document("strings/Dictionary.xml").iter("s")}

@@ -134,8 +134,10 @@ class CContentChecker {
                            const std::string& path);
   void checkBird(const GCircularBirdNode& bird, const std::string& path,
                  yvo::TemplateCollectionNode* uiTemplates);
-  // A hint's window covers neither its arrows nor the map controls its step presses.
-  void checkTutorialWindows(yvo::TemplateCollectionNode* uiTemplates, yvo::BaseNode* mapScene);
+  // A hint's window covers neither its arrows nor the map's or the shop's controls its step
+  // presses.
+  void checkTutorialWindows(yvo::TemplateCollectionNode* uiTemplates, yvo::BaseNode* mapScene,
+                            yvo::BaseNode* shopScene);
   // Reads the object, levels and upgrades files through the game's readers.
   void checkConfigurations();
   void checkConfigRow(const content::ContractRow& row);

@@ -164,9 +164,11 @@ void CContentChecker::checkShellScenes() {
     checkControlTemplates(
         loaded, kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(found->second.get())));
     auto map = scenes.find(content::kMapScenePath);
+    auto shop = scenes.find(content::kShopScenePath);
     checkTutorialWindows(
         kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(found->second.get())),
-        map == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(map->second.get()));
+        map == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(map->second.get()),
+        shop == scenes.end() ? nullptr : dynamic_cast<BaseNode*>(shop->second.get()));
     checkShopSlides(
         kind_cast<TemplateCollectionNode>(dynamic_cast<BaseNode*>(found->second.get())));
     checkMapDecorations(

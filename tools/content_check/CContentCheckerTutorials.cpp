@@ -234,8 +234,8 @@ void CContentChecker::checkTutorialClicks() {
   }
 }
 
-void CContentChecker::checkTutorialWindows(TemplateCollectionNode* uiTemplates,
-                                           BaseNode* mapScene) {
+void CContentChecker::checkTutorialWindows(TemplateCollectionNode* uiTemplates, BaseNode* mapScene,
+                                           BaseNode* shopScene) {
   if (!uiTemplates) return;
   const BaseNode* window = uiTemplates->findTemplate(nameId(content::kTutorialWindow));
   const BaseNode* iconWindow = uiTemplates->findTemplate(nameId(content::kTutorialIconWindow));
@@ -244,8 +244,10 @@ void CContentChecker::checkTutorialWindows(TemplateCollectionNode* uiTemplates,
     if (!reader) continue;
     const std::vector<TutorialHintText> hints = readHints(*reader);
     reader->release();
-    // The map's tutorials press the map scene's controls by name.
-    const bool onMap = file.find("/MapLevel") != std::string::npos;
+    // The map's and the shop's tutorials press their scene's controls by name.
+    BaseNode* controls = file.find("/MapLevel") != std::string::npos    ? mapScene
+                         : file.find("/ShopLevel") != std::string::npos ? shopScene
+                                                                        : nullptr;
     for (const TutorialHintText& hint : hints) {
       const BaseNode* shown = hint.hasImage ? iconWindow : window;
       // A hint without text shows no window.
@@ -263,14 +265,16 @@ void CContentChecker::checkTutorialWindows(TemplateCollectionNode* uiTemplates,
                    ";" + std::to_string(static_cast<int32_t>(arrow.second)));
         }
       }
-      if (!onMap || !mapScene) continue;
+      if (!controls) continue;
       std::set<std::string> named;
       for (const TutorialAction& action : hint.actions) {
-        if (action.type != "ControlPress") continue;
-        named.insert(action.names.begin(), action.names.end());
+        if (action.type == "ControlPress") named.insert(action.names.begin(), action.names.end());
+        const auto list = action.attributes.find("Name");
+        if (action.type == "ListItemPress" && list != action.attributes.end())
+          named.insert(list->second);
       }
       for (const std::string& name : named) {
-        const BaseNode* control = mapScene->findChildByName(nameId(name.c_str()));
+        const BaseNode* control = controls->findChildByName(nameId(name.c_str()));
         float rect[4];
         if (!control || !sceneRect(control, rect)) continue;
         if (rect[0] < right && rect[2] > left && rect[1] < bottom && rect[3] > top) {
@@ -401,6 +405,13 @@ void CContentChecker::checkTutorialNamesIn(const std::string& file, TutorialScop
             refuse(list.first, name, "and no client of " + what + " has that name");
           if (!list.second && !isNode(scene, name))
             refuse(list.first, name, "and " + scenePath + " has no such node");
+        }
+      }
+      // A list is a control of the owner's scene: one it lacks never takes the click.
+      if (type == "ListItemPress") {
+        for (const std::string& name : listed("Name")) {
+          if (!isNode(ownerScene, name))
+            refuse("Name", name, "and " + scope.ownerPath + " has no such node");
         }
       }
       if (type == "ControlPress") {

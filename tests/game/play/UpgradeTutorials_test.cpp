@@ -65,6 +65,8 @@ class UpgradeDay {
       player_->setString(("Level" + std::to_string(earlier) + "Stats").c_str(), "5000;150000;30");
     }
     player_->setInt("LevelIndex", levelIndex);
+    // She has been through the first shop's own tutorial, which waits for her clicks.
+    player_->setBool("ShownTutorialShopLevel3", true);
     base_ = top();
     if (!base_->showModalFromFile(u"scenes/LoadingLevelScene.zscn", false, -1, -1)) {
       ADD_FAILURE() << "no loading scene";

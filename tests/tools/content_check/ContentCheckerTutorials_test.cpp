@@ -129,5 +129,40 @@ TEST(ContentCheckTutorials, UpgradeTutorialsNameOnlyWhatTheirClubHas) {
   }
 }
 
+// The first shop's tutorial presses the shop's own controls and leaves them in view.
+TEST(ContentCheckTutorials, ShopTutorialNamesAndLeavesInViewWhatTheShopHas) {
+  const std::string file = "levels/tutorials/ShopLevel3.xml";
+  const struct {
+    const char* what;
+    const char* find;
+    const char* replace;
+    const char* expected;
+  } cases[] = {
+      {"a list the shop lacks", "Name=\"ItemsList\"", "Name=\"ItemList\"",
+       "tutorial names what its level lacks: hint 1 (Shop_Tutorial_Buy) ListItemPress Name "
+       "names ItemList, and scenes/GameShopScene.zscn has no such node"},
+      {"a button the shop lacks", "Names=\"ContinueButton\"", "Names=\"GoButton\"",
+       "tutorial names what its level lacks: hint 2 (Shop_Tutorial_Continue) ControlPress Names "
+       "names GoButton, which is no client of level 3 and no node of its scenes"},
+      // A later position wins: the window moves over what its step asks for.
+      {"a window over the list", "<Text Value=\"%Shop_Tutorial_Buy%\"/>",
+       "<Text Value=\"%Shop_Tutorial_Buy%\"/><Position Value=\"200;560;0\"/>",
+       "tutorial window covers what its step asks for: hint 1 (Shop_Tutorial_Buy) covers "
+       "ItemsList"},
+      {"a window over Play", "<Text Value=\"%Shop_Tutorial_Continue%\"/>",
+       "<Text Value=\"%Shop_Tutorial_Continue%\"/><Position Value=\"560;560;0\"/>",
+       "tutorial window covers what its step asks for: hint 2 (Shop_Tutorial_Continue) covers "
+       "ContinueButton"},
+  };
+  for (const auto& c : cases) {
+    ContentCopy copy;
+    ASSERT_TRUE(copy.edit(file, utf16Bytes(c.find), utf16Bytes(c.replace))) << c.what;
+    const auto& problems = copy.run().problems();
+    EXPECT_TRUE(hasLine(problems, file + ":0: " + c.expected))
+        << c.what << "\n"
+        << ::testing::PrintToString(problems);
+  }
+}
+
 }  // namespace content_checker_tutorials
 }  // namespace plimova

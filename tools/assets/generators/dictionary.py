@@ -11,6 +11,7 @@ from tables.map import DICTIONARY as MAP_ENTRIES
 from tables.playflow import CLICK_TEXTS as PLAYFLOW_CLICKS
 from tables.playflow import DICTIONARY as PLAYFLOW_ENTRIES
 from tables.results import DICTIONARY as RESULT_ENTRIES
+from tables.shop import CLICK_TEXTS as SHOP_CLICKS
 from tables.shop import DICTIONARY as SHOP_ENTRIES
 from tables.shop import TYPE_TEXTS
 
@@ -21,7 +22,7 @@ ENTRIES += COMIC_ENTRIES
 for _type in sorted(TYPE_TEXTS):
     ENTRIES += [(_type, TYPE_TEXTS[_type][0]), (_type + "_Info", TYPE_TEXTS[_type][1])]
 # "Click" on a text names what the text asks the player to click.
-CLICKS = dict(list(MAP_CLICKS.items()) + list(PLAYFLOW_CLICKS.items()))
+CLICKS = dict(list(MAP_CLICKS.items()) + list(PLAYFLOW_CLICKS.items()) + list(SHOP_CLICKS.items()))
 
 
 def main():

@@ -1,9 +1,9 @@
 """The play flow's content: "scenes/LoadingLevelScene.zscn", "scenes/GamePlayScene.zscn" with
 its HUD, "scenes/BriefingScene.zscn", "scenes/GameNewClientScene.zscn", the money, coin,
 medal and tutorial templates (one file each under "scenes/templates/", which the UI template
-collection includes), "scenes/ParticleCollection.xml", the HUD's pictures, the level-1
-tutorial "levels/tutorials/Level1.xml" and one tutorial "levels/tutorials/<Type>.xml" for each
-place or staff Type act 1's shop sells."""
+collection includes), "scenes/ParticleCollection.xml", the HUD's pictures, the levels'
+tutorials "levels/tutorials/Level<n>.xml", the shops' "levels/tutorials/ShopLevel<n>.xml" and
+one tutorial "levels/tutorials/<Type>.xml" for each place or staff Type act 1's shop sells."""
 
 import math
 import sys
@@ -18,6 +18,7 @@ from lib.image import fill_outlined, rounded_rect, set_colour
 from lib.xml import Element
 from tables import kit as K
 from tables import playflow as P
+from tables import shop as S
 from tables import upgrades as U
 
 SCENE_ROOT = "../"  # scene files stand in "scenes/"
@@ -588,7 +589,12 @@ def main():
     for path, template in TEMPLATE_FILES:
         out.write(path, xml.document(template.element()))
     out.write("scenes/ParticleCollection.xml", xml.document(particles(), "utf-16"))
-    out.write("levels/tutorials/Level1.xml", xml.document(tutorial(P.LEVEL1_TUTORIAL), "utf-16"))
+    for number in sorted(P.LEVEL_TUTORIALS):
+        out.write("levels/tutorials/Level%d.xml" % number,
+                  xml.document(tutorial(P.LEVEL_TUTORIALS[number]), "utf-16"))
+    for number in sorted(S.TUTORIALS):
+        out.write("levels/tutorials/ShopLevel%d.xml" % number,
+                  xml.document(tutorial(S.TUTORIALS[number]), "utf-16"))
     announced = announced_upgrades()
     if sorted(P.UPGRADE_TUTORIALS) != announced:
         out.fail("playflow: the upgrade tutorials are not those of the Types act 1 sells: %s"

@@ -170,7 +170,7 @@ PAD_GUEST = [("Newbie", 3, ["Dance"])]
 # Client states: 2 at a place, 4 served by the heroine, 5 served alone.
 CLIENT_AT_PLACE = "2"
 CLIENT_SERVED = "4"
-CLIENT_DANCING_ALONE = "5"
+CLIENT_DANCING_ALONE = "5"  # served without the heroine: also at the bar
 
 
 def upgrade_tutorial(intro_key, arrow, try_key, try_actions, try_arrows):
@@ -219,6 +219,53 @@ UPGRADE_TUTORIALS = {
     ],
 }
 
+# ---- the level-2 tutorial: joggers come, dancers ask for a towel during the dance, and a
+# jogger goes to the water bar after it. Its first jogger ("1") wears the red pad's colour, asks
+# for his towel on the pad and for water once he has danced (tables/levels.py). Client states:
+# 1 waits for a place, 2 at a place, 7 asks for an item.
+# The red pad stands at 600;480; its dancer's face is above the pad's middle, so the arrow at
+# him comes from his left, at chest height. The shelf's and the bar's arrows are the upgrades'.
+RED_PAD_ARROW = ((632, 528), 180.0)
+RED_PAD_CLIENT_ARROW = ((564, 420), -90.0)
+CLIENT_WAITS_FOR_PLACE = "1"
+CLIENT_WANTS_ITEM = "7"
+LEVEL2_TUTORIAL = [
+    ("Tutorial_L2_Welcome", TUTORIAL_WINDOW, True, "",
+     [("MouseClick", []), ("PauseGenerate", [])], []),
+    ("Tutorial_L2_FirstClient", TUTORIAL_WINDOW, True, "",
+     [("NextClient", [("AllowNext", "0")])], []),
+    ("Tutorial_L2_FirstClient", TUTORIAL_WINDOW, True, "",
+     [("ClientStateChanged", [("Names", "1"), ("State", CLIENT_AT_PLACE), ("CheckCurrent", "true")])],
+     [((120, 700), 90.0), RED_PAD_ARROW]),
+    ("Tutorial_L1_StartDance", TUTORIAL_WINDOW, True, "",
+     [("ClientStateChanged", [("Names", "1"), ("State", CLIENT_SERVED), ("CheckCurrent", "true")]),
+      ("ClientStateChanged", [("Names", "1"), ("State", CLIENT_DANCING_ALONE), ("CheckCurrent", "true")])],
+     [RED_PAD_ARROW]),
+    # The window closes while he dances and opens again when he asks for his towel.
+    ("", TUTORIAL_WINDOW, False, "",
+     [("ClientStateChanged", [("Names", "1"), ("State", CLIENT_WANTS_ITEM), ("CheckCurrent", "true")])], []),
+    ("Tutorial_L2_Towel", TUTORIAL_WINDOW, True, "",
+     [("ControlPress", [("Names", "TowelShelf")])], [SHELF_ARROW]),
+    ("Tutorial_L2_Give", TUTORIAL_WINDOW, True, "",
+     [("ControlPress", [("Names", "1")])], [RED_PAD_CLIENT_ARROW]),
+    # Closed again until, danced out, he waits for the bar.
+    ("", TUTORIAL_WINDOW, False, "",
+     [("ClientStateChanged", [("Names", "1"), ("State", CLIENT_WAITS_FOR_PLACE), ("CheckCurrent", "true")])], []),
+    # Done once he is at the bar, however he got there: dropped there, he pours his own water at
+    # once (5) unless the bar is empty (2).
+    ("Tutorial_L2_Water", TUTORIAL_WINDOW, True, "",
+     [("ClientStateChanged", [("Names", "1"), ("State", CLIENT_AT_PLACE)]),
+      ("ClientStateChanged", [("Names", "1"), ("State", CLIENT_DANCING_ALONE)])], [BAR_ARROW]),
+    ("Tutorial_L2_Go", TUTORIAL_WINDOW, True, "",
+     [("MouseClick", []), ("PauseGenerate", [])], []),
+    ("", TUTORIAL_WINDOW, False, "", [("NextClient", [("AllowNext", "1")])], []),
+]
+
+# The levels' own tutorials by level number (the game looks for "Level" + number). The first
+# days of acts 2 to 4 need none: their new dancers have their own card, and the club works as
+# the studio did.
+LEVEL_TUTORIALS = {1: LEVEL1_TUTORIAL, 2: LEVEL2_TUTORIAL}
+
 # ---- texts
 
 # Texts that ask the player for a click, with what is to be clicked: "Any" (anywhere),
@@ -239,6 +286,10 @@ CLICK_TEXTS = {
     "Tutorial_Up_TryShelf": "Location",
     "Tutorial_Up_TryRun": "Location",
     "Tutorial_Up_Done": "Any",
+    "Tutorial_L2_Welcome": "Any",
+    "Tutorial_L2_Towel": "Location",
+    "Tutorial_L2_Give": "Client",
+    "Tutorial_L2_Go": "Any",
 }
 
 DICTIONARY = [
@@ -335,4 +386,14 @@ DICTIONARY = [
     ("Tutorial_Up_TryPad", "Here comes a dancer. Drag her onto the new pad and let her dance!"),
     ("Tutorial_Up_Done", "Lovely! Now the day starts again from the beginning. Click when "
                          "you’re ready."),
+    ("Tutorial_L2_Welcome", "Joggers drop in tonight! They dance hard and get thirsty, and some "
+                            "dancers want a towel while they dance. Click to go on."),
+    ("Tutorial_L2_FirstClient", "Here comes a jogger. His shirt is red: drag him onto the red "
+                                "pad."),
+    ("Tutorial_L2_Towel", "He’s asking for a towel! Click the towel shelf and I’ll grab one."),
+    ("Tutorial_L2_Give", "Now click him and I’ll hand it over."),
+    ("Tutorial_L2_Water", "Danced out, he’s thirsty: drag him to the water bar and he’ll "
+                          "help himself."),
+    ("Tutorial_L2_Go", "Watch the bubbles over the dancers and bring what they ask for. "
+                       "Click to start."),
 ]

@@ -79,6 +79,27 @@ HINT_PLACES = {
 ICON_FOLDER = "scenes/images/GameMenu/ShopIcons/"
 SETTINGS = [1, 2, 3, 4]
 
+# ---- the tutorial of the first shop (before level 3): the budget, a purchase from the list,
+# then Continue. Its window stands at the top of the wall, left of the skip button; the arrows
+# come from above at the budget, the list's first card and Continue.
+TUTORIAL_WINDOW = (252, 24)
+TUTORIALS = {
+    3: [
+        # text key, window position, heroine shown, picture, actions, arrows ((x, y), rotation)
+        ("Shop_Tutorial_Budget", TUTORIAL_WINDOW, True, "", [("MouseClick", [])],
+         [((MONEY_PANEL[0] + MONEY_PANEL[2] // 2, MONEY_PANEL[1] - 4), 0.0)]),
+        # Any card of the list will do, also one the budget cannot pay: the shop says so itself.
+        ("Shop_Tutorial_Buy", TUTORIAL_WINDOW, True, "", [("ListItemPress", [("Name", "ItemsList")])],
+         [((LIST[0] + ELEMENT[0] // 2, LIST[1] - 4), 0.0)]),
+        # Further purchases from the list still go through; the tutorial ends with the shop.
+        ("Shop_Tutorial_Continue", TUTORIAL_WINDOW, True, "", [("ControlPress", [("Names", "ContinueButton")])],
+         [((CONTINUE_BUTTON[0] + 104, CONTINUE_BUTTON[1] - 4), 0.0)]),
+    ],
+}
+# Texts that ask for a click (see tables/playflow.py).
+CLICK_TEXTS = {"Shop_Tutorial_Budget": "Any", "Shop_Tutorial_Buy": "Control",
+               "Shop_Tutorial_Continue": "Control"}
+
 # ---- texts
 
 DICTIONARY = [
@@ -89,6 +110,12 @@ DICTIONARY = [
     ("Shop_Recommended", "Best"),
     ("Shop_Level", "Level"),
     ("Shop_Money", "Budget"),
+    ("Shop_Tutorial_Budget", "Welcome to the shop! Before each day you can spend what you "
+                             "earned on the club. Your budget is down here. Click to go on."),
+    ("Shop_Tutorial_Buy", "Pick an upgrade from the list and click it to buy it. Point at one "
+                          "first to read what it does."),
+    ("Shop_Tutorial_Continue", "Well spent! Buy more if your budget allows, then press Play to "
+                               "open the club."),
 ]
 
 # Every Type the shop sells: its name and what it does, one short sentence.

@@ -1,0 +1,286 @@
+// The second day's tutorial and the first shop's, as the game runs them over the built content:
+// a player who does with the mouse what each hint says reaches the end of each, and a click the
+// hint does not ask for leaves it where it is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/device/profiles/CProfile.h"
+#include "engine/device/profiles/CProfileManager.h"
+#include "engine/foundation/NameRegistry.h"
+#include "engine/scene/CEventNode.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneNode.h"
+#include "engine/widgets/TextNode.h"
+#include "game/level/GClientNode.h"
+#include "game/level/GGameLevelScene.h"
+#include "game/play/GGameBriefingScene.h"
+#include "game/play/GGameNewClientScene.h"
+#include "game/play/GGamePlayScene.h"
+#include "game/play/GGameShopScene.h"
+#include "game/tutorial/GTutorialController.h"
+#include "game/tutorial/GTutorialScript.h"
+#include "platform/FakeClock.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/LevelDriver.h"
+#include "tests/support/TextBoxCheck.h"
+
+namespace plimova {
+namespace day_two_and_shop_tutorials {
+namespace {
+
+using testing::ScriptInput;
+
+constexpr uint32_t kStep = 20;
+constexpr int32_t kLoadingFrames = 600;
+// Game time a hint may take to come: a dance, a walk to the shelf and back.
+constexpr uint32_t kHintWaitMs = 30000;
+
+std::string narrowText(const yvo::WString& text) {
+  std::string narrow;
+  for (uint32_t i = 0; i < text.size(); ++i) narrow += static_cast<char>(text[i]);
+  return narrow;
+}
+
+struct Point {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// What the player does once the hint shows: a click, or a drag from one point to another.
+struct Step {
+  int32_t hint;
+  const char* text;
+  Point at;
+  Point dragTo;  // x < 0: a click at `at`
+  Point wrong;   // x < 0: none; else a click there first, which the hint must ignore
+};
+
+constexpr Point kNone{-1, -1};
+
+// The game from its menu to a level's first screen with tutorials on: the shop before it, or
+// its day once the cards are read.
+class TutorialGame {
+ public:
+  bool open(int32_t levelIndex) {
+    if (!game_.open()) return false;
+    yvo::CProfileManager* profiles = game_.device()->getProfileManager();
+    if (!profiles->addProfile(u"Player") ||
+        !profiles->setActiveProfile(profiles->getProfileCount() - 1)) {
+      ADD_FAILURE() << "no player";
+      return false;
+    }
+    player_ = profiles->getActiveProfile();
+    player_->setBool("ShowTutorialOn", true);
+    for (int32_t earlier = 1; earlier < levelIndex; ++earlier)
+      player_->setString(("Level" + std::to_string(earlier) + "Stats").c_str(), "3000;90000;30");
+    player_->setInt("LevelIndex", levelIndex);
+    if (!top()->showModalFromFile(u"scenes/LoadingLevelScene.zscn", false, -1, -1)) {
+      ADD_FAILURE() << "no loading scene";
+      return false;
+    }
+    for (int32_t i = 0; i < kLoadingFrames && !shop() && !play(); ++i) frame();
+    // The cards over the day close on their button, as the player clicks it.
+    for (int32_t i = 0; i < kLoadingFrames && play() && !dayTutorialRuns(); ++i) {
+      yvo::SceneNode* card = top();
+      if (yvo::kind_cast<GGameBriefingScene>(card) || yvo::kind_cast<GGameNewClientScene>(card)) {
+        yvo::BaseNode* back = card->findChildByName(yvo::NameRegistry::intern("BackButton"), -1);
+        if (back) {
+          yvo::CEventNodeClickFinishedNotify clicked(back);
+          card->onEvent(&clicked);
+        }
+      }
+      frame();
+    }
+    frames(15);
+    if (!tutorial()) ADD_FAILURE() << "no tutorial runs before level " << levelIndex;
+    return tutorial() != nullptr;
+  }
+
+  // The day's tutorial starts once the player has read the cards.
+  bool dayTutorialRuns() const {
+    GGameLevelScene* level = play() ? play()->getLevelScene() : nullptr;
+    return level && level->isTutorialActive();
+  }
+  GGameShopScene* shop() const { return yvo::kind_cast<GGameShopScene>(top()); }
+  GGamePlayScene* play() const {
+    if (!play_) play_ = yvo::kind_cast<GGamePlayScene>(top());
+    return play_;
+  }
+  GTutorialController* tutorial() const {
+    if (GGameShopScene* scene = shop()) return scene->getTutorial();
+    GGamePlayScene* scene = play();
+    return scene && !scene->getTutorials().empty() ? scene->getTutorials()[0].get() : nullptr;
+  }
+  int32_t hint() const { return tutorial() ? tutorial()->getHintIndex() : -1; }
+  // The text of the window the hint shows, once that window is up.
+  std::string shownText() const {
+    GTutorialController* running = tutorial();
+    if (!running) return std::string();
+    yvo::BaseNode* window = running->getWindow();
+    yvo::TextNode* text = running->getWindowText();
+    if (!window || !window->isVisible() || !text) return std::string();
+    return narrowText(text->getText());
+  }
+  yvo::CProfile* player() const { return player_; }
+  // The state of the day's client of the name, -1 when she is not in the club.
+  int32_t clientState(const char* name) const {
+    GGameLevelScene* level = play() ? play()->getLevelScene() : nullptr;
+    yvo::BaseNode* characters = level ? level->getCharactersNode() : nullptr;
+    const int32_t id = yvo::NameRegistry::intern(yvo::String(name));
+    for (uint32_t i = 0; characters && i < characters->getChildCount(); ++i) {
+      auto* client = yvo::kind_cast<GClientNode>(characters->getChild(i));
+      if (client && client->getName() == id) return client->getState();
+    }
+    return -1;
+  }
+
+  // A press and release of the left button, as the window gives them to the game.
+  void clickAt(Point at) {
+    input(ScriptInput::kMove, at);
+    input(ScriptInput::kDown, at);
+    frames(2);
+    input(ScriptInput::kUp, at);
+    frames(3);
+  }
+  void drag(Point from, Point to) {
+    input(ScriptInput::kMove, from);
+    input(ScriptInput::kDown, from);
+    frames(2);
+    for (int32_t step = 1; step <= 10; ++step) {
+      input(ScriptInput::kMove,
+            {from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10});
+      frames(1);
+    }
+    input(ScriptInput::kUp, to);
+    frames(3);
+  }
+
+  template <typename Condition>
+  bool runUntil(Condition condition, uint32_t limitMs) {
+    for (uint32_t ms = 0; ms < limitMs && !condition(); ms += kStep) frame();
+    return condition();
+  }
+  void frames(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) frame();
+  }
+
+ private:
+  yvo::SceneNode* top() const { return game_.app().getUiSceneManager()->getTopScene(); }
+  void frame() {
+    game_.clock().advanceMs(kStep);
+    game_.app().runFrame();
+  }
+  // The shop holds the club inside its own scene; the day's club is the world's.
+  void input(ScriptInput::Kind kind, Point at) {
+    ScriptInput event;
+    event.kind = kind;
+    event.x = at.x;
+    event.y = at.y;
+    yvo::SceneManager* manager =
+        shop() ? game_.app().getUiSceneManager() : game_.app().getWorldSceneManager();
+    testing::deliverInput(*manager, event);
+  }
+
+  mutable testing::HeadlessGame game_;
+  yvo::CProfile* player_ = nullptr;
+  mutable GGamePlayScene* play_ = nullptr;
+};
+
+struct TutorialCase {
+  const char* file;
+  int32_t level;
+  std::vector<Step> steps;
+};
+
+// Where the player finds things: the club's floor plan and the shop's panels.
+constexpr Point kReadOn{512, 330};
+constexpr Point kQueueFirst{82, 700};
+constexpr Point kRedPad{600, 470};
+constexpr Point kRedPadDancer{602, 414};
+constexpr Point kTowelShelf{150, 270};
+constexpr Point kWaterBar{880, 270};
+constexpr Point kWaterBarFront{880, 270};
+constexpr Point kBluePad{420, 470};
+constexpr Point kFirstCard{286, 710};
+constexpr Point kPlayButton{908, 728};
+
+const std::vector<TutorialCase>& cases() {
+  static const std::vector<TutorialCase> all = {
+      {"Level2",
+       2,
+       {
+           {0, "%Tutorial_L2_Welcome%", kReadOn, kNone, kNone},
+           {2, "%Tutorial_L2_FirstClient%", kQueueFirst, kRedPad, kNone},
+           {3, "%Tutorial_L1_StartDance%", kRedPad, kNone, kNone},
+           // The bar is no towel.
+           {5, "%Tutorial_L2_Towel%", kTowelShelf, kNone, kWaterBar},
+           {6, "%Tutorial_L2_Give%", kRedPadDancer, kNone, kBluePad},
+           // Danced out, he waits on the pad for the bar.
+           {8, "%Tutorial_L2_Water%", kRedPadDancer, kWaterBarFront, kNone},
+           {9, "%Tutorial_L2_Go%", kReadOn, kNone, kNone},
+       }},
+      {"ShopLevel3",
+       3,
+       {
+           {0, "%Shop_Tutorial_Budget%", kReadOn, kNone, kNone},
+           // Play before a purchase keeps the player in the shop.
+           {1, "%Shop_Tutorial_Buy%", kFirstCard, kNone, kPlayButton},
+           {2, "%Shop_Tutorial_Continue%", kPlayButton, kNone, kNone},
+       }},
+  };
+  return all;
+}
+
+TEST(TutorialsOfDayTwoAndShop, APlayerWhoDoesWhatEachHintSaysReachesTheEnd) {
+  for (const TutorialCase& c : cases()) {
+    SCOPED_TRACE(c.file);
+    TutorialGame game;
+    ASSERT_TRUE(game.open(c.level));
+    ASSERT_NE(game.tutorial()->getScript(), nullptr);
+    GGameShopScene* shop = game.shop();
+    const int32_t money = shop ? shop->getMoney() : 0;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE("hint " + std::to_string(step.hint));
+      ASSERT_TRUE(game.runUntil(
+          [&] { return game.hint() == step.hint && !game.shownText().empty(); }, kHintWaitMs))
+          << "at hint " << game.hint();
+      EXPECT_EQ(game.shownText(), step.text);
+      // Drawn in full, its words stay inside the window's panel.
+      game.frames(15);
+      const auto faults = yvo::testing::TextBoxCheck(1024, 768).check(game.tutorial()->getWindow());
+      EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe(c.file, faults);
+      if (step.wrong.x >= 0) {
+        game.clickAt(step.wrong);
+        game.frames(20);
+        ASSERT_EQ(game.hint(), step.hint) << "a click the hint does not ask for moved it on";
+      }
+      if (step.dragTo.x >= 0) {
+        game.drag(step.at, step.dragTo);
+      } else {
+        game.clickAt(step.at);
+      }
+    }
+    ASSERT_TRUE(game.runUntil([&] { return game.tutorial() == nullptr; }, kHintWaitMs))
+        << "still at hint " << game.hint();
+    if (shop) {
+      // The card bought, seen once, and the day begins.
+      EXPECT_LT(shop->getMoney(), money);
+      EXPECT_TRUE(game.player()->getBool("ShownTutorialShopLevel3"));
+      EXPECT_NE(game.play(), nullptr);
+    } else {
+      // Given her towel and her water, the jogger waits to pay.
+      EXPECT_TRUE(game.runUntil([&] { return game.clientState("1") == kClientCheckingOut; }, 20000))
+          << "the jogger is in state " << game.clientState("1");
+      // The day is the level's own again: the next dancers come by themselves.
+      GGameLevelScene* level = game.play()->getLevelScene();
+      EXPECT_FALSE(level->isTutorialActive());
+      EXPECT_TRUE(game.runUntil([&] { return level->getWaves()[1].spawned; }, 10000));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace day_two_and_shop_tutorials
+}  // namespace plimova
