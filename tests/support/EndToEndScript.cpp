@@ -269,6 +269,12 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
     player_.setMoney(points_[w[0]].rect);
     return true;
   }
+  if (verb == "card") {
+    if (w.size() != 1 || !known(w[0]) || !points_[w[0]].hasLook)
+      return error = "card NAME, after the point's look", false;
+    cards_.push_back(w[0]);
+    return true;
+  }
   if (verb == "paths") {
     if (w.size() != 2) return error = "paths NAME PATHFILE", false;
     if (!layout.pathBounds(w[1], points_[w[0]].rect))
@@ -367,7 +373,7 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
   }
   static const std::set<std::string> kDefinitions = {
       "point", "inside", "span", "part", "shift", "paths", "look", "dim", "tint",
-      "wish",  "client", "seat", "helped", "money", "seed"};
+      "wish",  "client", "seat", "helped", "money", "seed", "card"};
   // Steps: the number of words, and which of them name a point that must have a look.
   struct Shape {
     size_t words;
@@ -588,6 +594,18 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
         game,
         [&](const std::vector<ScreenColor>& screen) {
           return looksLike(squareMean(game, screen, x, y), until);
+        },
+        [&](const std::vector<ScreenColor>& screen) {
+          for (const std::string& name : cards_) {
+            const Point& card = points_.at(name);
+            int32_t cardX = 0, cardY = 0;
+            keySquare(game, card, cardX, cardY);
+            if (!looksLike(squareMean(game, screen, cardX, cardY), card)) continue;
+            toScreen(game, card.rect.centreX(), card.rect.centreY(), cardX, cardY);
+            game.click(cardX, cardY);
+            return name;
+          }
+          return std::string();
         },
         ms, error);
   }

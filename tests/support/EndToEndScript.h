@@ -34,6 +34,9 @@
 //   helped WISH                        a client waiting at a place for this wish is clicked
 //                                      (the heroine helps with it)
 //   money POINT                        the HUD's money text
+//   card NAME                          a card that may come up over the day (a new award's):
+//                                      while serving, it is closed by a click on the point
+//                                      when the point's look shows
 // The players' file the game starts from (written into the fresh data folder before the
 // launch; the first player named is the active one):
 //   seed PLAYER KIND NAME VALUE        the parameter NAME of player PLAYER, of KIND int, bool
@@ -167,6 +170,8 @@ class EndToEndScript {
 
   std::vector<Step> steps_;
   std::map<std::string, Point> points_;
+  // Cards a day may lay over the club, closed while serving.
+  std::vector<std::string> cards_;
   std::vector<std::string> screenshots_;
   // Players in the order first named, and their parameters as written in the file.
   std::vector<std::pair<std::string, std::string>> seeds_;

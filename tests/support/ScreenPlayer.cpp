@@ -221,13 +221,21 @@ void ScreenPlayer::note(uint64_t now, const std::string& line) {
 
 bool ScreenPlayer::serve(RealGame& game,
                          const std::function<bool(const std::vector<ScreenColor>&)>& done,
-                         uint32_t ms, std::string& error) {
+                         const CardCloser& closeCard, uint32_t ms, std::string& error) {
   const uint64_t end = RealGame::nowMs() + ms;
   std::vector<ScreenColor> screen;
   while (RealGame::nowMs() < end) {
     if (!game.readScreen(screen)) continue;
     const uint64_t now = RealGame::nowMs();
     if (done(screen)) return true;
+    const std::string card = closeCard ? closeCard(screen) : std::string();
+    if (!card.empty()) {
+      // The day stands still under a card: payments clicked for are still to come.
+      note(now, "close " + card);
+      for (Payment& payment : watched_) payment.until = now + kPaymentMs;
+      RealGame::sleepMs(kSettleMs);
+      continue;
+    }
     for (const Seat& seat : seats_) {
       SeatState& state = state_[seat.name];
       const std::string wish = wishAt(game, screen, seat.name);

@@ -65,11 +65,15 @@ class ScreenPlayer {
   std::string wishAt(const RealGame& game, const std::vector<ScreenColor>& screen,
                      const std::string& seat) const;
 
+  // Reads a screen for a card laid over the day (a new award's, say) and closes it with a click
+  // as a player would: the card's name, or "" when none shows.
+  using CardCloser = std::function<std::string(const std::vector<ScreenColor>&)>;
+
   // Plays until `done` holds for a screen or `ms` have passed: false with the reason in `error`
   // when the time runs out, a bubble stays without its picture or a payment leaves the money
   // text as it was.
   bool serve(RealGame& game, const std::function<bool(const std::vector<ScreenColor>&)>& done,
-             uint32_t ms, std::string& error);
+             const CardCloser& closeCard, uint32_t ms, std::string& error);
 
   // What the play saw and did.
   const std::map<std::string, int32_t>& wishesSeen() const { return wishesSeen_; }

@@ -116,6 +116,8 @@ const BadScript kBadScripts[] = {
     {"paths Cars scenes/NoSuchPaths.xml\n", "line 3: no path point in scenes/NoSuchPaths.xml"},
     {"tint Level1 scenes/templates/MapButton.zscn NormalDisable\n",
      "line 3: tint NAME SCENE STATE, after the point's look"},
+    // A card is closed where its look shows: without a look it could never be seen.
+    {"card Level1\n", "line 3: card NAME, after the point's look"},
 };
 
 TEST_F(EndToEndScriptParsing, NamesTheFirstProblemWithItsLine) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -96,6 +97,8 @@ TEST(LevelsPlayedTest, ANewPlayerWinsOnePointOneAndOnePointTwoWithTheMouse) {
             << ", wishes seen:" << seen << "\n";
   for (const auto& loud : script.loudness())
     std::cout << loud.first << " music " << loud.second << " dBFS\n";
+  // What the player saw and did, beside the screenshots, for a run that passed too.
+  std::ofstream(RealGame::buildFolder() + "/e2e/levels/trace.txt") << player.trace();
   ASSERT_TRUE(run.ran) << run.error << "\n" << player.trace();
   // Both days were served: dancers were placed and paid.
   EXPECT_GE(player.placed(), 10);
