@@ -5,16 +5,18 @@ set_tests_properties(test_game_program_display.PlimovaGameTest
                      test_game_program_display.EndToEndScriptTest
                      test_game_play_display.GamePlayDisplayTest
                      test_game_menus_display.MenusDisplayTest
-                     test_game_program_display.LevelsPlayedTest
+                     test_game_program_display.WholeGamePlayedTest
+                     test_game_program_display.WholeGameFromTheArchiveTest
                      test_game_program_display.ShopPlayedTest
                      test_game_play_display.GameShopDisplayTest
                      test_game_play_display.Acts/ActOpeningDisplayTest PROPERTIES RUN_SERIAL TRUE)
 # The end-to-end run plays the whole flow, from the logos through level 1 back to the menu, in
 # one launch: about two and a half minutes on a quiet machine.
 set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
-# A new player plays the days of 1.1 (after its tutorial) and 1.2 to their results: about seven
-# minutes, most of it the two days' own length.
-set_tests_properties(test_game_program_display.LevelsPlayedTest PROPERTIES TIMEOUT 900)
+# A new player plays from the logos through the days of 1.1 and 1.2 (after their tutorials), the
+# first shop and into 1.3: about nine minutes, most of it the two days' own length.
+set_tests_properties(test_game_program_display.WholeGamePlayedTest
+                     test_game_program_display.WholeGameFromTheArchiveTest PROPERTIES TIMEOUT 1200)
 # The soak plays the real game for two minutes (PLIMOVA_SOAK_SECONDS) after its start-up, and
 # may go on for a few more to reach a level a loaded machine was slow to load, then takes the
 # game back to its menu.

@@ -387,7 +387,8 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
       {"same", {1, {}, {0}}},   {"bar", {3, {0, 1}, {}}},    {"listen", {1, {}, {}}},
       {"profile", {4, {}, {}}}, {"screenshot", {1, {}, {}}}, {"changes", {3, {}, {0}}},
       {"drag", {2, {}, {0, 1}}},  {"wants", {3, {}, {}}},      {"serve", {2, {0}, {}}},
-      {"loud", {2, {}, {}}},      {"near", {3, {}, {}}},       {"inked", {2, {}, {0}}}};
+      {"loud", {2, {}, {}}},      {"near", {3, {}, {}}},       {"inked", {2, {}, {0}}},
+      {"either", {3, {}, {}}}};
   std::set<std::string> kept;
   int32_t number = 0;
   for (std::string text; std::getline(in, text);) {
@@ -423,9 +424,17 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
     auto shape = kSteps.find(step.verb);
     // "differs" may name how many pixels must change.
     const bool counted = step.verb == "differs" && w.size() == 3;
-    if (shape == kSteps.end() || (shape->second.words != w.size() && !counted)) {
+    // "either" names two points or more after its time, each with a look.
+    const bool alternatives = step.verb == "either" && w.size() >= 3;
+    if (shape == kSteps.end() || (shape->second.words != w.size() && !counted && !alternatives)) {
       error = lineText(number) + "unknown step or wrong number of words: " + text;
       return false;
+    }
+    for (size_t i = 1; alternatives && i < w.size(); ++i) {
+      if (points_.count(w[i]) == 0 || !points_[w[i]].hasLook) {
+        error = lineText(number) + "point " + w[i] + " is unknown or has no look";
+        return false;
+      }
     }
     for (size_t i : shape->second.named) {
       if (points_.count(w[i]) == 0) {
@@ -554,6 +563,29 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     error = w[0] + (wanted ? " never showed: " : " never went: ") +
             colorText(keyPixels(game, point)) + " against " + colorText(point.color);
     return false;
+  }
+  if (step.verb == "either") {
+    uint32_t ms = 0;
+    if (!parseMs(w[0], ms)) return error = "bad time " + w[0], false;
+    std::vector<std::pair<int32_t, int32_t>> squares;
+    for (size_t i = 1; i < w.size(); ++i) {
+      int32_t x = 0, y = 0;
+      keySquare(game, points_.at(w[i]), x, y);
+      squares.emplace_back(x, y);
+    }
+    const uint64_t end = RealGame::nowMs() + ms;
+    std::vector<ScreenColor> screen;
+    do {
+      if (!game.readScreen(screen)) continue;
+      for (size_t i = 1; i < w.size(); ++i) {
+        const auto& square = squares[i - 1];
+        if (looksLike(squareMean(game, screen, square.first, square.second), points_.at(w[i])))
+          return true;
+      }
+    } while (RealGame::nowMs() < end);
+    std::string names;
+    for (size_t i = 1; i < w.size(); ++i) names += (i > 1 ? ", " : "") + w[i];
+    return error = "none of " + names + " showed", false;
   }
   if (step.verb == "click") {
     const Point& point = points_.at(w[0]);
@@ -701,8 +733,12 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     uint32_t ms = 0;
     if (!parseMs(w[3], ms)) return error = "bad time " + w[3], false;
     std::string value;
-    if (waitUntil([&] { return (value = profileValue(profileText(game), w[0], w[1])) == w[2]; },
-                  ms))
+    // "*" stands for any value: the parameter is there.
+    const auto holds = [&] {
+      value = profileValue(profileText(game), w[0], w[1]);
+      return w[2] == "*" ? !value.empty() : value == w[2];
+    };
+    if (waitUntil(holds, ms))
       return true;
     return error = w[1] + " of " + w[0] + " is \"" + value + "\", not " + w[2], false;
   }

@@ -44,6 +44,8 @@
 // Steps:
 //   wait NAME MS                       until the point's key pixels show, at most MS
 //   gone NAME MS                       until they no longer show, at most MS
+//   either MS NAME NAME...             until the key pixels of one of the points show, at
+//                                      most MS (a medal that may be any of three)
 //   click NAME | key KEYS | type TEXT  input (KEYS in xdotool's names)
 //   drag A B                           presses at point A, moves to point B and lets go
 //   wants SEAT WISH MS                 until the bubble of the client at the seat shows the
@@ -75,7 +77,7 @@
 //                                      row, since one may be a frame caught in a cross-fade)
 //   listen MS                          the sound recorded over the next MS is not silent
 //   profile PLAYER NAME VALUE MS       until the players' file holds VALUE for the parameter NAME
-//                                      of player PLAYER, at most MS
+//                                      of player PLAYER, at most MS ("*": any value)
 //   screenshot NAME                    the screen as NAME.png in the run's folder (written
 //                                      after the run)
 // One script can serve several runs: "${NAME}" anywhere in a line is replaced by the value the

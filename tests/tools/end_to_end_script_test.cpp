@@ -118,6 +118,11 @@ const BadScript kBadScripts[] = {
      "line 3: tint NAME SCENE STATE, after the point's look"},
     // A card is closed where its look shows: without a look it could never be seen.
     {"card Level1\n", "line 3: card NAME, after the point's look"},
+    // "either" needs two points or more to choose from, each with a look.
+    {"look Level1 0.5 0.2 atlases/Map.xml#Map_Button\neither 100 Level1\n",
+     "line 4: unknown step or wrong number of words: either 100 Level1"},
+    {"look Level1 0.5 0.2 atlases/Map.xml#Map_Button\neither 100 Level1 Level10\n",
+     "line 4: point Level10 is unknown or has no look"},
 };
 
 TEST_F(EndToEndScriptParsing, NamesTheFirstProblemWithItsLine) {

@@ -38,7 +38,8 @@ struct ScriptRun {
 // Plays tests/data/e2e/<name> in one launch of the game from a fresh data folder, screenshots in
 // build/<preset>/e2e/<folder>/ (with "failed.png" when a step fails), and keeps the log's
 // warnings and errors that a healthy run does not write.
-ScriptRun play(EndToEndScript& script, const std::string& name, const std::string& folder) {
+ScriptRun play(EndToEndScript& script, const std::string& name, const std::string& folder,
+               bool contentFolder = true) {
   ScriptRun run;
   if (!std::filesystem::exists(RealGame::buildFolder() + "/plimova"))
     return run.error = "no game in the build folder", run;
@@ -46,7 +47,8 @@ ScriptRun play(EndToEndScript& script, const std::string& name, const std::strin
   if (!script.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/" + name, layout, run.error)) return run;
   RealGame game(1024, 768);
   if (!game.hasScreen()) return run.error = "no screen", run;
-  game.linkContent(true, true);
+  // Without the folder the game reads everything from the archive.
+  game.linkContent(contentFolder, true);
   const std::string shots = RealGame::buildFolder() + "/e2e/" + folder;
   std::filesystem::remove_all(shots);
   std::filesystem::create_directories(shots);
@@ -84,11 +86,12 @@ TEST(EndToEndScriptTest, FromTheLogosThroughLevelOneBackToTheMapAndTheMenu) {
   for (const std::string& line : run.unexpected) ADD_FAILURE() << line;
 }
 
-// A new player plays 1.1 through its tutorial and then 1.2 with the mouse alone, reading the
-// wishes from the screen, and wins both.
-TEST(LevelsPlayedTest, ANewPlayerWinsOnePointOneAndOnePointTwoWithTheMouse) {
+// A new player plays from the logos through 1.1 and 1.2, each with its tutorial, buys in the
+// first shop and opens 1.3 with it, with the mouse alone, reading the wishes from the screen.
+void playWholeGame(bool contentFolder) {
   EndToEndScript script;
-  const ScriptRun run = play(script, "levels_one_and_two.e2e", "levels");
+  const std::string folder = contentFolder ? "whole-game" : "whole-game-archive";
+  const ScriptRun run = play(script, "whole_game.e2e", folder, contentFolder);
   const auto& player = script.player();
   std::string seen;
   for (const auto& wish : player.wishesSeen())
@@ -98,12 +101,22 @@ TEST(LevelsPlayedTest, ANewPlayerWinsOnePointOneAndOnePointTwoWithTheMouse) {
   for (const auto& loud : script.loudness())
     std::cout << loud.first << " music " << loud.second << " dBFS\n";
   // What the player saw and did, beside the screenshots, for a run that passed too.
-  std::ofstream(RealGame::buildFolder() + "/e2e/levels/trace.txt") << player.trace();
+  std::ofstream(RealGame::buildFolder() + "/e2e/" + folder + "/trace.txt") << player.trace();
   ASSERT_TRUE(run.ran) << run.error << "\n" << player.trace();
+  for (const std::string& shot : script.screenshots()) EXPECT_TRUE(std::filesystem::exists(shot));
   // Both days were served: dancers were placed and paid.
   EXPECT_GE(player.placed(), 10);
   EXPECT_GE(player.payments(), 10);
   for (const std::string& line : run.unexpected) ADD_FAILURE() << line;
+}
+
+TEST(WholeGamePlayedTest, ANewPlayerPlaysFromTheLogosToOnePointThreeWithTheMouse) {
+  playWholeGame(true);
+}
+
+// The same play with no content folder beside the game: everything comes from the archive.
+TEST(WholeGameFromTheArchiveTest, ANewPlayerPlaysFromTheLogosToOnePointThreeWithTheMouse) {
+  playWholeGame(false);
 }
 
 // A player who won 1.1 and 1.2 opens the shop before 1.3 from the map, looks at an offer,
