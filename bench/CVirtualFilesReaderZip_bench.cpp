@@ -1,32 +1,33 @@
 // Reads every entry of a generated zip of deflated text through the engine's zip reader, beside
-// `unzip -p` extracting the same archive to /dev/null in the same run. Both rows count inflated
-// megabytes (10^6 bytes) per second of wall-clock time ("MB=.../s"), opening the archive included,
-// and the last line sets the two MB/s side by side. unzip runs as a child process, so its figure
-// includes starting that process; the archive holds about 14 MB of text so that start-up is a
-// small share, and BM_UnzipProcessStart times one start alone so the last line can take it out.
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
+// zlib's raw inflate called in-process on the same entries of the same file: the archive read
+// from disk, each local header walked, each entry inflated in 64 KiB pieces. Neither checks the
+// CRC-32.
+
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/support/Rounds.h"
 #include "engine/device/files/CDiskReadableFile.h"
 #include "engine/device/files/CVirtualFilesReaderZip.h"
 #include "tests/support/ZipBuilder.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr int kEntries = 64;
 constexpr int kLinesPerEntry = 5000;
+constexpr int kRounds = 7;
+constexpr int kRepetitions = 2;
+constexpr size_t kPiece = 1 << 16;
+// Offsets of the name and extra-field lengths inside a local file header.
+constexpr size_t kHeaderNameLength = 26;
+constexpr size_t kHeaderExtraLength = 28;
 
-// An archive written to a temporary file, removed at exit.
+// An archive written to a temporary file, removed when done.
 struct ArchiveFile {
   std::string path;
   int64_t inflatedBytes = 0;
@@ -37,6 +38,7 @@ struct ArchiveFile {
     const std::vector<uint8_t> bytes = yvo::test::buildZip(entries);
     char name[] = "/tmp/yvo-zip-bench-XXXXXX";
     const int fd = mkstemp(name);
+    if (fd < 0) return;
     path = name;
     FILE* f = fdopen(fd, "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -44,139 +46,110 @@ struct ArchiveFile {
   }
   ArchiveFile(const ArchiveFile&) = delete;
   ArchiveFile& operator=(const ArchiveFile&) = delete;
-  ~ArchiveFile() { std::remove(path.c_str()); }
+  ~ArchiveFile() {
+    if (!path.empty()) std::remove(path.c_str());
+  }
 };
 
 // Deflated scene-like text of varied lines.
-const ArchiveFile& textArchive() {
-  static const ArchiveFile instance = [] {
-    std::vector<yvo::test::ZipBuilderEntry> entries;
-    uint32_t seed = 1;
-    for (int e = 0; e < kEntries; ++e) {
-      std::string text;
-      for (int i = 0; i < kLinesPerEntry; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        text += "<node name=\"n" + std::to_string(e * kLinesPerEntry + i) + "\" x=\"" +
-                std::to_string(seed >> 20) + "\" state=\"Idle\"/>\n";
-      }
-      entries.push_back({"scenes/s" + std::to_string(e) + ".xml", text, true});
+std::vector<yvo::test::ZipBuilderEntry> textEntries() {
+  std::vector<yvo::test::ZipBuilderEntry> entries;
+  uint32_t seed = 1;
+  for (int e = 0; e < kEntries; ++e) {
+    std::string text;
+    for (int i = 0; i < kLinesPerEntry; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += "<node name=\"n" + std::to_string(e * kLinesPerEntry + i) + "\" x=\"" +
+              std::to_string(seed >> 20) + "\" state=\"Idle\"/>\n";
     }
-    return ArchiveFile(entries);
-  }();
-  return instance;
+    entries.push_back({"scenes/s" + std::to_string(e) + ".xml", text, true});
+  }
+  return entries;
 }
 
-// One byte, stored: unzip's work is nothing but starting up.
-const ArchiveFile& tinyArchive() {
-  static const ArchiveFile instance(std::vector<yvo::test::ZipBuilderEntry>{{"a.txt", "a"}});
-  return instance;
+int64_t readWithEngine(const std::string& path, std::vector<uint8_t>& buffer) {
+  yvo::IReadableFile* file = yvo::createDiskReadableFile(yvo::WString(path.c_str()));
+  if (!file) return -1;
+  yvo::CVirtualFilesReaderZip* zip = new yvo::CVirtualFilesReaderZip(file);
+  file->release();
+  int64_t total = 0;
+  for (int32_t i = 0; i < zip->getFileCount(); ++i) {
+    yvo::IReadableFile* entry = zip->openFileByIndex(i);
+    if (!entry) break;
+    for (int32_t got; (got = entry->read(buffer.data(), kPiece)) > 0;) total += got;
+    entry->release();
+  }
+  zip->release();
+  return total;
 }
 
-void reportMegabytesPerSecond(benchmark::State& state, int64_t bytesPerIteration) {
-  state.counters["MB"] = benchmark::Counter(
-      static_cast<double>(bytesPerIteration) * static_cast<double>(state.iterations()) / 1e6,
-      benchmark::Counter::kIsRate);
+uint32_t littleEndian(const uint8_t* p, int width) {
+  uint32_t value = 0;
+  for (int i = width - 1; i >= 0; --i) value = value << 8 | p[i];
+  return value;
 }
 
-// Runs `unzip -p archive` with its output thrown away; true when it exits with 0.
-bool unzipToNull(const std::string& archive) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>("unzip"), const_cast<char*>("-p"),
-                  const_cast<char*>(archive.c_str()), nullptr};
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, "unzip", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// The whole file read, then every local header's deflated entry inflated; -1 on a fault.
+int64_t readWithZlib(const std::string& path, std::vector<uint8_t>& archive,
+                     std::vector<uint8_t>& buffer) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return -1;
+  archive.resize(0);
+  uint8_t piece[kPiece];
+  for (size_t got; (got = std::fread(piece, 1, sizeof(piece), f)) > 0;) {
+    archive.insert(archive.end(), piece, piece + got);
+  }
+  std::fclose(f);
 
-void BM_EngineReadsEveryEntry(benchmark::State& state) {
-  const ArchiveFile& archive = textArchive();
-  std::vector<uint8_t> buffer(1 << 16);
-  for (auto _ : state) {
-    yvo::IReadableFile* file = yvo::createDiskReadableFile(yvo::WString(archive.path.c_str()));
-    yvo::CVirtualFilesReaderZip* zip = new yvo::CVirtualFilesReaderZip(file);
-    file->release();
-    int64_t total = 0;
-    for (int32_t i = 0; i < zip->getFileCount(); ++i) {
-      yvo::IReadableFile* entry = zip->openFileByIndex(i);
-      if (!entry) break;
-      for (int32_t got; (got = entry->read(buffer.data(), 1 << 16)) > 0;) total += got;
-      entry->release();
+  int64_t total = 0;
+  size_t at = 0;
+  while (at + yvo::test::kZipHeaderSize <= archive.size() &&
+         littleEndian(&archive[at], 4) == 0x04034b50u) {
+    const uint8_t* header = &archive[at];
+    const uint32_t method = littleEndian(header + yvo::test::kZipHeaderMethod, 2);
+    const uint32_t packed = littleEndian(header + yvo::test::kZipHeaderCompressedSize, 4);
+    const size_t data = at + yvo::test::kZipHeaderSize +
+                        littleEndian(header + kHeaderNameLength, 2) +
+                        littleEndian(header + kHeaderExtraLength, 2);
+    if (method != 8 || data + packed > archive.size()) return -1;
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return -1;
+    stream.next_in = &archive[data];
+    stream.avail_in = packed;
+    int status = Z_OK;
+    while (status == Z_OK) {
+      stream.next_out = buffer.data();
+      stream.avail_out = static_cast<uInt>(kPiece);
+      status = inflate(&stream, Z_NO_FLUSH);
+      total += static_cast<int64_t>(kPiece - stream.avail_out);
     }
-    zip->release();
-    if (total != archive.inflatedBytes) state.SkipWithError("the engine read a wrong byte count");
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END) return -1;
+    at = data + packed;
   }
-  reportMegabytesPerSecond(state, archive.inflatedBytes);
+  return total;
 }
-BENCHMARK(BM_EngineReadsEveryEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_UnzipPipesEveryEntry(benchmark::State& state) {
-  const ArchiveFile& archive = textArchive();
-  for (auto _ : state)
-    if (!unzipToNull(archive.path)) state.SkipWithError("unzip failed (is it installed?)");
-  reportMegabytesPerSecond(state, archive.inflatedBytes);
-  state.SetLabel("includes process start");
-}
-BENCHMARK(BM_UnzipPipesEveryEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_UnzipProcessStart(benchmark::State& state) {
-  const ArchiveFile& archive = tinyArchive();
-  for (auto _ : state)
-    if (!unzipToNull(archive.path)) state.SkipWithError("unzip failed (is it installed?)");
-  state.SetLabel("unzip -p of a one-byte archive");
-}
-BENCHMARK(BM_UnzipProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The usual table, then one line with the engine's MB/s beside unzip's, with and without the
-// cost of starting unzip.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      const std::string& name = run.run_name.function_name;
-      if (name == "BM_EngineReadsEveryEntry") engineSeconds_ = seconds;
-      if (name == "BM_UnzipPipesEveryEntry") unzipSeconds_ = seconds;
-      if (name == "BM_UnzipProcessStart") startSeconds_ = seconds;
-    }
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (engineSeconds_ <= 0 || unzipSeconds_ <= 0) return;
-    const double megabytes = static_cast<double>(textArchive().inflatedBytes) / 1e6;
-    std::printf(
-        "\n%.1f MB of deflated text: engine %.1f MB/s, unzip -p %.1f MB/s including its "
-        "process start",
-        megabytes, megabytes / engineSeconds_, megabytes / unzipSeconds_);
-    if (startSeconds_ > 0 && startSeconds_ < unzipSeconds_)
-      std::printf(" (%.2f ms per start; %.1f MB/s without it)", startSeconds_ * 1e3,
-                  megabytes / (unzipSeconds_ - startSeconds_));
-    std::printf("\n");
-  }
-
- private:
-  double engineSeconds_ = 0;
-  double unzipSeconds_ = 0;
-  double startSeconds_ = 0;
-};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+int main() {
+  const ArchiveFile archive(textEntries());
+  if (archive.path.empty()) return 1;
+  std::vector<uint8_t> buffer(kPiece);
+  std::vector<uint8_t> bytes;
+  const int64_t engine = readWithEngine(archive.path, buffer);
+  const int64_t zlib = readWithZlib(archive.path, bytes, buffer);
+  std::printf("%.1f MB of deflated text in %d entries: the engine reads %lld bytes, zlib %lld\n",
+              static_cast<double>(archive.inflatedBytes) / 1e6, kEntries,
+              static_cast<long long>(engine), static_cast<long long>(zlib));
+  if (engine != archive.inflatedBytes || zlib != archive.inflatedBytes) {
+    std::fprintf(stderr, "CVirtualFilesReaderZip_bench: a wrong byte count\n");
+    return 1;
+  }
+  yvo::bench::printRow("zip reader, 14 MB deflated text in 64 entries",
+                       "zlib raw inflate in-process",
+                       yvo::bench::runRounds(
+                           kRounds, kRepetitions, [&] { readWithEngine(archive.path, buffer); },
+                           [&] { readWithZlib(archive.path, bytes, buffer); }));
   return 0;
 }

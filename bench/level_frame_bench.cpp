@@ -1,45 +1,48 @@
-// One frame of a busy first level: every queue place and pad taken, the heroine walking with
-// four visits queued, the clients' icons and hearts up. A frame is a 20 ms world update plus
-// collecting, sorting and drawing the world into the null driver's quad batcher. Beside it,
-// the quads that frame produced, recorded once, submitted to the quad batcher alone. Goal: the
-// frame well under 2 ms of CPU.
-
-#include <benchmark/benchmark.h>
+// Frames of the first level of the built content while it is busy: its waves are called in two
+// seconds apart, so that the club fills, and a bot serves the crowd. The bot plays once,
+// untimed, and its mouse inputs become a script; every measured run starts the level afresh,
+// replays the script up to the measured stretch and then times each frame (the inputs due, a
+// 20 ms world update, the world collected, sorted and drawn into a null driver's batcher) in
+// thread CPU time. Between the timed frames, untimed, the frame is drawn again to count its
+// quads, and the level is read for its served clients, walking characters and flying effects.
+// The floor beside it: the quads of sampled frames submitted to the quad batcher alone.
 
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
-#include "engine/foundation/NameRegistry.h"
-#include "engine/scene/ISceneManager.h"
-#include "engine/scene/TemplateCollectionNode.h"
+#include "bench/support/Rounds.h"
+#include "engine/foundation/CLogWriter.h"
+#include "engine/scene/ControlNode.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/CSoftwareImage.h"
-#include "game/level/ClientConfig.h"
-#include "game/level/ClientWishList.h"
-#include "game/level/ClientsQueueEntry.h"
+#include "game/level/GCharacterNode.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
-#include "game/level/GHeroNode.h"
-#include "game/level/GLocationNode.h"
-#include "game/level/LevelConfig.h"
-#include "game/level/ObjectConfigurations.h"
 #include "tests/support/FakeDriverTexture.h"
+#include "tests/support/LevelBot.h"
 #include "tests/support/LevelHarness.h"
 
 namespace {
 
 using namespace yvo;
-using plimova::GClientNode;
 using plimova::GGameLevelScene;
-using plimova::GLocationNode;
+using plimova::testing::LevelHarness;
 
-// Frames a benchmark run plays: 10 s of the day, while the clients are all still there.
-constexpr int64_t kFrames = 500;
+// The stretch of the day measured, in ms of level time, and the runs of it.
+constexpr uint32_t kMeasureFromMs = 5000;
+constexpr uint32_t kMeasureToMs = 35000;
+constexpr int32_t kWaveSpacingMs = 2000;
+constexpr int kRuns = 5;
+// Every so many frames one is kept for the batcher-alone floor.
+constexpr int kFloorSampleEvery = 25;
+constexpr int kFloorRepetitions = 20;
 
-// A batcher that keeps a copy of every quad it is given.
+// Keeps, while recording, a copy of every quad drawn: those given to the batcher and the
+// sprites' four-vertex fans, each with its material.
 class RecordingBatcher : public CQuadBatcher {
  public:
   explicit RecordingBatcher(IVideoDriver* driver) : CQuadBatcher(driver) {}
@@ -51,8 +54,6 @@ class RecordingBatcher : public CQuadBatcher {
   std::vector<BatchQuad> quads;
 };
 
-// Sprites draw their quad as a fan of four vertices with their own material; text and
-// nine-grids go through the batcher. Both are kept as quads of the frame.
 class RecordingDriver : public CNullDriver {
  public:
   RecordingDriver() : CNullDriver(CDeviceParameters(), nullptr) {
@@ -82,111 +83,178 @@ class RecordingDriver : public CNullDriver {
     CNullDriver::drawPrimitives(vertices, vertexCount, indices, primitiveCount, vertexType,
                                 indexType, primitiveType);
   }
+
+  // The frame drawn again with recording on; its quads stay in the batcher's list.
+  void recordFrame(LevelHarness& harness) {
+    batcher->quads.clear();
+    materials.clear();
+    batcher->recording = true;
+    harness.drawFrame(this);
+    batcher->recording = false;
+  }
+
   RefPointer<RecordingBatcher> batcher;
+  // A deque: the recorded quads point into it.
   std::deque<CMaterial> materials;
 };
 
-int32_t nameOf(const char* text) {
-  return NameRegistry::intern(String(text));
-}
-
-// A client of the level's first kind at the place, coloured by turns.
-void seat(GGameLevelScene* level, GLocationNode* place, int32_t index) {
-  plimova::LevelConfig* config = level->getLevelConfig();
-  plimova::ClientsQueueEntry& entry = config->clientsQueue[0];
-  plimova::ClientConfig* kind = level->getObjectConfigurations()->findClient(entry.client);
-  TemplateCollectionNode* templates = level->getSceneManager()->getTemplateCollection();
-  BaseNode* source = kind ? templates->findTemplate(kind->templateName) : nullptr;
-  auto* client =
-      kind_cast<GClientNode>(source ? source->clone(level->getCharactersNode(), nullptr) : nullptr);
-  if (!client) return;
-  client->setName(nameOf(("Busy" + std::to_string(index)).c_str()));
-  client->setVisible(true);
-  client->OnPostSceneNodeInit(templates);
-  plimova::ClientsQueueMember& member = entry.members[0];
-  static const Array<plimova::ClientOrder> kNoOrders;
-  RefPointer<plimova::ClientWishList> wishes =
-      level->buildWishTree(member.orders ? member.orders->orders : kNoOrders);
-  client->setClientData(kind, &member, wishes.get());
-  client->setLevelScene(level);
-  client->setColor(1 + index % 2);
-  client->enterLocation(place);
-  client->placeAtClientMountPoint(place);
-  client->updateHeartIcons();
-}
-
-struct BusyLevel {
-  explicit BusyLevel(RecordingDriver* driver) : harness(YVO_ASSETS_DIR, driver) {
-    if (!harness.start(1)) {
-      std::fprintf(stderr, "level_frame_bench: %s\n", harness.getError().c_str());
-      return;
-    }
-    GGameLevelScene* level = harness.getLevel();
-    int32_t index = 0;
-    for (GLocationNode* place : level->getQueuePlaces()) seat(level, place, index++);
-    for (GLocationNode* location : level->getLocations()) {
-      if (location->isVisible()) seat(level, location, index++);
-    }
-    if (plimova::GHeroNode* hero = level->getHero()) {
-      const Array<GLocationNode*>& locations = level->getLocations();
-      for (uint32_t i = 0; i < 4 && i < locations.size(); ++i) {
-        hero->queueLocation(locations[i], -1, plimova::kStaffActionRecharge);
-      }
-      const Vector3d& at = hero->getPosition();
-      const Vector3d& to = locations.empty() ? at : locations[locations.size() - 1]->getPosition();
-      hero->walkTo(Vector2d(at.x, at.y), Vector2d(to.x, to.y), true);
-    }
-    ready = true;
-  }
-  plimova::testing::LevelHarness harness;
-  bool ready = false;
+// A sampled frame's quads with the materials they point to.
+struct RecordedFrame {
+  std::deque<CMaterial> materials;
+  std::vector<BatchQuad> quads;
 };
 
-void BM_LevelFrame(benchmark::State& state) {
-  auto driver = RefPointer<RecordingDriver>::adopt(new RecordingDriver());
-  BusyLevel busy(driver.get());
-  if (!busy.ready) {
-    state.SkipWithError("the level does not load");
-    return;
-  }
-  size_t quads = 0;
-  for (auto _ : state) {
-    busy.harness.step();
-    driver->batcher->quads.clear();
-    driver->materials.clear();
-    driver->batcher->recording = true;
-    busy.harness.drawFrame(driver.get());
-    driver->batcher->recording = false;
-    quads = driver->batcher->quads.size();
-  }
-  state.counters["quads"] = static_cast<double>(quads);
-}
-BENCHMARK(BM_LevelFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+// What a measured run saw, per frame.
+struct RunFigures {
+  double frameSeconds = 0.0;
+  double floorSeconds = 0.0;
+  double served = 0.0;
+  double walking = 0.0;
+  double effects = 0.0;
+  double quads = 0.0;
+  int32_t arrived = 0;
+  int32_t frames = 0;
+};
 
-void BM_BatcherAlone(benchmark::State& state) {
-  auto recorder = RefPointer<RecordingDriver>::adopt(new RecordingDriver());
-  BusyLevel busy(recorder.get());
-  if (!busy.ready) {
-    state.SkipWithError("the level does not load");
-    return;
+// Starts level 1 with every wave called in, one every kWaveSpacingMs.
+bool startCrowded(LevelHarness& harness) {
+  if (!harness.start(1)) {
+    std::fprintf(stderr, "level_frame_bench: %s\n", harness.getError().c_str());
+    return false;
   }
-  busy.harness.step();
-  recorder->batcher->recording = true;
-  busy.harness.drawFrame(recorder.get());
-  const std::vector<BatchQuad> quads = recorder->batcher->quads;
+  int32_t next = 0;
+  for (plimova::ClientWave& wave : harness.getLevel()->getWaves()) {
+    if (!wave.spawned) wave.countdown = kWaveSpacingMs * next++;
+  }
+  return true;
+}
+
+// Clients being served (by staff or by themselves) and characters on a path, now.
+void countCharacters(GGameLevelScene* level, int32_t& served, int32_t& walking) {
+  served = 0;
+  walking = 0;
+  ControlNode* characters = level->getCharactersNode();
+  for (uint32_t i = 0; characters && i < characters->getChildCount(); ++i) {
+    BaseNode* child = characters->getChild(i);
+    if (auto* client = kind_cast<plimova::GClientNode>(child)) {
+      const int32_t state = client->getState();
+      served += state == plimova::kClientServedByStaff || state == plimova::kClientSelfServing;
+    }
+    if (auto* character = kind_cast<plimova::GCharacterNode>(child)) {
+      walking += character->isVisible() && !character->getPath().empty();
+    }
+  }
+}
+
+double batcherAlone(const std::deque<RecordedFrame>& frames) {
+  if (frames.empty()) return 0.0;
   auto driver = RefPointer<CNullDriver>::adopt(new CNullDriver(CDeviceParameters(), nullptr));
   CQuadBatcher* batcher = driver->getQuadBatcher();
-  for (auto _ : state) {
-    driver->beginScene(true, true, Color(0xFF000000u));
-    batcher->begin();
-    for (const BatchQuad& quad : quads) batcher->addQuad(quad);
-    batcher->end();
-    driver->endScene();
+  const double start = bench::threadCpuSeconds();
+  for (int r = 0; r < kFloorRepetitions; ++r) {
+    for (const RecordedFrame& frame : frames) {
+      driver->beginScene(true, true, Color(0xFF000000u));
+      batcher->begin();
+      for (const BatchQuad& quad : frame.quads) batcher->addQuad(quad);
+      batcher->end();
+      driver->endScene();
+    }
   }
-  state.counters["quads"] = static_cast<double>(quads.size());
+  return (bench::threadCpuSeconds() - start) / (kFloorRepetitions * frames.size());
 }
-BENCHMARK(BM_BatcherAlone)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+bool measureRun(const std::vector<plimova::testing::ScriptInput>& inputs, RunFigures& figures) {
+  auto driver = RefPointer<RecordingDriver>::adopt(new RecordingDriver());
+  LevelHarness harness(YVO_ASSETS_DIR, driver.get());
+  if (!startCrowded(harness)) return false;
+  if (harness.run(inputs, kMeasureFromMs)) {
+    std::fprintf(stderr, "level_frame_bench: the day ended before the measured frames\n");
+    return false;
+  }
+  GGameLevelScene* level = harness.getLevel();
+  const int32_t arrivedBefore = harness.countAppearedClients();
+  std::deque<RecordedFrame> sampled;
+  double spent = 0.0;
+  while (harness.getTime() < kMeasureToMs && !harness.isResultPosted()) {
+    const double start = bench::threadCpuSeconds();
+    harness.run(inputs, harness.getTime() + LevelHarness::kStep);
+    spent += bench::threadCpuSeconds() - start;
+
+    int32_t served = 0;
+    int32_t walking = 0;
+    countCharacters(level, served, walking);
+    figures.served += served;
+    figures.walking += walking;
+    BaseNode* effects = level->getEffectsHolder();
+    figures.effects += effects ? effects->getChildCount() : 0;
+    driver->recordFrame(harness);
+    figures.quads += static_cast<double>(driver->batcher->quads.size());
+    if (figures.frames % kFloorSampleEvery == 0) {
+      // Swapped, not copied: the quads point into the materials.
+      RecordedFrame& kept = sampled.emplace_back();
+      kept.materials.swap(driver->materials);
+      kept.quads.swap(driver->batcher->quads);
+    }
+    ++figures.frames;
+  }
+  if (figures.frames == 0) return false;
+  const double frames = figures.frames;
+  figures.frameSeconds = spent / frames;
+  figures.served /= frames;
+  figures.walking /= frames;
+  figures.effects /= frames;
+  figures.quads /= frames;
+  figures.arrived = harness.countAppearedClients() - arrivedBefore;
+  figures.floorSeconds = batcherAlone(sampled);
+  return true;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main() {
+  CLogWriter::getInstance()->setLevel(3);
+  // The bot's inputs over the day up to the end of the measured stretch.
+  std::vector<plimova::testing::ScriptInput> inputs;
+  {
+    auto driver = RefPointer<RecordingDriver>::adopt(new RecordingDriver());
+    LevelHarness harness(YVO_ASSETS_DIR, driver.get());
+    if (!startCrowded(harness)) return 1;
+    plimova::testing::LevelBot bot(harness, plimova::testing::LevelBotStyle::wellPlayed());
+    bot.play(kMeasureToMs);
+    std::string error;
+    if (!plimova::testing::parseScript(bot.script(), inputs, &error)) {
+      std::fprintf(stderr, "level_frame_bench: the bot's script does not read back: %s\n",
+                   error.c_str());
+      return 1;
+    }
+  }
+
+  bench::Rounds rounds;
+  RunFigures last;
+  for (int run = 0; run < kRuns; ++run) {
+    RunFigures figures;
+    if (!measureRun(inputs, figures)) return 1;
+    rounds.ours.push_back(figures.frameSeconds);
+    rounds.reference.push_back(figures.floorSeconds);
+    std::printf(
+        "run %d: %d frames from %.0f s, %s a frame (batcher alone %s); per frame %.1f "
+        "clients served, %.1f characters walking, %.1f effects flying, %.0f quads; %d "
+        "clients arrived\n",
+        run + 1, figures.frames, kMeasureFromMs / 1000.0,
+        bench::formatSeconds(figures.frameSeconds).c_str(),
+        bench::formatSeconds(figures.floorSeconds).c_str(), figures.served, figures.walking,
+        figures.effects, figures.quads, figures.arrived);
+    last = figures;
+  }
+  char measure[160];
+  std::snprintf(measure, sizeof(measure),
+                "level 1 frame, busy (%.1f served, %.1f walking, %.0f quads, %d arrived)",
+                last.served, last.walking, last.quads, last.arrived);
+  bench::printRow(measure, "floor: its quads through the batcher alone", rounds);
+  const bench::Spread frame = bench::spreadOf(rounds.ours);
+  if (frame.median >= 2e-3) {
+    std::printf("the frame takes %s, over the 2 ms it should stay under\n",
+                bench::formatSeconds(frame.median).c_str());
+  }
+  return 0;
+}

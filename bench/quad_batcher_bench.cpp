@@ -1,15 +1,15 @@
-// Adds a million sprite quads through the quad batcher into a driver that only copies the
-// vertices it is asked to draw, beside a plain memcpy of the same vertex bytes. The ratio of the
-// two is what we track (goal: the batcher within 2x of memcpy).
-
-#include <benchmark/benchmark.h>
+// A million sprite quads through the quad batcher into a driver that copies out the vertices it
+// is asked to draw. The reference is the simplest batching loop with the same flush rule (a new
+// material value, a full buffer), the same input and the same driver as its sink. Two floors
+// are printed beside it: the loop that flushes on a new material pointer, which skips the value
+// comparison the rule needs, and one memcpy of all vertex bytes, which batches nothing.
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
+#include <memory>
 #include <vector>
 
+#include "bench/support/Rounds.h"
 #include "engine/video/CMaterial.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/CQuadBatcher.h"
@@ -19,13 +19,15 @@ namespace {
 using namespace yvo;
 
 constexpr size_t kQuadCount = 1000000;
+constexpr int kRounds = 7;
+constexpr int kRepetitions = 3;
 
 // A driver whose only work is copying the drawn vertices out, as a graphics API would.
 class VertexCopyingDriver : public CNullDriver {
  public:
   VertexCopyingDriver() : CNullDriver(CDeviceParameters(), nullptr), sink_(kMaxVertices) {}
 
-  void setMaterial(const CMaterial&) override {}
+  void setMaterial(const CMaterial&) override { ++materials_; }
   void drawPrimitives(const void* vertices, uint32_t vertexCount, const void*, uint32_t, int32_t,
                       int32_t, int32_t) override {
     std::memcpy(sink_.data(), vertices, vertexCount * sizeof(Vertex2D));
@@ -33,11 +35,13 @@ class VertexCopyingDriver : public CNullDriver {
   }
 
   size_t copied() const { return copied_; }
+  size_t materials() const { return materials_; }
 
  private:
   static constexpr size_t kMaxVertices = CQuadBatcher::kVertexCapacity;
   std::vector<Vertex2D> sink_;
   size_t copied_ = 0;
+  size_t materials_ = 0;
 };
 
 struct SpriteQuads {
@@ -69,69 +73,83 @@ struct SpriteQuads {
   std::vector<Vertex2D> copy;
 };
 
-SpriteQuads& sprites() {
-  static SpriteQuads* data = new SpriteQuads();
-  return *data;
-}
-
-void BM_QuadBatcher(benchmark::State& state) {
-  SpriteQuads& data = sprites();
-  RefPointer<VertexCopyingDriver> driver =
-      RefPointer<VertexCopyingDriver>::adopt(new VertexCopyingDriver());
-  CQuadBatcher* batcher = driver->getQuadBatcher();
-  for (auto _ : state) {
-    for (const BatchQuad& quad : data.quads) batcher->addQuad(quad);
-    batcher->flush();
-    benchmark::ClobberMemory();
-  }
-  if (driver->copied() != state.iterations() * kQuadCount * 4) {
-    state.SkipWithError("the driver did not receive every vertex");
-  }
-  state.SetBytesProcessed(state.iterations() * kQuadCount * 4 * sizeof(Vertex2D));
-}
-BENCHMARK(BM_QuadBatcher)->Unit(benchmark::kMillisecond);
-
-void BM_MemcpyReference(benchmark::State& state) {
-  SpriteQuads& data = sprites();
-  for (auto _ : state) {
-    std::memcpy(data.copy.data(), data.vertices.data(), data.vertices.size() * sizeof(Vertex2D));
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * kQuadCount * 4 * sizeof(Vertex2D));
-}
-BENCHMARK(BM_MemcpyReference)->Unit(benchmark::kMillisecond);
-
-// Prints as usual and keeps each benchmark's processor time per iteration (steadier than wall
-// time on a busy machine).
-class RatioReporter : public benchmark::ConsoleReporter {
+// The simplest batching loop: one buffer of the batcher's capacity, drawn through the driver.
+// With byValue it flushes when the material's value changes, as the batcher must; without,
+// when its address does.
+class PlainBatchLoop {
  public:
-  RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+  explicit PlainBatchLoop(IVideoDriver* driver)
+      : driver_(driver), vertices_(new Vertex2D[CQuadBatcher::kVertexCapacity]) {}
+
+  template <bool byValue>
+  void run(const std::vector<BatchQuad>& quads) {
+    const CMaterial* last = nullptr;
+    for (const BatchQuad& quad : quads) {
+      const bool changed = byValue ? *quad.material != material_ : quad.material != last;
+      if (changed) {
+        flush();
+        material_ = *quad.material;
+        last = quad.material;
       }
+      if (count_ + 4 >= CQuadBatcher::kVertexCapacity) flush();
+      std::memcpy(vertices_.get() + count_, quad.vertices, sizeof(quad.vertices));
+      count_ += 4;
     }
-    ConsoleReporter::ReportRuns(runs);
+    flush();
   }
-  std::map<std::string, double> times;
+
+ private:
+  void flush() {
+    if (count_ == 0) return;
+    driver_->setMaterial(material_);
+    driver_->drawPrimitives(vertices_.get(), count_, nullptr, count_ / 2, kVertexStandard,
+                            kIndex16Bit, kPrimitiveTriangles);
+    count_ = 0;
+  }
+
+  IVideoDriver* driver_;
+  std::unique_ptr<Vertex2D[]> vertices_;
+  CMaterial material_;
+  uint32_t count_ = 0;
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  sprites();  // built before timing starts
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto batcher = reporter.times.find("BM_QuadBatcher");
-  const auto reference = reporter.times.find("BM_MemcpyReference");
-  if (batcher != reporter.times.end() && reference != reporter.times.end() &&
-      reference->second > 0.0) {
-    std::printf("quad batcher / memcpy of the same vertex bytes: %.2fx (goal: within 2x)\n",
-                batcher->second / reference->second);
+int main() {
+  SpriteQuads& data = *new SpriteQuads();
+  auto driver = RefPointer<VertexCopyingDriver>::adopt(new VertexCopyingDriver());
+  CQuadBatcher* batcher = driver->getQuadBatcher();
+  PlainBatchLoop plain(driver.get());
+
+  const auto ours = [&] {
+    for (const BatchQuad& quad : data.quads) batcher->addQuad(quad);
+    batcher->flush();
+  };
+  const auto byValue = [&] { plain.run<true>(data.quads); };
+  const auto byPointer = [&] { plain.run<false>(data.quads); };
+  const auto memcpyAll = [&] {
+    std::memcpy(data.copy.data(), data.vertices.data(), data.vertices.size() * sizeof(Vertex2D));
+  };
+
+  // Every loop must hand the driver all vertices in the same draws.
+  const size_t copiedBefore = driver->copied();
+  const size_t materialsBefore = driver->materials();
+  ours();
+  const size_t oursCopied = driver->copied() - copiedBefore;
+  const size_t oursDraws = driver->materials() - materialsBefore;
+  byValue();
+  if (oursCopied != kQuadCount * 4 || driver->copied() - copiedBefore != 2 * oursCopied ||
+      driver->materials() - materialsBefore != 2 * oursDraws) {
+    std::fprintf(stderr, "quad_batcher_bench: the batcher and the loop drew differently\n");
+    return 1;
   }
-  benchmark::Shutdown();
+
+  const char* measure = "quad batcher, 1M sprite quads";
+  yvo::bench::printRow(measure, "by-value batching loop",
+                       yvo::bench::runRounds(kRounds, kRepetitions, ours, byValue));
+  yvo::bench::printRow(measure, "floor: pointer-flush loop",
+                       yvo::bench::runRounds(kRounds, kRepetitions, ours, byPointer));
+  yvo::bench::printRow(measure, "floor: memcpy of the vertex bytes",
+                       yvo::bench::runRounds(kRounds, kRepetitions, ours, memcpyAll));
   return 0;
 }

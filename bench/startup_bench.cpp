@@ -1,17 +1,24 @@
 // The game's start, from the application's construction until the main menu is the top scene,
-// in process CPU time, with the built content. A fake clock moves 20 ms per loop pass, so the
-// logos' and the intro's waits cost no CPU; what is left is loading and drawing. Beside it, in
-// the same run: the bare engine's start (device, window, OpenGL, OpenAL) and an empty scene
-// drawn for the same number of passes. Needs a display (scripts/bench gives it Xvfb).
+// with the built content. A fake clock moves 20 ms per loop pass, so the logos' and the intro's
+// waits cost no CPU; what is left is loading and drawing. Beside it: the bare engine's start
+// (device, window, OpenGL, OpenAL) and an empty scene drawn for the same number of passes.
+// The figure compared is the CPU time of the main thread, where the game's own work runs;
+// the process's CPU time and the share of it spent in Mesa's software rasteriser threads
+// (under Xvfb most of it) are printed apart. Each round is a fresh process (this program run
+// with --once). Needs a display (scripts/bench gives it Xvfb).
 
+#include <dirent.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "bench/support/Rounds.h"
 #include "engine/device/core/CYVODeviceWin32.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/WString.h"
@@ -20,18 +27,79 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/video/COpenGLDriver.h"
 #include "game/app/GApplication.h"
+#include "game/program/GameClassRegistry.h"
 #include "platform/FakeClock.h"
 
 namespace {
 
 constexpr uint32_t kPassMs = 20;
 constexpr int32_t kMaxPasses = 5000;
+constexpr int kRounds = 5;
 
-double cpuSeconds() {
+double processCpuSeconds() {
   struct timespec now;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// CPU seconds of each of the process's threads whose name starts with "llvmpipe" (Mesa's
+// rasteriser), by thread id.
+std::map<long, double> rasteriserThreads() {
+  std::map<long, double> threads;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return threads;
+  const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string path = std::string("/proc/self/task/") + entry->d_name + "/stat";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) continue;
+    char line[1024];
+    const size_t got = std::fread(line, 1, sizeof(line) - 1, file);
+    std::fclose(file);
+    line[got] = '\0';
+    // "tid (name) state ...": the name may hold spaces, so it ends at the last ')'.
+    const char* open = std::strchr(line, '(');
+    const char* close = std::strrchr(line, ')');
+    if (!open || !close || close < open) continue;
+    if (std::strncmp(open + 1, "llvmpipe", 8) != 0) continue;
+    unsigned long user = 0;
+    unsigned long system = 0;
+    // After the name: state, then 10 fields before utime and stime.
+    if (std::sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                    &system) == 2) {
+      threads[std::atol(entry->d_name)] = static_cast<double>(user + system) / tick;
+    }
+  }
+  closedir(tasks);
+  return threads;
+}
+
+// What one start cost: the main thread, the process and the rasteriser threads.
+struct StartCost {
+  double mainThread = 0.0;
+  double process = 0.0;
+  double rasteriser = 0.0;
+
+  void begin() {
+    mainThread = yvo::bench::threadCpuSeconds();
+    process = processCpuSeconds();
+    before_ = rasteriserThreads();
+  }
+  // Called while the start's threads still live.
+  void end() {
+    mainThread = yvo::bench::threadCpuSeconds() - mainThread;
+    process = processCpuSeconds() - process;
+    rasteriser = 0.0;
+    for (const auto& [tid, seconds] : rasteriserThreads()) {
+      const auto earlier = before_.find(tid);
+      rasteriser += seconds - (earlier == before_.end() ? 0.0 : earlier->second);
+    }
+  }
+
+ private:
+  std::map<long, double> before_;
+};
 
 yvo::IVideoDriver* createOpenGLDriver(const yvo::CDeviceParameters& parameters,
                                       yvo::IFilesManager* filesManager,
@@ -46,31 +114,49 @@ bool menuShown(plimova::GApplication& application) {
 }
 
 // The game: passes until the main menu is on top; -1 when it never comes.
-int32_t startGame(const std::string& buildFolder, double& seconds) {
+int32_t startGame(const std::string& buildFolder, StartCost& cost) {
   plimova::GApplication::setWorkingFolder(yvo::WString(buildFolder.c_str()) + "/");
+  plimova::GApplication::setGameClassTables(plimova::getStartupGameClasses(),
+                                            plimova::getLoadedGameClasses());
   yvo::platform::FakeClock clock;
-  const double start = cpuSeconds();
+  cost.begin();
   auto* application = new plimova::GApplication();
   int32_t passes = -1;
-  if (application->init(yvo::WString())) {
+  if (!application->init(yvo::WString())) {
+    std::fprintf(stderr, "startup_bench: the game does not initialise\n");
+  } else {
     for (int32_t i = 0; i < kMaxPasses; ++i) {
       if (menuShown(*application)) {
         passes = i;
         break;
       }
       clock.advanceMs(kPassMs);
-      if (!application->runFrame()) break;
+      if (!application->runFrame()) {
+        std::fprintf(stderr, "startup_bench: the game stopped after %d passes\n", i);
+        break;
+      }
     }
   }
-  seconds = cpuSeconds() - start;
+  cost.end();
+  if (passes < 0) {
+    yvo::SceneNode* top = application->getUiSceneManager()
+                              ? application->getUiSceneManager()->getTopScene()
+                              : nullptr;
+    std::string path;
+    const yvo::WString none(u"none");
+    for (const char16_t* c = (top ? top->getCreationContext().getPath() : none).c_str(); *c; ++c) {
+      path += static_cast<char>(*c);
+    }
+    std::fprintf(stderr, "startup_bench: the menu never showed; on top: %s\n", path.c_str());
+  }
   application->release();
   return passes;
 }
 
 // The engine alone: the same device set-up and an empty scene drawn for as many passes.
-void startEngine(int32_t passes, double& seconds) {
+void startEngine(int32_t passes, StartCost& cost) {
   yvo::platform::FakeClock clock;
-  const double start = cpuSeconds();
+  cost.begin();
   yvo::CDeviceParameters parameters;
   parameters.driverType = 3;
   parameters.width = 1024;
@@ -94,23 +180,18 @@ void startEngine(int32_t passes, double& seconds) {
         driver->endScene();
       }
     }
+    cost.end();
     device->unregisterEventHandler(manager);
     manager->release();
     device->release();
+  } else {
+    cost.end();
   }
-  seconds = cpuSeconds() - start;
 }
 
-}  // namespace
-
-int main(int, char** argv) {
+// One round in this process: prints "@start passes game... engine..." for the parent.
+int runOnce(const std::string& buildFolder) {
   std::error_code ignored;
-  const std::filesystem::path self = std::filesystem::canonical(argv[0], ignored);
-  const std::string buildFolder = self.parent_path().parent_path().string();
-  if (!std::filesystem::exists(buildFolder + "/assets.zca")) {
-    std::fprintf(stderr, "startup_bench: no built content in %s\n", buildFolder.c_str());
-    return 1;
-  }
   // Fresh data folders: no player, no profile, as on a first start.
   std::string data = (std::filesystem::temp_directory_path() / "plimova-bench-XXXXXX").string();
   if (!mkdtemp(&data[0])) return 1;
@@ -120,17 +201,74 @@ int main(int, char** argv) {
   yvo::CYVODeviceWin32::setOpenGLDriverCreator(&createOpenGLDriver);
   yvo::CLogWriter::getInstance()->setLevel(3);
 
-  double game = 0.0;
+  StartCost game;
   const int32_t passes = startGame(buildFolder, game);
   if (passes < 0) {
+    std::filesystem::remove_all(data, ignored);
     std::fprintf(stderr, "startup_bench: the main menu never showed\n");
     return 1;
   }
-  double engine = 0.0;
+  StartCost engine;
   startEngine(passes, engine);
   std::filesystem::remove_all(data, ignored);
-  std::printf("game start to main menu: %.3f s CPU over %d passes of %u ms (goal: under 1 s)\n",
-              game, passes, kPassMs);
-  std::printf("bare engine, empty scene, same passes: %.3f s CPU\n", engine);
+  std::printf("@start %d %.4f %.4f %.4f %.4f %.4f %.4f\n", passes, game.mainThread, game.process,
+              game.rasteriser, engine.mainThread, engine.process, engine.rasteriser);
+  return 0;
+}
+
+std::string seconds(double value) {
+  return yvo::bench::formatSeconds(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::error_code ignored;
+  const std::filesystem::path self = std::filesystem::canonical(argv[0], ignored);
+  const std::string buildFolder = self.parent_path().parent_path().string();
+  if (!std::filesystem::exists(buildFolder + "/assets.zca")) {
+    std::fprintf(stderr, "startup_bench: no built content in %s\n", buildFolder.c_str());
+    return 1;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--once") == 0) return runOnce(buildFolder);
+
+  yvo::bench::Rounds mainThread;
+  yvo::bench::Rounds process;
+  yvo::bench::Rounds rasteriser;
+  int passes = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string command = "'" + self.string() + "' --once";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return 1;
+    char line[512];
+    bool read = false;
+    double g[3] = {0, 0, 0};
+    double e[3] = {0, 0, 0};
+    while (std::fgets(line, sizeof(line), child)) {
+      read |= std::sscanf(line, "@start %d %lf %lf %lf %lf %lf %lf", &passes, &g[0], &g[1], &g[2],
+                          &e[0], &e[1], &e[2]) == 7;
+    }
+    if (pclose(child) != 0 || !read) {
+      std::fprintf(stderr, "startup_bench: round %d failed\n", round + 1);
+      return 1;
+    }
+    std::printf(
+        "round %d: %d passes; main thread %s (engine %s), process %s (engine %s), "
+        "rasteriser threads %s (engine %s)\n",
+        round + 1, passes, seconds(g[0]).c_str(), seconds(e[0]).c_str(), seconds(g[1]).c_str(),
+        seconds(e[1]).c_str(), seconds(g[2]).c_str(), seconds(e[2]).c_str());
+    mainThread.ours.push_back(g[0]);
+    mainThread.reference.push_back(e[0]);
+    process.ours.push_back(g[1]);
+    process.reference.push_back(e[1]);
+    rasteriser.ours.push_back(g[2]);
+    rasteriser.reference.push_back(e[2]);
+  }
+  yvo::bench::printRow("start to main menu, main thread CPU", "bare engine, empty scene",
+                       mainThread);
+  yvo::bench::printRow("start to main menu, process CPU (apart)", "bare engine, empty scene",
+                       process);
+  yvo::bench::printRow("start to main menu, rasteriser threads' CPU (apart)",
+                       "bare engine, empty scene", rasteriser);
   return 0;
 }

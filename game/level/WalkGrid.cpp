@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/foundation/MathUtils.h"
-
 namespace plimova {
 
 void WalkGrid::resize(int32_t width, int32_t height) {
@@ -51,37 +49,60 @@ void WalkGrid::stamp(const WalkArea& area, int32_t cellX, int32_t cellY) {
 
 // The heap.
 
+// The heap functions work on local copies of the array pointers and the size: the node stores
+// would otherwise make the compiler reload them after every write.
+
 void WalkGrid::placeInHeap(int32_t position, int32_t node) {
   heap_[position] = node;
   nodePosition_[node] = position;
 }
 
 void WalkGrid::siftUp(int32_t position, bool aboveEqual) {
-  const int32_t node = heap_[position];
-  const float own = f_[node];
+  int32_t* const heap = heap_.data();
+  int32_t* const nodePosition = nodePosition_.data();
+  const float* const f = f_.data();
+  const int32_t node = heap[position];
+  const float own = f[node];
   while (position > 1) {
     const int32_t parent = position / 2;
-    const float above = f_[heap_[parent]];
+    const float above = f[heap[parent]];
     if (aboveEqual ? !(above >= own) : !(above > own)) break;
-    placeInHeap(position, heap_[parent]);
+    heap[position] = heap[parent];
+    nodePosition[heap[position]] = position;
     position = parent;
   }
-  placeInHeap(position, node);
+  heap[position] = node;
+  nodePosition[node] = position;
 }
 
+// The node that sinks keeps its f, and the better child's f is kept once read: each level then
+// waits on one round of loads, not on a chain of them.
 void WalkGrid::siftDown(int32_t position) {
+  int32_t* const heap = heap_.data();
+  int32_t* const nodePosition = nodePosition_.data();
+  const float* const f = f_.data();
+  const int32_t size = heapSize_;
+  const int32_t node = heap[position];
+  const float own = f[node];
   for (;;) {
-    int32_t candidate = position;
     const int32_t left = position * 2;
     const int32_t right = left + 1;
-    if (left <= heapSize_ && f_[heap_[left]] <= f_[heap_[position]]) candidate = left;
-    if (right <= heapSize_ && f_[heap_[right]] <= f_[heap_[candidate]]) candidate = right;
-    if (candidate == position) return;
-    const int32_t node = heap_[position];
-    placeInHeap(position, heap_[candidate]);
-    placeInHeap(candidate, node);
+    if (left > size) break;
+    int32_t candidate = position;
+    float best = own;
+    const float leftF = f[heap[left]];
+    if (leftF <= best) {
+      candidate = left;
+      best = leftF;
+    }
+    if (right <= size && f[heap[right]] <= best) candidate = right;
+    if (candidate == position) break;
+    heap[position] = heap[candidate];
+    nodePosition[heap[position]] = position;
     position = candidate;
   }
+  heap[position] = node;
+  nodePosition[node] = position;
 }
 
 int32_t WalkGrid::popTop() {
@@ -166,6 +187,10 @@ bool WalkGrid::search(const WalkCell& from, const WalkCell& to, bool diagonal,
   return true;
 }
 
+int32_t WalkGrid::countClosedCells() const {
+  return static_cast<int32_t>(std::count(state_.begin(), state_.end(), kClosed));
+}
+
 bool WalkGrid::isLineClear(const WalkCell& a, const WalkCell& b) const {
   const float dx = static_cast<float>(b.x - a.x);
   const float dy = static_cast<float>(b.y - a.y);
@@ -175,10 +200,13 @@ bool WalkGrid::isLineClear(const WalkCell& a, const WalkCell& b) const {
   const float stepY = dy / length;
   float px = static_cast<float>(a.x);
   float py = static_cast<float>(a.y);
+  // Rounding may carry a sample a hair past either end: keep it on the grid. Clamped as floats,
+  // the samples convert safely however far off the grid the ends lie.
+  const float lastX = static_cast<float>(width_ - 1);
+  const float lastY = static_cast<float>(height_ - 1);
   for (float t = 0.0f; t <= length; t += 1.0f) {
-    // Rounding may carry a sample a hair past either end: keep it on the grid.
-    const int32_t x = std::min(std::max(yvo::saturateToInt(px), 0), width_ - 1);
-    const int32_t y = std::min(std::max(yvo::saturateToInt(py), 0), height_ - 1);
+    const int32_t x = static_cast<int32_t>(std::min(std::max(px, 0.0f), lastX));
+    const int32_t y = static_cast<int32_t>(std::min(std::max(py, 0.0f), lastY));
     if (getWeight(x, y) > kLineOfSightWeight) return false;
     px += stepX;
     py += stepY;

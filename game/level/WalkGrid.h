@@ -76,6 +76,9 @@ class WalkGrid {
   void smooth(yvo::Array<WalkCell>& path) const;
   // Whether the sampled line from a to b crosses no cell heavier than kLineOfSightWeight.
   bool isLineClear(const WalkCell& a, const WalkCell& b) const;
+  // The cells the last search took from its heap (read from the scratch, so only until the
+  // next search).
+  int32_t countClosedCells() const;
 
  private:
   enum : uint8_t { kUntouched = 0, kOpen = 11, kClosed = 12 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "tests/support/FakeMeshBuffer.h"
 #include "tests/support/RecordingVideoDriver.h"
 
@@ -116,6 +119,62 @@ TEST_F(CQuadBatcherTest, TheBatchKeepsACopyOfTheMaterial) {
   batcher->addQuad(quadNumber(&material, 1));
   EXPECT_EQ(draws().size(), 1u);
   EXPECT_EQ(batcher->getBatchMaterial().layers[0].texture, material.layers[0].texture);
+}
+
+// A run of quads and the draws it must give: each quad names one of two materials and may
+// first change that material in place; each draw is the material type set just before it and
+// its primitive count. A batcher that trusts a repeated pointer, or one that flushes on a new
+// pointer, gives other draws.
+struct BatchSequenceCase {
+  const char* name;
+  struct Quad {
+    int material;      // 0 or 1
+    int32_t retypeTo;  // when not 0, the material's type becomes this before the quad
+    uint32_t repeat;
+  };
+  std::vector<Quad> quads;
+  std::vector<std::pair<int32_t, uint32_t>> draws;  // {material type, primitive count}
+};
+
+TEST_F(CQuadBatcherTest, DrawsFollowTheMaterialsValuesNotTheirAddresses) {
+  const BatchSequenceCase cases[] = {
+      {"one pointer, unchanged", {{0, 0, 3}}, {{24, 6}}},
+      {"one pointer, changed in place between quads",
+       {{0, 0, 1}, {0, 25, 1}, {0, 0, 1}},
+       {{24, 2}, {25, 4}}},
+      {"one pointer, changed and changed back",
+       {{0, 0, 1}, {0, 25, 1}, {0, 24, 1}},
+       {{24, 2}, {25, 2}, {24, 2}}},
+      {"two pointers, equal contents", {{0, 0, 1}, {1, 0, 1}, {0, 0, 1}}, {{24, 6}}},
+      {"two pointers, one changed to equal the other", {{1, 25, 1}, {0, 25, 1}}, {{25, 4}}},
+      {"two pointers, equal contents, over a full buffer",
+       {{0, 0, 512}, {1, 0, 512}, {0, 0, 2}},
+       {{24, 2046}, {24, 6}}},
+      {"one pointer changed in place at a full buffer",
+       {{0, 0, 1023}, {0, 26, 1}},
+       {{24, 2046}, {26, 2}}},
+  };
+  for (const BatchSequenceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    CMaterial materials[2] = {spriteMaterial(24), spriteMaterial(24)};
+    uint32_t q = 0;
+    for (const BatchSequenceCase::Quad& quad : c.quads) {
+      CMaterial& material = materials[quad.material];
+      if (quad.retypeTo) material.materialType = quad.retypeTo;
+      for (uint32_t i = 0; i < quad.repeat; ++i) batcher->addQuad(quadNumber(&material, q++));
+    }
+    batcher->flush();
+
+    const auto& calls = driver->getCalls();
+    ASSERT_EQ(calls.size(), c.draws.size() * 2);
+    for (size_t d = 0; d < c.draws.size(); ++d) {
+      ASSERT_EQ(calls[2 * d].kind, RecordedCall::kSetMaterial) << d;
+      EXPECT_EQ(calls[2 * d].material.materialType, c.draws[d].first) << d;
+      ASSERT_EQ(calls[2 * d + 1].kind, RecordedCall::kDrawPrimitives) << d;
+      EXPECT_EQ(calls[2 * d + 1].primitiveCount, c.draws[d].second) << d;
+    }
+  }
 }
 
 TEST_F(CQuadBatcherTest, AMaterialWithATextureMatrixStartsABatchPerQuad) {

@@ -135,6 +135,17 @@ TEST(WalkGridTest, HeroWalksTheDiagonalAndSmoothingKeepsTheEnds) {
   EXPECT_EQ(smoothed(grid, path), (Cells{{0, 0}, {3, 3}}));
 }
 
+TEST(WalkGridTest, ClosedCellsAreTheCellsTheSearchTookFromItsHeap) {
+  WalkGrid grid = openGrid();
+  EXPECT_EQ(grid.countClosedCells(), 0);
+  // The start, (1, 1) and (2, 2), whose expansion reaches the goal.
+  searched(grid, {0, 0}, {3, 3}, true);
+  EXPECT_EQ(grid.countClosedCells(), 3);
+  // The next search starts from a clean scratch.
+  searched(grid, {0, 0}, {1, 0}, true);
+  EXPECT_EQ(grid.countClosedCells(), 1);
+}
+
 TEST(WalkGridTest, WorkerWalksAStaircaseOfStraightSteps) {
   WalkGrid grid = openGrid();
   EXPECT_EQ(searched(grid, {0, 0}, {5, 2}, false),
