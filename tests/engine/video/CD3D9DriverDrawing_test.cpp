@@ -139,6 +139,33 @@ TEST_F(CD3D9DriverDrawingTest, TypeOneVerticesArriveInFormatOrder) {
   EXPECT_EQ(vertices[2].normalZ, 1.0f);
 }
 
+TEST_F(CD3D9DriverDrawingTest, AFailedFormatChangeIsLoggedAndTheDrawGoesOn) {
+  driver->enter3DMode();
+  d3d.script().queueResult("SetFVF", E_FAIL);
+  VertexNormal vertices[3];
+  const std::string written = logOf([&] {
+    driver->drawPrimitives(vertices, 3, nullptr, 1, kVertexNormal, kIndex16Bit,
+                           kPrimitiveTriangles);
+  });
+  EXPECT_EQ(written, "ERR: Could not set vertex Shader.\r\n");
+  EXPECT_EQ(draws().size(), 1u);
+  // The format is only set again when the type changes.
+  d3d.clearCalls();
+  driver->drawPrimitives(vertices, 3, nullptr, 1, kVertexNormal, kIndex16Bit, kPrimitiveTriangles);
+  EXPECT_EQ(d3d.countOf("SetFVF"), 0u);
+}
+
+TEST_F(CD3D9DriverDrawingTest, AnotherDriversTextureIsNotBound) {
+  RefPointer<FakeD3D9Texture> foreign =
+      RefPointer<FakeD3D9Texture>::adopt(new FakeD3D9Texture(d3d.device(), 4, 4, false));
+  foreign->driverType = 3;
+  CMaterial material;
+  material.layers[0].texture = foreign.get();
+  const std::string written = logOf([&] { driver->setMaterial(material); });
+  EXPECT_EQ(written, "ERR: Fatal Error: Tried to set a texture not owned by this driver.\r\n");
+  EXPECT_EQ(device().texture(0), nullptr);
+}
+
 TEST_F(CD3D9DriverDrawingTest, RectanglesClipAndAMissedClipDrawsAnEmptyQuad) {
   const Rect clip(500, 500, 600, 600);
   driver->drawRectangle(Color(0xFFFF0000u), Rect(10, 20, 110, 220), &clip);
