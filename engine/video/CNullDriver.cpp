@@ -33,6 +33,10 @@ CNullDriver* CNullDriver::create(const CDeviceParameters& parameters, IFilesMana
 }
 
 CNullDriver::CNullDriver(const CDeviceParameters& parameters, IFilesManager* filesManager)
+    : CNullDriver(parameters, filesManager, u"Null Device") {}
+
+CNullDriver::CNullDriver(const CDeviceParameters& parameters, IFilesManager* filesManager,
+                         const char16_t* driverName)
     : filesManager_(filesManager),
       viewport_(0, 0, parameters.width, parameters.height),
       screenSize_(parameters.width, parameters.height),
@@ -40,7 +44,7 @@ CNullDriver::CNullDriver(const CDeviceParameters& parameters, IFilesManager* fil
   if (filesManager_) filesManager_->addRef();
   for (uint8_t& feature : features_) feature = 1;
   WString line(u"Using renderer: ");
-  line.append(getName());
+  line.append(driverName);
   CLogWriter::getInstance()->log(line, 1);
   quadBatcher_ = RefPointer<CQuadBatcher>::adopt(new CQuadBatcher(this));
 }

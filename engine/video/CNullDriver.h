@@ -179,6 +179,11 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
   const FogSettings& getFog() const { return fog_; }
 
  protected:
+  // For drivers whose name is fixed: the "Using renderer: " line carries that name (a virtual
+  // getName cannot be reached from here).
+  CNullDriver(const CDeviceParameters& parameters, IFilesManager* filesManager,
+              const char16_t* driverName);
+
   // Registers a renderer that changes nothing for each built-in material type.
   void installPlaceholderRenderers() { materialRenderers_.installPlaceholders(); }
 

@@ -270,6 +270,22 @@ TEST_F(CYVODeviceWin32Test, VideoDriverTypes) {
   }
 }
 
+TEST_F(CYVODeviceWin32Test, Direct3D9WithoutTheLayerLogsTheLoadErrorThenOneWarning) {
+  FakeWindowSystem system;
+  CDeviceParameters parameters;
+  parameters.driverType = 2;
+  ::testing::internal::CaptureStdout();
+  CYVODeviceWin32* device = new CYVODeviceWin32(parameters);
+  const std::string log = ::testing::internal::GetCapturedStdout();
+  const std::string expected =
+      "ERR: Error, could not load d3d9.dll.\r\n"
+      "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead.\r\n";
+  const size_t at = log.find(expected);
+  EXPECT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find("WRN: Could not create DIRECT3D9", at + expected.size()), std::string::npos);
+  device->release();
+}
+
 TEST_F(CYVODeviceWin32Test, OpenGLDriverFailureAndMissingCreator) {
   CYVODeviceWin32::setOpenGLDriverCreator(&failingDriverCreator);
   make();

@@ -1,0 +1,34 @@
+#include "platform/direct3d/Direct3DModules.h"
+
+#include "platform/Module.h"
+
+namespace yvo {
+
+namespace {
+
+template <typename F>
+platform::ModuleProc asProc(F function) {
+  return reinterpret_cast<platform::ModuleProc>(function);
+}
+
+}  // namespace
+
+void installDirect3D9(Direct3DCreate9Function create, const D3DX9Functions* d3dx) {
+  platform::registerModule(kD3D9ModuleName, {{"Direct3DCreate9", asProc(create)}});
+  if (d3dx) {
+    platform::ModuleSymbols symbols;
+    if (d3dx->assembleShader)
+      symbols.emplace_back("D3DXAssembleShader", asProc(d3dx->assembleShader));
+    if (d3dx->compileShader) symbols.emplace_back("D3DXCompileShader", asProc(d3dx->compileShader));
+    platform::registerModule(kD3DX9ModuleName, std::move(symbols));
+  } else {
+    platform::unregisterModule(kD3DX9ModuleName);
+  }
+}
+
+void uninstallDirect3D9() {
+  platform::unregisterModule(kD3D9ModuleName);
+  platform::unregisterModule(kD3DX9ModuleName);
+}
+
+}  // namespace yvo

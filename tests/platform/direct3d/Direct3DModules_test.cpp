@@ -1,0 +1,42 @@
+#include "platform/direct3d/Direct3DModules.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Module.h"
+
+namespace yvo {
+namespace {
+
+IDirect3D9* createNothing(uint32_t) {
+  return nullptr;
+}
+HRESULT assembleNothing(const char*, uint32_t, const void*, void*, uint32_t, ID3DXBuffer**,
+                        ID3DXBuffer**) {
+  return E_FAIL;
+}
+
+TEST(Direct3DModulesTest, InstallRegistersTheLibrariesByTheirNames) {
+  installDirect3D9(createNothing);
+  platform::ModuleHandle d3d9 = platform::loadModule("d3d9.dll");
+  ASSERT_NE(d3d9, nullptr);
+  EXPECT_EQ(
+      reinterpret_cast<Direct3DCreate9Function>(platform::moduleSymbol(d3d9, "Direct3DCreate9")),
+      &createNothing);
+  // Without D3DX functions no "d3dx9_30.dll" is known.
+  EXPECT_EQ(platform::loadModule("d3dx9_30.dll"), nullptr);
+
+  D3DX9Functions d3dx;
+  d3dx.assembleShader = assembleNothing;
+  installDirect3D9(createNothing, &d3dx);
+  platform::ModuleHandle library = platform::loadModule("d3dx9_30.dll");
+  ASSERT_NE(library, nullptr);
+  EXPECT_NE(platform::moduleSymbol(library, "D3DXAssembleShader"), nullptr);
+  EXPECT_EQ(platform::moduleSymbol(library, "D3DXCompileShader"), nullptr);
+
+  uninstallDirect3D9();
+  EXPECT_EQ(platform::loadModule("d3d9.dll"), nullptr);
+  EXPECT_EQ(platform::loadModule("d3dx9_30.dll"), nullptr);
+}
+
+}  // namespace
+}  // namespace yvo
