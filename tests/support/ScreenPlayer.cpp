@@ -142,6 +142,13 @@ bool ScreenPlayer::serves(const Seat& seat, const std::string& wish) {
   return std::find(seat.serves.begin(), seat.serves.end(), wish) != seat.serves.end();
 }
 
+bool ScreenPlayer::dancesAt(const Seat& seat) const {
+  for (const std::string& wish : seat.serves) {
+    if (std::find(helped_.begin(), helped_.end(), wish) != helped_.end()) return true;
+  }
+  return false;
+}
+
 bool ScreenPlayer::isFree(const Seat& place, uint64_t now) {
   const SeatState& state = state_[place.name];
   return !place.queue && now - state.bubbleAt >= kFreeMs && now - state.placedAt >= kWalkMs;
@@ -164,15 +171,31 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenCol
     state.clickedAt = now;
     return true;
   }
-  // A client who stayed where she was after a drag asks during a service: the heroine takes
-  // the item at its place (a click there) and brings it (a click on the client). The game reads
-  // the pointer as it is when a click arrives, so the two clicks land apart.
+  // A client who stayed where she was after a drag: a dancer asks during her dance, so the
+  // heroine takes the item at its place (a click there) and brings it (a click on the client).
+  // The game reads the pointer as it is when a click arrives, so the two clicks land apart.
+  // Anyone else was refused by the place (an empty shelf takes no one): the place is clicked,
+  // which has it refilled, and she is dragged there again later. Clicking her instead would
+  // only send the heroine to fetch at her own place and fill her hands with what nobody asked.
   for (const Seat& seat : seats_) {
     SeatState& state = state_[seat.name];
     if (!known(state.wish) || state.draggedFor != state.wish ||
         now - state.draggedAt < kWalkMs ||
         (state.clickedFor == state.wish && now - state.clickedAt < kClickAgainMs))
       continue;
+    if (!dancesAt(seat)) {
+      const Seat* place = findSeat(state.draggedTo);
+      if (place) {
+        int32_t x = 0, y = 0;
+        EndToEndScript::toScreen(game, place->placeX, place->placeY, x, y);
+        game.click(x, y);
+        note(now, "click " + place->name + ", which refused " + seat.name);
+      }
+      state.draggedFor.clear();
+      state.clickedFor = state.wish;
+      state.clickedAt = now;
+      return place != nullptr;
+    }
     for (const Seat& place : seats_) {
       if (!serves(place, state.wish)) continue;
       int32_t x = 0, y = 0;
@@ -202,6 +225,7 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenCol
       // cannot leave it.
       if (!seat.queue) {
         state.draggedFor = wish;
+        state.draggedTo = place.name;
         state.draggedAt = now;
       }
       state_[place.name].placedAt = now;

@@ -97,14 +97,19 @@ class ScreenPlayer {
     uint64_t clickedAt = 0;
     // A client was dragged here: she walks over before her bubble shows.
     uint64_t placedAt = 0;
-    // The client here was dragged away for this wish (cleared when her bubble goes).
+    // The client here was dragged away for this wish, to that place (cleared when her bubble
+    // goes).
     std::string draggedFor;
+    std::string draggedTo;
     uint64_t draggedAt = 0;
   };
 
   const Seat* findSeat(const std::string& name) const;
   static bool serves(const Seat& seat, const std::string& wish);
   bool isFree(const Seat& place, uint64_t now);
+  // A place where the heroine helps with what it serves (a pad: she dances along); a client
+  // there may ask for an item during that service.
+  bool dancesAt(const Seat& seat) const;
   bool showsBubble(const RealGame& game, const std::vector<ScreenColor>& screen,
                    const Seat& seat) const;
   // How far the screen under the wish's rectangle is from the wish's opaque pixels (mean
