@@ -45,6 +45,8 @@ inline constexpr char kComicsScene4Path[] = "scenes/ComicsScene4.zscn";
 // The comic before the first level and those after the last level of acts 1 to 3.
 inline constexpr const char* kComicsScenePaths[] = {kComicsScene1Path, kComicsScene2Path,
                                                     kComicsScene3Path, kComicsScene4Path};
+// A comic's scene is this prefix, its number and ".zscn": the map's debug digits open them so.
+inline constexpr char kComicsScenePrefix[] = "scenes/ComicsScene";
 // What a comic's code looks up: "Scene" holds these controls and "Parts", whose children are
 // the pages; a page and its "Bg" play the page states, and the children of "Bg" with a text
 // part's name are the page's texts, each playing "OnAppear" and "OnDisappear".

@@ -59,6 +59,16 @@ void setPieAngles(yvo::BaseNode* pie, float start, float end) {
   pie->setProperties(bag);
 }
 
+// The marker of a client who cannot be served now: "WantBusy" while she talks, else "Busy".
+int32_t busyMarker(bool talking) {
+  if (talking) {
+    static const int32_t wantBusy = nameOf("WantBusy");
+    return wantBusy;
+  }
+  static const int32_t busy = nameOf("Busy");
+  return busy;
+}
+
 }  // namespace
 
 void GClientNode::showActionPanel(bool show) {
@@ -134,15 +144,7 @@ void GClientNode::updateWishIcons(bool keepImages) {
   // Run for every client every frame: each name is looked up once, when first needed.
   const bool talkingFree = talking_ && blockers_.size() == 0;
   if (state_ == kClientOrderOnHold || talkingFree) {
-    const auto busyName = [this] {
-      if (talking_) {
-        static const int32_t wantBusy = nameOf("WantBusy");
-        return wantBusy;
-      }
-      static const int32_t busy = nameOf("Busy");
-      return busy;
-    };
-    if (yvo::BaseNode* busy = childNamed(iconsNode_, busyName())) busy->setVisible(true);
+    if (yvo::BaseNode* busy = childNamed(iconsNode_, busyMarker(talking_))) busy->setVisible(true);
   }
   if (state_ == kClientAtLocation || state_ == kClientWaitingForStaff) {
     static const int32_t wantClick = nameOf("WantClick");

@@ -13,6 +13,7 @@
 #include "engine/scene/ControlNode.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/GApplication.h"
+#include "game/content/GContentContract.h"
 #include "game/map/GMapLocationButton.h"
 #include "game/map/GMapScene.h"
 #include "game/tutorial/GTutorialController.h"
@@ -140,7 +141,7 @@ bool GMapScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
     if (yvo::CContentManager* content = application->getContentManager()) content->purgeUnused();
   }
   const yvo::String path =
-      yvo::String("scenes/ComicsScene") + yvo::toString(key - kKeyDigit1 + 1) + ".zscn";
+      yvo::String(content::kComicsScenePrefix) + yvo::toString(key - kKeyDigit1 + 1) + ".zscn";
   showModalFromFile(yvo::WString(path.c_str()), false, stateNavFrom(), stateNavTo());
   return true;
 }

@@ -15,6 +15,7 @@
 #include "engine/widgets/TextNode.h"
 #include "game/app/GAchievements.h"
 #include "game/app/GApplication.h"
+#include "game/content/GContentContract.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/LevelConfig.h"
@@ -208,8 +209,8 @@ bool GGamePlayScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin*
   if (sounds) sounds->setGroupVolume(0.0f, kSetUpSoundGroup);
   LevelConfig* config = level ? level->getLevelConfig() : nullptr;
   if (config) {
-    musicCueId_ =
-        yvo::NameRegistry::intern(yvo::String("GameMusicSetting").append(config->settingIndex));
+    musicCueId_ = yvo::NameRegistry::intern(
+        yvo::String(content::kCueGameMusicPrefix).append(config->settingIndex));
     if (sounds) sounds->playCue(musicCueId_, true, 0);
   }
   if (event->forward) {

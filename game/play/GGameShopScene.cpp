@@ -241,8 +241,9 @@ bool GGameShopScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin*
   }
   LevelConfig* config = level ? level->getLevelConfig() : nullptr;
   if (config && sounds) {
-    sounds->playCue(nameId(yvo::String("GameMusicSetting").append(config->settingIndex).c_str()),
-                    true, 0);
+    sounds->playCue(
+        nameId(yvo::String(content::kCueGameMusicPrefix).append(config->settingIndex).c_str()),
+        true, 0);
   }
   if (event->forward && level) {
     yvo::SceneManager* world = worldManager();

@@ -7,6 +7,7 @@
 #include "engine/scene/CEventNode.h"
 #include "engine/widgets/TextNode.h"
 #include "game/app/GApplication.h"
+#include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/LevelConfig.h"
 #include "game/widgets/GCounterTextNode.h"
@@ -119,14 +120,14 @@ int32_t GLevelCompletedScene::medalState(int32_t result) {
   return result >= 0 && result <= 3 ? states[result] : -1;
 }
 
-const char16_t* GLevelCompletedScene::comicAfterLevel(int32_t level) {
+const char* GLevelCompletedScene::comicAfterLevel(int32_t level) {
   switch (level) {
     case 10:
-      return u"scenes/ComicsScene2.zscn";
+      return content::kComicsScene2Path;
     case 21:
-      return u"scenes/ComicsScene3.zscn";
+      return content::kComicsScene3Path;
     case 32:
-      return u"scenes/ComicsScene4.zscn";
+      return content::kComicsScene4Path;
     default:
       return nullptr;
   }
@@ -225,7 +226,7 @@ void GLevelCompletedScene::goNext() {
   const bool unlockedNew =
       player && static_cast<int64_t>(player->getInt("LevelIndex")) ==
                     static_cast<int64_t>(player->getInt("MaxUnlockedLevelIndex")) + 1;
-  const char16_t* comic = comicAfterLevel(completed);
+  const char* comic = comicAfterLevel(completed);
   if (comic && (unlockedNew || debug)) {
     showModalFromFile(comic, false, stateNavFrom(), stateNavTo());
   }

@@ -66,7 +66,7 @@ class GLevelCompletedScene : public GBaseSceneNode {
   // The medal state name of a result 0 to 3 ("Looser", "Goal", "Expert", "Master").
   static int32_t medalState(int32_t result);
   // The comic shown after the last level of an act, null for other levels.
-  static const char16_t* comicAfterLevel(int32_t level);
+  static const char* comicAfterLevel(int32_t level);
 
   yvo::TextNode* getGreetingText() const { return greetingText_; }
   GCounterTextNode* getSolveTimeCounter() const { return solveTimeCounter_; }

@@ -9,14 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/device/profiles/CProfileManager.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "game/content/GContentContract.h"
 #include "game/map/GMapScene.h"
 #include "game/menus/GComicsScene.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/game/map/BuiltMapTestRig.h"
 #include "tests/support/LevelDriver.h"
 
 namespace plimova {
@@ -31,29 +30,10 @@ constexpr int32_t kClickLimit = 60;
 constexpr int32_t kSettleFrames = 30;
 constexpr int32_t kSettleLimit = 1000;
 
-class MapComicsContentTest : public ::testing::TestWithParam<int32_t> {
+class MapComicsContentTest : public testing::BuiltMapTest<::testing::TestWithParam<int32_t>> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.open());
-    yvo::CProfileManager* profiles = game_.device()->getProfileManager();
-    ASSERT_TRUE(profiles->addProfile(u"Ann"));
-    ASSERT_TRUE(profiles->setActiveProfile(profiles->getProfileCount() - 1));
-    // Past the first comic's act: its "NextButton" goes back to the map.
-    profiles->getActiveProfile()->setInt("MaxUnlockedLevelIndex", 12);
-    map_ = yvo::kind_cast<GMapScene>(
-        ui()->getTopScene()->showModalFromFile(u"scenes/MapScene.zscn", false, -1, -1));
-    ASSERT_NE(map_, nullptr) << game_.startLog();
-    frames(50);
-  }
-
-  yvo::SceneManager* ui() { return game_.app().getUiSceneManager(); }
-
-  void frames(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-      game_.clock().advanceMs(20);
-      game_.app().runFrame();
-    }
-  }
+  // Past the first comic's act: its "NextButton" goes back to the map.
+  void preparePlayer(yvo::CProfile& player) override { player.setInt("MaxUnlockedLevelIndex", 12); }
 
   // A press and release of the left button at a point of the screen, as the window gives them.
   void clickAt(float x, float y) {
@@ -79,9 +59,6 @@ class MapComicsContentTest : public ::testing::TestWithParam<int32_t> {
     return scene ? scene->findChildByName(yvo::NameRegistry::intern(yvo::String(name)), 1)
                  : nullptr;
   }
-
-  testing::HeadlessGame game_;
-  GMapScene* map_ = nullptr;
 };
 
 TEST_P(MapComicsContentTest, ClicksReadTheComicToItsEndAndReplayStartsOver) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/profiles/CProfileManager.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/RenderEntry.h"
 #include "engine/scene/SceneManager.h"
@@ -20,7 +19,7 @@
 #include "game/map/GMapScene.h"
 #include "game/map/GPathMovableNode.h"
 #include "game/map/GWaveNode.h"
-#include "tests/support/HeadlessGame.h"
+#include "tests/game/map/BuiltMapTestRig.h"
 
 namespace plimova {
 namespace map_decorations_content {
@@ -81,19 +80,11 @@ Box boxOf(const BaseNode* n) {
   return {absoluteX(n), absoluteY(n), absoluteX(n) + size.x, absoluteY(n) + size.y};
 }
 
-class MapDecorationsContentTest : public ::testing::Test {
+class MapDecorationsContentTest : public testing::BuiltMapTest<> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game_.open());
-    yvo::CProfileManager* profiles = game_.device()->getProfileManager();
-    ASSERT_TRUE(profiles->addProfile(u"Ann"));
-    ASSERT_TRUE(profiles->setActiveProfile(profiles->getProfileCount() - 1));
-    yvo::SceneManager* ui = game_.app().getUiSceneManager();
-    ASSERT_NE(ui->getTopScene(), nullptr);
-    map_ = yvo::kind_cast<GMapScene>(
-        ui->getTopScene()->showModalFromFile(u"scenes/MapScene.zscn", false, -1, -1));
-    ASSERT_NE(map_, nullptr) << game_.startLog();
-    frames(50);
+    BuiltMapTest::SetUp();
+    if (HasFatalFailure()) return;
     scene_ = child(map_, "Scene");
     ASSERT_NE(scene_, nullptr);
   }
@@ -121,16 +112,6 @@ class MapDecorationsContentTest : public ::testing::Test {
     return boxes;
   }
 
-  // Loop passes of the game, its clock moved by `ms` before each.
-  void frames(int32_t count, uint32_t ms = 20) {
-    for (int32_t i = 0; i < count; ++i) {
-      game_.clock().advanceMs(ms);
-      game_.app().runFrame();
-    }
-  }
-
-  testing::HeadlessGame game_;
-  GMapScene* map_ = nullptr;
   BaseNode* scene_ = nullptr;
 };
 

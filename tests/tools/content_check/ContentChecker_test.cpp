@@ -98,5 +98,14 @@ TEST(ContentContract, WalkGridPathIsTheSettingFolderAndTheGridFile) {
   EXPECT_EQ(std::string(content::kSettingFolderPrefix) + "1/Level.zscn", content::kLevelScenePath);
 }
 
+// The map's debug digits open a comic by its number: the names the results open must agree.
+TEST(ContentContract, ComicScenePathsAreThePrefixAndTheirNumber) {
+  int32_t number = 1;
+  for (const char* path : content::kComicsScenePaths) {
+    EXPECT_EQ(std::string(content::kComicsScenePrefix) + std::to_string(number) + ".zscn", path);
+    ++number;
+  }
+}
+
 }  // namespace content_checker
 }  // namespace plimova

@@ -101,112 +101,122 @@ def put(base, img, cx, bottom):
     base.alpha_composite(img, (int(round(cx - img.width / 2.0)), int(round(bottom - img.height))))
 
 
-def page_clients():
+def drawn(name, scale=1.0):
+    """An atlas entry at the size the page shows it."""
+    return scaled(entry(name), scale)
+
+
+def page_of(placed):
+    """A card with each (drawing, middle, foot) stood on it in turn, later ones in front."""
     p = card()
-    put(p, scaled(entry("Loc_QueueMark"), 0.9), 52, 214)
-    put(p, client("Newbie", "E8467C", 0.95), 52, 210)
-    put(p, scaled(entry("UI_Arrow"), 1.2), 104, 160)
-    put(p, tinted(scaled(entry("Loc_DancePad"), 0.8), "E8467C"), 176, 226)
-    put(p, client("Jogger", "E8467C", 0.95), 176, 210)
-    put(p, hearts(3), 176, 94)
-    put(p, scaled(entry("UI_Coin"), 1.4), 226, 120)
+    for img, cx, bottom in placed:
+        put(p, img, cx, bottom)
     return p
+
+
+def page_clients():
+    return page_of([
+        (drawn("Loc_QueueMark", 0.9), 52, 214),
+        (client("Newbie", "E8467C", 0.95), 52, 210),
+        (drawn("UI_Arrow", 1.2), 104, 160),
+        (tinted(drawn("Loc_DancePad", 0.8), "E8467C"), 176, 226),
+        (client("Jogger", "E8467C", 0.95), 176, 210),
+        (hearts(3), 176, 94),
+        (drawn("UI_Coin", 1.4), 226, 120),
+    ])
 
 
 def page_wishes():
-    p = card()
-    put(p, scaled(entry("Loc_WaterBar"), 0.75), 56, 160)
-    put(p, scaled(entry("Loc_TowelShelf"), 0.75), 200, 160)
-    put(p, scaled(entry("Ch_Velna"), 0.95), 128, 236)
-    put(p, client("StreetDancer", "3E7BD6", 0.85), 44, 240)
-    put(p, bubble("Water", 0.75), 70, 150)
-    put(p, client("Chatter", "3FAE5A", 0.85), 212, 240)
-    put(p, bubble("Towel", 0.75), 236, 150)
-    return p
+    return page_of([
+        (drawn("Loc_WaterBar", 0.75), 56, 160),
+        (drawn("Loc_TowelShelf", 0.75), 200, 160),
+        (drawn("Ch_Velna", 0.95), 128, 236),
+        (client("StreetDancer", "3E7BD6", 0.85), 44, 240),
+        (bubble("Water", 0.75), 70, 150),
+        (client("Chatter", "3FAE5A", 0.85), 212, 240),
+        (bubble("Towel", 0.75), 236, 150),
+    ])
 
 
 def page_colours():
-    p = card()
+    placed = []
     for cx, colour, dancer in ((70, "3E7BD6", "Newbie"), (186, "F08A2C", "Jogger")):
-        put(p, tinted(scaled(entry("Loc_DancePad"), 0.7), colour), cx, 206)
-        put(p, client(dancer, colour, 0.9), cx, 192)
-    put(p, scaled(entry("UI_Arrow"), 1.1), 128, 120)
-    put(p, scaled(entry("UI_Coin"), 1.3), 128, 236)
-    return p
+        placed += [(tinted(drawn("Loc_DancePad", 0.7), colour), cx, 206),
+                   (client(dancer, colour, 0.9), cx, 192)]
+    return page_of(placed + [
+        (drawn("UI_Arrow", 1.1), 128, 120),
+        (drawn("UI_Coin", 1.3), 128, 236),
+    ])
 
 
 def page_chains():
-    p = card()
+    placed = []
     for k, name in enumerate(("Newbie", "Jogger", "Cwalk")):
         cx = 52 + k * 76
-        put(p, tinted(scaled(entry("Loc_DancePad"), 0.5), "8E5BD6"), cx, 232)
-        put(p, client(name, "8E5BD6", 0.75), cx, 222)
-        put(p, bubble("Dance", 0.6), cx + 14, 132)
-    for k in range(3):
-        put(p, scaled(entry("UI_Coin"), 1.0 + 0.2 * k), 60 + k * 70, 58)
-    return p
+        placed += [(tinted(drawn("Loc_DancePad", 0.5), "8E5BD6"), cx, 232),
+                   (client(name, "8E5BD6", 0.75), cx, 222),
+                   (bubble("Dance", 0.6), cx + 14, 132)]
+    placed += [(drawn("UI_Coin", 1.0 + 0.2 * k), 60 + k * 70, 58) for k in range(3)]
+    return page_of(placed)
 
 
 def page_bin():
-    p = card()
-    put(p, entry("Loc_RecycleBin"), 184, 226)
-    put(p, entry("Ch_Velna"), 88, 232)
-    put(p, icon("Water"), 150, 104)
-    put(p, scaled(entry("UI_Arrow"), 1.0), 150, 136)
-    put(p, scaled(entry("UI_Coin"), 1.2), 224, 112)
-    return p
+    return page_of([
+        (drawn("Loc_RecycleBin"), 184, 226),
+        (drawn("Ch_Velna"), 88, 232),
+        (icon("Water"), 150, 104),
+        (drawn("UI_Arrow", 1.0), 150, 136),
+        (drawn("UI_Coin", 1.2), 224, 112),
+    ])
 
 
 def page_shop():
-    p = card()
-    put(p, scaled(entry("Loc_WaterBar3"), 0.8), 56, 170)
-    put(p, scaled(entry("Loc_TowelShelf3"), 0.8), 200, 170)
-    put(p, tinted(scaled(entry("Loc_DancePad"), 0.7), "3FAE5A"), 128, 236)
-    put(p, scaled(entry("Ch_Velna3"), 0.95), 128, 222)
-    for k in range(3):
-        put(p, scaled(entry("UI_Coin"), 1.1), 96 + k * 32, 44)
-    return p
+    return page_of([
+        (drawn("Loc_WaterBar3", 0.8), 56, 170),
+        (drawn("Loc_TowelShelf3", 0.8), 200, 170),
+        (tinted(drawn("Loc_DancePad", 0.7), "3FAE5A"), 128, 236),
+        (drawn("Ch_Velna3", 0.95), 128, 222),
+    ] + [(drawn("UI_Coin", 1.1), 96 + k * 32, 44) for k in range(3)])
 
 
 def page_staff():
-    p = card()
-    put(p, scaled(entry("S2_ExerciseBike"), 0.8), 66, 150)
-    put(p, scaled(entry("Ch_Coach"), 0.9), 150, 150)
-    put(p, scaled(entry("S3_MassageTable"), 0.8), 90, 238)
-    put(p, scaled(entry("Ch_Masseur"), 0.9), 200, 240)
-    return p
+    return page_of([
+        (drawn("S2_ExerciseBike", 0.8), 66, 150),
+        (drawn("Ch_Coach", 0.9), 150, 150),
+        (drawn("S3_MassageTable", 0.8), 90, 238),
+        (drawn("Ch_Masseur", 0.9), 200, 240),
+    ])
 
 
 def page_machines():
-    p = card()
-    put(p, scaled(entry("S4_DrinksMachine"), 0.8), 50, 150)
-    put(p, scaled(entry("S4_SandwichMachine"), 0.62), 190, 150)
-    put(p, scaled(entry("S3_SuperPad"), 1.0), 128, 240)
-    put(p, client("Tecktonik", "E8354F", 0.8), 128, 222)
-    return p
+    return page_of([
+        (drawn("S4_DrinksMachine", 0.8), 50, 150),
+        (drawn("S4_SandwichMachine", 0.62), 190, 150),
+        (drawn("S3_SuperPad", 1.0), 128, 240),
+        (client("Tecktonik", "E8354F", 0.8), 128, 222),
+    ])
 
 
 def page_items():
-    p = card()
-    put(p, entry("S2_Boombox1"), 64, 190)
-    put(p, scaled(entry("Ch_Heart_Full"), 1.4), 100, 92)
-    put(p, entry("S3_QueueBox1"), 190, 190)
     notes = dict(clubitems_art.note_images())
+    placed = [
+        (drawn("S2_Boombox1"), 64, 190),
+        (drawn("Ch_Heart_Full", 1.4), 100, 92),
+        (drawn("S3_QueueBox1"), 190, 190),
+    ]
     for k, (dx, dy) in enumerate(((-20, 96), (6, 76), (26, 100))):
         folder = "Blue" if k % 2 == 0 else "Green"
         path = "%s%s/Particle0%d.png" % (clubitems.NOTE_FOLDER, folder, k + 1)
-        note = Image.open(io.BytesIO(notes[path])).convert("RGBA")
-        put(p, note, 190 + dx, dy)
-    put(p, scaled(entry("Loc_QueueMark"), 0.8), 128, 238)
-    put(p, client("Trendsetter", "F7C873", 0.8), 128, 236)
-    return p
+        placed.append((Image.open(io.BytesIO(notes[path])).convert("RGBA"), 190 + dx, dy))
+    return page_of(placed + [
+        (drawn("Loc_QueueMark", 0.8), 128, 238),
+        (client("Trendsetter", "F7C873", 0.8), 128, 236),
+    ])
 
 
 def page_medals():
-    p = card()
-    for k, medal in enumerate(("Bronze", "Silver", "Gold")):
-        put(p, scaled(star(medal), 1.0 + 0.25 * k), 60 + k * 70, 120 - 6 * k)
-    return p
+    return page_of([(scaled(star(medal), 1.0 + 0.25 * k), 60 + k * 70, 120 - 6 * k)
+                 for k, medal in enumerate(("Bronze", "Silver", "Gold"))])
 
 
 def with_award(page, award):
