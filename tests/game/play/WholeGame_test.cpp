@@ -31,6 +31,7 @@ const std::vector<std::string> kKnownProblems = {};
 // What the headless start itself logs: no Direct3D, no sound card and the content read from
 // the built folder rather than from its packed archive.
 const std::vector<std::string> kStartLines = {
+    "ERR: Error, could not load d3d9.dll.",
     "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead.",
     "ERR: Failed to open the OpenAL \"Generic Software\" audio device",
     "ERR: Failed to open the OpenAL best audio device",

@@ -155,7 +155,7 @@ TEST_F(PlimovaGameTest, TheLogStartsWithTheBannerAndNamesTheMissingContent) {
   EXPECT_EQ(lines[1].compare(0, 17, "Logging started, "), 0) << lines[1];
   EXPECT_EQ(lines[2].find_first_not_of('-'), std::string::npos) << lines[2];
   const std::vector<std::string> wanted = {
-      "INF: YVO Game Engine version 0.9.0",
+      "INF: YVO Game Engine version 0.9.0", "ERR: Error, could not load d3d9.dll.",
       "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead.",
       "INF: Using renderer: OpenGL", "INF: Using audio: ", archive};
   size_t at = 0;
@@ -169,7 +169,8 @@ TEST_F(PlimovaGameTest, TheLogStartsWithTheBannerAndNamesTheMissingContent) {
   for (const std::string& line : lines) {
     const bool warning = line.compare(0, 5, "WRN: ") == 0 || line.compare(0, 5, "ERR: ") == 0;
     if (!warning) continue;
-    EXPECT_TRUE(line == wanted[1] || line == archive || line == audioProbe) << line;
+    EXPECT_TRUE(line == wanted[1] || line == wanted[2] || line == archive || line == audioProbe)
+        << line;
   }
 }
 
