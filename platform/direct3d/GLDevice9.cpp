@@ -403,6 +403,7 @@ HRESULT GLDevice9::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, u
   if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
   if (flags & D3DCLEAR_STENCIL) mask |= GL_STENCIL_BUFFER_BIT;
   if (mask == 0) return D3D_OK;
+  m_gl.bindFramebuffer(GL_FRAMEBUFFER, frameOf(m_target));
   // A clear writes every channel whatever the masks for drawing say.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);

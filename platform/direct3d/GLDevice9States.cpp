@@ -345,6 +345,8 @@ HRESULT GLDevice9::SetScissorRect(const RECT* rect) {
 
 void GLDevice9::applyStates(uint32_t fvf) {
   const auto& rs = m_renderStates;
+  // Whoever else shares the context may have bound another frame.
+  m_gl.bindFramebuffer(GL_FRAMEBUFFER, frameOf(m_target));
   glViewport(GLint(m_viewport.X), GLint(m_viewport.Y), GLsizei(m_viewport.Width),
              GLsizei(m_viewport.Height));
   glDepthRange(m_viewport.MinZ, m_viewport.MaxZ);
