@@ -8,6 +8,7 @@
 
 #include "platform/Module.h"
 #include "platform/WindowSystem.h"
+#include "platform/direct3d/D3D9Rules.h"
 #include "platform/direct3d/Direct3DModules.h"
 #include "platform/direct3d/GLDevice9.h"
 
@@ -656,6 +657,160 @@ TEST_F(GLDevice9DisplayTest, ResetResizesRestoresStatesAndKeepsTextures) {
   EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
   back->Release();
   tex->Release();
+}
+
+TEST_F(GLDevice9DisplayTest, EveryVertexFormatFeedsItsFieldsInOrder) {
+  // Left texel black, right texel white; the stage reads the format's last coordinate set,
+  // which points at the white one while every other set points at the black one.
+  IDirect3DTexture9* tex = texture(D3DFMT_A8R8G8B8, 2, 1, {0xFF000000u, 0xFFFFFFFFu});
+  device->SetTexture(0, tex);
+  struct Case {
+    uint32_t fvf;
+    uint32_t sets;
+  };
+  const Case cases[] = {
+      {D3DFVF_XYZ | D3DFVF_DIFFUSE, 0},
+      {D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1, 1},
+      {D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX2, 2},
+      {D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX3 | D3DFVF_TEXCOORDSIZE3(1) |
+           D3DFVF_TEXCOORDSIZE3(2),
+       3},
+  };
+  for (const Case& c : cases) {
+    const uint32_t stride = d3d9VertexStride(c.fvf);
+    std::vector<uint8_t> data(size_t(stride) * 4);
+    const float corners[4][2] = {{10, 10}, {40, 10}, {10, 40}, {40, 40}};
+    for (int i = 0; i < 4; ++i) {
+      uint8_t* p = data.data() + size_t(i) * stride;
+      auto put = [&p](const void* value, size_t size) {
+        std::memcpy(p, value, size);
+        p += size;
+      };
+      const float position[3] = {corners[i][0], corners[i][1], 0.5f};
+      put(position, 12);
+      if (c.fvf & D3DFVF_NORMAL) {
+        const float normal[3] = {0, 0, -1};
+        put(normal, 12);
+      }
+      const uint32_t colour = 0xFF80C0FFu;
+      put(&colour, 4);
+      for (uint32_t set = 0; set < c.sets; ++set) {
+        const float u = set + 1 == c.sets ? 0.75f : 0.25f;
+        const float coordinate[3] = {u, 0.5f, 0.0f};
+        put(coordinate, (c.fvf & D3DFVF_TEXCOORDSIZE3(set)) ? 12 : 8);
+      }
+    }
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    device->SetFVF(c.fvf);
+    device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, c.sets > 0 ? c.sets - 1 : 0);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, data.data(), stride), D3D_OK);
+    // Without coordinates the stage samples the texture's first texel, black.
+    EXPECT_EQ(at(backBuffer(), 25, 25), c.sets > 0 ? 0x80C0FFu : 0u) << c.fvf;
+  }
+  device->SetTexture(0, nullptr);
+  tex->Release();
+}
+
+TEST_F(GLDevice9DisplayTest, LightsMaterialsAndFogDraw) {
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+  struct LitVertex {
+    float x, y, z, nx, ny, nz;
+  };
+  const LitVertex v[4] = {{10, 10, 0.5f, 0, 0, -1},
+                          {40, 10, 0.5f, 0, 0, -1},
+                          {10, 40, 0.5f, 0, 0, -1},
+                          {40, 40, 0.5f, 0, 0, -1}};
+  auto draw = [&]() {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex));
+    return at(backBuffer(), 25, 25);
+  };
+  device->SetRenderState(D3DRS_LIGHTING, 1);
+  D3DMATERIAL9 material;
+  material.Diffuse = D3DCOLORVALUE{1.0f, 0.0f, 0.0f, 1.0f};
+  material.Ambient = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
+  ASSERT_EQ(device->SetMaterial(&material), D3D_OK);
+  D3DLIGHT9 light;
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Diffuse = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
+  light.Direction = D3DVECTOR{0.0f, 0.0f, 1.0f};  // into the screen, onto the quad
+  ASSERT_EQ(device->SetLight(0, &light), D3D_OK);
+  ASSERT_EQ(device->LightEnable(0, true), D3D_OK);
+  EXPECT_EQ(draw(), 0xFF0000u);
+  device->LightEnable(0, false);
+  EXPECT_EQ(draw(), 0u);
+  device->SetRenderState(D3DRS_AMBIENT, 0xFF404040u);
+  EXPECT_TRUE(near(draw(), 0x404040u, 2));
+  D3DLIGHT9 unknown = light;
+  unknown.Type = D3DLIGHTTYPE(4);
+  EXPECT_EQ(device->SetLight(1, &unknown), D3DERR_INVALIDCALL);
+
+  // Linear fog half way between start and end gives half the fog colour.
+  device->SetRenderState(D3DRS_LIGHTING, 0);
+  device->SetFVF(kFvf);
+  device->SetRenderState(D3DRS_FOGENABLE, 1);
+  device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+  device->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000u);
+  const float start = 0.0f, end = 1.0f;
+  uint32_t bits = 0;
+  std::memcpy(&bits, &start, 4);
+  device->SetRenderState(D3DRS_FOGSTART, bits);
+  std::memcpy(&bits, &end, 4);
+  device->SetRenderState(D3DRS_FOGEND, bits);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+  quad(10, 10, 40, 40, 0xFFFFFFFFu);
+  const uint32_t fogged = at(backBuffer(), 25, 25);
+  EXPECT_TRUE(near(fogged, 0x808080u, 4)) << std::hex << fogged;
+}
+
+TEST_F(GLDevice9DisplayTest, ATextureMatrixMovesTwoCoordinatesWithItsThirdRow) {
+  IDirect3DTexture9* tex = texture(D3DFMT_A8R8G8B8, 2, 1, {0xFF000000u, 0xFFFFFFFFu});
+  device->SetTexture(0, tex);
+  // The quad samples u in [0, 0.5): the black texel, unless the matrix moves it.
+  const Vertex v[4] = {{10, 10, 0.5f, 0xFFFFFFFFu, 0.0f, 0.0f},
+                       {40, 10, 0.5f, 0xFFFFFFFFu, 0.5f, 0.0f},
+                       {10, 40, 0.5f, 0xFFFFFFFFu, 0.0f, 1.0f},
+                       {40, 40, 0.5f, 0xFFFFFFFFu, 0.5f, 1.0f}};
+  D3DMATRIX shift;
+  for (int i = 0; i < 4; ++i) shift.m[i][i] = 1.0f;
+  shift.m[2][0] = 0.5f;
+  ASSERT_EQ(device->SetTransform(D3DTS_TEXTURE0, &shift), D3D_OK);
+  struct Case {
+    uint32_t flags;
+    uint32_t expect;
+  };
+  const Case cases[] = {{D3DTTFF_DISABLE, 0x000000u}, {D3DTTFF_COUNT2, 0xFFFFFFu}};
+  for (const Case& c : cases) {
+    device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, c.flags);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex));
+    EXPECT_EQ(at(backBuffer(), 20, 25), c.expect) << c.flags;
+  }
+  device->SetTexture(0, nullptr);
+  tex->Release();
+}
+
+TEST_F(GLDevice9DisplayTest, StatesWithoutACounterpartAreStoredAndReadBack) {
+  struct Case {
+    D3DRENDERSTATETYPE state;
+    uint32_t value;
+  };
+  const Case cases[] = {{D3DRS_RANGEFOGENABLE, 1},
+                        {D3DRS_POINTSPRITEENABLE, 1},
+                        {D3DRS_POINTSCALEENABLE, 1},
+                        {D3DRS_ADAPTIVETESS_Y, D3DFOURCC_A2M1},
+                        {D3DRS_MULTISAMPLEANTIALIAS, 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(device->SetRenderState(c.state, c.value), D3D_OK);
+    uint32_t value = 0;
+    ASSERT_EQ(device->GetRenderState(c.state, &value), D3D_OK);
+    EXPECT_EQ(value, c.value) << c.state;
+  }
+  EXPECT_EQ(device->SetRenderState(D3DRENDERSTATETYPE(D3DRS_COUNT), 1), D3DERR_INVALIDCALL);
+  // Drawing with them set still draws.
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  quad(10, 10, 40, 40, 0xFFFFFFFFu);
+  EXPECT_EQ(at(backBuffer(), 25, 25), 0xFFFFFFu);
 }
 
 }  // namespace
