@@ -240,14 +240,17 @@ TEST_F(GLDevice9DisplayTest, APresentedClearReachesTheWindowAndTheFrontBufferDat
 
 TEST_F(GLDevice9DisplayTest, PixelCentresLieOnWholeCoordinatesAndRowsRunTopFirst) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-  ASSERT_EQ(quad(10, 20, 50, 30, 0xFFFFFFFFu), D3D_OK);
+  // Edges a quarter past whole coordinates: Direct3D covers the centres 11..50 and 21..30,
+  // where centres half a pixel off would give 10..49 and 20..29. (Edges on the centres
+  // themselves are ties that rasterisers break differently.)
+  ASSERT_EQ(quad(10.25f, 20.25f, 50.25f, 30.25f, 0xFFFFFFFFu), D3D_OK);
   const std::vector<uint32_t> pixels = backBuffer();
-  EXPECT_EQ(at(pixels, 10, 20), 0xFFFFFFu);
-  EXPECT_EQ(at(pixels, 49, 29), 0xFFFFFFu);
-  EXPECT_EQ(at(pixels, 9, 20), 0u);
-  EXPECT_EQ(at(pixels, 50, 20), 0u);
-  EXPECT_EQ(at(pixels, 10, 19), 0u);
-  EXPECT_EQ(at(pixels, 10, 30), 0u);
+  EXPECT_EQ(at(pixels, 11, 21), 0xFFFFFFu);
+  EXPECT_EQ(at(pixels, 50, 30), 0xFFFFFFu);
+  EXPECT_EQ(at(pixels, 10, 21), 0u);
+  EXPECT_EQ(at(pixels, 51, 21), 0u);
+  EXPECT_EQ(at(pixels, 11, 20), 0u);
+  EXPECT_EQ(at(pixels, 11, 31), 0u);
 }
 
 TEST_F(GLDevice9DisplayTest, ViewPortPlacesTheDrawingAndDepthRunsZeroToOne) {
