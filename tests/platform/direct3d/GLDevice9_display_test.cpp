@@ -389,6 +389,21 @@ TEST_F(GLDevice9DisplayTest, RefusesWhatDirect3DRefuses) {
   EXPECT_EQ(tex->UnlockRect(0), D3DERR_INVALIDCALL);
   tex->Release();
 
+  // Read-backs need a render target and a lockable copy of the same size.
+  IDirect3DSurface9* back = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+  IDirect3DSurface9* small = nullptr;
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(16, 16, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &small,
+                                                nullptr),
+            D3D_OK);
+  EXPECT_EQ(device->GetRenderTargetData(back, small), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->GetRenderTargetData(small, small), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->GetRenderTargetData(back, nullptr), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->SetRenderTarget(0, small), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->SetRenderTarget(1, back), D3DERR_INVALIDCALL);
+  small->Release();
+  back->Release();
+
   IDirect3DVertexShader9* shader = nullptr;
   const uint32_t code[2] = {0xFFFE0101u, 0x0000FFFFu};
   EXPECT_EQ(device->CreateVertexShader(code, &shader), D3DERR_INVALIDCALL);
