@@ -1,6 +1,7 @@
 #include "platform/direct3d/Direct3DModules.h"
 
 #include "platform/Module.h"
+#include "platform/direct3d/GLDirect3D9.h"
 
 namespace yvo {
 
@@ -24,6 +25,10 @@ void installDirect3D9(Direct3DCreate9Function create, const D3DX9Functions* d3dx
   } else {
     platform::unregisterModule(kD3DX9ModuleName);
   }
+}
+
+void installOpenGLDirect3D9() {
+  installDirect3D9(&glDirect3DCreate9);
 }
 
 void uninstallDirect3D9() {

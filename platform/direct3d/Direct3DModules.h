@@ -18,6 +18,8 @@ struct D3DX9Functions {
 // "d3dx9_30.dll" with "D3DXAssembleShader" and "D3DXCompileShader" when d3dx is given (without
 // it no such module is known, as on a machine that lacks the library).
 void installDirect3D9(Direct3DCreate9Function create, const D3DX9Functions* d3dx = nullptr);
+// Makes the OpenGL backend the one the loader answers, without "d3dx9_30.dll".
+void installOpenGLDirect3D9();
 // Forgets both modules again.
 void uninstallDirect3D9();
 
