@@ -18,8 +18,11 @@ void logLine(const std::string& text, int32_t level) {
   CLogWriter::getInstance()->log(text.c_str(), level);
 }
 
-// Assembles a program; the code (null on failure) with one reference.
-ID3DXBuffer* assemble(const char* program, const char* failure, bool failureOnOneLine) {
+// Assembles a program; the code (null on failure) with one reference. An error buffer is
+// logged here and sets failedWithErrors.
+ID3DXBuffer* assemble(const char* program, const char* failure, bool failureOnOneLine,
+                      bool& failedWithErrors) {
+  failedWithErrors = false;
   D3DXAssembleShaderFunction assembleShader = CD3DX9Functions::assembleShader();
   if (!assembleShader) return nullptr;
   ID3DXBuffer* code = nullptr;
@@ -35,6 +38,7 @@ ID3DXBuffer* assemble(const char* program, const char* failure, bool failureOnOn
     }
     errors->Release();
     if (code) code->Release();
+    failedWithErrors = true;
     return nullptr;
   }
   return code;
@@ -76,7 +80,9 @@ int32_t CD3D9AsmShaderRenderer::registerIn(ID3D9DriverServices* driver) {
 
 bool CD3D9AsmShaderRenderer::assembleVertexShader(const char* program) {
   if (!program) return true;
-  ID3DXBuffer* code = assemble(program, "Vertex shader compilation failed: ", true);
+  bool failedWithErrors = false;
+  ID3DXBuffer* code = assemble(program, "Vertex shader compilation failed: ", true, failedWithErrors);
+  if (failedWithErrors) return false;
   const bool created = code && device_ &&
                        SUCCEEDED(device_->CreateVertexShader(
                            static_cast<const uint32_t*>(code->GetBufferPointer()), &vertexShader_));
@@ -90,7 +96,9 @@ bool CD3D9AsmShaderRenderer::assembleVertexShader(const char* program) {
 
 bool CD3D9AsmShaderRenderer::assemblePixelShader(const char* program) {
   if (!program) return true;
-  ID3DXBuffer* code = assemble(program, "Pixel shader compilation failed:", false);
+  bool failedWithErrors = false;
+  ID3DXBuffer* code = assemble(program, "Pixel shader compilation failed:", false, failedWithErrors);
+  if (failedWithErrors) return false;
   const bool created = code && device_ &&
                        SUCCEEDED(device_->CreatePixelShader(
                            static_cast<const uint32_t*>(code->GetBufferPointer()), &pixelShader_));
