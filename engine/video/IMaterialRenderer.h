@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/foundation/RefCounted.h"
+#include "engine/foundation/TypeId.h"
 
 namespace yvo {
 
@@ -11,7 +12,10 @@ class IMaterialRendererServices;
 
 // Sets the render states of one material type. The driver keeps one per entry of its
 // material-renderer table.
+// Kinds let a driver tell its own renderers from any other registered in its table.
 class IMaterialRenderer : public virtual RefCounted {
+  YVO_TYPE_ROOT(0)
+
  public:
   virtual void OnSetMaterial(const CMaterial& material, const CMaterial& lastMaterial,
                              bool resetAllRenderStates, IMaterialRendererServices* services) = 0;

@@ -1,0 +1,153 @@
+#include "engine/video/CD3D9AsmShaderRenderer.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/foundation/CLogWriter.h"
+#include "engine/video/CD3DX9Functions.h"
+#include "engine/video/CMaterial.h"
+#include "engine/video/CNullDriver.h"
+#include "engine/video/ID3D9DriverServices.h"
+#include "engine/video/IMaterialRendererServices.h"
+
+namespace yvo {
+
+namespace {
+
+void logLine(const std::string& text, int32_t level) {
+  CLogWriter::getInstance()->log(text.c_str(), level);
+}
+
+// Assembles a program; the code (null on failure) with one reference. An error buffer is
+// logged here and sets failedWithErrors.
+ID3DXBuffer* assemble(const char* program, const char* failure, bool failureOnOneLine,
+                      bool& failedWithErrors) {
+  failedWithErrors = false;
+  D3DXAssembleShaderFunction assembleShader = CD3DX9Functions::assembleShader();
+  if (!assembleShader) return nullptr;
+  ID3DXBuffer* code = nullptr;
+  ID3DXBuffer* errors = nullptr;
+  assembleShader(program, uint32_t(std::strlen(program)), nullptr, nullptr, 0, &code, &errors);
+  if (errors) {
+    const std::string text = CD3DX9Functions::errorText(errors);
+    if (failureOnOneLine) {
+      logLine(failure + text, kLogWarning);
+    } else {
+      logLine(failure, kLogInfo);
+      logLine(text, kLogInfo);
+    }
+    errors->Release();
+    if (code) code->Release();
+    failedWithErrors = true;
+    return nullptr;
+  }
+  return code;
+}
+
+}  // namespace
+
+int32_t CD3D9AsmShaderRenderer::create(ID3D9DriverServices* driver, const char* vertexProgram,
+                                       const char* pixelProgram, IShaderConstantCallback* callback,
+                                       int32_t baseMaterialType, int32_t userData) {
+  RefPointer<CD3D9AsmShaderRenderer> renderer =
+      RefPointer<CD3D9AsmShaderRenderer>::adopt(new CD3D9AsmShaderRenderer(
+          driver->getD3D9VideoData().device, callback,
+          driver->getNullDriver()->getMaterialRenderer(baseMaterialType), userData));
+  if (!renderer->assembleVertexShader(vertexProgram) ||
+      !renderer->assemblePixelShader(pixelProgram))
+    return -1;
+  return renderer->registerIn(driver);
+}
+
+CD3D9AsmShaderRenderer::CD3D9AsmShaderRenderer(IDirect3DDevice9* device,
+                                               IShaderConstantCallback* callback,
+                                               IMaterialRenderer* baseRenderer, int32_t userData)
+    : device_(device),
+      callback_(RefPointer<IShaderConstantCallback>::retain(callback)),
+      baseRenderer_(RefPointer<IMaterialRenderer>::retain(baseRenderer)),
+      userData_(userData) {}
+
+CD3D9AsmShaderRenderer::~CD3D9AsmShaderRenderer() {
+  if (vertexShader_) vertexShader_->Release();
+  if (savedVertexShader_) savedVertexShader_->Release();
+  if (pixelShader_) pixelShader_->Release();
+}
+
+int32_t CD3D9AsmShaderRenderer::registerIn(ID3D9DriverServices* driver) {
+  CNullDriver* engineDriver = driver->getNullDriver();
+  return engineDriver->addMaterialRenderer(engineDriver->getMaterialRendererCount(), this, nullptr);
+}
+
+bool CD3D9AsmShaderRenderer::assembleVertexShader(const char* program) {
+  if (!program) return true;
+  bool failedWithErrors = false;
+  ID3DXBuffer* code = assemble(program, "Vertex shader compilation failed: ", true, failedWithErrors);
+  if (failedWithErrors) return false;
+  const bool created = code && device_ &&
+                       SUCCEEDED(device_->CreateVertexShader(
+                           static_cast<const uint32_t*>(code->GetBufferPointer()), &vertexShader_));
+  if (code) code->Release();
+  if (!created) {
+    vertexShader_ = nullptr;
+    logLine("Could not create vertex shader.", kLogInfo);
+  }
+  return created;
+}
+
+bool CD3D9AsmShaderRenderer::assemblePixelShader(const char* program) {
+  if (!program) return true;
+  bool failedWithErrors = false;
+  ID3DXBuffer* code = assemble(program, "Pixel shader compilation failed:", false, failedWithErrors);
+  if (failedWithErrors) return false;
+  const bool created = code && device_ &&
+                       SUCCEEDED(device_->CreatePixelShader(
+                           static_cast<const uint32_t*>(code->GetBufferPointer()), &pixelShader_));
+  if (code) code->Release();
+  if (!created) {
+    pixelShader_ = nullptr;
+    logLine("Could not create pixel shader.", kLogInfo);
+  }
+  return created;
+}
+
+void CD3D9AsmShaderRenderer::OnSetMaterial(const CMaterial& material, const CMaterial& lastMaterial,
+                                           bool resetAllRenderStates,
+                                           IMaterialRendererServices* services) {
+  if (material.materialType != lastMaterial.materialType || resetAllRenderStates) {
+    if (vertexShader_) {
+      // A second application without a release in between must not leak the first save.
+      if (savedVertexShader_) savedVertexShader_->Release();
+      savedVertexShader_ = nullptr;
+      device_->GetVertexShader(&savedVertexShader_);
+      if (FAILED(device_->SetVertexShader(vertexShader_)))
+        logLine("Could not set vertex shader.", kLogInfo);
+    }
+    if (pixelShader_ && FAILED(device_->SetPixelShader(pixelShader_)))
+      logLine("Could not set pixel shader.", kLogInfo);
+    if (baseRenderer_) baseRenderer_->OnSetMaterial(material, material, true, services);
+  }
+  if (callback_) callback_->OnSetMaterial(material);
+  if (services) services->setBasicRenderStates(material, lastMaterial, resetAllRenderStates);
+}
+
+bool CD3D9AsmShaderRenderer::OnRender(IMaterialRendererServices* services, int32_t) {
+  if (callback_ && (vertexShader_ || pixelShader_)) callback_->OnSetConstants(services, userData_);
+  return true;
+}
+
+void CD3D9AsmShaderRenderer::OnUnsetMaterial() {
+  if (vertexShader_) {
+    device_->SetVertexShader(savedVertexShader_);
+    // The device holds its own reference to whatever it was given back.
+    if (savedVertexShader_) savedVertexShader_->Release();
+    savedVertexShader_ = nullptr;
+  }
+  if (pixelShader_) device_->SetPixelShader(nullptr);
+  if (baseRenderer_) baseRenderer_->OnUnsetMaterial();
+}
+
+bool CD3D9AsmShaderRenderer::isTransparent() const {
+  return baseRenderer_ ? baseRenderer_->isTransparent() : false;
+}
+
+}  // namespace yvo

@@ -1,0 +1,375 @@
+#include "engine/video/CD3D9DriverTexture.h"
+
+#include <algorithm>
+
+#include "engine/foundation/CLogWriter.h"
+#include "engine/video/CNullDriver.h"
+#include "engine/video/CSoftwareImage.h"
+#include "engine/video/D3D9BoxFilter.h"
+#include "engine/video/ID3D9DriverServices.h"
+
+namespace yvo {
+
+namespace {
+
+void logLine(const char* text, int32_t level) {
+  CLogWriter::getInstance()->log(text, level);
+}
+
+int32_t powerOfTwoAtLeast(int32_t value) {
+  int32_t power = 1;
+  while (power < value && power < (1 << 30)) power <<= 1;
+  return power;
+}
+
+D3DFORMAT imageTextureFormat(ColorFormat format) {
+  switch (format) {
+    case A4R4G4B4:
+      return D3DFMT_A4R4G4B4;
+    case R5G6B5:
+      return D3DFMT_R5G6B5;
+    case R8G8B8:
+      return D3DFMT_R8G8B8;
+    case A8R8G8B8:
+      return D3DFMT_A8R8G8B8;
+    default:
+      return D3DFMT_A1R5G5B5;
+  }
+}
+
+const char* renderTargetFailure(HRESULT result) {
+  switch (result) {
+    case D3DERR_INVALIDCALL:
+      return "Could not create render target texture: Invalid Call";
+    case D3DERR_OUTOFVIDEOMEMORY:
+      return "Could not create render target texture: Out of Video Memory";
+    case E_OUTOFMEMORY:
+      return "Could not create render target texture: Out of Memory";
+    default:
+      return "Could not create render target texture";
+  }
+}
+
+}  // namespace
+
+D3DFORMAT CD3D9DriverTexture::toD3DFormat(int32_t format) {
+  switch (format) {
+    case A1R5G5B5:
+      return D3DFMT_A1R5G5B5;
+    case R5G6B5:
+      return D3DFMT_R5G6B5;
+    case R8G8B8:
+      return D3DFMT_R8G8B8;
+    case A8R8G8B8:
+      return D3DFMT_A8R8G8B8;
+    case R16F:
+      return D3DFMT_R16F;
+    case G16R16F:
+      return D3DFMT_G16R16F;
+    case A16B16G16R16F:
+      return D3DFMT_A16B16G16R16F;
+    case R32F:
+      return D3DFMT_R32F;
+    case G32R32F:
+      return D3DFMT_G32R32F;
+    case A32B32G32R32F:
+      return D3DFMT_A32B32G32R32F;
+    default:
+      // A4R4G4B4 included: no render target of it can be made.
+      return D3DFMT_UNKNOWN;
+  }
+}
+
+ColorFormat CD3D9DriverTexture::toColorFormat(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_R8G8B8:
+      return R8G8B8;
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8B8G8R8:
+      return A8R8G8B8;
+    case D3DFMT_R5G6B5:
+      return R5G6B5;
+    case D3DFMT_A4R4G4B4:
+      return A4R4G4B4;
+    case D3DFMT_R16F:
+      return R16F;
+    case D3DFMT_G16R16F:
+      return G16R16F;
+    case D3DFMT_A16B16G16R16F:
+      return A16B16G16R16F;
+    case D3DFMT_R32F:
+      return R32F;
+    case D3DFMT_G32R32F:
+      return G32R32F;
+    case D3DFMT_A32B32G32R32F:
+      return A32B32G32R32F;
+    default:
+      return A1R5G5B5;
+  }
+}
+
+int32_t CD3D9DriverTexture::bytesPerPixel(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_R8G8B8:
+      return 3;
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8B8G8R8:
+      return 4;
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+CD3D9DriverTexture::CD3D9DriverTexture(CSoftwareImage* image, ID3D9DriverServices* driver)
+    : image_(image), device_(driver->getD3D9VideoData().device) {
+  if (image_) image_->addRef();
+  if (device_) device_->AddRef();
+  CNullDriver* engineDriver = driver->getNullDriver();
+  const bool mipMaps = engineDriver->getTextureCreationFlag(kTextureCreateMipMaps);
+  if (!createTexture(driver, mipMaps)) {
+    logLine("Could not create DIRECT3D9 Texture.", kLogWarning);
+  } else if (uploadImage() && mipMaps) {
+    buildMipLevel(1);
+    hasMipMaps_ = true;
+  }
+  if (engineDriver->getTextureCreationFlag(kTextureReleaseSourceImage)) releaseSourceImage();
+}
+
+CD3D9DriverTexture::CD3D9DriverTexture(const Dimension2d& size, ColorFormat format,
+                                       ID3D9DriverServices* driver)
+    : device_(driver->getD3D9VideoData().device), isRenderTarget_(true) {
+  if (device_) device_->AddRef();
+  imageSize_ = Dimension2d(std::max(size.width, 0), std::max(size.height, 0));
+  setSizes(imageSize_, driver);
+  D3DFORMAT d3dFormat;
+  if (format == kBackBufferFormat) {
+    colorFormat_ = driver->getNullDriver()->getBackBufferFormat();
+    d3dFormat = driver->getD3D9BackBufferFormat();
+  } else {
+    colorFormat_ = format;
+    d3dFormat = toD3DFormat(format);
+  }
+  pitch_ = textureSize_.width * bytesPerPixel(d3dFormat);
+  if (!device_) return;
+  const HRESULT result =
+      device_->CreateTexture(uint32_t(textureSize_.width), uint32_t(textureSize_.height), 1,
+                             D3DUSAGE_RENDERTARGET, d3dFormat, D3DPOOL_DEFAULT, &texture_, nullptr);
+  if (FAILED(result)) {
+    texture_ = nullptr;
+    logLine(renderTargetFailure(result), kLogInfo);
+  }
+}
+
+CD3D9DriverTexture* CD3D9DriverTexture::createRenderTarget(const Dimension2d& size,
+                                                           ColorFormat format,
+                                                           ID3D9DriverServices* driver) {
+  return new CD3D9DriverTexture(size, format, driver);
+}
+
+CD3D9DriverTexture::~CD3D9DriverTexture() {
+  releaseSourceImage();
+  if (texture_) texture_->Release();
+  if (readBack_) readBack_->Release();
+  if (device_) device_->Release();
+}
+
+void CD3D9DriverTexture::setSizes(const Dimension2d& size, ID3D9DriverServices* driver) {
+  CNullDriver* engineDriver = driver->getNullDriver();
+  int32_t width = size.width;
+  int32_t height = size.height;
+  if (!engineDriver->queryFeature(kFeatureNonPowerOfTwoTextures)) {
+    width = powerOfTwoAtLeast(width);
+    height = powerOfTwoAtLeast(height);
+  }
+  if (!engineDriver->queryFeature(kFeatureNonSquareTextures))
+    width = height = std::max(width, height);
+  const uint32_t maximum = driver->getD3D9Caps().MaxTextureWidth;
+  if (maximum != 0) {
+    const int32_t limit = int32_t(std::min<uint32_t>(maximum, 1u << 30));
+    width = std::min(width, limit);
+    height = std::min(height, limit);
+  }
+  textureSize_ = Dimension2d(width, height);
+}
+
+bool CD3D9DriverTexture::createTexture(ID3D9DriverServices* driver, bool mipMaps) {
+  if (!image_) return false;
+  imageSize_ = Dimension2d(image_->getWidth(), image_->getHeight());
+  setSizes(imageSize_, driver);
+  if (!device_) return false;
+  CNullDriver* engineDriver = driver->getNullDriver();
+  D3DFORMAT format =
+      imageTextureFormat(engineDriver->getBestTextureFormat(image_->getColorFormat()));
+  uint32_t usage = 0;
+  if (mipMaps && engineDriver->queryFeature(kFeatureAutomaticMipMaps)) {
+    const D3D9VideoData& data = driver->getD3D9VideoData();
+    if (data.direct3D && data.direct3D->CheckDeviceFormat(
+                             data.adapter, data.deviceType, driver->getD3D9AdapterFormat(),
+                             D3DUSAGE_AUTOGENMIPMAP, D3DRTYPE_TEXTURE, format) == D3D_OK) {
+      usage = D3DUSAGE_AUTOGENMIPMAP;
+      hardwareMipMaps_ = true;
+    }
+  }
+  const uint32_t width = uint32_t(textureSize_.width);
+  const uint32_t height = uint32_t(textureSize_.height);
+  const uint32_t levels = mipMaps ? 0 : 1;
+  HRESULT result = device_->CreateTexture(width, height, levels, usage, format, D3DPOOL_MANAGED,
+                                          &texture_, nullptr);
+  if (FAILED(result)) {
+    texture_ = nullptr;
+    hardwareMipMaps_ = false;
+    if (format == D3DFMT_A8R8G8B8)
+      format = D3DFMT_A1R5G5B5;
+    else if (format == D3DFMT_R8G8B8)
+      format = D3DFMT_R5G6B5;
+    else
+      return false;
+    result = device_->CreateTexture(width, height, levels, 0, format, D3DPOOL_MANAGED, &texture_,
+                                    nullptr);
+    if (FAILED(result)) {
+      texture_ = nullptr;
+      return false;
+    }
+  }
+  colorFormat_ = toColorFormat(format);
+  pitch_ = textureSize_.width * bytesPerPixel(format);
+  return true;
+}
+
+bool CD3D9DriverTexture::uploadImage() {
+  if (!texture_ || !image_) return true;
+  D3DSURFACE_DESC desc;
+  if (SUCCEEDED(texture_->GetLevelDesc(0, &desc)))
+    textureSize_ = Dimension2d(int32_t(desc.Width), int32_t(desc.Height));
+  D3DLOCKED_RECT locked;
+  if (FAILED(texture_->LockRect(0, &locked, nullptr, 0))) {
+    logLine("Could not lock D3D9 Texture.", kLogError);
+    return false;
+  }
+  pitch_ = locked.Pitch;
+  image_->copyTo(locked.pBits, textureSize_.width, textureSize_.height, colorFormat_, pitch_);
+  if (FAILED(texture_->UnlockRect(0))) {
+    logLine("Could not unlock D3D9 Texture.", kLogError);
+    return false;
+  }
+  return true;
+}
+
+bool CD3D9DriverTexture::buildMipLevel(uint32_t level) {
+  if (hardwareMipMaps_) {
+    texture_->GenerateMipSubLevels();
+    return true;
+  }
+  IDirect3DSurface9* upper = nullptr;
+  IDirect3DSurface9* lower = nullptr;
+  if (FAILED(texture_->GetSurfaceLevel(level - 1, &upper))) {
+    logLine("Could not get upper surface level for mip map generation", kLogWarning);
+    return false;
+  }
+  if (FAILED(texture_->GetSurfaceLevel(level, &lower))) {
+    logLine("Could not get lower surface level for mip map generation", kLogWarning);
+    upper->Release();
+    return false;
+  }
+  D3DSURFACE_DESC upperDesc;
+  D3DSURFACE_DESC lowerDesc;
+  upper->GetDesc(&upperDesc);
+  lower->GetDesc(&lowerDesc);
+  D3DLOCKED_RECT upperLocked;
+  D3DLOCKED_RECT lowerLocked;
+  bool result = false;
+  if (FAILED(upper->LockRect(&upperLocked, nullptr, 0))) {
+    logLine("Could not lock upper texture for mip map generation", kLogWarning);
+  } else if (FAILED(lower->LockRect(&lowerLocked, nullptr, 0))) {
+    logLine("Could not lock lower texture for mip map generation", kLogWarning);
+    upper->UnlockRect();
+  } else {
+    const D3D9MipLevel from{static_cast<uint8_t*>(upperLocked.pBits), upperLocked.Pitch,
+                            upperDesc.Width, upperDesc.Height};
+    const D3D9MipLevel to{static_cast<uint8_t*>(lowerLocked.pBits), lowerLocked.Pitch,
+                          lowerDesc.Width, lowerDesc.Height};
+    if (upperDesc.Format != lowerDesc.Format)
+      logLine("Cannot copy mip maps with different formats.", kLogWarning);
+    else if (upperDesc.Format == D3DFMT_A8R8G8B8)
+      boxFilter32(from, to);
+    else if (upperDesc.Format == D3DFMT_R5G6B5 || upperDesc.Format == D3DFMT_A1R5G5B5)
+      boxFilter16(from, to, colorFormat_ == A1R5G5B5);
+    else
+      logLine("Unsupported mipmap format, cannot copy.", kLogWarning);
+    const bool upperUnlocked = SUCCEEDED(upper->UnlockRect());
+    const bool lowerUnlocked = SUCCEEDED(lower->UnlockRect());
+    result = upperUnlocked && lowerUnlocked;
+  }
+  upper->Release();
+  lower->Release();
+  if (result && (upperDesc.Width > 3 || upperDesc.Height > 3)) return buildMipLevel(level + 1);
+  return result;
+}
+
+void CD3D9DriverTexture::regenerateMipMapLevels() {
+  if (hasMipMaps_ && texture_) buildMipLevel(1);
+}
+
+void CD3D9DriverTexture::releaseSourceImage() {
+  if (image_) image_->release();
+  image_ = nullptr;
+}
+
+void* CD3D9DriverTexture::lock(bool readOnly) {
+  if (!texture_) return nullptr;
+  const uint32_t flags = readOnly ? D3DLOCK_READONLY : 0;
+  D3DLOCKED_RECT locked;
+  HRESULT result = D3D_OK;
+  if (!isRenderTarget_) {
+    result = texture_->LockRect(0, &locked, nullptr, flags);
+  } else {
+    D3DSURFACE_DESC desc;
+    result = texture_->GetLevelDesc(0, &desc);
+    if (SUCCEEDED(result) && !readBack_) {
+      result = device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
+                                                    D3DPOOL_SYSTEMMEM, &readBack_, nullptr);
+      if (FAILED(result)) readBack_ = nullptr;
+    }
+    IDirect3DSurface9* surface = nullptr;
+    if (SUCCEEDED(result)) result = texture_->GetSurfaceLevel(0, &surface);
+    if (SUCCEEDED(result)) {
+      result = device_->GetRenderTargetData(surface, readBack_);
+      surface->Release();
+    }
+    if (SUCCEEDED(result)) result = readBack_->LockRect(&locked, nullptr, flags);
+  }
+  if (FAILED(result)) {
+    logLine("Could not lock DIRECT3D9 Texture.", kLogError);
+    return nullptr;
+  }
+  // The read-back surface may lay its rows out differently from the texture.
+  pitch_ = locked.Pitch;
+  return locked.pBits;
+}
+
+void CD3D9DriverTexture::unlock() {
+  if (!texture_) return;
+  if (isRenderTarget_) {
+    if (readBack_) readBack_->UnlockRect();
+  } else {
+    texture_->UnlockRect(0);
+  }
+}
+
+IDirect3DSurface9* CD3D9DriverTexture::getTargetSurface() const {
+  if (!isRenderTarget_ || !texture_) return nullptr;
+  IDirect3DSurface9* surface = nullptr;
+  if (FAILED(texture_->GetSurfaceLevel(0, &surface))) return nullptr;
+  // The texture keeps its level alive; the caller borrows it.
+  surface->Release();
+  return surface;
+}
+
+}  // namespace yvo
