@@ -9,7 +9,12 @@ set_tests_properties(test_game_program_display.PlimovaGameTest
                      test_game_program_display.WholeGameFromTheArchiveTest
                      test_game_program_display.ShopPlayedTest
                      test_game_play_display.GameShopDisplayTest
-                     test_game_play_display.Acts/ActOpeningDisplayTest PROPERTIES RUN_SERIAL TRUE)
+                     test_game_play_display.Acts/ActOpeningDisplayTest
+                     test_game_program_display.ActOneEndTest
+                     test_game_program_display.ActTwoEndTest
+                     test_game_program_display.ActThreeEndTest
+                     test_game_program_display.ActFourEndTest
+                     test_game_program_display.AwardsScreenPlayedTest PROPERTIES RUN_SERIAL TRUE)
 # The end-to-end run plays the whole flow, from the logos through level 1 back to the menu, in
 # one launch: about two and a half minutes on a quiet machine.
 set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
@@ -21,3 +26,11 @@ set_tests_properties(test_game_program_display.WholeGamePlayedTest
 # may go on for a few more to reach a level a loaded machine was slow to load, then takes the
 # game back to its menu.
 set_tests_properties(test_game_program_display.SoakTest PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)
+# Each act's end loads its last level through the shop, wins it with debug mode's keys and
+# reads the comic or the final credits that follow: a few minutes each.
+set_tests_properties(test_game_program_display.ActOneEndTest
+                     test_game_program_display.ActTwoEndTest
+                     test_game_program_display.ActThreeEndTest
+                     test_game_program_display.ActFourEndTest PROPERTIES TIMEOUT 600)
+# The awards screen opens from the menu: well under a minute.
+set_tests_properties(test_game_program_display.AwardsScreenPlayedTest PROPERTIES TIMEOUT 300)

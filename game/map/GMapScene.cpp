@@ -181,7 +181,7 @@ bool GMapScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin* even
     const bool actEnded = last % kSlotsPerAct == kSlotsPerAct - 1;
     if (actEnded && player &&
         static_cast<uint32_t>(player->getInt("MaxUnlockedLevelIndex")) == last + 1) {
-      switchAct(static_cast<uint32_t>(player->getInt("LevelIndex")) / kSlotsPerAct);
+      switchAct(static_cast<uint32_t>(player->getInt("LevelIndex")) / kSlotsPerAct, false);
       refreshLevelButtons();
     } else {
       refreshLevelButtons();
@@ -205,14 +205,16 @@ bool GMapScene::OnSceneTransitionEnd(yvo::CEventNodeSceneTransitionEnd* event) {
   return true;
 }
 
-void GMapScene::switchAct(uint32_t act) {
+void GMapScene::switchAct(uint32_t act, bool fade) {
   static const int32_t deselect = nameId("Deselect");
   static const int32_t select = nameId("Select");
   if (currentAct_ < actButtons_.size()) actButtons_[currentAct_]->setState(deselect);
   selectedButton_ = nullptr;
   currentAct_ = act;
   if (currentAct_ < actButtons_.size()) actButtons_[currentAct_]->setState(select);
-  if (levelButtonsNode_) levelButtonsNode_->startState(nameId("ChangeActBefore"), nullptr, -1);
+  if (fade && levelButtonsNode_) {
+    levelButtonsNode_->startState(nameId("ChangeActBefore"), nullptr, -1);
+  }
 }
 
 void GMapScene::refreshLevelButtons() {

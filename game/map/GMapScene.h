@@ -132,8 +132,10 @@ class GMapScene : public GBaseSceneNode {
 
  private:
   // Moves the act shown to act, with the "ChangeActBefore" animation; the buttons are
-  // refreshed by the caller or when the animation ends.
-  void switchAct(uint32_t act);
+  // refreshed by the caller or when the animation ends. No fade when the map arrives after an
+  // act's end: the next act's comic laid over it at once would cut the fade short and leave
+  // the buttons faded.
+  void switchAct(uint32_t act, bool fade = true);
   // The hint delay of one frame.
   void stepHintDelay(uint32_t elapsed);
 

@@ -164,10 +164,9 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
   if (verb == "seed") {
     if (w.size() != 4 || (w[1] != "int" && w[1] != "bool" && w[1] != "string"))
       return error = "seed PLAYER int|bool|string NAME VALUE", false;
-    auto player = std::find_if(seeds_.begin(), seeds_.end(),
-                               [&w](const std::pair<std::string, std::string>& seed) {
-                                 return seed.first == w[0];
-                               });
+    auto player = std::find_if(
+        seeds_.begin(), seeds_.end(),
+        [&w](const std::pair<std::string, std::string>& seed) { return seed.first == w[0]; });
     if (player == seeds_.end()) player = seeds_.insert(seeds_.end(), {w[0], ""});
     player->second += "<" + w[1] + " Name=\"" + w[2] + "\" Value=\"" + w[3] + "\"/>";
     return true;
@@ -235,8 +234,7 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
     // The bubble's fill just inside the picture's top-left corner.
     const DesignRect& bubble = points_[w[1]].rect;
     if (!layout.imageMean(w[2], static_cast<int32_t>(client.wish.x - bubble.x) + 3,
-                          static_cast<int32_t>(client.wish.y - bubble.y) + 3, 2, 2,
-                          client.bubble))
+                          static_cast<int32_t>(client.wish.y - bubble.y) + 3, 2, 2, client.bubble))
       return error = "the wish point lies outside the bubble picture " + w[2], false;
     player_.setClient(client);
     return true;
@@ -322,7 +320,8 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
 
 std::string EndToEndScript::seededPlayers() const {
   if (seeds_.empty()) return "";
-  std::string text = "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>";
+  std::string text =
+      "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>";
   for (size_t i = 0; i < seeds_.size(); ++i) {
     text += "<Profile Name=\"" + seeds_[i].first + "\"" + (i == 0 ? " Active=\"true\"" : "") +
             "><Parameters>" + seeds_[i].second + "</Parameters></Profile>";
@@ -372,8 +371,8 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
     return false;
   }
   static const std::set<std::string> kDefinitions = {
-      "point", "inside", "span", "part", "shift", "paths", "look", "dim", "tint",
-      "wish",  "client", "seat", "helped", "money", "seed", "card"};
+      "point", "inside", "span",   "part", "shift",  "paths", "look", "dim",
+      "tint",  "wish",   "client", "seat", "helped", "money", "seed", "card"};
   // Steps: the number of words, and which of them name a point that must have a look.
   struct Shape {
     size_t words;
@@ -381,13 +380,13 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
     std::vector<size_t> named;
   };
   static const std::map<std::string, Shape> kSteps = {
-      {"wait", {2, {0}, {}}},   {"gone", {2, {0}, {}}},      {"click", {1, {}, {0}}},
-      {"key", {1, {}, {}}},     {"type", {1, {}, {}}},       {"hover", {1, {}, {0}}},
-      {"pause", {1, {}, {}}},   {"keep", {1, {}, {0}}},      {"differs", {2, {}, {0}}},
-      {"same", {1, {}, {0}}},   {"bar", {3, {0, 1}, {}}},    {"listen", {1, {}, {}}},
-      {"profile", {4, {}, {}}}, {"screenshot", {1, {}, {}}}, {"changes", {3, {}, {0}}},
-      {"drag", {2, {}, {0, 1}}},  {"wants", {3, {}, {}}},      {"serve", {2, {0}, {}}},
-      {"loud", {2, {}, {}}},      {"near", {3, {}, {}}},       {"inked", {2, {}, {0}}},
+      {"wait", {2, {0}, {}}},    {"gone", {2, {0}, {}}},      {"click", {1, {}, {0}}},
+      {"key", {1, {}, {}}},      {"type", {1, {}, {}}},       {"hover", {1, {}, {0}}},
+      {"pause", {1, {}, {}}},    {"keep", {1, {}, {0}}},      {"differs", {2, {}, {0}}},
+      {"same", {1, {}, {0}}},    {"bar", {3, {0, 1}, {}}},    {"listen", {1, {}, {}}},
+      {"profile", {4, {}, {}}},  {"screenshot", {1, {}, {}}}, {"changes", {3, {}, {0}}},
+      {"drag", {2, {}, {0, 1}}}, {"wants", {3, {}, {}}},      {"serve", {2, {0}, {}}},
+      {"loud", {2, {}, {}}},     {"near", {3, {}, {}}},       {"inked", {2, {}, {0}}},
       {"either", {3, {}, {}}}};
   std::set<std::string> kept;
   int32_t number = 0;
@@ -401,6 +400,9 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
       error = lineText(number) + "no value for ${" + missing + "}";
       return false;
     }
+    // A value "#" leaves the line out of that run.
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos || text[start] == '#') continue;
     std::istringstream words(text);
     Step step;
     step.line = number;
@@ -608,12 +610,14 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     if (!parseMs(w[2], ms)) return error = "bad time " + w[2], false;
     std::vector<ScreenColor> screen;
     std::string seen;
-    if (waitUntil([&] {
-          return game.readScreen(screen) && (seen = player_.wishAt(game, screen, w[0])) == w[1];
-        }, ms))
+    if (waitUntil(
+            [&] {
+              return game.readScreen(screen) && (seen = player_.wishAt(game, screen, w[0])) == w[1];
+            },
+            ms))
       return true;
-    return error = "the client at " + w[0] + " never asked for " + w[1] + " (last: \"" + seen +
-                   "\")",
+    return error =
+               "the client at " + w[0] + " never asked for " + w[1] + " (last: \"" + seen + "\")",
            false;
   }
   if (step.verb == "serve") {
@@ -706,7 +710,8 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
            false;
   }
   if (step.verb == "same") {
-    const int32_t changed = changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])), kTolerance);
+    const int32_t changed =
+        changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])), kTolerance);
     if (changed != 0)
       return error = w[0] + " changed in " + std::to_string(changed) + " pixels", false;
     return true;
@@ -738,8 +743,7 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
       value = profileValue(profileText(game), w[0], w[1]);
       return w[2] == "*" ? !value.empty() : value == w[2];
     };
-    if (waitUntil(holds, ms))
-      return true;
+    if (waitUntil(holds, ms)) return true;
     return error = w[1] + " of " + w[0] + " is \"" + value + "\", not " + w[2], false;
   }
   if (step.verb == "type") {
@@ -798,7 +802,8 @@ int32_t EndToEndScript::inkedColumns(const RealGame& game, const Point& point) c
   int32_t columns = 0;
   for (int32_t i = left; i < right; ++i) {
     bool ink = false;
-    for (int32_t j = top; j < bottom && !ink; ++j) ink = !closeTo(game.pixel(screen, i, j), back, 48);
+    for (int32_t j = top; j < bottom && !ink; ++j)
+      ink = !closeTo(game.pixel(screen, i, j), back, 48);
     columns += ink ? 1 : 0;
   }
   return columns;

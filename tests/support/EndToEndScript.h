@@ -81,7 +81,8 @@
 //   screenshot NAME                    the screen as NAME.png in the run's folder (written
 //                                      after the run)
 // One script can serve several runs: "${NAME}" anywhere in a line is replaced by the value the
-// test gives for NAME before the line is read; a name without a value is an error.
+// test gives for NAME before the line is read; a name without a value is an error. A line the
+// values turn into a comment ("${NAME}" at its start, with the value "#") is left out.
 #pragma once
 
 #include <cstdint>

@@ -148,12 +148,29 @@ TEST_F(EndToEndScriptParsing, ValuesFillTheirNamesBeforeALineIsRead) {
   std::remove(path.c_str());
 }
 
+// A value "#" leaves its line out of a run, so one script serves runs that differ by steps.
+TEST_F(EndToEndScriptParsing, AValueThatMakesALineACommentLeavesItOut) {
+  const std::string path = ::testing::TempDir() + "end_to_end_script_left_out.e2e";
+  std::ofstream(path) << kMap << "${ONLY}pause 10\n"
+                      << "  ${ONLY} screenshot only\n"
+                      << "pause 20\n";
+  std::string error;
+  ASSERT_TRUE(script_.load(path, layout_, {{"ONLY", "#"}}, error)) << error;
+  ASSERT_EQ(script_.steps().size(), 1u);
+  EXPECT_EQ(script_.steps()[0].words[0], "20");
+  EndToEndScript kept;
+  ASSERT_TRUE(kept.load(path, layout_, {{"ONLY", ""}}, error)) << error;
+  EXPECT_EQ(kept.steps().size(), 3u);
+  std::remove(path.c_str());
+}
+
 TEST_F(EndToEndScriptParsing, SeedsWriteThePlayersFileTheGameStartsFrom) {
   std::string error;
-  ASSERT_TRUE(load("seed Ann int LevelIndex 3\n"
-                   "seed Bo bool ShowTutorialOn true\n"
-                   "seed Ann string Level1Stats 1500;60000;10\n",
-                   error))
+  ASSERT_TRUE(
+      load("seed Ann int LevelIndex 3\n"
+           "seed Bo bool ShowTutorialOn true\n"
+           "seed Ann string Level1Stats 1500;60000;10\n",
+           error))
       << error;
   EXPECT_EQ(script_.seededPlayers(),
             "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"

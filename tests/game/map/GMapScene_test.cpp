@@ -265,7 +265,9 @@ TEST_F(GMapSceneTest, BackFromTheResultsSwitchesActsOrFliesTheStar) {
     ASSERT_NE(star, nullptr);
     EXPECT_TRUE(arrive(results.get()));
     EXPECT_EQ(map->getCurrentAct(), c.act);
-    EXPECT_EQ(countOf(levelRow()->states, "ChangeActBefore"), c.actChanges ? 1 : 0);
+    // The act changes without the row's fade: the comic laid over the arriving map at once
+    // would cut the fade short and leave the row faded.
+    EXPECT_EQ(countOf(levelRow()->states, "ChangeActBefore"), 0);
     EXPECT_EQ(countOf(actButton(1)->states, "Select"), c.actChanges ? 1 : 0);
     EXPECT_EQ(countOf(actButton(0)->states, "Deselect"), c.actChanges ? 1 : 0);
     EXPECT_EQ(labels(), labelsOfAct(static_cast<int32_t>(c.act)));

@@ -1,7 +1,6 @@
 // The end-to-end script of the real game: a fresh data folder, the built content and OpenAL
 // Soft's wave file, steps read from tests/data/e2e/, screenshots kept in build/<preset>/e2e/<run>/.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,67 +10,19 @@
 
 #include "tests/support/EndToEndScript.h"
 #include "tests/support/RealGame.h"
-#include "tests/support/SceneLayout.h"
+#include "tests/support/RealGameScript.h"
 
 namespace plimova {
 namespace e2e_display {
 
 using yvo::testing::EndToEndScript;
+using yvo::testing::playScript;
 using yvo::testing::RealGame;
-using yvo::testing::SceneLayout;
+using yvo::testing::ScriptRun;
 
-// Lines a healthy start may log at warning or error level: the engine's Direct3D fallback and
-// OpenAL Soft not knowing the device name the driver asks for first.
-bool documented(const std::string& line, const std::string& missingArchive) {
-  return line == "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead." ||
-         line == "ERR: Failed to open the OpenAL \"Generic Software\" audio device" ||
-         line == missingArchive;
-}
-
-// What a run of a script left behind.
-struct ScriptRun {
-  bool ran = false;
-  std::string error;
-  std::vector<std::string> unexpected;
-};
-
-// Plays tests/data/e2e/<name> in one launch of the game from a fresh data folder, screenshots in
-// build/<preset>/e2e/<folder>/ (with "failed.png" when a step fails), and keeps the log's
-// warnings and errors that a healthy run does not write.
 ScriptRun play(EndToEndScript& script, const std::string& name, const std::string& folder,
                bool contentFolder = true) {
-  ScriptRun run;
-  if (!std::filesystem::exists(RealGame::buildFolder() + "/plimova"))
-    return run.error = "no game in the build folder", run;
-  SceneLayout layout(RealGame::buildFolder() + "/assets");
-  if (!script.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/" + name, layout, run.error)) return run;
-  RealGame game(1024, 768);
-  if (!game.hasScreen()) return run.error = "no screen", run;
-  // Without the folder the game reads everything from the archive.
-  game.linkContent(contentFolder, true);
-  const std::string shots = RealGame::buildFolder() + "/e2e/" + folder;
-  std::filesystem::remove_all(shots);
-  std::filesystem::create_directories(shots);
-  if (!script.writeSeededPlayers(game.userDataFolder()))
-    return run.error = "the seeded players' file cannot be written", run;
-  const pid_t pid = game.launch();
-  if (!game.focusGame(20000)) {
-    game.kill(pid, SIGKILL);
-    game.waitForExit(pid, 5000);
-    return run.error = "the game's window never came", run;
-  }
-  run.ran = script.run(game, shots, run.error);
-  if (!run.ran) game.saveScreen(shots + "/failed.png");
-  const std::vector<std::string> lines = game.logLines();
-  game.kill(pid, SIGKILL);
-  game.waitForExit(pid, 5000);
-  const std::string archive = "ERR: Could not create archive for: " + game.workFolder() + "/";
-  for (const std::string& line : lines) {
-    if (line.compare(0, 5, "WRN: ") != 0 && line.compare(0, 5, "ERR: ") != 0) continue;
-    if (!documented(line, line.compare(0, archive.size(), archive) == 0 ? line : ""))
-      run.unexpected.push_back(line);
-  }
-  return run;
+  return playScript(script, name, {folder, {}, contentFolder});
 }
 
 // One launch covers the whole flow: from the logos through a new player, the options, the
@@ -124,6 +75,16 @@ TEST(WholeGameFromTheArchiveTest, ANewPlayerPlaysFromTheLogosToOnePointThreeWith
 TEST(ShopPlayedTest, APlayerBuysBeforeOnePointThreeWithTheMouse) {
   EndToEndScript script;
   const ScriptRun run = play(script, "shop.e2e", "shop-played");
+  ASSERT_TRUE(run.ran) << run.error;
+  for (const std::string& shot : script.screenshots()) EXPECT_TRUE(std::filesystem::exists(shot));
+  for (const std::string& line : run.unexpected) ADD_FAILURE() << line;
+}
+
+// A player who has won all 17 awards opens the awards screen from the menu: every place shows
+// its own medallion, and those not yet seen are recorded as seen.
+TEST(AwardsScreenPlayedTest, ShowsAllSeventeenMedallionsEachInItsPlace) {
+  EndToEndScript script;
+  const ScriptRun run = play(script, "awards.e2e", "awards");
   ASSERT_TRUE(run.ran) << run.error;
   for (const std::string& shot : script.screenshots()) EXPECT_TRUE(std::filesystem::exists(shot));
   for (const std::string& line : run.unexpected) ADD_FAILURE() << line;

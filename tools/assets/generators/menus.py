@@ -273,13 +273,20 @@ def main_menu_scene():
         velna.state(state, main=[anim(prop, frames)])
     cx, cy, cw, ch = M.CREDITS_CLIP
     clip = bg.add(Node("BaseNode", "ClipNode", pos=(cx, cy, 2), bounds=(cw, ch, 0), visible=False, hit=False))
-    clip.add(text("Credits", BODY18, (0, 0, 0), (cw, ch, 0), "%MainMenu_CreditsRoll%", tint="FF" + K.BODY_TEXT,
-                  align=ui.TEXT_ALIGN_CENTER))
-    clip.state("Scrolling", main=[anim("Position", [(0, "%d;%d;2" % (cx, cy + ch), -1),
-                                                    (M.CREDITS_SCROLL_MS, "%d;%d;2" % (cx, cy - ch), 0)])])
-    tx, ty, tw, th = M.CREDITS_TIP
-    tip = scene.add(text("CreditsTipText", UI20, (tx, ty, 3), (tw, th, 0), "%MainMenu_CreditsTip%",
-                         align=ui.TEXT_ALIGN_CENTER))
+    roll = text("Credits", BODY18, (0, 0, 0), (cw, ch, 0), "%MainMenu_CreditsRoll%", tint="FFFFFFFF",
+                align=ui.TEXT_ALIGN_CENTER)
+    roll.prop("bool", "WordWrap", "true")
+    # Setting the clip's state starts it on the clip's children: the text is what scrolls.
+    roll.state("Scrolling", main=[anim("Position", [(0, "0;%d;0" % ch, -1),
+                                                    (M.CREDITS_SCROLL_MS, "0;%d;0" % -ch, 0)])])
+    clip.add(roll)
+    # The clip names the state the menu sets; what moves is its text.
+    clip.state("Scrolling")
+    # "Click anywhere": the tip, shown with the credits, spans the screen and takes the click
+    # that ends them (the background takes none); its words stand at the bottom.
+    tip = scene.add(ui.hittable(text("CreditsTipText", UI20, (0, 0, 3), (w, h - M.CREDITS_TIP_MARGIN, 0),
+                                     "%MainMenu_CreditsTip%", align=ui.TEXT_ALIGN_CENTER)))
+    tip.prop("int", "TextVAlign", str(ui.V_ALIGN_BOTTOM))
     tip.prop("bool", "Visible", "false")
     px, py, pw, ph = M.MENU_PANEL
     menu = scene.add(Node("ControlNode", "Menu", pos=(px, py, 4), bounds=(pw, ph, 0)))

@@ -7,6 +7,7 @@ from generators.scenes import Node, anim, text
 TEXT_ALIGN_CENTER = 2
 TEXT_ALIGN_RIGHT = 3
 V_ALIGN_CENTER = 2
+V_ALIGN_BOTTOM = 3
 
 # state: [(property, frames)]. Frames are (ms, value, easing); the last frame is the rest state.
 DIMMED = "FFC8C8D0"

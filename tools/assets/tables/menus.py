@@ -19,8 +19,10 @@ WELCOME = (24, 24, 312, 56)
 DIFFICULTY_ICON = (296, 24)
 
 VELNA_POS = (120, 200)
-CREDITS_CLIP = (96, 120, 480, 480)
-CREDITS_TIP = (96, 616, 480, 40)
+# The final credits take the hidden panel's place, clear of the heroine; the tip's words lie
+# on the sand, this far above the bottom of the screen.
+CREDITS_CLIP = (584, 120, 400, 480)
+CREDITS_TIP_MARGIN = 24
 # Idle and greeting animations of the heroine: state -> (property, frames).
 VELNA_STATES = {
     "FirstHello1": ("Rotation", [(0, "0;0;0", -1), (200, "0;0;-4", 0), (200, "0;0;4", 0), (200, "0;0;0", 0)]),
