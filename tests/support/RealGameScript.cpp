@@ -12,11 +12,12 @@ namespace testing {
 
 namespace {
 
-// Lines a healthy start may log at warning or error level: the engine's Direct3D fallback,
-// OpenAL Soft not knowing the device name the driver asks for first, and the archive a run
-// from the content folder alone does not have.
+// Lines a healthy start may log at warning or error level: the Direct3D runtime not found and
+// the engine's fallback, OpenAL Soft not knowing the device name the driver asks for first, and
+// the archive a run from the content folder alone does not have.
 bool documented(const std::string& line, const std::string& missingArchive) {
-  return line == "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead." ||
+  return line == "ERR: Error, could not load d3d9.dll." ||
+         line == "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead." ||
          line == "ERR: Failed to open the OpenAL \"Generic Software\" audio device" ||
          line == missingArchive;
 }
