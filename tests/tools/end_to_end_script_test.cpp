@@ -132,6 +132,7 @@ const BadScript kBadScripts[] = {
      "line 4: unknown step or wrong number of words: heard 100"},
     {"cue Click sounds/ButtonClick.wav\nheard 100 Click Won\n", "line 4: unknown cue Won"},
     {"above Menu -40\n", "line 3: above Menu before any loud of it"},
+    {"mark now\n", "line 3: unknown step or wrong number of words: mark now"},
     {"loud Menu 100\nabove Menu\n", "line 4: unknown step or wrong number of words: above Menu"},
 };
 
@@ -139,12 +140,13 @@ TEST_F(EndToEndScriptParsing, ReadsCuesAndTheStepsThatListenForThem) {
   std::string error;
   ASSERT_TRUE(load(std::string(kMap) +
                        "cue Click sounds/ButtonClick.wav\ncue Won sounds/LevelWon.wav\n"
-                       "loud Menu 3000\nabove Menu -40\nheard 3000 Click Won Click\n",
+                       "loud Menu 3000\nabove Menu -40\nmark\nheard 3000 Click Won Click\n",
                    error))
       << error;
-  ASSERT_EQ(script_.steps().size(), 3u);
+  ASSERT_EQ(script_.steps().size(), 4u);
   EXPECT_EQ(script_.steps()[1].verb, "above");
-  EXPECT_EQ(script_.steps()[2].words.size(), 4u);
+  EXPECT_EQ(script_.steps()[2].verb, "mark");
+  EXPECT_EQ(script_.steps()[3].words.size(), 4u);
 }
 
 TEST_F(EndToEndScriptParsing, NamesTheFirstProblemWithItsLine) {
