@@ -31,8 +31,9 @@ class SoundCues {
   };
 
   // A score a cue reaches over the music also with a second sound starting beside it (a click
-  // comes with the button's hover sound), and music alone stays well below.
-  static constexpr double kThreshold = 0.45;
+  // comes with the button's hover sound), and music alone stays well below. Cues built of the
+  // same notes (two chimes) may pass for each other: a step narrows where it listens instead.
+  static constexpr double kThreshold = 0.4;
 
   // Interleaved 16-bit frames mixed down to mono.
   static Signal fromPcm16(const int16_t* samples, size_t frames, int32_t channels, int32_t rate);
