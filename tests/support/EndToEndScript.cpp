@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "tests/support/RealGameSteps.h"
 
@@ -273,6 +274,16 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
     cards_.push_back(w[0]);
     return true;
   }
+  if (verb == "cue") {
+    if (w.size() != 2) return error = "cue NAME FILE", false;
+    std::vector<int16_t> samples;
+    int32_t channels = 0, rate = 0;
+    if (!layout.soundFrames(w[1], samples, channels, rate))
+      return error = w[1] + " does not decode", false;
+    cues_[w[0]] =
+        SoundCues::fromPcm16(samples.data(), samples.size() / size_t(channels), channels, rate);
+    return true;
+  }
   if (verb == "paths") {
     if (w.size() != 2) return error = "paths NAME PATHFILE", false;
     if (!layout.pathBounds(w[1], points_[w[0]].rect))
@@ -371,8 +382,8 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
     return false;
   }
   static const std::set<std::string> kDefinitions = {
-      "point", "inside", "span",   "part", "shift",  "paths", "look", "dim",
-      "tint",  "wish",   "client", "seat", "helped", "money", "seed", "card"};
+      "point", "inside", "span", "part",   "shift", "paths", "look", "dim", "tint",
+      "wish",  "client", "seat", "helped", "money", "seed",  "card", "cue"};
   // Steps: the number of words, and which of them name a point that must have a look.
   struct Shape {
     size_t words;
@@ -387,8 +398,10 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
       {"profile", {4, {}, {}}},  {"screenshot", {1, {}, {}}}, {"changes", {3, {}, {0}}},
       {"drag", {2, {}, {0, 1}}}, {"wants", {3, {}, {}}},      {"serve", {2, {0}, {}}},
       {"loud", {2, {}, {}}},     {"near", {3, {}, {}}},       {"inked", {2, {}, {0}}},
-      {"either", {3, {}, {}}}};
+      {"either", {3, {}, {}}},   {"above", {2, {}, {}}},      {"heard", {2, {}, {}}},
+      {"mark", {0, {}, {}}}};
   std::set<std::string> kept;
+  std::set<std::string> measured;
   int32_t number = 0;
   for (std::string text; std::getline(in, text);) {
     ++number;
@@ -428,7 +441,10 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
     const bool counted = step.verb == "differs" && w.size() == 3;
     // "either" names two points or more after its time, each with a look.
     const bool alternatives = step.verb == "either" && w.size() >= 3;
-    if (shape == kSteps.end() || (shape->second.words != w.size() && !counted && !alternatives)) {
+    // "heard" names one cue or more after its time.
+    const bool cues = step.verb == "heard" && w.size() >= 2;
+    if (shape == kSteps.end() ||
+        (shape->second.words != w.size() && !counted && !alternatives && !cues)) {
       error = lineText(number) + "unknown step or wrong number of words: " + text;
       return false;
     }
@@ -452,6 +468,17 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
     }
     if (step.verb == "wants" && !player_.hasSeat(w[0])) {
       error = lineText(number) + "unknown seat " + w[0];
+      return false;
+    }
+    for (size_t i = 1; cues && i < w.size(); ++i) {
+      if (cues_.count(w[i]) == 0) {
+        error = lineText(number) + "unknown cue " + w[i];
+        return false;
+      }
+    }
+    if (step.verb == "loud") measured.insert(w[0]);
+    if (step.verb == "above" && measured.count(w[0]) == 0) {
+      error = lineText(number) + "above " + w[0] + " before any loud of it";
       return false;
     }
     if (step.verb == "keep") kept.insert(w[0]);
@@ -541,6 +568,28 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
   error = "the screen after the bar never showed: " + colorText(keyPixels(game, until)) +
           " against " + colorText(until.color);
   return false;
+}
+
+bool EndToEndScript::heardInOrder(const RealGame& game, const std::vector<std::string>& names,
+                                  uint64_t& recorded, std::string& error) {
+  SoundCues::Signal signal;
+  if (!SoundCues::readWave(game.soundFile(), heardFrom_, signal, recorded, error)) return false;
+  const SoundCues recording(std::move(signal));
+  double from = 0.0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const SoundCues::Signal& cue = cues_.at(names[i]);
+    const SoundCues::Match match = recording.find(cue, from);
+    if (!match.found) {
+      return error = names[i] + " not heard" + (i > 0 ? " after " + names[i - 1] : "") +
+                     " in the last " + std::to_string(recording.recording().seconds()) +
+                     " s (best score " + std::to_string(match.score) + ")",
+             false;
+    }
+    cueScores_[names[i]] = match.score;
+    // The same cue twice is two plays, not one found twice.
+    from = match.seconds + cue.seconds() / 2.0;
+  }
+  return true;
 }
 
 bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string& shotFolder,
@@ -662,6 +711,32 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     return error = w[0] + " is " + std::to_string(a) + " dBFS and " + w[1] + " " +
                    std::to_string(b) + " dBFS, more than " + w[2] + " dB apart",
            false;
+  }
+  if (step.verb == "above") {
+    float floor = 0.0f;
+    if (!parseNumber(w[1], floor)) return error = "bad level " + w[1], false;
+    const double level = loudness_.at(w[0]);
+    if (level > floor) return true;
+    return error = w[0] + " is " + std::to_string(level) + " dBFS, not above " + w[1], false;
+  }
+  if (step.verb == "mark") {
+    SoundCues::Signal nothing;
+    // From past the end: no samples, only how many there are.
+    return SoundCues::readWave(game.soundFile(), UINT64_MAX, nothing, heardFrom_, error);
+  }
+  if (step.verb == "heard") {
+    uint32_t ms = 0;
+    if (!parseMs(w[0], ms)) return error = "bad time " + w[0], false;
+    const std::vector<std::string> names(w.begin() + 1, w.end());
+    const uint64_t end = RealGame::nowMs() + ms;
+    // A cue may still be playing, or not yet written out, when the step starts.
+    for (uint64_t recorded = 0;; RealGame::sleepMs(250)) {
+      if (heardInOrder(game, names, recorded, error)) {
+        heardFrom_ = recorded;
+        return true;
+      }
+      if (RealGame::nowMs() >= end) return false;
+    }
   }
   if (step.verb == "inked") {
     uint32_t wanted = 0;

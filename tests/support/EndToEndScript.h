@@ -37,6 +37,9 @@
 //   card NAME                          a card that may come up over the day (a new award's):
 //                                      while serving, it is closed by a click on the point
 //                                      when the point's look shows
+// Sounds:
+//   cue NAME FILE                      a sound the game plays, by the content's file it plays
+//                                      (decoded through the engine's loaders)
 // The players' file the game starts from (written into the fresh data folder before the
 // launch; the first player named is the active one):
 //   seed PLAYER KIND NAME VALUE        the parameter NAME of player PLAYER, of KIND int, bool
@@ -56,6 +59,13 @@
 //   loud NAME MS                       the loudness (RMS, dBFS) of the sound recorded over the
 //                                      next MS, kept as NAME
 //   near A B DB                        loudnesses A and B lie within DB of each other
+//   above NAME DBFS                    loudness NAME lies above DBFS (music, not a murmur)
+//   mark                               the next heard listens from here on
+//   heard MS CUE...                    until the cues named show in the sound recorded since the
+//                                      last heard or mark (the start, at first), in that
+//                                      order, at most MS: each found by cross-correlation with
+//                                      its file (tests/support/SoundCues.h), at least half its
+//                                      predecessor's length after it
 //   inked NAME PIXELS                  the point shows ink (text) over at least PIXELS columns
 //   hover NAME                         the pointer rests on the point's centre
 //   pause MS                           nothing happens for MS
@@ -93,6 +103,7 @@
 #include "tests/support/RealGame.h"
 #include "tests/support/SceneLayout.h"
 #include "tests/support/ScreenPlayer.h"
+#include "tests/support/SoundCues.h"
 
 namespace yvo {
 namespace testing {
@@ -138,6 +149,8 @@ class EndToEndScript {
   // The player that served the club, and the loudnesses measured, by name.
   const ScreenPlayer& player() const { return player_; }
   const std::map<std::string, double>& loudness() const { return loudness_; }
+  // The score each cue was last heard with, by name.
+  const std::map<std::string, double>& cueScores() const { return cueScores_; }
 
   // Design-area coordinates to the screen's: the design is scaled to fit and centred.
   static void toScreen(const RealGame& game, float x, float y, int32_t& screenX, int32_t& screenY);
@@ -170,6 +183,10 @@ class EndToEndScript {
   int32_t inkedColumns(const RealGame& game, const Point& point) const;
   bool followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
                  std::string& error);
+  // Whether the cues show in order in the sound recorded since the last heard; false with the
+  // first one missing in `error`.
+  bool heardInOrder(const RealGame& game, const std::vector<std::string>& names, uint64_t& recorded,
+                    std::string& error);
 
   std::vector<Step> steps_;
   std::map<std::string, Point> points_;
@@ -187,6 +204,10 @@ class EndToEndScript {
   std::vector<ScreenColor> waited_;
   ScreenPlayer player_;
   std::map<std::string, double> loudness_;
+  std::map<std::string, SoundCues::Signal> cues_;
+  std::map<std::string, double> cueScores_;
+  // The byte of the recording's data the next heard searches from.
+  uint64_t heardFrom_ = 0;
 };
 
 // The peak of the 16-bit samples a wave file holds from byte `from` of its data on (the file

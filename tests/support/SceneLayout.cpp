@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/audio/CNullAudioDriver.h"
+#include "engine/audio/CSoundBuffer.h"
+#include "engine/audio/CSoundDecoder.h"
 #include "engine/device/content/CContentManager.h"
 #include "engine/device/content/CContentProcessorsManager.h"
 #include "engine/device/content/CImageLoadersRegistry.h"
+#include "engine/device/content/CSoundLoadersRegistry.h"
 #include "engine/device/content/IContentProcessor.h"
 #include "engine/device/core/CDeviceParameters.h"
 #include "engine/device/files/CFilesManager.h"
@@ -222,6 +226,27 @@ bool SceneLayout::imageSize(const std::string& picture, int32_t& width, int32_t&
   if (!resolve(picture, region)) return false;
   width = region.width;
   height = region.height;
+  return true;
+}
+
+bool SceneLayout::soundFrames(const std::string& file, std::vector<int16_t>& samples,
+                              int32_t& channels, int32_t& rate) {
+  auto read = RefPointer<IReadableFile>::adopt(impl_->files->openReadFile(wide(file)));
+  if (!read) return false;
+  auto decoder = RefPointer<CSoundDecoder>::adopt(
+      CEngineServices::getInstance()->getSoundLoadersRegistry()->loadSound(read.get(),
+                                                                           NodeCreationContext()));
+  if (!decoder || (decoder->getFormatCode() != CSoundDecoder::kFormatMono16 &&
+                   decoder->getFormatCode() != CSoundDecoder::kFormatStereo16))
+    return false;
+  auto sound = RefPointer<CDecodedSound>::adopt(new CDecodedSound(decoder.get()));
+  if (!sound->hasData()) return false;
+  const std::vector<uint8_t>& bytes = sound->getData();
+  // The decoders deliver native-endian samples, as OpenAL takes them.
+  samples.resize(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  channels = sound->getChannels();
+  rate = sound->getSampleRate();
   return true;
 }
 

@@ -59,6 +59,10 @@ class SceneLayout {
                    std::vector<bool>& opaque, int32_t& width, int32_t& height);
   // The picture's size; false when it cannot be decoded.
   bool imageSize(const std::string& picture, int32_t& width, int32_t& height);
+  // A sound file of the content decoded through the engine's loaders: 16-bit frames,
+  // interleaved; false when it does not decode to 16 bits.
+  bool soundFrames(const std::string& file, std::vector<int16_t>& samples, int32_t& channels,
+                   int32_t& rate);
 
  private:
   struct Impl;

@@ -123,7 +123,31 @@ const BadScript kBadScripts[] = {
      "line 4: unknown step or wrong number of words: either 100 Level1"},
     {"look Level1 0.5 0.2 atlases/Map.xml#Map_Button\neither 100 Level1 Level10\n",
      "line 4: point Level10 is unknown or has no look"},
+    // A cue is a sound file of the content that decodes.
+    {"cue Click\n", "line 3: cue NAME FILE"},
+    {"cue Click sounds/NoSuchSound.wav\n", "line 3: sounds/NoSuchSound.wav does not decode"},
+    {"cue Click scenes/MapScene.zscn\n", "line 3: scenes/MapScene.zscn does not decode"},
+    {"heard 100 Click\n", "line 3: unknown cue Click"},
+    {"cue Click sounds/ButtonClick.wav\nheard 100\n",
+     "line 4: unknown step or wrong number of words: heard 100"},
+    {"cue Click sounds/ButtonClick.wav\nheard 100 Click Won\n", "line 4: unknown cue Won"},
+    {"above Menu -40\n", "line 3: above Menu before any loud of it"},
+    {"mark now\n", "line 3: unknown step or wrong number of words: mark now"},
+    {"loud Menu 100\nabove Menu\n", "line 4: unknown step or wrong number of words: above Menu"},
 };
+
+TEST_F(EndToEndScriptParsing, ReadsCuesAndTheStepsThatListenForThem) {
+  std::string error;
+  ASSERT_TRUE(load(std::string(kMap) +
+                       "cue Click sounds/ButtonClick.wav\ncue Won sounds/LevelWon.wav\n"
+                       "loud Menu 3000\nabove Menu -40\nmark\nheard 3000 Click Won Click\n",
+                   error))
+      << error;
+  ASSERT_EQ(script_.steps().size(), 4u);
+  EXPECT_EQ(script_.steps()[1].verb, "above");
+  EXPECT_EQ(script_.steps()[2].verb, "mark");
+  EXPECT_EQ(script_.steps()[3].words.size(), 4u);
+}
 
 TEST_F(EndToEndScriptParsing, NamesTheFirstProblemWithItsLine) {
   for (const BadScript& bad : kBadScripts) {

@@ -51,6 +51,8 @@ void playWholeGame(bool contentFolder) {
             << ", wishes seen:" << seen << "\n";
   for (const auto& loud : script.loudness())
     std::cout << loud.first << " music " << loud.second << " dBFS\n";
+  for (const auto& cue : script.cueScores())
+    std::cout << cue.first << " heard, score " << cue.second << "\n";
   // What the player saw and did, beside the screenshots, for a run that passed too.
   std::ofstream(RealGame::buildFolder() + "/e2e/" + folder + "/trace.txt") << player.trace();
   ASSERT_TRUE(run.ran) << run.error << "\n" << player.trace();
