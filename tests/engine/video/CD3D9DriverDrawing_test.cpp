@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/Vector3d.h"
+#include "engine/scene/NodeCreationContext.h"
 #include "engine/video/CD3D9Driver.h"
+#include "engine/video/CD3D9DriverTexture.h"
+#include "engine/video/CSoftwareImage.h"
 #include "engine/video/Vertex2D.h"
 #include "tests/support/direct3d/D3D9DriverRig.h"
 #include "tests/support/direct3d/FakeD3D9Texture.h"
@@ -230,6 +233,23 @@ TEST_F(CD3D9DriverDrawingTest, ShadowOverlayPutsTheColoursAtTheClipCorners) {
   // An alpha below 0xFF blends.
   EXPECT_EQ(device().renderState(D3DRS_ALPHABLENDENABLE), 1u);
   EXPECT_EQ(d3d.callsNamed("Clear").back(), d3dCall("Clear", 0, D3DCLEAR_STENCIL, 0, 1.0f, 0));
+}
+
+TEST_F(CD3D9DriverDrawingTest, ATextureMadeByTheDriverIsBoundOnTheNextDraw) {
+  RefPointer<CSoftwareImage> image = RefPointer<CSoftwareImage>::adopt(
+      new CSoftwareImage(NodeCreationContext(), A8R8G8B8, 16, 16));
+  RefPointer<IDriverTexture> texture =
+      RefPointer<IDriverTexture>::adopt(driver->createTextureFromImage(image.get()));
+  ASSERT_NE(texture.get(), nullptr);
+  ASSERT_EQ(texture->getDriverType(), 2);
+  IDirect3DTexture9* made = static_cast<CD3D9DriverTexture*>(texture.get())->getD3DTexture();
+  ASSERT_NE(made, nullptr);
+  d3d.clearCalls();
+  driver->drawImage(texture.get(), Position2d(0, 0), Rect(0, 0, 16, 16), nullptr,
+                    Color(0xFFFFFFFFu), false);
+  EXPECT_EQ(d3d.callsNamed("SetTexture"), std::vector<D3D9Call>{d3dCall("SetTexture", 0, true)});
+  EXPECT_EQ(device().texture(0), made);
+  EXPECT_EQ(draws().size(), 1u);
 }
 
 TEST_F(CD3D9DriverDrawingTest, ImagesAreClippedAndSampledAtTexelCentres) {

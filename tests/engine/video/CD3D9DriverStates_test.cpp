@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/video/CD3D9Driver.h"
+#include "engine/video/CD3D9DriverTexture.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "tests/support/direct3d/D3D9DriverRig.h"
 #include "tests/support/direct3d/FakeD3D9Texture.h"
@@ -274,6 +275,23 @@ TEST_F(CD3D9DriverStatesTest, RenderTargetChecks) {
                                       "SetRenderTarget", "Clear"}));
   EXPECT_EQ(d3d.calls().back(), d3dCall("Clear", 0, D3DCLEAR_TARGET, 0x11223344u, 1.0f, 0));
   EXPECT_EQ(device().renderTarget(), target->getTargetSurface());
+  EXPECT_TRUE(driver->setRenderTarget(nullptr, false, false, Color()));
+  EXPECT_EQ(device().renderTarget(), device().backBuffer());
+  EXPECT_EQ(driver->getRenderTargetSize(), Dimension2d(800, 600));
+}
+
+TEST_F(CD3D9DriverStatesTest, ARenderTargetMadeByTheDriverIsSetAndReset) {
+  RefPointer<IDriverTexture> target =
+      RefPointer<IDriverTexture>::adopt(driver->createRenderTargetTexture(
+          Dimension2d(128, 64), ColorFormat(CD3D9DriverTexture::kBackBufferFormat)));
+  ASSERT_NE(target.get(), nullptr);
+  EXPECT_TRUE(target->isRenderTarget());
+  EXPECT_EQ(target->getColorFormat(), driver->getBackBufferFormat());
+  IDirect3DSurface9* surface = static_cast<CD3D9DriverTexture*>(target.get())->getTargetSurface();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(driver->setRenderTarget(target.get(), true, false, Color(0x11223344u)));
+  EXPECT_EQ(device().renderTarget(), surface);
+  EXPECT_EQ(driver->getRenderTargetSize(), Dimension2d(128, 64));
   EXPECT_TRUE(driver->setRenderTarget(nullptr, false, false, Color()));
   EXPECT_EQ(device().renderTarget(), device().backBuffer());
   EXPECT_EQ(driver->getRenderTargetSize(), Dimension2d(800, 600));
