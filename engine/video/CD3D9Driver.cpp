@@ -7,6 +7,10 @@
 
 #include "engine/foundation/CLogWriter.h"
 #include "engine/scene/NodeCreationContext.h"
+#include "engine/video/CD3D9AsmShaderRenderer.h"
+#include "engine/video/CD3D9DriverTexture.h"
+#include "engine/video/CD3D9FixedFunctionRenderer.h"
+#include "engine/video/CD3D9HlslShaderRenderer.h"
 #include "engine/video/CSoftwareImage.h"
 #include "platform/Clock.h"
 #include "platform/WindowSystem.h"
@@ -84,12 +88,10 @@ CD3D9Driver::CD3D9Driver(const CDeviceParameters& parameters, IFilesManager* fil
     : CNullDriver(parameters, filesManager, u"Direct3D 9.0"),
       stencilBuffer_(parameters.stencilBuffer),
       maxLightRange_(std::sqrt(FLT_MAX)),
-      fullscreen_(parameters.fullscreen) {
-  const float sphere[16] = {0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1};
-  sphereMap_ = Matrix4(sphere);
-}
+      fullscreen_(parameters.fullscreen) {}
 
 CD3D9Driver::~CD3D9Driver() {
+  // The renderers borrow the device.
   materialRenderers_ = CMaterialRendererTable();
   if (savedBackBuffer_) savedBackBuffer_->Release();
   if (device_) device_->Release();
@@ -210,6 +212,13 @@ bool CD3D9Driver::initDevice(const CDeviceParameters& parameters) {
     backBuffer->Release();
   }
   backBufferColorFormat_ = colorFormatOf(backBufferFormat_);
+
+  videoData_.direct3D = d3d_;
+  videoData_.device = device_;
+  videoData_.adapter = 0;
+  videoData_.deviceType = D3DDEVTYPE_HAL;
+  videoData_.window = window_;
+  CD3D9FixedFunctionRenderer::registerAll(this);
   return true;
 }
 
@@ -291,6 +300,32 @@ bool CD3D9Driver::createDevice(const CDeviceParameters& parameters) {
     return false;
   }
   return true;
+}
+
+IDriverTexture* CD3D9Driver::createTextureFromImage(CSoftwareImage* image) {
+  return new CD3D9DriverTexture(image, this);
+}
+
+IDriverTexture* CD3D9Driver::createRenderTargetTexture(const Dimension2d& size,
+                                                       ColorFormat format) {
+  return CD3D9DriverTexture::createRenderTarget(size, format, this);
+}
+
+int32_t CD3D9Driver::addShaderMaterial(const char* vertexProgram, const char* pixelProgram,
+                                       IShaderConstantCallback* callback, int32_t baseMaterialType,
+                                       int32_t userData) {
+  return CD3D9AsmShaderRenderer::create(this, vertexProgram, pixelProgram, callback,
+                                        baseMaterialType, userData);
+}
+
+int32_t CD3D9Driver::addHighLevelShaderMaterial(const char* vertexProgram, const char* vertexEntry,
+                                                int32_t vertexTarget, const char* pixelProgram,
+                                                const char* pixelEntry, int32_t pixelTarget,
+                                                IShaderConstantCallback* callback,
+                                                int32_t baseMaterialType, int32_t userData) {
+  return CD3D9HlslShaderRenderer::create(this, vertexProgram, vertexEntry, vertexTarget,
+                                         pixelProgram, pixelEntry, pixelTarget, callback,
+                                         baseMaterialType, userData);
 }
 
 bool CD3D9Driver::beginScene(bool clearBackBuffer, bool clearZBuffer, Color color,

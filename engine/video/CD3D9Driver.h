@@ -5,6 +5,7 @@
 #include "engine/foundation/Matrix4.h"
 #include "engine/video/CMaterial.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/ID3D9DriverServices.h"
 #include "engine/video/IMaterialRendererServices.h"
 #include "platform/Module.h"
 #include "platform/direct3d/D3D9.h"
@@ -16,7 +17,9 @@ class IVideoDriver;
 
 // The video driver of type 2: draws through the Direct3D 9 runtime that "d3d9.dll" answers
 // (our own layer), loaded at run time.
-class CD3D9Driver : public CNullDriver, public IMaterialRendererServices {
+class CD3D9Driver : public CNullDriver,
+                    public ID3D9DriverServices,
+                    public IMaterialRendererServices {
  public:
   // A driver for the device's window with one reference, or null (logged) when Direct3D 9
   // cannot be set up.
@@ -98,13 +101,27 @@ class CD3D9Driver : public CNullDriver, public IMaterialRendererServices {
   void drawStencilShadow(bool clearStencil, Color leftTop, Color rightTop, Color leftBottom,
                          Color rightBottom) override;
 
-  // The constant matrices of the material renderers.
-  const Matrix4& identityMatrix() const { return identity_; }
-  const Matrix4& sphereMapMatrix() const { return sphereMap_; }
-  IDirect3DDevice9* getDevice() const { return device_; }
-  const D3DCAPS9& getCaps() const { return caps_; }
-  D3DFORMAT getD3DBackBufferFormat() const { return backBufferFormat_; }
-  const D3DPRESENT_PARAMETERS& getPresentParameters() const { return present_; }
+  // Textures and shader materials
+  IDriverTexture* createTextureFromImage(CSoftwareImage* image) override;
+  // ColorFormat 12 asks for the back buffer's format.
+  IDriverTexture* createRenderTargetTexture(const Dimension2d& size, ColorFormat format) override;
+  int32_t addShaderMaterial(const char* vertexProgram, const char* pixelProgram,
+                            IShaderConstantCallback* callback, int32_t baseMaterialType,
+                            int32_t userData) override;
+  int32_t addHighLevelShaderMaterial(const char* vertexProgram, const char* vertexEntry,
+                                     int32_t vertexTarget, const char* pixelProgram,
+                                     const char* pixelEntry, int32_t pixelTarget,
+                                     IShaderConstantCallback* callback, int32_t baseMaterialType,
+                                     int32_t userData) override;
+  using CNullDriver::addHighLevelShaderMaterialFromFiles;
+  using CNullDriver::addShaderMaterialFromFiles;
+
+  // ID3D9DriverServices
+  CNullDriver* getNullDriver() override { return this; }
+  const D3D9VideoData& getD3D9VideoData() const override { return videoData_; }
+  const D3DCAPS9& getD3D9Caps() const override { return caps_; }
+  D3DFORMAT getD3D9AdapterFormat() const override { return displayMode_.Format; }
+  D3DFORMAT getD3D9BackBufferFormat() const override { return backBufferFormat_; }
 
   // 0 none, 1 2D, 2 3D, 3 stencil fill, 4 shadow volume depth-fail, 5 depth-pass.
   enum RenderMode : int32_t {
@@ -174,7 +191,7 @@ class CD3D9Driver : public CNullDriver, public IMaterialRendererServices {
   bool alphaToCoverage_ = false;
   D3DDISPLAYMODE displayMode_;
   Matrix4 identity_;
-  Matrix4 sphereMap_;
+  D3D9VideoData videoData_;
 };
 
 }  // namespace yvo

@@ -4,6 +4,7 @@
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/video/CD3D9Driver.h"
+#include "engine/video/CD3D9MaterialRenderer.h"
 #include "engine/video/ID3D9DriverTexture.h"
 
 namespace yvo {
@@ -377,15 +378,14 @@ void CD3D9Driver::setPixelShaderConstant(const float* data, int32_t startRegiste
   }
 }
 
-bool CD3D9Driver::setVertexShaderConstant(const char*, const float*, int32_t) {
-  // By-name constants need the shader renderers' constant tables; no renderer here has one.
-  if (!getMaterialRenderer(material_.materialType)) return false;
-  logLine("Invalid material to set variable in.", 1);
-  return false;
+bool CD3D9Driver::setVertexShaderConstant(const char* name, const float* floats, int32_t count) {
+  return CD3D9MaterialRenderer::setShaderVariableIn(getMaterialRenderer(material_.materialType),
+                                                    true, name, floats, count);
 }
 
 bool CD3D9Driver::setPixelShaderConstant(const char* name, const float* floats, int32_t count) {
-  return setVertexShaderConstant(name, floats, count);
+  return CD3D9MaterialRenderer::setShaderVariableIn(getMaterialRenderer(material_.materialType),
+                                                    false, name, floats, count);
 }
 
 bool CD3D9Driver::setRenderTarget(IDriverTexture* texture, bool clearBackBuffer, bool clearZBuffer,

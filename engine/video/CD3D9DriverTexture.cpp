@@ -363,7 +363,7 @@ void CD3D9DriverTexture::unlock() {
   }
 }
 
-IDirect3DSurface9* CD3D9DriverTexture::getTargetSurface() const {
+IDirect3DSurface9* CD3D9DriverTexture::getTargetSurface() {
   if (!isRenderTarget_ || !texture_) return nullptr;
   IDirect3DSurface9* surface = nullptr;
   if (FAILED(texture_->GetSurfaceLevel(0, &surface))) return nullptr;

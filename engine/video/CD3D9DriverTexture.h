@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/video/IDriverTexture.h"
+#include "engine/video/ID3D9DriverTexture.h"
 #include "platform/direct3d/D3D9.h"
 
 namespace yvo {
@@ -12,7 +12,7 @@ class ID3D9DriverServices;
 // A texture of the Direct3D 9 driver: made from an image into the managed pool (it survives
 // device resets), or an empty render target in the default pool. Holds its own device
 // reference, so it may outlive the driver that made it.
-class CD3D9DriverTexture : public IDriverTexture {
+class CD3D9DriverTexture : public ID3D9DriverTexture {
  public:
   // The ColorFormat that asks a render target for the back buffer's format.
   static constexpr int32_t kBackBufferFormat = 12;
@@ -43,10 +43,9 @@ class CD3D9DriverTexture : public IDriverTexture {
   void bindRenderTarget() override {}
   void unbindRenderTarget() override {}
 
-  // Null when creation failed.
-  IDirect3DTexture9* getD3DTexture() const { return texture_; }
-  // Level 0 of a render target, borrowed (valid while the texture lives); null otherwise.
-  IDirect3DSurface9* getTargetSurface() const;
+  IDirect3DTexture9* getD3DTexture() const override { return texture_; }
+  // Valid while the texture lives.
+  IDirect3DSurface9* getTargetSurface() override;
 
   // The forward and reverse format tables, and bytes per pixel of a format (0 if unknown).
   static D3DFORMAT toD3DFormat(int32_t format);

@@ -3,14 +3,14 @@
 #include "engine/foundation/Vector3d.h"
 #include "engine/video/CD3D9Driver.h"
 #include "engine/video/Vertex2D.h"
+#include "tests/support/FakeDriverTexture.h"
 #include "tests/support/direct3d/D3D9DriverRig.h"
-#include "tests/support/direct3d/FakeD3D9Texture.h"
 
 namespace yvo {
 namespace {
 
 using test::D3D9DriverRig;
-using test::FakeD3D9Texture;
+using test::FakeDriverTexture;
 
 class CD3D9DriverDrawingTest : public D3D9DriverRig {
  protected:
@@ -156,9 +156,8 @@ TEST_F(CD3D9DriverDrawingTest, AFailedFormatChangeIsLoggedAndTheDrawGoesOn) {
 }
 
 TEST_F(CD3D9DriverDrawingTest, AnotherDriversTextureIsNotBound) {
-  RefPointer<FakeD3D9Texture> foreign =
-      RefPointer<FakeD3D9Texture>::adopt(new FakeD3D9Texture(d3d.device(), 4, 4, false));
-  foreign->driverType = 3;
+  RefPointer<FakeDriverTexture> foreign =
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 4, 4));
   CMaterial material;
   material.layers[0].texture = foreign.get();
   const std::string written = logOf([&] { driver->setMaterial(material); });
@@ -233,8 +232,7 @@ TEST_F(CD3D9DriverDrawingTest, ShadowOverlayPutsTheColoursAtTheClipCorners) {
 }
 
 TEST_F(CD3D9DriverDrawingTest, ImagesAreClippedAndSampledAtTexelCentres) {
-  RefPointer<FakeD3D9Texture> texture =
-      RefPointer<FakeD3D9Texture>::adopt(new FakeD3D9Texture(d3d.device(), 64, 32, false));
+  RefPointer<IDriverTexture> texture = this->texture(64, 32);
   const Rect clip(10, 0, 800, 600);
   driver->drawImage(texture.get(), Position2d(0, 0), Rect(0, 0, 20, 16), &clip, Color(0x80FFFFFFu),
                     true);
@@ -248,7 +246,7 @@ TEST_F(CD3D9DriverDrawingTest, ImagesAreClippedAndSampledAtTexelCentres) {
   EXPECT_FLOAT_EQ(quad.floatAt(0, 4), 1.0f);
   EXPECT_EQ(device().stageState(0, D3DTSS_ALPHAOP), D3DTOP_MODULATE);
   EXPECT_EQ(device().renderState(D3DRS_SRCBLEND), D3DBLEND_SRCALPHA);
-  EXPECT_EQ(device().texture(0), texture->getD3DTexture());
+  EXPECT_EQ(device().texture(0), d3dTextureOf(texture.get()));
   // Wholly outside: nothing.
   driver->drawImage(texture.get(), Position2d(900, 0), Rect(0, 0, 20, 16), nullptr,
                     Color(0xFFFFFFFFu), true);

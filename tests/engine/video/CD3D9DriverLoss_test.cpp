@@ -3,13 +3,11 @@
 #include "engine/video/CD3D9Driver.h"
 #include "platform/FakeClock.h"
 #include "tests/support/direct3d/D3D9DriverRig.h"
-#include "tests/support/direct3d/FakeD3D9Texture.h"
 
 namespace yvo {
 namespace {
 
 using test::D3D9DriverRig;
-using test::FakeD3D9Texture;
 
 class CD3D9DriverLossTest : public D3D9DriverRig {
  protected:
@@ -63,8 +61,7 @@ TEST_F(CD3D9DriverLossTest, LostThenResettableResetsAndTheFrameGoesOn) {
 
 TEST_F(CD3D9DriverLossTest, AfterAResetTheNextDrawBindsItsTextureAgain) {
   ASSERT_NE(create(), nullptr);
-  RefPointer<FakeD3D9Texture> texture =
-      RefPointer<FakeD3D9Texture>::adopt(new FakeD3D9Texture(d3d.device(), 4, 4, false));
+  RefPointer<IDriverTexture> texture = this->texture(4, 4);
   const Rect source(0, 0, 4, 4);
   driver->drawImage(texture.get(), Position2d(0, 0), source, nullptr, Color(0xFFFFFFFFu), false);
   d3d.clearCalls();
@@ -78,7 +75,7 @@ TEST_F(CD3D9DriverLossTest, AfterAResetTheNextDrawBindsItsTextureAgain) {
   d3d.clearCalls();
   driver->drawImage(texture.get(), Position2d(0, 0), source, nullptr, Color(0xFFFFFFFFu), false);
   EXPECT_EQ(d3d.callsNamed("SetTexture"), std::vector<D3D9Call>{d3dCall("SetTexture", 0, true)});
-  EXPECT_EQ(device().texture(0), texture->getD3DTexture());
+  EXPECT_EQ(device().texture(0), d3dTextureOf(texture.get()));
 }
 
 TEST_F(CD3D9DriverLossTest, EveryResetFailureHasItsText) {

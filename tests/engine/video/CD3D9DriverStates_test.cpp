@@ -3,15 +3,16 @@
 #include <cmath>
 
 #include "engine/video/CD3D9Driver.h"
+#include "engine/video/CD3D9DriverTexture.h"
 #include "engine/video/IMaterialRenderer.h"
+#include "tests/support/FakeDriverTexture.h"
 #include "tests/support/direct3d/D3D9DriverRig.h"
-#include "tests/support/direct3d/FakeD3D9Texture.h"
 
 namespace yvo {
 namespace {
 
 using test::D3D9DriverRig;
-using test::FakeD3D9Texture;
+using test::FakeDriverTexture;
 
 // Counts the driver's calls and hands the shared states on, as the real renderers do.
 class CountingRenderer : public IMaterialRenderer {
@@ -246,15 +247,11 @@ TEST_F(CD3D9DriverStatesTest, ClipPlanesAreGivenInWorldSpace) {
 }
 
 TEST_F(CD3D9DriverStatesTest, RenderTargetChecks) {
-  RefPointer<FakeD3D9Texture> plain =
-      RefPointer<FakeD3D9Texture>::adopt(new FakeD3D9Texture(d3d.device(), 64, 64, false));
-  RefPointer<FakeD3D9Texture> big =
-      RefPointer<FakeD3D9Texture>::adopt(new FakeD3D9Texture(d3d.device(), 1024, 64, true));
-  RefPointer<FakeD3D9Texture> foreign =
-      RefPointer<FakeD3D9Texture>::adopt(new FakeD3D9Texture(d3d.device(), 64, 64, true));
-  foreign->driverType = 3;
-  RefPointer<FakeD3D9Texture> target =
-      RefPointer<FakeD3D9Texture>::adopt(new FakeD3D9Texture(d3d.device(), 128, 64, true));
+  RefPointer<IDriverTexture> plain = texture(64, 64);
+  RefPointer<IDriverTexture> big = renderTarget(1024, 64);
+  RefPointer<FakeDriverTexture> foreign =
+      RefPointer<FakeDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 64, 64));
+  RefPointer<IDriverTexture> target = renderTarget(128, 64);
   const std::pair<IDriverTexture*, const char*> refused[] = {
       {foreign.get(), "ERR: Fatal Error: Tried to set a texture not owned by this driver.\r\n"},
       {plain.get(),
@@ -273,10 +270,21 @@ TEST_F(CD3D9DriverStatesTest, RenderTargetChecks) {
             (std::vector<std::string>{"GetRenderTarget", "Texture::GetSurfaceLevel",
                                       "SetRenderTarget", "Clear"}));
   EXPECT_EQ(d3d.calls().back(), d3dCall("Clear", 0, D3DCLEAR_TARGET, 0x11223344u, 1.0f, 0));
-  EXPECT_EQ(device().renderTarget(), target->getTargetSurface());
+  EXPECT_EQ(device().renderTarget(), targetSurfaceOf(target.get()));
   EXPECT_TRUE(driver->setRenderTarget(nullptr, false, false, Color()));
   EXPECT_EQ(device().renderTarget(), device().backBuffer());
   EXPECT_EQ(driver->getRenderTargetSize(), Dimension2d(800, 600));
+}
+
+TEST_F(CD3D9DriverStatesTest, ARenderTargetAskedForTheBackBufferFormatTakesIt) {
+  RefPointer<IDriverTexture> target =
+      RefPointer<IDriverTexture>::adopt(driver->createRenderTargetTexture(
+          Dimension2d(128, 64), ColorFormat(CD3D9DriverTexture::kBackBufferFormat)));
+  ASSERT_NE(target.get(), nullptr);
+  EXPECT_TRUE(target->isRenderTarget());
+  EXPECT_EQ(target->getColorFormat(), driver->getBackBufferFormat());
+  EXPECT_TRUE(driver->setRenderTarget(target.get(), false, false, Color()));
+  EXPECT_EQ(device().renderTarget(), targetSurfaceOf(target.get()));
 }
 
 TEST_F(CD3D9DriverStatesTest, TwoDimensionalProjectionShiftsByHalfAPixel) {

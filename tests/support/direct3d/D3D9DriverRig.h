@@ -6,7 +6,10 @@
 
 #include "engine/device/core/CDeviceParameters.h"
 #include "engine/foundation/RefCounted.h"
+#include "engine/scene/NodeCreationContext.h"
 #include "engine/video/CD3D9Driver.h"
+#include "engine/video/CSoftwareImage.h"
+#include "engine/video/ID3D9DriverTexture.h"
 #include "platform/FakeWindowSystem.h"
 #include "tests/support/direct3d/RecordingD3D9.h"
 
@@ -45,6 +48,22 @@ class D3D9DriverRig : public ::testing::Test {
     ::testing::internal::CaptureStdout();
     action();
     return ::testing::internal::GetCapturedStdout();
+  }
+  // A texture the driver made from an empty A8R8G8B8 image.
+  RefPointer<IDriverTexture> texture(int32_t width, int32_t height) {
+    RefPointer<CSoftwareImage> image = RefPointer<CSoftwareImage>::adopt(
+        new CSoftwareImage(NodeCreationContext(), A8R8G8B8, width, height));
+    return RefPointer<IDriverTexture>::adopt(driver->createTextureFromImage(image.get()));
+  }
+  RefPointer<IDriverTexture> renderTarget(int32_t width, int32_t height) {
+    return RefPointer<IDriverTexture>::adopt(
+        driver->createRenderTargetTexture(Dimension2d(width, height), A8R8G8B8));
+  }
+  static IDirect3DTexture9* d3dTextureOf(IDriverTexture* made) {
+    return static_cast<ID3D9DriverTexture*>(made)->getD3DTexture();
+  }
+  static IDirect3DSurface9* targetSurfaceOf(IDriverTexture* made) {
+    return static_cast<ID3D9DriverTexture*>(made)->getTargetSurface();
   }
   bool logHas(const std::string& line) const { return log.find(line) != std::string::npos; }
   RecordingDevice9& device() { return *d3d.device(); }
