@@ -107,7 +107,7 @@ const BrokenCopy kBrokenCopies[] = {
      "<MiniGame></MiniGame><Rest>",
      "levels/minigames/roul/MiniGameConfiguration.xml:0: mini-game configuration without level"},
     {"a looping NavTo on one button", "scenes/MainMenuScene.zscn", kNewGameButtonEnd, kLoopingNavTo,
-     "scenes/MainMenuScene.zscn:338: transition never ends"},
+     "scenes/MainMenuScene.zscn:343: transition never ends"},
     {"SetProps among the main actions of a transition", "scenes/MainMenuScene.zscn",
      "<State Name=\"NavBackFrom\">\r\n\t\t\t\t<Animator Type=\"KeyFrame\">",
      "<State Name=\"NavBackFrom\">\r\n\t\t\t\t<Animator Type=\"SetProps\"></Animator>"

@@ -31,7 +31,7 @@ TEST(ContentCheck, TransitionThatNeverEndsNamesTheSceneTheNodeAndTheState) {
   const auto& problems = copy.run().problems();
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0],
-            "scenes/MainMenuScene.zscn:338: transition never ends: node NewGameButton, state NavTo "
+            "scenes/MainMenuScene.zscn:343: transition never ends: node NewGameButton, state NavTo "
             "has a looping key frame");
 }
 
