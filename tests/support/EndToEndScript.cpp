@@ -258,6 +258,11 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
     points_[w[0]].rect = {pressX - 0.5f, pressY - 0.5f, 1.0f, 1.0f};
     return true;
   }
+  if (verb == "brought") {
+    if (w.size() != 1) return error = "brought WISH", false;
+    player_.addBrought(w[0]);
+    return true;
+  }
   if (verb == "helped") {
     if (w.size() != 1) return error = "helped WISH", false;
     player_.addHelped(w[0]);
@@ -383,7 +388,8 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
   }
   static const std::set<std::string> kDefinitions = {
       "point", "inside", "span", "part",   "shift", "paths", "look", "dim", "tint",
-      "wish",  "client", "seat", "helped", "money", "seed",  "card", "cue"};
+      "wish",  "client", "seat", "helped", "money", "seed",  "card", "cue",
+      "brought"};
   // Steps: the number of words, and which of them name a point that must have a look.
   struct Shape {
     size_t words;

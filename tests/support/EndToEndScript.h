@@ -33,6 +33,8 @@
 //                                      point, where the client is pressed
 //   helped WISH                        a client waiting at a place for this wish is clicked
 //                                      (the heroine helps with it)
+//   brought WISH                       a dancer asking for this during her dance is brought it
+//                                      by the heroine (anyone else goes to its place herself)
 //   money POINT                        the HUD's money text
 //   card NAME                          a card that may come up over the day (a new award's):
 //                                      while serving, it is closed by a click on the point

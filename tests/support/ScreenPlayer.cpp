@@ -171,8 +171,9 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenCol
     state.clickedAt = now;
     return true;
   }
-  // A client who stayed where she was after a drag: a dancer asks during her dance, so the
-  // heroine takes the item at its place (a click there) and brings it (a click on the client).
+  // A client who stayed where she was after a drag: a dancer asking for what the heroine brings
+  // asks during her dance, so the heroine takes the item at its place (a click there) and brings
+  // it (a click on the client).
   // The game reads the pointer as it is when a click arrives, so the two clicks land apart.
   // Anyone else was refused by the place (an empty shelf takes no one): the place is clicked,
   // which has it refilled, and she is dragged there again later. Clicking her instead would
@@ -183,7 +184,8 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenCol
         now - state.draggedAt < kWalkMs ||
         (state.clickedFor == state.wish && now - state.clickedAt < kClickAgainMs))
       continue;
-    if (!dancesAt(seat)) {
+    const bool brought = std::find(brought_.begin(), brought_.end(), state.wish) != brought_.end();
+    if (!dancesAt(seat) || !brought) {
       const Seat* place = findSeat(state.draggedTo);
       if (place) {
         int32_t x = 0, y = 0;

@@ -52,6 +52,9 @@ class ScreenPlayer {
   void addSeat(const Seat& seat) { seats_.push_back(seat); }
   // A wish the heroine helps with: a client who waits for it at its place is clicked.
   void addHelped(const std::string& wish) { helped_.push_back(wish); }
+  // A wish the heroine brings to a dancer who asks for it during her dance (a towel); a client
+  // wishing for anything else goes to the place that serves it herself.
+  void addBrought(const std::string& wish) { brought_.push_back(wish); }
   void setClient(const Client& client) { client_ = client; }
   // The HUD's money text: it must change after every payment.
   void setMoney(const DesignRect& money) { money_ = money; }
@@ -125,6 +128,7 @@ class ScreenPlayer {
   std::vector<Wish> wishes_;
   std::vector<Seat> seats_;
   std::vector<std::string> helped_;
+  std::vector<std::string> brought_;
   Client client_;
   DesignRect money_;
   std::map<std::string, SeatState> state_;
