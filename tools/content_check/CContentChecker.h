@@ -98,6 +98,8 @@ class CContentChecker {
   // Every control template the scenes or the code name has a part a click can land on.
   void checkControlTemplates(const std::vector<yvo::BaseNode*>& scenes,
                              yvo::TemplateCollectionNode* collection);
+  // Every control of a scene that changes its look under the pointer can be found by it.
+  void checkHoverControls(const std::string& path, const yvo::BaseNode* scene);
   void checkResourceReferences(const std::string& path);
   // The dictionary keys a scene file's texts show, and their characters in the node's font.
   void checkSceneTexts(const std::string& path);

@@ -46,6 +46,38 @@ bool hasHittablePart(const BaseNode* node) {
   return false;
 }
 
+bool hasHoverLook(const BaseNode* node) {
+  const int32_t hover = NameRegistry::intern(String("NormalHover"));
+  if (node->getState(hover)) return true;
+  for (uint32_t i = 0; i < node->getChildCount(); ++i) {
+    if (node->getChild(i)->getState(hover)) return true;
+  }
+  return false;
+}
+
+std::string nameOf(const BaseNode* node) {
+  return node->getName() == -1 ? std::string("?") : NameRegistry::getName(node->getName()).c_str();
+}
+
+// Controls drawn by their own children: one that looks different under the pointer must let
+// the pointer find it, or its look and its hint never come.
+void findUnhittableHoverControls(const BaseNode* node, const std::string& path,
+                                 std::vector<std::string>& found) {
+  for (uint32_t i = 0; i < node->getChildCount(); ++i) {
+    const BaseNode* child = node->getChild(i);
+    if (!child->canBeHit()) continue;
+    const std::string childPath = path.empty() ? nameOf(child) : path + "/" + nameOf(child);
+    const auto* control = kind_cast<ControlNode>(child);
+    // A list's cells take each item's template, which the pointer finds.
+    const bool listCell = child->getName() == NameRegistry::intern(String("Element"));
+    if (control && !listCell && control->getTemplateName() == -1 && hasHoverLook(child) &&
+        !hasHittablePart(child)) {
+      found.push_back(childPath);
+    }
+    findUnhittableHoverControls(child, childPath, found);
+  }
+}
+
 void collectTemplateNames(const BaseNode* node, std::set<int32_t>& names) {
   if (node->isKindOf(ControlNode::kTypeId)) {
     const int32_t name = static_cast<const ControlNode*>(node)->getTemplateName();
@@ -70,6 +102,14 @@ void CContentChecker::checkControlTemplates(const std::vector<BaseNode*>& scenes
     // No click would ever reach the control: every part under it lets the point through.
     fail(content::kUiTemplatesPath, 0, "a control template nothing can hit",
          std::string(NameRegistry::getName(name).c_str()));
+  }
+}
+
+void CContentChecker::checkHoverControls(const std::string& path, const BaseNode* scene) {
+  std::vector<std::string> found;
+  findUnhittableHoverControls(scene, "", found);
+  for (const std::string& control : found) {
+    fail(path, 0, "a control with a hover look nothing can hit", control);
   }
 }
 

@@ -153,7 +153,11 @@ void CContentChecker::checkShellScenes() {
     if (!exists(path)) continue;  // named by the file rows
     checkResourceReferences(path);
     scenes[path] = load(kContentTypeSceneNode, path);
-    if (!dynamic_cast<BaseNode*>(scenes[path].get())) fail(path, 0, "scene unreadable", "no node");
+    if (auto* root = dynamic_cast<BaseNode*>(scenes[path].get())) {
+      checkHoverControls(path, root);
+    } else {
+      fail(path, 0, "scene unreadable", "no node");
+    }
   }
   std::vector<BaseNode*> loaded;
   for (const auto& entry : scenes) {

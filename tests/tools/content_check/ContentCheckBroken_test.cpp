@@ -193,6 +193,12 @@ const BrokenCopy kBrokenCopies[] = {
      "<string Name=\"Name\" Value=\"Face\"/>\r\n\t\t\t\t<bool Name=\"CanBeHit\" "
      "Value=\"false\"/>",
      "scenes/TemplateCollection.zscn:0: a control template nothing can hit: Button_BlueL"},
+    {"an award whose picture lets the pointer through", "scenes/AwardsScene.zscn",
+     "<atlasTexture Name=\"AtlasTexture\" Value=\"../scenes/images/Awards/Award01_Off.png\"/>",
+     "<bool Name=\"CanBeHit\" Value=\"false\"/>\r\n\t\t\t\t\t\t<atlasTexture "
+     "Name=\"AtlasTexture\" Value=\"../scenes/images/Awards/Award01_Off.png\"/>",
+     "scenes/AwardsScene.zscn:0: a control with a hover look nothing can hit: "
+     "Scene/AchievementsNode/Achievement_1"},
     {"a wish bubble whose picture sprite is gone", "levels/common/TemplateCollection.zscn",
      "<string Name=\"Name\" Value=\"Icon\"/>", "<string Name=\"Name\" Value=\"Picture\"/>",
      "levels/common/TemplateCollection.zscn:0: wish bubble without icon: Icons/Wish1 has no "

@@ -35,8 +35,8 @@ def comic_picture(comic, page):
     return "%sComic%d_%d.png" % (COMIC_FOLDER, comic, page)
 
 
-def picture(name, path, pos, size, **kw):
-    node = Node("SpriteNode", name, pos=pos, bounds=(size[0], size[1], 0), hit=False, **kw)
+def picture(name, path, pos, size, hit=False, **kw):
+    node = Node("SpriteNode", name, pos=pos, bounds=(size[0], size[1], 0), hit=hit, **kw)
     return node.prop("atlasTexture", "AtlasTexture", ROOT + path)
 
 
@@ -238,7 +238,8 @@ def award_image(disc, ring, kind, pips, lit):
 def award_node(number, pos):
     s = R.AWARD_SIZE
     node = Node("ControlNode", "Achievement_%d" % number, pos=pos, bounds=(s, s, 0))
-    pic = node.add(picture("Picture", award_picture(number, False), (0, 0, 0), (s, s)))
+    # The picture is what the pointer finds: an award control has no template of its own.
+    pic = node.add(picture("Picture", award_picture(number, False), (0, 0, 0), (s, s), hit=None))
     off = ("atlasTexture", "AtlasTexture", ROOT + award_picture(number, False))
     lit = ("atlasTexture", "AtlasTexture", ROOT + award_picture(number, True))
     pic.state("Off", start=[set_props(off)], main=[anim("TintColor", [(0, "FFFFFFFF", -1), (10, "FFFFFFFF", 0)])])
@@ -283,7 +284,7 @@ def awards_scene():
         hint.state("Achievement_%d" % (i + 1), start=[set_props(("vector3d", "Position", xml.fmt_vec(hx, hy, 5)))])
     fade(hint, "OnAppear", "00FFFFFF", "FFFFFFFF", ms=200, starts=[set_props(("bool", "Visible", "true"))])
     fade(hint, "OnDisappear", "FFFFFFFF", "00FFFFFF", ms=150, ends=[set_props(("bool", "Visible", "false"))])
-    scene.add(text("HintTip", BODY18, (px + 40, py + ph - 150, 1), (pw - 80, 28, 0), "%Awards_Hint%",
+    scene.add(text("HintTip", BODY18, (px + 40, py + ph - 138, 1), (pw - 80, 28, 0), "%Awards_Hint%",
                    tint=DARK, align=ui.TEXT_ALIGN_CENTER))
     bx, by = R.AWARDS_BACK
     scene.add(button("BackButton", "Button_GreenM", (px + bx, py + by, 2), "BackBtn"))
