@@ -32,6 +32,7 @@
 #include "game/level/GLocationNode.h"
 #include "game/level/GStaffNode.h"
 #include "game/play/GGamePlayScene.h"
+#include "game/widgets/GMagnetMovableNode.h"
 #include "tests/support/GameBot.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/HitTestingOpenGL.h"
@@ -55,9 +56,10 @@ constexpr int32_t kLevel = 21;
 constexpr int32_t kFirstOfAct = 12;
 // What each earlier day of the act earned, far more than the shop asks for everything.
 constexpr const char* kEarlierDayStats = "20000;100000;30";
-// The stretch of the day measured, in ms of day time, and the runs of it.
-constexpr uint32_t kMeasureFromMs = 12000;
-constexpr uint32_t kMeasureToMs = 32000;
+// The stretch of the day measured, in ms of day time, and the runs of it: from when the
+// crowd has taken every pad to when the last waves have come in.
+constexpr uint32_t kMeasureFromMs = 16000;
+constexpr uint32_t kMeasureToMs = 46000;
 constexpr int32_t kWaveSpacingMs = 2000;
 constexpr int kRuns = 5;
 // Every so many frames one is kept for the batcher-alone floor.
@@ -149,12 +151,16 @@ struct RecordedFrame {
 // What the level was doing in one frame.
 struct FrameCensus {
   int32_t pads = 0;
-  int32_t servedOnPads = 0;
+  // Pads with a client in her visit there (placed, waiting for the heroine, dancing, asking
+  // for an item), not one leaving.
+  int32_t padsTaken = 0;
+  // Clients in action: served by a worker or serving themselves.
   int32_t served = 0;
-  int32_t clientsWalking = 0;
   int32_t staffWalking = 0;
   bool heroWalking = false;
   int32_t queuedVisits = 0;
+  // Hearts on their way to a client, and the other effects (the money texts).
+  int32_t hearts = 0;
   int32_t effects = 0;
 };
 
@@ -176,15 +182,16 @@ FrameCensus takeCensus(GGameLevelScene* level) {
   for (GLocationNode* place : level->getLocations()) {
     if (!isPad(place) || !place->getLocationConfig()) continue;
     ++census.pads;
-    bool served = false;
-    for (GClientNode* client : place->getClients()) served = served || isServed(client);
-    census.servedOnPads += served;
+    bool taken = false;
+    for (GClientNode* client : place->getClients()) {
+      taken = taken || client->getState() != plimova::kClientLeaving;
+    }
+    census.padsTaken += taken;
   }
   ControlNode* characters = level->getCharactersNode();
   for (uint32_t i = 0; characters && i < characters->getChildCount(); ++i) {
     if (auto* client = kind_cast<GClientNode>(characters->getChild(i))) {
       census.served += isServed(client);
-      census.clientsWalking += isWalking(client);
     }
   }
   if (plimova::GHeroNode* hero = level->getHero()) {
@@ -197,8 +204,13 @@ FrameCensus takeCensus(GGameLevelScene* level) {
     census.queuedVisits += static_cast<int32_t>(worker->getVisits().size());
   }
   BaseNode* effects = level->getEffectsHolder();
-  census.effects =
-      static_cast<int32_t>((effects ? effects->getChildCount() : 0) + level->getHeartFlightCount());
+  for (uint32_t i = 0; effects && i < effects->getChildCount(); ++i) {
+    if (kind_cast<plimova::GMagnetMovableNode>(effects->getChild(i))) {
+      ++census.hearts;
+    } else {
+      ++census.effects;
+    }
+  }
   return census;
 }
 
@@ -208,13 +220,13 @@ struct RunFigures {
   double floorSeconds = 0.0;
   int32_t pads = 0;
   int32_t staff = 0;
-  double allPadsServed = 0.0;
+  double allPadsTaken = 0.0;
   double served = 0.0;
-  double clientsWalking = 0.0;
   double heroWalking = 0.0;
   double staffWalking = 0.0;
   double queuedVisits = 0.0;
-  double effects = 0.0;
+  double heartsFlying = 0.0;
+  double effectsFlying = 0.0;
   double hudOnTop = 0.0;
   double quads = 0.0;
   int32_t wavesArrived = 0;
@@ -251,13 +263,13 @@ class MeasuringDriver : public LevelDriver {
     RunFigures& f = figures_;
     const FrameCensus census = takeCensus(getLevel());
     f.pads = census.pads;
-    f.allPadsServed += census.pads > 0 && census.servedOnPads == census.pads;
+    f.allPadsTaken += census.pads > 0 && census.padsTaken == census.pads;
     f.served += census.served;
-    f.clientsWalking += census.clientsWalking;
     f.heroWalking += census.heroWalking;
     f.staffWalking += census.staffWalking;
     f.queuedVisits += census.queuedVisits;
-    f.effects += census.effects;
+    f.heartsFlying += census.hearts > 0;
+    f.effectsFlying += census.effects > 0;
     f.hudOnTop += app_.getUiSceneManager()->getTopScene() == game_.getPlayScene();
     driver_.recordFrame(app_);
     f.quads += static_cast<double>(driver_.batcher->quads.size());
@@ -333,28 +345,30 @@ bool measureRun(GameBot& game, plimova::GApplication& app, RecordingDriver& driv
   if (figures.frames == 0) return false;
   const double frames = figures.frames;
   figures.frameSeconds = measured.spent / frames;
-  for (double* share : {&figures.allPadsServed, &figures.served, &figures.clientsWalking,
-                        &figures.heroWalking, &figures.staffWalking, &figures.queuedVisits,
-                        &figures.effects, &figures.hudOnTop, &figures.quads}) {
+  for (double* share : {&figures.allPadsTaken, &figures.served, &figures.heroWalking,
+                        &figures.staffWalking, &figures.queuedVisits, &figures.heartsFlying,
+                        &figures.effectsFlying, &figures.hudOnTop, &figures.quads}) {
     *share /= frames;
   }
   figures.floorSeconds = batcherAlone(figures.sampled);
   return true;
 }
 
-// What a busy frame shows on average over the stretch; every failed condition is printed.
+// What a busy frame shows over the stretch; every condition not met is printed.
 bool isBusy(const RunFigures& f) {
   const struct {
     bool met;
     const char* what;
   } conditions[] = {
-      {f.pads >= 4, "the club has its four dance pads"},
+      {f.pads >= 4, "the club's four dance pads"},
       {f.staff >= 1, "a worker besides the heroine"},
-      {f.allPadsServed >= 0.5, "every pad serving a client in half the frames"},
-      {f.heroWalking >= 0.3, "the heroine walking in a third of the frames"},
-      {f.staffWalking > 0.0, "staff walking"},
-      {f.queuedVisits >= 1.0, "a visit queued per frame"},
-      {f.effects >= 1.0, "an effect flying per frame"},
+      {f.allPadsTaken >= 0.8, "every pad taken by a client in 80% of the frames"},
+      {f.served >= 1.0, "a client in action per frame"},
+      {f.heroWalking >= 0.5, "the heroine walking in half the frames"},
+      {f.staffWalking > 0.0, "the worker walking"},
+      {f.queuedVisits >= 2.0, "two visits queued per frame"},
+      {f.effectsFlying >= 0.3, "money flying in 30% of the frames"},
+      {f.heartsFlying > 0.0, "hearts flying"},
       {f.wavesArrived >= 1, "a wave arriving"},
       {f.hudOnTop >= 0.99, "the game-play scene with its HUD on top"},
   };
@@ -398,25 +412,26 @@ int main() {
     rounds.ours.push_back(figures.frameSeconds);
     rounds.reference.push_back(figures.floorSeconds);
     std::printf(
-        "run %d: %d frames from %.0f s, %s a frame (batcher alone %s); per frame %.1f clients "
-        "served, all %d pads serving in %.0f%%, %.1f clients walking, heroine walking in "
-        "%.0f%%, %.1f of %d workers walking, %.1f visits queued, %.1f effects flying, %.0f "
-        "quads; %d waves arrived\n",
+        "run %d: %d frames from %.0f s, %s a frame (batcher alone %s); all %d pads taken in "
+        "%.0f%% of the frames, per frame %.1f clients in action, %.1f visits queued, %.0f "
+        "quads; the heroine walking in %.0f%%, %.1f of %d workers walking, money flying in "
+        "%.0f%%, hearts in %.0f%%, the HUD on top in %.0f%%; %d waves arrived\n",
         run + 1, figures.frames, kMeasureFromMs / 1000.0,
         bench::formatSeconds(figures.frameSeconds).c_str(),
-        bench::formatSeconds(figures.floorSeconds).c_str(), figures.served, figures.pads,
-        figures.allPadsServed * 100.0, figures.clientsWalking, figures.heroWalking * 100.0,
-        figures.staffWalking, figures.staff, figures.queuedVisits, figures.effects, figures.quads,
+        bench::formatSeconds(figures.floorSeconds).c_str(), figures.pads,
+        figures.allPadsTaken * 100.0, figures.served, figures.queuedVisits, figures.quads,
+        figures.heroWalking * 100.0, figures.staffWalking, figures.staff,
+        figures.effectsFlying * 100.0, figures.heartsFlying * 100.0, figures.hudOnTop * 100.0,
         figures.wavesArrived);
     busy = isBusy(figures) && busy;
     last = std::move(figures);
   }
   char measure[200];
   std::snprintf(measure, sizeof(measure),
-                "level 2.10 frame, busy (%.1f served, %.1f walking, %.1f queued, %.1f effects, "
-                "%.0f quads)",
-                last.served, last.clientsWalking + last.heroWalking + last.staffWalking,
-                last.queuedVisits, last.effects, last.quads);
+                "level 2.10 frame, busy (%.1f in action, %.1f walking, %.1f queued, %.0f quads, "
+                "%d waves)",
+                last.served, last.heroWalking + last.staffWalking, last.queuedVisits, last.quads,
+                last.wavesArrived);
   bench::printRow(measure, "floor: its quads through the batcher alone", rounds);
   const bench::Spread frame = bench::spreadOf(rounds.ours);
   if (frame.median >= 2e-3) {
