@@ -434,6 +434,9 @@ int main() {
                 last.wavesArrived);
   bench::printRow(measure, "floor: its quads through the batcher alone", rounds);
   const bench::Spread frame = bench::spreadOf(rounds.ours);
+  std::printf("frame: median %s, from %s to %s over %zu runs\n",
+              bench::formatSeconds(frame.median).c_str(), bench::formatSeconds(frame.min).c_str(),
+              bench::formatSeconds(frame.max).c_str(), rounds.ours.size());
   if (frame.median >= 2e-3) {
     std::printf("the frame takes %s, over the 2 ms it should stay under\n",
                 bench::formatSeconds(frame.median).c_str());
