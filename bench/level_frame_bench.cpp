@@ -428,10 +428,10 @@ int main() {
   }
   char measure[200];
   std::snprintf(measure, sizeof(measure),
-                "level 2.10 frame, busy (%.1f in action, %.1f walking, %.1f queued, %.0f quads, "
+                "level 2.10 frame, %s (%.1f in action, %.1f walking, %.1f queued, %.0f quads, "
                 "%d waves)",
-                last.served, last.heroWalking + last.staffWalking, last.queuedVisits, last.quads,
-                last.wavesArrived);
+                busy ? "busy" : "NOT busy", last.served, last.heroWalking + last.staffWalking,
+                last.queuedVisits, last.quads, last.wavesArrived);
   bench::printRow(measure, "floor: its quads through the batcher alone", rounds);
   const bench::Spread frame = bench::spreadOf(rounds.ours);
   std::printf("frame: median %s, from %s to %s over %zu runs\n",
