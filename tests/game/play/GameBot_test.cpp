@@ -20,6 +20,7 @@
 #include "engine/scene/SceneNode.h"
 #include "game/app/GApplication.h"
 #include "game/level/GGameLevelScene.h"
+#include "game/play/GGamePlayScene.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace plimova {
@@ -235,11 +236,14 @@ TEST(GameBot, AnOpenedDayRunsForItsCallerUntilItIsClosed) {
     GameDay day;
     ASSERT_TRUE(bot.openDay(21, day)) << day.error;
     ASSERT_NE(bot.getLevel(), nullptr);
-    EXPECT_EQ(game.app().getUiSceneManager()->getTopScene(), bot.getPlayScene());
+    EXPECT_EQ(game.app().getUiSceneManager()->getTopScene(),
+              static_cast<yvo::SceneNode*>(bot.getPlayScene()));
     EXPECT_EQ(bot.getTime(), 0u);
     EXPECT_FALSE(bot.isResultPosted());
     EXPECT_EQ(bot.getLevel()->getStaff().size(), 1u) << "the coach was not bought";
-    if (round == 0) EXPECT_FALSE(day.bought.empty());
+    if (round == 0) {
+      EXPECT_FALSE(day.bought.empty());
+    }
     EXPECT_FALSE(bot.run({}, 1000));
     EXPECT_GE(bot.getTime(), 1000u);
     bot.closeDay();
