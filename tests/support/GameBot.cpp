@@ -173,62 +173,8 @@ SceneNode* GameBot::top() const {
 
 GameDay GameBot::playLevel(int32_t levelIndex) {
   GameDay day;
-  day.level = levelIndex;
-  day.easy = easy_;
-  day.style = style_.name;
-  CProfileManager* profiles = app_.getDevice() ? app_.getDevice()->getProfileManager() : nullptr;
-  CProfile* player = profiles ? profiles->getActiveProfile() : nullptr;
-  SceneNode* base = top();
-  if (!player || !base) {
-    note(day, "no player or no scene to start from");
-    return day;
-  }
-  // The map opens the level the player picks.
-  player->setInt("LevelIndex", levelIndex);
-  // Each day deals its clients alike whatever was played before it.
-  CEngineServices::getInstance()->getRandom()->seed(kSeed + static_cast<uint32_t>(levelIndex));
-  level_ = nullptr;
-
   ::testing::internal::CaptureStdout();
-  [&] {
-    auto* loading = kind_cast<GLoadingLevelScene>(
-        base->showModalFromFile(u"scenes/LoadingLevelScene.zscn", false, -1, -1));
-    if (!loading) {
-      note(day, "no loading scene");
-      return;
-    }
-    SceneNode* shown = nullptr;
-    for (int32_t i = 0; i < kLoadingFrames && !shown && top() != base; ++i) {
-      frame();
-      if (kind_cast<GGameShopScene>(top()) || kind_cast<GGamePlayScene>(top())) shown = top();
-    }
-    if (!shown) {
-      // The loading scene logs why it went back.
-      note(day, "the loading ended without a shop or a day");
-      return;
-    }
-    if (auto* shopScene = kind_cast<GGameShopScene>(shown)) {
-      if (!shop(shopScene, day)) return;
-    }
-    GGamePlayScene* play = nullptr;
-    for (int32_t i = 0; i < kLoadingFrames && !play; ++i) {
-      play = kind_cast<GGamePlayScene>(top());
-      if (!play) frame();
-    }
-    if (!play) {
-      note(day, "no game-play scene after the shop");
-      return;
-    }
-    if (!prepareDay(play, day)) return;
-    level_ = play->getLevelScene();
-    play_ = play;
-    for (GLocationNode* place : level_->getLocations()) {
-      if (const LocationConfig* config = place->getLocationConfig()) {
-        day.places.push_back(typeName(place->getName()) + "=" + typeName(config->name));
-      }
-    }
-    time_ = 0;
-    nextInput_ = 0;
+  if (openDay(levelIndex, day)) {
     LevelBot bot(*this, style_);
     day.finished = bot.play(kDayLimitMs);
     if (!day.finished) note(day, "no result within the day's limit");
@@ -245,13 +191,78 @@ GameDay GameBot::playLevel(int32_t levelIndex) {
       day.targets[2] = config->targetMasterMoney;
     }
     frames(kResultFrames);
-  }();
-  leaveLevel(base);
+  }
+  closeDay();
   const std::string logged = ::testing::internal::GetCapturedStdout();
   day.problems = problemLines(logged);
+  return day;
+}
+
+bool GameBot::openDay(int32_t levelIndex, GameDay& day) {
+  day.level = levelIndex;
+  day.easy = easy_;
+  day.style = style_.name;
   level_ = nullptr;
   play_ = nullptr;
-  return day;
+  CProfileManager* profiles = app_.getDevice() ? app_.getDevice()->getProfileManager() : nullptr;
+  CProfile* player = profiles ? profiles->getActiveProfile() : nullptr;
+  base_ = top();
+  if (!player || !base_) {
+    note(day, "no player or no scene to start from");
+    base_ = nullptr;
+    return false;
+  }
+  // The map opens the level the player picks.
+  player->setInt("LevelIndex", levelIndex);
+  // Each day deals its clients alike whatever was played before it.
+  CEngineServices::getInstance()->getRandom()->seed(kSeed + static_cast<uint32_t>(levelIndex));
+
+  auto* loading = kind_cast<GLoadingLevelScene>(
+      base_->showModalFromFile(u"scenes/LoadingLevelScene.zscn", false, -1, -1));
+  if (!loading) {
+    note(day, "no loading scene");
+    return false;
+  }
+  SceneNode* shown = nullptr;
+  for (int32_t i = 0; i < kLoadingFrames && !shown && top() != base_; ++i) {
+    frame();
+    if (kind_cast<GGameShopScene>(top()) || kind_cast<GGamePlayScene>(top())) shown = top();
+  }
+  if (!shown) {
+    // The loading scene logs why it went back.
+    note(day, "the loading ended without a shop or a day");
+    return false;
+  }
+  if (auto* shopScene = kind_cast<GGameShopScene>(shown)) {
+    if (!shop(shopScene, day)) return false;
+  }
+  GGamePlayScene* play = nullptr;
+  for (int32_t i = 0; i < kLoadingFrames && !play; ++i) {
+    play = kind_cast<GGamePlayScene>(top());
+    if (!play) frame();
+  }
+  if (!play) {
+    note(day, "no game-play scene after the shop");
+    return false;
+  }
+  if (!prepareDay(play, day)) return false;
+  level_ = play->getLevelScene();
+  play_ = play;
+  for (GLocationNode* place : level_->getLocations()) {
+    if (const LocationConfig* config = place->getLocationConfig()) {
+      day.places.push_back(typeName(place->getName()) + "=" + typeName(config->name));
+    }
+  }
+  time_ = 0;
+  nextInput_ = 0;
+  return true;
+}
+
+void GameBot::closeDay() {
+  if (base_) leaveLevel(base_);
+  base_ = nullptr;
+  level_ = nullptr;
+  play_ = nullptr;
 }
 
 bool GameBot::shop(GGameShopScene* shop, GameDay& day) {

@@ -76,6 +76,14 @@ class GameBot : public LevelDriver {
   static std::vector<int32_t> levelsFilter(const char* text);
   // Loads the level from the scene on top, plays it and goes back to that scene.
   GameDay playLevel(int32_t levelIndex);
+  // The first half of playLevel: loads the level from the scene on top, shops and closes the
+  // cards, and leaves the day running with the play scene on top and no input given yet, for
+  // the caller to play through run. False, with the hitch noted in the day, when it does not
+  // get there; closeDay goes back to the scene either way.
+  bool openDay(int32_t levelIndex, GameDay& day);
+  void closeDay();
+  // The game-play scene of the open day.
+  GGamePlayScene* getPlayScene() const { return play_; }
 
   // The day being played.
   GGameLevelScene* getLevel() const override { return level_; }
@@ -108,6 +116,8 @@ class GameBot : public LevelDriver {
   bool easy_ = false;
   GGameLevelScene* level_ = nullptr;
   GGamePlayScene* play_ = nullptr;
+  // The scene the open day was started from.
+  yvo::SceneNode* base_ = nullptr;
   uint32_t time_ = 0;
   size_t nextInput_ = 0;
 };

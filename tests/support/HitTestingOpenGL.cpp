@@ -24,22 +24,19 @@ class ImageTexture : public test::FakeDriverTexture {
   RefPointer<CSoftwareImage> image_;
 };
 
-class HitTestingOpenGL : public CNullDriver {
- public:
-  explicit HitTestingOpenGL(const CDeviceParameters& parameters)
-      : CNullDriver(parameters, nullptr) {}
-  int32_t getDriverType() const override { return 3; }
-  IDriverTexture* createTextureFromImage(CSoftwareImage* image) override {
-    if (!image) return nullptr;
-    if (getTextureCreationFlag(kTextureReleaseSourceImage)) {
-      return new test::FakeDriverTexture(image->getColorFormat(), image->getWidth(),
-                                         image->getHeight());
-    }
-    return new ImageTexture(image);
-  }
-};
-
 }  // namespace
+
+HitTestingOpenGL::HitTestingOpenGL(const CDeviceParameters& parameters)
+    : CNullDriver(parameters, nullptr) {}
+
+IDriverTexture* HitTestingOpenGL::createTextureFromImage(CSoftwareImage* image) {
+  if (!image) return nullptr;
+  if (getTextureCreationFlag(kTextureReleaseSourceImage)) {
+    return new test::FakeDriverTexture(image->getColorFormat(), image->getWidth(),
+                                       image->getHeight());
+  }
+  return new ImageTexture(image);
+}
 
 IDriverTexture* createImageKeepingTexture(CSoftwareImage* image) {
   return image ? new ImageTexture(image) : nullptr;

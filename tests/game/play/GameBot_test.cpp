@@ -16,6 +16,11 @@
 
 #include "engine/device/profiles/CProfile.h"
 #include "engine/device/profiles/CProfileManager.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneNode.h"
+#include "game/app/GApplication.h"
+#include "game/level/GGameLevelScene.h"
+#include "game/play/GGamePlayScene.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace plimova {
@@ -211,6 +216,40 @@ TEST(GameBot, ALevelThatDoesNotLoadIsNotedAndTheNextOneIsPlayed) {
   EXPECT_TRUE(days[1].error.empty()) << days[1].error;
   EXPECT_TRUE(days[1].finished);
   EXPECT_GT(days[1].served, 0);
+}
+
+// An opened day is left to the caller, running from its start with the play scene on top and
+// the club as the shop left it; closing it goes back to the scene it was opened from, and the
+// same day opens again. (The benchmark of a busy frame plays its days so.)
+TEST(GameBot, AnOpenedDayRunsForItsCallerUntilItIsClosed) {
+  testing::HeadlessGame game;
+  ASSERT_TRUE(game.open());
+  GameBot bot(game.app(), game.clock(), LevelBotStyle::wellPlayed());
+  ASSERT_TRUE(bot.addPlayer(u"Bot", false));
+  // Act 2's earnings, enough for every offer of the shop before 2.10.
+  yvo::CProfile* player = game.device()->getProfileManager()->getActiveProfile();
+  for (int32_t level = 12; level < 21; ++level) {
+    player->setString(("Level" + std::to_string(level) + "Stats").c_str(), "20000;100000;30");
+  }
+  yvo::SceneNode* base = game.app().getUiSceneManager()->getTopScene();
+  for (int32_t round = 0; round < 2; ++round) {
+    GameDay day;
+    ASSERT_TRUE(bot.openDay(21, day)) << day.error;
+    ASSERT_NE(bot.getLevel(), nullptr);
+    EXPECT_EQ(game.app().getUiSceneManager()->getTopScene(),
+              static_cast<yvo::SceneNode*>(bot.getPlayScene()));
+    EXPECT_EQ(bot.getTime(), 0u);
+    EXPECT_FALSE(bot.isResultPosted());
+    EXPECT_EQ(bot.getLevel()->getStaff().size(), 1u) << "the coach was not bought";
+    if (round == 0) {
+      EXPECT_FALSE(day.bought.empty());
+    }
+    EXPECT_FALSE(bot.run({}, 1000));
+    EXPECT_GE(bot.getTime(), 1000u);
+    bot.closeDay();
+    EXPECT_EQ(bot.getLevel(), nullptr);
+    EXPECT_EQ(game.app().getUiSceneManager()->getTopScene(), base);
+  }
 }
 
 }  // namespace
