@@ -1,6 +1,7 @@
 #include "platform/direct3d/Direct3DModules.h"
 
 #include "platform/Module.h"
+#include "platform/direct3d/GLDirect3D8.h"
 #include "platform/direct3d/GLDirect3D9.h"
 
 namespace yvo {
@@ -44,6 +45,10 @@ void uninstallDirect3D9() {
 void installDirect3D8(Direct3DCreate8Function create, D3DXAssembleShader8Function assemble) {
   platform::registerModule(kD3D8ModuleName, {{"Direct3DCreate8", asProc(create)}});
   assembler8() = assemble;
+}
+
+void installOpenGLDirect3D8() {
+  installDirect3D8(&glDirect3DCreate8, &glD3DXAssembleShader8);
 }
 
 void uninstallDirect3D8() {

@@ -29,6 +29,8 @@ void uninstallDirect3D9();
 // Makes a backend the one the loader answers as "d3d8.dll" with "Direct3DCreate8", and the one
 // D3DXAssembleShader (D3DX8.h) calls.
 void installDirect3D8(Direct3DCreate8Function create, D3DXAssembleShader8Function assemble);
+// Makes the OpenGL backend the one answering "d3d8.dll" and D3DXAssembleShader.
+void installOpenGLDirect3D8();
 // Forgets the module and the assembler again.
 void uninstallDirect3D8();
 // The assembler installDirect3D8 gave, or null.
