@@ -9,47 +9,33 @@
 #include "platform/WindowSystem.h"
 #include "platform/direct3d/D3DX8.h"
 #include "platform/direct3d/Direct3DModules.h"
+#include "tests/support/direct3d/GLDisplayKit.h"
 
 namespace yvo {
 namespace {
-// Apart from the Direct3D 9 test's names, which share the unity source.
-namespace gl8 {
 
-constexpr uint32_t kWidth = 320;
-constexpr uint32_t kHeight = 240;
-constexpr uint32_t kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-struct Vertex {
-  float x, y, z;
-  uint32_t colour;
-  float u, v;
-};
-
-intptr_t testProc(platform::WindowId window, platform::WindowMessage id, uintptr_t wParam,
-                  intptr_t lParam) {
-  return platform::windowSystem().defaultWindowProc(window, id, wParam, lParam);
-}
-
-bool near(uint32_t actual, uint32_t expected, int tolerance) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int a = int((actual >> shift) & 255), e = int((expected >> shift) & 255);
-    if (std::abs(a - e) > tolerance) return false;
-  }
-  return true;
-}
+using test::GLVertex;
+using test::glWindowProc;
+using test::kGLVertexFormat;
+using test::kGLWindowHeight;
+using test::kGLWindowWidth;
+using test::nearColour;
+using test::rgbAt;
 
 // A real window away from the screen's corner with a Direct3D 8 device of the OpenGL backend,
 // reached the way the driver reaches it.
 class GLDevice8DisplayTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { platform::windowSystem().registerWindowClass("D3D8GL", testProc); }
+  static void SetUpTestSuite() {
+    platform::windowSystem().registerWindowClass("D3D8GL", glWindowProc);
+  }
 
   void SetUp() override {
     platform::WindowSystem& ws = platform::windowSystem();
     ws.requestPixelFormat(platform::GLFormat{8, 8, 8, 8, 24, 8, 0, true});
     window = ws.createWindow("D3D8GL", u"Direct3D 8 over OpenGL",
                              platform::kStylePopup | platform::kStyleVisible, 40, 30,
-                             int32_t(kWidth), int32_t(kHeight));
+                             int32_t(kGLWindowWidth), int32_t(kGLWindowHeight));
     ASSERT_NE(window, 0u);
     installOpenGLDirect3D8();
     auto create = reinterpret_cast<Direct3DCreate8Function>(
@@ -57,8 +43,8 @@ class GLDevice8DisplayTest : public ::testing::Test {
     ASSERT_NE(create, nullptr);
     d3d = create(D3D8_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
-    parameters.BackBufferWidth = kWidth;
-    parameters.BackBufferHeight = kHeight;
+    parameters.BackBufferWidth = kGLWindowWidth;
+    parameters.BackBufferHeight = kGLWindowHeight;
     parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
     parameters.BackBufferCount = 1;
     parameters.Windowed = true;
@@ -79,15 +65,8 @@ class GLDevice8DisplayTest : public ::testing::Test {
     platform::windowSystem().destroyWindow(window);
   }
 
-  // Pixel coordinates: (0, 0) is the top-left corner of the target, depth passes through.
-  void pixelProjection(uint32_t width = kWidth, uint32_t height = kHeight) {
-    D3DMATRIX projection;
-    projection.m[0][0] = 2.0f / float(width);
-    projection.m[1][1] = -2.0f / float(height);
-    projection.m[2][2] = 1.0f;
-    projection.m[3][0] = -1.0f;
-    projection.m[3][1] = 1.0f;
-    projection.m[3][3] = 1.0f;
+  void pixelProjection(uint32_t width = kGLWindowWidth, uint32_t height = kGLWindowHeight) {
+    const D3DMATRIX projection = test::pixelProjectionMatrix(width, height);
     device->SetTransform(D3DTS_PROJECTION, &projection);
   }
 
@@ -96,16 +75,13 @@ class GLDevice8DisplayTest : public ::testing::Test {
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetRenderState(D3DRS_ZENABLE, 0);
-    ASSERT_EQ(device->SetVertexShader(kFvf), D3D_OK);
+    ASSERT_EQ(device->SetVertexShader(kGLVertexFormat), D3D_OK);
   }
 
   // Two triangles covering [left, right) x [top, bottom), the texture spread over them.
   HRESULT quad(float left, float top, float right, float bottom, uint32_t colour, float z = 0.5f) {
-    const Vertex v[4] = {{left, top, z, colour, 0, 0},
-                         {right, top, z, colour, 1, 0},
-                         {left, bottom, z, colour, 0, 1},
-                         {right, bottom, z, colour, 1, 1}};
-    return device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex));
+    const auto v = test::quadVertices(left, top, right, bottom, colour, z);
+    return device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v.data(), sizeof(GLVertex));
   }
 
   std::vector<uint32_t> backBuffer() {
@@ -142,11 +118,6 @@ class GLDevice8DisplayTest : public ::testing::Test {
     }
     surface->UnlockRect();
     return pixels;
-  }
-
-  static uint32_t at(const std::vector<uint32_t>& pixels, uint32_t x, uint32_t y,
-                     uint32_t width = kWidth) {
-    return pixels[size_t(y) * width + x] & 0xFFFFFFu;
   }
 
   IDirect3DTexture8* texture(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb) {
@@ -193,19 +164,19 @@ TEST_F(GLDevice8DisplayTest, TheFrontBufferHoldsThePresentedFrameAtTheWindowsPla
   int32_t left = 0, top = 0;
   ASSERT_TRUE(platform::windowSystem().clientToScreen(window, left, top));
   ASSERT_GT(left + top, 0);
-  ASSERT_LE(uint32_t(left) + kWidth, mode.Width);
-  ASSERT_LE(uint32_t(top) + kHeight, mode.Height);
+  ASSERT_LE(uint32_t(left) + kGLWindowWidth, mode.Width);
+  ASSERT_LE(uint32_t(top) + kGLWindowHeight, mode.Height);
   size_t differing = 0;
-  for (uint32_t y = 0; y < kHeight; ++y) {
-    for (uint32_t x = 0; x < kWidth; ++x) {
-      if (at(shown, uint32_t(left) + x, uint32_t(top) + y, mode.Width) != at(frame, x, y))
+  for (uint32_t y = 0; y < kGLWindowHeight; ++y) {
+    for (uint32_t x = 0; x < kGLWindowWidth; ++x) {
+      if (rgbAt(shown, uint32_t(left) + x, uint32_t(top) + y, mode.Width) != rgbAt(frame, x, y))
         ++differing;
     }
   }
   EXPECT_EQ(differing, 0u);
-  EXPECT_EQ(at(shown, uint32_t(left) + 5, uint32_t(top) + 5, mode.Width), 0xFF0000u);
-  EXPECT_EQ(at(shown, uint32_t(left) + 140, uint32_t(top) + 80, mode.Width), 0x20C040u);
-  EXPECT_EQ(at(shown, uint32_t(left) + kWidth, uint32_t(top) + 5, mode.Width), 0u);
+  EXPECT_EQ(rgbAt(shown, uint32_t(left) + 5, uint32_t(top) + 5, mode.Width), 0xFF0000u);
+  EXPECT_EQ(rgbAt(shown, uint32_t(left) + 140, uint32_t(top) + 80, mode.Width), 0x20C040u);
+  EXPECT_EQ(rgbAt(shown, uint32_t(left) + kGLWindowWidth, uint32_t(top) + 5, mode.Width), 0u);
 }
 
 TEST_F(GLDevice8DisplayTest, ABlendedTexturedQuadSamplesAsItsStageStatesSay) {
@@ -217,10 +188,10 @@ TEST_F(GLDevice8DisplayTest, ABlendedTexturedQuadSamplesAsItsStageStatesSay) {
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  const Vertex v[4] = {{0, 0, 0.5f, 0xFFFFFFFFu, 0, 0},
-                       {80, 0, 0.5f, 0xFFFFFFFFu, 2, 0},
-                       {0, 10, 0.5f, 0xFFFFFFFFu, 0, 1},
-                       {80, 10, 0.5f, 0xFFFFFFFFu, 2, 1}};
+  const GLVertex v[4] = {{0, 0, 0.5f, 0xFFFFFFFFu, 0, 0},
+                         {80, 0, 0.5f, 0xFFFFFFFFu, 2, 0},
+                         {0, 10, 0.5f, 0xFFFFFFFFu, 0, 1},
+                         {80, 10, 0.5f, 0xFFFFFFFFu, 2, 1}};
   struct Case {
     uint32_t address, filter;
     uint32_t x;
@@ -239,9 +210,9 @@ TEST_F(GLDevice8DisplayTest, ABlendedTexturedQuadSamplesAsItsStageStatesSay) {
     ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_MAGFILTER, c.filter), D3D_OK);
     ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_MINFILTER, c.filter), D3D_OK);
     ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE), D3D_OK);
-    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex)), D3D_OK);
-    const uint32_t pixel = at(backBuffer(), c.x, 5);
-    EXPECT_TRUE(near(pixel, c.expect, 4))
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(GLVertex)), D3D_OK);
+    const uint32_t pixel = rgbAt(backBuffer(), c.x, 5);
+    EXPECT_TRUE(nearColour(pixel, c.expect, 4))
         << c.address << " " << c.filter << " " << c.x << ": " << std::hex << pixel;
   }
   device->SetTexture(0, nullptr);
@@ -262,7 +233,7 @@ TEST_F(GLDevice8DisplayTest, ARenderTargetTakesTheDepthStencilAndIsDrawnUpright)
   D3DSURFACE_DESC desc;
   depthStencil->GetDesc(&desc);
   EXPECT_EQ(desc.Format, D3DFMT_D24S8);
-  EXPECT_EQ(desc.Width, kWidth);
+  EXPECT_EQ(desc.Width, kGLWindowWidth);
   D3DLOCKED_RECT locked;
   EXPECT_EQ(depthStencil->LockRect(&locked, nullptr, 0), D3DERR_INVALIDCALL);
 
@@ -274,9 +245,9 @@ TEST_F(GLDevice8DisplayTest, ARenderTargetTakesTheDepthStencilAndIsDrawnUpright)
   quad(0, 0, 8, 8, 0xFFFF0000u, 0.2f);  // the marker, top left, in front
   quad(0, 0, 16, 16, 0xFF0000FFu, 0.8f);
   const std::vector<uint32_t> inTarget = readTarget(surface);
-  EXPECT_EQ(at(inTarget, 2, 2, 64), 0xFF0000u);
-  EXPECT_EQ(at(inTarget, 12, 12, 64), 0x0000FFu);
-  EXPECT_EQ(at(inTarget, 60, 60, 64), 0x00FF00u);
+  EXPECT_EQ(rgbAt(inTarget, 2, 2, 64), 0xFF0000u);
+  EXPECT_EQ(rgbAt(inTarget, 12, 12, 64), 0x0000FFu);
+  EXPECT_EQ(rgbAt(inTarget, 60, 60, 64), 0x00FF00u);
 
   ASSERT_EQ(device->SetRenderTarget(backBuffer, depthStencil), D3D_OK);
   device->SetRenderState(D3DRS_ZENABLE, 0);
@@ -286,9 +257,9 @@ TEST_F(GLDevice8DisplayTest, ARenderTargetTakesTheDepthStencilAndIsDrawnUpright)
   quad(100, 50, 164, 114, 0xFFFFFFFFu);
   device->SetTexture(0, nullptr);
   const std::vector<uint32_t> pixels = this->backBuffer();
-  EXPECT_EQ(at(pixels, 102, 52), 0xFF0000u);
-  EXPECT_EQ(at(pixels, 160, 110), 0x00FF00u);
-  EXPECT_EQ(at(pixels, 102, 110), 0x00FF00u);
+  EXPECT_EQ(rgbAt(pixels, 102, 52), 0xFF0000u);
+  EXPECT_EQ(rgbAt(pixels, 160, 110), 0x00FF00u);
+  EXPECT_EQ(rgbAt(pixels, 102, 110), 0x00FF00u);
 
   depthStencil->Release();
   surface->Release();
@@ -300,7 +271,8 @@ TEST_F(GLDevice8DisplayTest, ATargetWithoutTheDepthStencilDrawsWithoutDepth) {
   IDirect3DSurface8* depthStencil = nullptr;
   ASSERT_EQ(device->GetDepthStencilSurface(&depthStencil), D3D_OK);
   IDirect3DSurface8* foreign = nullptr;
-  ASSERT_EQ(device->CreateImageSurface(kWidth, kHeight, D3DFMT_A8R8G8B8, &foreign), D3D_OK);
+  ASSERT_EQ(device->CreateImageSurface(kGLWindowWidth, kGLWindowHeight, D3DFMT_A8R8G8B8, &foreign),
+            D3D_OK);
   EXPECT_EQ(device->SetRenderTarget(nullptr, foreign), D3DERR_INVALIDCALL);
 
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
@@ -313,13 +285,13 @@ TEST_F(GLDevice8DisplayTest, ATargetWithoutTheDepthStencilDrawsWithoutDepth) {
   device->SetRenderState(D3DRS_ZENABLE, 1);
   quad(10, 10, 50, 50, 0xFFFF0000u, 0.2f);
   quad(10, 10, 50, 50, 0xFF0000FFu, 0.8f);
-  EXPECT_EQ(at(backBuffer(), 30, 30), 0x0000FFu);
+  EXPECT_EQ(rgbAt(backBuffer(), 30, 30), 0x0000FFu);
 
   ASSERT_EQ(device->SetRenderTarget(nullptr, depthStencil), D3D_OK);
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
   quad(10, 10, 50, 50, 0xFFFF0000u, 0.2f);
   quad(10, 10, 50, 50, 0xFF0000FFu, 0.8f);
-  EXPECT_EQ(at(backBuffer(), 30, 30), 0xFF0000u);
+  EXPECT_EQ(rgbAt(backBuffer(), 30, 30), 0xFF0000u);
   foreign->Release();
   depthStencil->Release();
 }
@@ -330,7 +302,7 @@ TEST_F(GLDevice8DisplayTest, ClipPlanesZeroToThreeEmulateTheScissor) {
   const float planes[4][4] = {{0, 1, 0, -20}, {-1, 0, 0, 110}, {0, -1, 0, 220}, {1, 0, 0, -10}};
   for (uint32_t i = 0; i < 4; ++i) ASSERT_EQ(device->SetClipPlane(i, planes[i]), D3D_OK);
   device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0xF);
-  quad(0, 0, float(kWidth), float(kHeight), 0xFFFF0000u);
+  quad(0, 0, float(kGLWindowWidth), float(kGLWindowHeight), 0xFFFF0000u);
   const std::vector<uint32_t> pixels = backBuffer();
   struct Probe {
     uint32_t x, y;
@@ -339,7 +311,7 @@ TEST_F(GLDevice8DisplayTest, ClipPlanesZeroToThreeEmulateTheScissor) {
   const Probe probes[] = {{12, 22, true},    {108, 218, true}, {60, 120, true},  {7, 120, false},
                           {113, 120, false}, {60, 17, false},  {60, 223, false}, {200, 230, false}};
   for (const Probe& p : probes) {
-    EXPECT_EQ(at(pixels, p.x, p.y), p.inside ? 0xFF0000u : 0u) << p.x << "," << p.y;
+    EXPECT_EQ(rgbAt(pixels, p.x, p.y), p.inside ? 0xFF0000u : 0u) << p.x << "," << p.y;
   }
 }
 
@@ -422,8 +394,8 @@ TEST_F(GLDevice8DisplayTest, ResetResizesAndKeepsATexturesContents) {
   quad(150, 50, 200, 100, 0xFFFFFFFFu);
   device->SetTexture(0, nullptr);
   const std::vector<uint32_t> pixels = readTarget(back);
-  EXPECT_EQ(at(pixels, 199, 99, 200), 0x00FFFFu);
-  EXPECT_EQ(at(pixels, 10, 10, 200), 0u);
+  EXPECT_EQ(rgbAt(pixels, 199, 99, 200), 0x00FFFFu);
+  EXPECT_EQ(rgbAt(pixels, 10, 10, 200), 0u);
   EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
   back->Release();
   tex->Release();
@@ -456,14 +428,14 @@ TEST_F(GLDevice8DisplayTest, NothingIsDrawnWithShaders) {
   EXPECT_EQ(device->CreateVertexShader(declaration, noCode, &handle, 0), D3DERR_INVALIDCALL);
   EXPECT_EQ(handle, 0u);
   EXPECT_EQ(device->CreatePixelShader(noCode, &handle), D3DERR_INVALIDCALL);
-  EXPECT_EQ(device->SetVertexShader(kFvf | D3DVS_SHADER_HANDLE_BIT), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->SetVertexShader(kGLVertexFormat | D3DVS_SHADER_HANDLE_BIT), D3DERR_INVALIDCALL);
   EXPECT_EQ(device->SetPixelShader(1), D3DERR_INVALIDCALL);
   EXPECT_EQ(device->SetPixelShader(0), D3D_OK);
   // A vertex format is a handle of its own and draws.
-  ASSERT_EQ(device->SetVertexShader(kFvf), D3D_OK);
+  ASSERT_EQ(device->SetVertexShader(kGLVertexFormat), D3D_OK);
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
   quad(10, 10, 40, 40, 0xFFFFFFFFu);
-  EXPECT_EQ(at(backBuffer(), 25, 25), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(backBuffer(), 25, 25), 0xFFFFFFu);
 
   // With no scan line to read, the raster is always in the blank.
   D3DRASTER_STATUS raster;
@@ -471,6 +443,5 @@ TEST_F(GLDevice8DisplayTest, NothingIsDrawnWithShaders) {
   EXPECT_TRUE(raster.InVBlank);
 }
 
-}  // namespace gl8
 }  // namespace
 }  // namespace yvo
