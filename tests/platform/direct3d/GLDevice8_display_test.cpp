@@ -219,6 +219,50 @@ TEST_F(GLDevice8DisplayTest, ABlendedTexturedQuadSamplesAsItsStageStatesSay) {
   tex->Release();
 }
 
+TEST_F(GLDevice8DisplayTest, MipLevelsAreLockedOneByOneAndChosenByTheMipFilterStageState) {
+  IDirect3DTexture8* tex = nullptr;
+  ASSERT_EQ(device->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+  ASSERT_EQ(tex->GetLevelCount(), 3u);
+  const uint32_t colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+  for (uint32_t level = 0; level < 3; ++level) {
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(tex->GetLevelDesc(level, &desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 4u >> level);
+    IDirect3DSurface8* surface = nullptr;
+    ASSERT_EQ(tex->GetSurfaceLevel(level, &surface), D3D_OK);
+    IDirect3DSurface8* again = nullptr;
+    ASSERT_EQ(tex->GetSurfaceLevel(level, &again), D3D_OK);
+    EXPECT_EQ(again, surface);
+    again->Release();
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
+    for (uint32_t y = 0; y < desc.Height; ++y) {
+      for (uint32_t x = 0; x < desc.Width; ++x) {
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * uint32_t(locked.Pitch) + x * 4,
+                    &colours[level], 4);
+      }
+    }
+    ASSERT_EQ(surface->UnlockRect(), D3D_OK);
+    surface->Release();
+  }
+  EXPECT_EQ(tex->GetLevelDesc(3, nullptr), D3DERR_INVALIDCALL);
+  device->SetTexture(0, tex);
+  // The whole texture on one pixel reads its smallest level, unless mip maps are off.
+  struct Case {
+    uint32_t mipFilter;
+    uint32_t expect;
+  };
+  const Case cases[] = {{D3DTEXF_NONE, 0xFF0000u}, {D3DTEXF_POINT, 0x0000FFu}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_MIPFILTER, c.mipFilter), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    quad(9.75f, 9.75f, 10.75f, 10.75f, 0xFFFFFFFFu);
+    EXPECT_EQ(rgbAt(backBuffer(), 10, 10), c.expect) << c.mipFilter;
+  }
+  device->SetTexture(0, nullptr);
+  tex->Release();
+}
+
 TEST_F(GLDevice8DisplayTest, ARenderTargetTakesTheDepthStencilAndIsDrawnUpright) {
   IDirect3DTexture8* target = nullptr;
   ASSERT_EQ(device->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
