@@ -230,10 +230,12 @@ HRESULT GLDevice8::copyAreas(GLSurface9& from, const RECT* rects, uint32_t count
                       source)) {
       return D3DERR_INVALIDCALL;
     }
-    const int32_t x = points ? points[i].x : source.left, y = points ? points[i].y : source.top;
-    const RECT placed{x, y, x + (source.right - source.left), y + (source.bottom - source.top)};
-    if (!d3d9LockArea(&placed, to.desc().Width, to.desc().Height, target))
+    const int64_t x = points ? points[i].x : source.left, y = points ? points[i].y : source.top;
+    const int64_t right = x + (source.right - source.left),
+                  bottom = y + (source.bottom - source.top);
+    if (x < 0 || y < 0 || right > int64_t(to.desc().Width) || bottom > int64_t(to.desc().Height))
       return D3DERR_INVALIDCALL;
+    target = RECT{int32_t(x), int32_t(y), int32_t(right), int32_t(bottom)};
     copies.emplace_back(source, target);
   }
   for (const auto& [source, target] : copies) {

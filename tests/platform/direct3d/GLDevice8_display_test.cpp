@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -385,6 +385,7 @@ TEST_F(GLDevice8DisplayTest, CopyRectsCopiesAreasToPointsAndRefusesWhatDoesNotFi
   IDirect3DSurface8* narrow = nullptr;
   ASSERT_EQ(device->CreateImageSurface(4, 4, D3DFMT_R5G6B5, &narrow), D3D_OK);
   const POINT outside{3, 3};
+  const POINT farAway{INT32_MAX, INT32_MAX};
   const RECT beyond{2, 2, 5, 4};
   struct Case {
     const char* what;
@@ -394,6 +395,7 @@ TEST_F(GLDevice8DisplayTest, CopyRectsCopiesAreasToPointsAndRefusesWhatDoesNotFi
     const POINT* points;
   };
   const Case refused[] = {{"past the destination", destination, &area, 1, &outside},
+                          {"far past the destination", destination, &area, 1, &farAway},
                           {"past the source", destination, &beyond, 1, nullptr},
                           {"rectangles missing", destination, nullptr, 1, nullptr},
                           {"another format", narrow, nullptr, 0, nullptr},
