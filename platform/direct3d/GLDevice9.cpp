@@ -127,6 +127,7 @@ bool GLDevice9::makeFrames(const D3DPRESENT_PARAMETERS& parameters) {
     }
   }
   m_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_backColour);
+  m_depthStencilInUse = true;
   if (m_gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
 
   D3DSURFACE_DESC desc;
@@ -372,6 +373,19 @@ HRESULT GLDevice9::SetRenderTarget(uint32_t index, IDirect3DSurface9* surface) {
   return D3D_OK;
 }
 
+HRESULT GLDevice9::useDepthStencil(bool use) {
+  if (use && !m_depthStencil) return D3DERR_INVALIDCALL;
+  m_depthStencilInUse = use;
+  // Without an attachment OpenGL passes every depth and stencil test and writes neither.
+  for (GLuint frame : {m_targetFrame, m_backFrame}) {
+    m_gl.bindFramebuffer(GL_FRAMEBUFFER, frame);
+    m_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                 use ? m_depthStencil : 0);
+  }
+  attachTarget(m_target);
+  return D3D_OK;
+}
+
 HRESULT GLDevice9::GetRenderTarget(uint32_t index, IDirect3DSurface9** surface) {
   if (index != 0 || !surface) return D3DERR_INVALIDCALL;
   *surface = m_target;
@@ -394,8 +408,8 @@ HRESULT GLDevice9::EndScene() {
 
 HRESULT GLDevice9::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color,
                          float z, uint32_t stencil) {
-  if ((count > 0 && !rects) ||
-      ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && m_depthStencil == 0)) {
+  if ((count > 0 && !rects) || ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) &&
+                                (!m_depthStencil || !m_depthStencilInUse))) {
     return D3DERR_INVALIDCALL;
   }
   GLbitfield mask = 0;

@@ -86,6 +86,11 @@ class GLDevice9 : public D3D9Object<IDirect3DDevice9> {
   HRESULT SetPixelShaderConstantF(uint32_t startRegister, const float* data,
                                   uint32_t vector4fCount) override;
 
+  // Whether drawing and clears reach the depth-stencil (Direct3D 8 names it with every
+  // SetRenderTarget); a reset brings it back.
+  HRESULT useDepthStencil(bool use);
+  bool hasDepthStencil() const { return m_depthStencil != 0; }
+
  private:
   struct Light {
     D3DLIGHT9 light;
@@ -128,6 +133,7 @@ class GLDevice9 : public D3D9Object<IDirect3DDevice9> {
   GLuint m_backColour = 0;
   GLuint m_frontColour = 0;
   GLuint m_depthStencil = 0;
+  bool m_depthStencilInUse = true;
   GLuint m_white = 0;
   GLSurface9* m_backBuffer = nullptr;
   GLSurface9* m_target = nullptr;

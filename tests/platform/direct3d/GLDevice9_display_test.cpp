@@ -11,44 +11,32 @@
 #include "platform/direct3d/D3D9Rules.h"
 #include "platform/direct3d/Direct3DModules.h"
 #include "platform/direct3d/GLDevice9.h"
+#include "tests/support/direct3d/GLDisplayKit.h"
 
 namespace yvo {
 namespace {
 
-constexpr uint32_t kWidth = 320;
-constexpr uint32_t kHeight = 240;
-constexpr uint32_t kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-struct Vertex {
-  float x, y, z;
-  uint32_t colour;
-  float u, v;
-};
-
-intptr_t testProc(platform::WindowId window, platform::WindowMessage id, uintptr_t wParam,
-                  intptr_t lParam) {
-  return platform::windowSystem().defaultWindowProc(window, id, wParam, lParam);
-}
-
-bool near(uint32_t actual, uint32_t expected, int tolerance = 3) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int a = int((actual >> shift) & 255), e = int((expected >> shift) & 255);
-    if (std::abs(a - e) > tolerance) return false;
-  }
-  return true;
-}
+using test::GLVertex;
+using test::glWindowProc;
+using test::kGLVertexFormat;
+using test::kGLWindowHeight;
+using test::kGLWindowWidth;
+using test::nearColour;
+using test::rgbAt;
 
 // A real window with a device of the OpenGL backend, reached the way the driver reaches it.
 class GLDevice9DisplayTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { platform::windowSystem().registerWindowClass("D3D9GL", testProc); }
+  static void SetUpTestSuite() {
+    platform::windowSystem().registerWindowClass("D3D9GL", glWindowProc);
+  }
 
   void SetUp() override {
     platform::WindowSystem& ws = platform::windowSystem();
     ws.requestPixelFormat(platform::GLFormat{8, 8, 8, 8, 24, 8, 0, true});
     window = ws.createWindow("D3D9GL", u"Direct3D over OpenGL",
                              platform::kStylePopup | platform::kStyleVisible, 40, 30,
-                             int32_t(kWidth), int32_t(kHeight));
+                             int32_t(kGLWindowWidth), int32_t(kGLWindowHeight));
     ASSERT_NE(window, 0u);
     installOpenGLDirect3D9();
     auto create = reinterpret_cast<Direct3DCreate9Function>(
@@ -56,8 +44,8 @@ class GLDevice9DisplayTest : public ::testing::Test {
     ASSERT_NE(create, nullptr);
     d3d = create(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
-    parameters.BackBufferWidth = kWidth;
-    parameters.BackBufferHeight = kHeight;
+    parameters.BackBufferWidth = kGLWindowWidth;
+    parameters.BackBufferHeight = kGLWindowHeight;
     parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
     parameters.Windowed = true;
     parameters.hDeviceWindow = window;
@@ -78,15 +66,8 @@ class GLDevice9DisplayTest : public ::testing::Test {
     platform::windowSystem().destroyWindow(window);
   }
 
-  // Pixel coordinates: (0, 0) is the top-left corner of the target, depth passes through.
-  void pixelProjection(uint32_t width = kWidth, uint32_t height = kHeight) {
-    D3DMATRIX projection;
-    projection.m[0][0] = 2.0f / float(width);
-    projection.m[1][1] = -2.0f / float(height);
-    projection.m[2][2] = 1.0f;
-    projection.m[3][0] = -1.0f;
-    projection.m[3][1] = 1.0f;
-    projection.m[3][3] = 1.0f;
+  void pixelProjection(uint32_t width = kGLWindowWidth, uint32_t height = kGLWindowHeight) {
+    const D3DMATRIX projection = test::pixelProjectionMatrix(width, height);
     device->SetTransform(D3DTS_PROJECTION, &projection);
   }
 
@@ -95,16 +76,13 @@ class GLDevice9DisplayTest : public ::testing::Test {
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetRenderState(D3DRS_ZENABLE, 0);
-    device->SetFVF(kFvf);
+    device->SetFVF(kGLVertexFormat);
   }
 
   // Two triangles covering [left, right) x [top, bottom), the texture spread over them.
   HRESULT quad(float left, float top, float right, float bottom, uint32_t colour, float z = 0.5f) {
-    const Vertex v[4] = {{left, top, z, colour, 0, 0},
-                         {right, top, z, colour, 1, 0},
-                         {left, bottom, z, colour, 0, 1},
-                         {right, bottom, z, colour, 1, 1}};
-    return device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex));
+    const auto v = test::quadVertices(left, top, right, bottom, colour, z);
+    return device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v.data(), sizeof(GLVertex));
   }
 
   // The current back buffer as 0xAARRGGBB words, rows top first.
@@ -135,11 +113,6 @@ class GLDevice9DisplayTest : public ::testing::Test {
     copy->UnlockRect();
     copy->Release();
     return pixels;
-  }
-
-  static uint32_t at(const std::vector<uint32_t>& pixels, uint32_t x, uint32_t y,
-                     uint32_t width = kWidth) {
-    return pixels[size_t(y) * width + x] & 0xFFFFFFu;
   }
 
   // A texture of that format filled with one A8R8G8B8 colour (as the format holds it).
@@ -199,7 +172,7 @@ TEST_F(GLDevice9DisplayTest, APresentedClearReachesTheWindowAndTheFrontBufferDat
   // (its front cannot be read back under Xvfb).
   glReadBuffer(GL_BACK);
   uint8_t rgba[4] = {};
-  glReadPixels(5, int(kHeight) - 1 - 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glReadPixels(5, int(kGLWindowHeight) - 1 - 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   EXPECT_EQ(rgba[0], 255);
   EXPECT_EQ(rgba[2], 0);
   glReadPixels(100, 100, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -229,11 +202,12 @@ TEST_F(GLDevice9DisplayTest, APresentedClearReachesTheWindowAndTheFrontBufferDat
   };
   EXPECT_EQ(screenPixel(left + 5, top + 5), 0xFFFF0000u);
   EXPECT_EQ(screenPixel(left + 100, top + 100), 0xFF336699u);
-  EXPECT_EQ(screenPixel(left + int32_t(kWidth) - 1, top + int32_t(kHeight) - 1), 0xFF336699u);
+  EXPECT_EQ(screenPixel(left + int32_t(kGLWindowWidth) - 1, top + int32_t(kGLWindowHeight) - 1),
+            0xFF336699u);
   if (left > 0) {
     EXPECT_EQ(screenPixel(left - 1, top + 5), 0xFF000000u);
   }
-  EXPECT_EQ(screenPixel(left + int32_t(kWidth), top + 5), 0xFF000000u);
+  EXPECT_EQ(screenPixel(left + int32_t(kGLWindowWidth), top + 5), 0xFF000000u);
   screen->UnlockRect();
   screen->Release();
 }
@@ -245,12 +219,12 @@ TEST_F(GLDevice9DisplayTest, PixelCentresLieOnWholeCoordinatesAndRowsRunTopFirst
   // themselves are ties that rasterisers break differently.)
   ASSERT_EQ(quad(10.25f, 20.25f, 50.25f, 30.25f, 0xFFFFFFFFu), D3D_OK);
   const std::vector<uint32_t> pixels = backBuffer();
-  EXPECT_EQ(at(pixels, 11, 21), 0xFFFFFFu);
-  EXPECT_EQ(at(pixels, 50, 30), 0xFFFFFFu);
-  EXPECT_EQ(at(pixels, 10, 21), 0u);
-  EXPECT_EQ(at(pixels, 51, 21), 0u);
-  EXPECT_EQ(at(pixels, 11, 20), 0u);
-  EXPECT_EQ(at(pixels, 11, 31), 0u);
+  EXPECT_EQ(rgbAt(pixels, 11, 21), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(pixels, 50, 30), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(pixels, 10, 21), 0u);
+  EXPECT_EQ(rgbAt(pixels, 51, 21), 0u);
+  EXPECT_EQ(rgbAt(pixels, 11, 20), 0u);
+  EXPECT_EQ(rgbAt(pixels, 11, 31), 0u);
 }
 
 TEST_F(GLDevice9DisplayTest, ViewPortPlacesTheDrawingAndDepthRunsZeroToOne) {
@@ -266,12 +240,12 @@ TEST_F(GLDevice9DisplayTest, ViewPortPlacesTheDrawingAndDepthRunsZeroToOne) {
   quad(60, 60, 70, 70, 0xFF0000FFu, 0.0f);
   quad(80, 80, 90, 90, 0xFF0000FFu, -0.1f);
   const std::vector<uint32_t> pixels = backBuffer();
-  EXPECT_EQ(at(pixels, 110, 60), 0xFF0000u);
-  EXPECT_EQ(at(pixels, 180, 130), 0x00FF00u);
-  EXPECT_EQ(at(pixels, 165, 115), 0x0000FFu);
-  EXPECT_EQ(at(pixels, 185, 135), 0x00FF00u);
-  EXPECT_EQ(at(pixels, 99, 60), 0u);
-  EXPECT_EQ(at(pixels, 200, 60), 0u);
+  EXPECT_EQ(rgbAt(pixels, 110, 60), 0xFF0000u);
+  EXPECT_EQ(rgbAt(pixels, 180, 130), 0x00FF00u);
+  EXPECT_EQ(rgbAt(pixels, 165, 115), 0x0000FFu);
+  EXPECT_EQ(rgbAt(pixels, 185, 135), 0x00FF00u);
+  EXPECT_EQ(rgbAt(pixels, 99, 60), 0u);
+  EXPECT_EQ(rgbAt(pixels, 200, 60), 0u);
   D3DVIEWPORT9 outside{300, 0, 100, 10, 0.0f, 1.0f};
   EXPECT_EQ(device->SetViewport(&outside), D3DERR_INVALIDCALL);
 }
@@ -288,17 +262,17 @@ TEST_F(GLDevice9DisplayTest, ClockwiseTrianglesAreFrontFacing) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     device->SetRenderState(D3DRS_CULLMODE, c.cull);
     // On screen (y down) the first turns clockwise, the second counter-clockwise.
-    const Vertex clockwise[3] = {{10, 10, 0.5f, 0xFFFFFFFFu, 0, 0},
-                                 {60, 10, 0.5f, 0xFFFFFFFFu, 0, 0},
-                                 {10, 60, 0.5f, 0xFFFFFFFFu, 0, 0}};
-    const Vertex counter[3] = {{110, 10, 0.5f, 0xFFFFFFFFu, 0, 0},
-                               {110, 60, 0.5f, 0xFFFFFFFFu, 0, 0},
-                               {160, 10, 0.5f, 0xFFFFFFFFu, 0, 0}};
-    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof(Vertex));
-    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, counter, sizeof(Vertex));
+    const GLVertex clockwise[3] = {{10, 10, 0.5f, 0xFFFFFFFFu, 0, 0},
+                                   {60, 10, 0.5f, 0xFFFFFFFFu, 0, 0},
+                                   {10, 60, 0.5f, 0xFFFFFFFFu, 0, 0}};
+    const GLVertex counter[3] = {{110, 10, 0.5f, 0xFFFFFFFFu, 0, 0},
+                                 {110, 60, 0.5f, 0xFFFFFFFFu, 0, 0},
+                                 {160, 10, 0.5f, 0xFFFFFFFFu, 0, 0}};
+    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof(GLVertex));
+    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, counter, sizeof(GLVertex));
     const std::vector<uint32_t> pixels = backBuffer();
-    EXPECT_EQ(at(pixels, 20, 20) != 0, c.clockwiseDrawn) << c.cull;
-    EXPECT_EQ(at(pixels, 120, 20) != 0, c.counterDrawn) << c.cull;
+    EXPECT_EQ(rgbAt(pixels, 20, 20) != 0, c.clockwiseDrawn) << c.cull;
+    EXPECT_EQ(rgbAt(pixels, 120, 20) != 0, c.counterDrawn) << c.cull;
   }
 }
 
@@ -306,7 +280,7 @@ TEST_F(GLDevice9DisplayTest, EveryPrimitiveTypeDrawsPlainAndIndexed) {
   struct Case {
     D3DPRIMITIVETYPE type;
     uint32_t count;
-    std::vector<Vertex> vertices;
+    std::vector<GLVertex> vertices;
     uint32_t probeX, probeY;
   };
   const uint32_t w = 0xFFFFFFFFu;
@@ -348,30 +322,30 @@ TEST_F(GLDevice9DisplayTest, EveryPrimitiveTypeDrawsPlainAndIndexed) {
       const HRESULT result =
           indexed ? device->DrawIndexedPrimitiveUP(c.type, 0, uint32_t(c.vertices.size()), c.count,
                                                    indices.data(), D3DFMT_INDEX16,
-                                                   c.vertices.data(), sizeof(Vertex))
-                  : device->DrawPrimitiveUP(c.type, c.count, c.vertices.data(), sizeof(Vertex));
+                                                   c.vertices.data(), sizeof(GLVertex))
+                  : device->DrawPrimitiveUP(c.type, c.count, c.vertices.data(), sizeof(GLVertex));
       ASSERT_EQ(result, D3D_OK);
       const std::vector<uint32_t> pixels = backBuffer();
-      EXPECT_EQ(at(pixels, c.probeX, c.probeY), 0xFFFFFFu) << c.type << " " << indexed;
-      EXPECT_EQ(at(pixels, 200, 200), 0u) << c.type;
+      EXPECT_EQ(rgbAt(pixels, c.probeX, c.probeY), 0xFFFFFFu) << c.type << " " << indexed;
+      EXPECT_EQ(rgbAt(pixels, 200, 200), 0u) << c.type;
     }
   }
 }
 
 TEST_F(GLDevice9DisplayTest, RefusesWhatDirect3DRefuses) {
-  const Vertex v[3] = {};
+  const GLVertex v[3] = {};
   const uint16_t outside[3] = {0, 1, 3};
   const uint16_t inside[3] = {0, 1, 2};
-  EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, nullptr, sizeof(Vertex)),
+  EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, nullptr, sizeof(GLVertex)),
             D3DERR_INVALIDCALL);
   EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, nullptr, D3DFMT_INDEX16, v,
-                                           sizeof(Vertex)),
+                                           sizeof(GLVertex)),
             D3DERR_INVALIDCALL);
   EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, outside, D3DFMT_INDEX16, v,
-                                           sizeof(Vertex)),
+                                           sizeof(GLVertex)),
             D3DERR_INVALIDCALL);
   EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, inside, D3DFMT_INDEX16, v,
-                                           sizeof(Vertex)),
+                                           sizeof(GLVertex)),
             D3D_OK);
   // A stride shorter than the vertex format would read past each vertex.
   EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, 12), D3DERR_INVALIDCALL);
@@ -432,9 +406,9 @@ TEST_F(GLDevice9DisplayTest, ABlendedTexturedQuadMixesWithTheBackground) {
   device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
   ASSERT_EQ(quad(20, 20, 120, 120, 0xFFFFFFFFu), D3D_OK);
   const std::vector<uint32_t> pixels = backBuffer();
-  EXPECT_TRUE(near(at(pixels, 40, 60), 0xFF0000u)) << std::hex << at(pixels, 40, 60);
-  EXPECT_TRUE(near(at(pixels, 100, 60), 0x8080FFu)) << std::hex << at(pixels, 100, 60);
-  EXPECT_EQ(at(pixels, 150, 60), 0x0000FFu);
+  EXPECT_TRUE(nearColour(rgbAt(pixels, 40, 60), 0xFF0000u)) << std::hex << rgbAt(pixels, 40, 60);
+  EXPECT_TRUE(nearColour(rgbAt(pixels, 100, 60), 0x8080FFu)) << std::hex << rgbAt(pixels, 100, 60);
+  EXPECT_EQ(rgbAt(pixels, 150, 60), 0x0000FFu);
   device->SetTexture(0, nullptr);
   tex->Release();
 }
@@ -455,7 +429,7 @@ TEST_F(GLDevice9DisplayTest, EveryTextureFormatArrivesAsItsColour) {
     IDirect3DTexture9* tex = texture(c.format, 2, 2, std::vector<uint32_t>(4, c.value));
     device->SetTexture(0, tex);
     quad(0, 0, 16, 16, 0xFFFFFFFFu);
-    EXPECT_EQ(at(backBuffer(), 8, 8), c.expect) << c.format;
+    EXPECT_EQ(rgbAt(backBuffer(), 8, 8), c.expect) << c.format;
     device->SetTexture(0, nullptr);
     tex->Release();
   }
@@ -467,7 +441,7 @@ TEST_F(GLDevice9DisplayTest, EveryTextureFormatArrivesAsItsColour) {
   IDirect3DTexture9* clear = texture(D3DFMT_A1R5G5B5, 2, 2, std::vector<uint32_t>(4, 0x7FFFu));
   device->SetTexture(0, clear);
   quad(0, 0, 16, 16, 0xFFFFFFFFu);
-  EXPECT_EQ(at(backBuffer(), 8, 8), 0u);
+  EXPECT_EQ(rgbAt(backBuffer(), 8, 8), 0u);
   device->SetTexture(0, nullptr);
   clear->Release();
 }
@@ -500,8 +474,9 @@ TEST_F(GLDevice9DisplayTest, StageOperationsCombineTextureAndDiffuse) {
     device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
     quad(0, 0, 16, 16, 0xFF206080u);
-    const uint32_t pixel = at(backBuffer(), 8, 8);
-    EXPECT_TRUE(near(pixel, c.expect, 2)) << c.op0 << "/" << c.op1 << ": " << std::hex << pixel;
+    const uint32_t pixel = rgbAt(backBuffer(), 8, 8);
+    EXPECT_TRUE(nearColour(pixel, c.expect, 2))
+        << c.op0 << "/" << c.op1 << ": " << std::hex << pixel;
   }
   device->SetTexture(0, nullptr);
   tex->Release();
@@ -511,10 +486,10 @@ TEST_F(GLDevice9DisplayTest, AddressModesAndFiltersSampleAsAsked) {
   // Black, white columns: wrapping repeats them, clamping stretches the edge.
   IDirect3DTexture9* tex = texture(D3DFMT_A8R8G8B8, 2, 1, {0xFF000000u, 0xFFFFFFFFu});
   device->SetTexture(0, tex);
-  const Vertex v[4] = {{0, 0, 0.5f, 0xFFFFFFFFu, 0, 0},
-                       {80, 0, 0.5f, 0xFFFFFFFFu, 2, 0},
-                       {0, 10, 0.5f, 0xFFFFFFFFu, 0, 1},
-                       {80, 10, 0.5f, 0xFFFFFFFFu, 2, 1}};
+  const GLVertex v[4] = {{0, 0, 0.5f, 0xFFFFFFFFu, 0, 0},
+                         {80, 0, 0.5f, 0xFFFFFFFFu, 2, 0},
+                         {0, 10, 0.5f, 0xFFFFFFFFu, 0, 1},
+                         {80, 10, 0.5f, 0xFFFFFFFFu, 2, 1}};
   struct Case {
     uint32_t address, filter;
     uint32_t x;
@@ -533,9 +508,9 @@ TEST_F(GLDevice9DisplayTest, AddressModesAndFiltersSampleAsAsked) {
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, c.address);
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, c.filter);
     device->SetSamplerState(0, D3DSAMP_MINFILTER, c.filter);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex));
-    const uint32_t pixel = at(backBuffer(), c.x, 5);
-    EXPECT_TRUE(near(pixel, c.expect, 4))
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(GLVertex));
+    const uint32_t pixel = rgbAt(backBuffer(), c.x, 5);
+    EXPECT_TRUE(nearColour(pixel, c.expect, 4))
         << c.address << " " << c.filter << " " << c.x << ": " << std::hex << pixel;
   }
   device->SetTexture(0, nullptr);
@@ -561,8 +536,8 @@ TEST_F(GLDevice9DisplayTest, ARenderTargetIsDrawnUpright) {
             D3D_OK);
   quad(0, 0, 8, 8, 0xFFFF0000u);  // the marker, top left
   const std::vector<uint32_t> inTarget = readTarget(surface);
-  EXPECT_EQ(at(inTarget, 2, 2, 64), 0xFF0000u);
-  EXPECT_EQ(at(inTarget, 60, 60, 64), 0x00FF00u);
+  EXPECT_EQ(rgbAt(inTarget, 2, 2, 64), 0xFF0000u);
+  EXPECT_EQ(rgbAt(inTarget, 60, 60, 64), 0x00FF00u);
 
   ASSERT_EQ(device->SetRenderTarget(0, backBuffer), D3D_OK);
   pixelProjection();
@@ -571,9 +546,9 @@ TEST_F(GLDevice9DisplayTest, ARenderTargetIsDrawnUpright) {
   quad(100, 50, 164, 114, 0xFFFFFFFFu);
   device->SetTexture(0, nullptr);
   const std::vector<uint32_t> pixels = this->backBuffer();
-  EXPECT_EQ(at(pixels, 102, 52), 0xFF0000u);
-  EXPECT_EQ(at(pixels, 160, 110), 0x00FF00u);
-  EXPECT_EQ(at(pixels, 102, 110), 0x00FF00u);
+  EXPECT_EQ(rgbAt(pixels, 102, 52), 0xFF0000u);
+  EXPECT_EQ(rgbAt(pixels, 160, 110), 0x00FF00u);
+  EXPECT_EQ(rgbAt(pixels, 102, 110), 0x00FF00u);
 
   surface->Release();
   backBuffer->Release();
@@ -601,11 +576,11 @@ TEST_F(GLDevice9DisplayTest, AStencilOverlayDarkensOnlyTheShadowedArea) {
   device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
   device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
   device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-  quad(0, 0, float(kWidth), float(kHeight), 0x80000000u);
+  quad(0, 0, float(kGLWindowWidth), float(kGLWindowHeight), 0x80000000u);
   const std::vector<uint32_t> pixels = backBuffer();
-  EXPECT_TRUE(near(at(pixels, 80, 70), 0x7F7F7Fu, 2)) << std::hex << at(pixels, 80, 70);
-  EXPECT_EQ(at(pixels, 20, 20), 0xFFFFFFu);
-  EXPECT_EQ(at(pixels, 200, 70), 0xFFFFFFu);
+  EXPECT_TRUE(nearColour(rgbAt(pixels, 80, 70), 0x7F7F7Fu, 2)) << std::hex << rgbAt(pixels, 80, 70);
+  EXPECT_EQ(rgbAt(pixels, 20, 20), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(pixels, 200, 70), 0xFFFFFFu);
 }
 
 TEST_F(GLDevice9DisplayTest, ClipPlanesCutInWorldSpace) {
@@ -620,15 +595,15 @@ TEST_F(GLDevice9DisplayTest, ClipPlanesCutInWorldSpace) {
   device->SetTransform(D3DTS_WORLD, &world);
   quad(0, 0, 200, 50, 0xFFFFFFFFu);
   std::vector<uint32_t> pixels = backBuffer();
-  EXPECT_EQ(at(pixels, 25, 25), 0xFFFFFFu);
-  EXPECT_EQ(at(pixels, 98, 25), 0xFFFFFFu);
-  EXPECT_EQ(at(pixels, 103, 25), 0u);
-  EXPECT_EQ(at(pixels, 150, 25), 0u);
+  EXPECT_EQ(rgbAt(pixels, 25, 25), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(pixels, 98, 25), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(pixels, 103, 25), 0u);
+  EXPECT_EQ(rgbAt(pixels, 150, 25), 0u);
 
   device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
   quad(0, 0, 200, 50, 0xFFFFFFFFu);
   pixels = backBuffer();
-  EXPECT_EQ(at(pixels, 150, 25), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(pixels, 150, 25), 0xFFFFFFu);
 }
 
 TEST_F(GLDevice9DisplayTest, TheScissorKeepsDrawingInsideItsRectangle) {
@@ -636,14 +611,14 @@ TEST_F(GLDevice9DisplayTest, TheScissorKeepsDrawingInsideItsRectangle) {
   const RECT scissor{50, 40, 100, 80};
   ASSERT_EQ(device->SetScissorRect(&scissor), D3D_OK);
   device->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
-  quad(0, 0, float(kWidth), float(kHeight), 0xFFFF0000u);
+  quad(0, 0, float(kGLWindowWidth), float(kGLWindowHeight), 0xFFFF0000u);
   const std::vector<uint32_t> pixels = backBuffer();
-  EXPECT_EQ(at(pixels, 50, 40), 0xFF0000u);
-  EXPECT_EQ(at(pixels, 99, 79), 0xFF0000u);
-  EXPECT_EQ(at(pixels, 49, 40), 0u);
-  EXPECT_EQ(at(pixels, 100, 60), 0u);
-  EXPECT_EQ(at(pixels, 60, 39), 0u);
-  EXPECT_EQ(at(pixels, 60, 80), 0u);
+  EXPECT_EQ(rgbAt(pixels, 50, 40), 0xFF0000u);
+  EXPECT_EQ(rgbAt(pixels, 99, 79), 0xFF0000u);
+  EXPECT_EQ(rgbAt(pixels, 49, 40), 0u);
+  EXPECT_EQ(rgbAt(pixels, 100, 60), 0u);
+  EXPECT_EQ(rgbAt(pixels, 60, 39), 0u);
+  EXPECT_EQ(rgbAt(pixels, 60, 80), 0u);
 }
 
 TEST_F(GLDevice9DisplayTest, ResetResizesRestoresStatesAndKeepsTextures) {
@@ -670,8 +645,8 @@ TEST_F(GLDevice9DisplayTest, ResetResizesRestoresStatesAndKeepsTextures) {
   quad(150, 50, 200, 100, 0xFFFFFFFFu);
   device->SetTexture(0, nullptr);
   const std::vector<uint32_t> pixels = readTarget(back);
-  EXPECT_EQ(at(pixels, 199, 99, 200), 0x00FFFFu);
-  EXPECT_EQ(at(pixels, 10, 10, 200), 0u);
+  EXPECT_EQ(rgbAt(pixels, 199, 99, 200), 0x00FFFFu);
+  EXPECT_EQ(rgbAt(pixels, 10, 10, 200), 0u);
   EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
   back->Release();
   tex->Release();
@@ -723,7 +698,7 @@ TEST_F(GLDevice9DisplayTest, EveryVertexFormatFeedsItsFieldsInOrder) {
     device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, c.sets > 0 ? c.sets - 1 : 0);
     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, data.data(), stride), D3D_OK);
     // Without coordinates the stage samples the texture's first texel, black.
-    EXPECT_EQ(at(backBuffer(), 25, 25), c.sets > 0 ? 0x80C0FFu : 0u) << c.fvf;
+    EXPECT_EQ(rgbAt(backBuffer(), 25, 25), c.sets > 0 ? 0x80C0FFu : 0u) << c.fvf;
   }
   device->SetTexture(0, nullptr);
   tex->Release();
@@ -741,7 +716,7 @@ TEST_F(GLDevice9DisplayTest, LightsMaterialsAndFogDraw) {
   auto draw = [&]() {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex));
-    return at(backBuffer(), 25, 25);
+    return rgbAt(backBuffer(), 25, 25);
   };
   device->SetRenderState(D3DRS_LIGHTING, 1);
   D3DMATERIAL9 material;
@@ -758,14 +733,14 @@ TEST_F(GLDevice9DisplayTest, LightsMaterialsAndFogDraw) {
   device->LightEnable(0, false);
   EXPECT_EQ(draw(), 0u);
   device->SetRenderState(D3DRS_AMBIENT, 0xFF404040u);
-  EXPECT_TRUE(near(draw(), 0x404040u, 2));
+  EXPECT_TRUE(nearColour(draw(), 0x404040u, 2));
   D3DLIGHT9 unknown = light;
   unknown.Type = D3DLIGHTTYPE(4);
   EXPECT_EQ(device->SetLight(1, &unknown), D3DERR_INVALIDCALL);
 
   // Linear fog half way between start and end gives half the fog colour.
   device->SetRenderState(D3DRS_LIGHTING, 0);
-  device->SetFVF(kFvf);
+  device->SetFVF(kGLVertexFormat);
   device->SetRenderState(D3DRS_FOGENABLE, 1);
   device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
   device->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000u);
@@ -777,18 +752,18 @@ TEST_F(GLDevice9DisplayTest, LightsMaterialsAndFogDraw) {
   device->SetRenderState(D3DRS_FOGEND, bits);
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
   quad(10, 10, 40, 40, 0xFFFFFFFFu);
-  const uint32_t fogged = at(backBuffer(), 25, 25);
-  EXPECT_TRUE(near(fogged, 0x808080u, 4)) << std::hex << fogged;
+  const uint32_t fogged = rgbAt(backBuffer(), 25, 25);
+  EXPECT_TRUE(nearColour(fogged, 0x808080u, 4)) << std::hex << fogged;
 }
 
 TEST_F(GLDevice9DisplayTest, ATextureMatrixMovesTwoCoordinatesWithItsThirdRow) {
   IDirect3DTexture9* tex = texture(D3DFMT_A8R8G8B8, 2, 1, {0xFF000000u, 0xFFFFFFFFu});
   device->SetTexture(0, tex);
   // The quad samples u in [0, 0.5): the black texel, unless the matrix moves it.
-  const Vertex v[4] = {{10, 10, 0.5f, 0xFFFFFFFFu, 0.0f, 0.0f},
-                       {40, 10, 0.5f, 0xFFFFFFFFu, 0.5f, 0.0f},
-                       {10, 40, 0.5f, 0xFFFFFFFFu, 0.0f, 1.0f},
-                       {40, 40, 0.5f, 0xFFFFFFFFu, 0.5f, 1.0f}};
+  const GLVertex v[4] = {{10, 10, 0.5f, 0xFFFFFFFFu, 0.0f, 0.0f},
+                         {40, 10, 0.5f, 0xFFFFFFFFu, 0.5f, 0.0f},
+                         {10, 40, 0.5f, 0xFFFFFFFFu, 0.0f, 1.0f},
+                         {40, 40, 0.5f, 0xFFFFFFFFu, 0.5f, 1.0f}};
   D3DMATRIX shift;
   for (int i = 0; i < 4; ++i) shift.m[i][i] = 1.0f;
   shift.m[2][0] = 0.5f;
@@ -801,8 +776,8 @@ TEST_F(GLDevice9DisplayTest, ATextureMatrixMovesTwoCoordinatesWithItsThirdRow) {
   for (const Case& c : cases) {
     device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, c.flags);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex));
-    EXPECT_EQ(at(backBuffer(), 20, 25), c.expect) << c.flags;
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(GLVertex));
+    EXPECT_EQ(rgbAt(backBuffer(), 20, 25), c.expect) << c.flags;
   }
   device->SetTexture(0, nullptr);
   tex->Release();
@@ -828,7 +803,7 @@ TEST_F(GLDevice9DisplayTest, StatesWithoutACounterpartAreStoredAndReadBack) {
   // Drawing with them set still draws.
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
   quad(10, 10, 40, 40, 0xFFFFFFFFu);
-  EXPECT_EQ(at(backBuffer(), 25, 25), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(backBuffer(), 25, 25), 0xFFFFFFu);
 }
 
 }  // namespace
