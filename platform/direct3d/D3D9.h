@@ -12,15 +12,6 @@ namespace yvo {
 
 class IDirect3DDevice9;
 
-class IUnknown {
- public:
-  virtual uint32_t AddRef() = 0;
-  virtual uint32_t Release() = 0;
-
- protected:
-  virtual ~IUnknown() = default;
-};
-
 class IDirect3DSurface9 : public IUnknown {
  public:
   virtual HRESULT GetDesc(D3DSURFACE_DESC* desc) = 0;

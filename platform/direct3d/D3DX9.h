@@ -8,12 +8,6 @@
 
 namespace yvo {
 
-class ID3DXBuffer : public IUnknown {
- public:
-  virtual void* GetBufferPointer() = 0;
-  virtual uint32_t GetBufferSize() = 0;
-};
-
 struct D3DXCONSTANTTABLE_DESC {
   const char* Creator = nullptr;
   uint32_t Version = 0;

@@ -7,6 +7,11 @@ namespace yvo {
 
 namespace {
 
+D3DXAssembleShader8Function& assembler8() {
+  static D3DXAssembleShader8Function function = nullptr;
+  return function;
+}
+
 template <typename F>
 platform::ModuleProc asProc(F function) {
   return reinterpret_cast<platform::ModuleProc>(function);
@@ -34,6 +39,20 @@ void installOpenGLDirect3D9() {
 void uninstallDirect3D9() {
   platform::unregisterModule(kD3D9ModuleName);
   platform::unregisterModule(kD3DX9ModuleName);
+}
+
+void installDirect3D8(Direct3DCreate8Function create, D3DXAssembleShader8Function assemble) {
+  platform::registerModule(kD3D8ModuleName, {{"Direct3DCreate8", asProc(create)}});
+  assembler8() = assemble;
+}
+
+void uninstallDirect3D8() {
+  platform::unregisterModule(kD3D8ModuleName);
+  assembler8() = nullptr;
+}
+
+D3DXAssembleShader8Function installedD3DXAssembleShader8() {
+  return assembler8();
 }
 
 }  // namespace yvo

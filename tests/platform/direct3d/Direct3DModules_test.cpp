@@ -38,5 +38,32 @@ TEST(Direct3DModulesTest, InstallRegistersTheLibrariesByTheirNames) {
   EXPECT_EQ(platform::loadModule("d3dx9_30.dll"), nullptr);
 }
 
+IDirect3D8* createNothing8(uint32_t) {
+  return nullptr;
+}
+HRESULT assembleFails8(const void*, uint32_t, uint32_t, ID3DXBuffer**, ID3DXBuffer**,
+                       ID3DXBuffer**) {
+  return D3DERR_DRIVERINTERNALERROR;
+}
+
+TEST(Direct3DModulesTest, InstallDirect3D8RegistersTheLibraryAndAnswersTheAssembler) {
+  ID3DXBuffer* code = nullptr;
+  EXPECT_EQ(D3DXAssembleShader("vs.1.1", 6, 0, nullptr, &code, nullptr), D3DERR_NOTAVAILABLE);
+  installDirect3D8(createNothing8, assembleFails8);
+  platform::ModuleHandle d3d8 = platform::loadModule("d3d8.dll");
+  ASSERT_NE(d3d8, nullptr);
+  EXPECT_EQ(
+      reinterpret_cast<Direct3DCreate8Function>(platform::moduleSymbol(d3d8, "Direct3DCreate8")),
+      &createNothing8);
+  EXPECT_EQ(D3DXAssembleShader("vs.1.1", 6, 0, nullptr, &code, nullptr),
+            D3DERR_DRIVERINTERNALERROR);
+  // Direct3D 9 is a library of its own.
+  EXPECT_EQ(platform::loadModule("d3d9.dll"), nullptr);
+
+  uninstallDirect3D8();
+  EXPECT_EQ(platform::loadModule("d3d8.dll"), nullptr);
+  EXPECT_EQ(D3DXAssembleShader("vs.1.1", 6, 0, nullptr, &code, nullptr), D3DERR_NOTAVAILABLE);
+}
+
 }  // namespace
 }  // namespace yvo

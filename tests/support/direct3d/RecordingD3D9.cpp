@@ -23,24 +23,6 @@ IDirect3D9* recordingCreate9(uint32_t sdkVersion) {
 
 }  // namespace
 
-HRESULT D3D9Recording::take(const std::string& call) {
-  auto it = script.results.find(call);
-  if (it == script.results.end() || it->second.empty()) return D3D_OK;
-  HRESULT result = it->second.front();
-  it->second.pop_front();
-  return result;
-}
-
-D3DADAPTER_IDENTIFIER9 D3D9Script::defaultIdentifier() {
-  D3DADAPTER_IDENTIFIER9 identifier;
-  std::snprintf(identifier.Description, sizeof identifier.Description, "Recording adapter");
-  std::snprintf(identifier.Driver, sizeof identifier.Driver, "recording.dll");
-  identifier.DriverVersionHighPart = (1u << 16) | 2u;
-  identifier.DriverVersionLowPart = (3u << 16) | 4u;
-  identifier.VendorId = 0;
-  return identifier;
-}
-
 D3DCAPS9 D3D9Script::defaultCaps() {
   D3DCAPS9 caps;
   caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
@@ -85,11 +67,7 @@ void RecordingD3D9::reinstall() {
 }
 
 std::vector<D3D9Call> RecordingD3D9::callsNamed(const std::string& name) const {
-  std::vector<D3D9Call> result;
-  for (const D3D9Call& call : m_recording->calls) {
-    if (call.name == name) result.push_back(call);
-  }
-  return result;
+  return m_recording->callsNamed(name);
 }
 
 size_t RecordingD3D9::countOf(const std::string& name) const {
@@ -97,9 +75,7 @@ size_t RecordingD3D9::countOf(const std::string& name) const {
 }
 
 std::vector<std::string> RecordingD3D9::callNames() const {
-  std::vector<std::string> names;
-  for (const D3D9Call& call : m_recording->calls) names.push_back(call.name);
-  return names;
+  return m_recording->callNames();
 }
 
 RecordingD3D9* RecordingD3D9::current() {

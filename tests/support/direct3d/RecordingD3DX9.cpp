@@ -21,7 +21,7 @@ ID3DXBuffer* codeOf(const D3D9RecordingPtr& recording) {
 
 }  // namespace
 
-RecordingBuffer::RecordingBuffer(D3D9RecordingPtr recording, std::vector<uint8_t> bytes)
+RecordingBuffer::RecordingBuffer(D3DRecordingBasePtr recording, std::vector<uint8_t> bytes)
     : m_recording(std::move(recording)), m_bytes(std::move(bytes)) {
   ++m_recording->liveObjects;
 }

@@ -9,15 +9,16 @@
 
 namespace yvo {
 
+// The bytes both recording D3DX answers hand out.
 class RecordingBuffer : public D3D9Object<ID3DXBuffer> {
  public:
-  RecordingBuffer(D3D9RecordingPtr recording, std::vector<uint8_t> bytes);
+  RecordingBuffer(D3DRecordingBasePtr recording, std::vector<uint8_t> bytes);
   ~RecordingBuffer() override;
   void* GetBufferPointer() override { return m_bytes.data(); }
   uint32_t GetBufferSize() override { return uint32_t(m_bytes.size()); }
 
  private:
-  D3D9RecordingPtr m_recording;
+  D3DRecordingBasePtr m_recording;
   std::vector<uint8_t> m_bytes;
 };
 

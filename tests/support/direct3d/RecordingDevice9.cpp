@@ -18,18 +18,6 @@ void retain(T*& slot, T* object) {
 
 }  // namespace
 
-float D3D9Draw::floatAt(uint32_t vertex, uint32_t offset) const {
-  float value = 0.0f;
-  std::memcpy(&value, vertices.data() + size_t(vertex) * stride + offset, 4);
-  return value;
-}
-
-uint32_t D3D9Draw::wordAt(uint32_t vertex, uint32_t offset) const {
-  uint32_t value = 0;
-  std::memcpy(&value, vertices.data() + size_t(vertex) * stride + offset, 4);
-  return value;
-}
-
 RecordingDevice9::RecordingDevice9(D3D9RecordingPtr recording, uint32_t behaviourFlags,
                                    const D3DPRESENT_PARAMETERS& parameters)
     : m_recording(std::move(recording)),
@@ -393,25 +381,7 @@ HRESULT RecordingDevice9::recordDraw(D3D9Draw draw, const void* vertices, const 
   HRESULT result = m_recording->take(draw.indexed ? "DrawIndexedPrimitiveUP" : "DrawPrimitiveUP");
   if (FAILED(result)) return result;
   draw.fvf = m_fvf;
-  uint32_t count = d3d9ElementCount(draw.type, draw.primitiveCount);
-  uint32_t vertexCount = count;
-  if (draw.indexed) {
-    const auto* bytes = static_cast<const uint8_t*>(indices);
-    for (uint32_t i = 0; i < count; ++i) {
-      if (indexFormat == D3DFMT_INDEX16) {
-        uint16_t value = 0;
-        std::memcpy(&value, bytes + i * 2, 2);
-        draw.indices.push_back(value);
-      } else {
-        uint32_t value = 0;
-        std::memcpy(&value, bytes + i * 4, 4);
-        draw.indices.push_back(value);
-      }
-    }
-    vertexCount = draw.minVertexIndex + draw.numVertices;
-  }
-  const auto* data = static_cast<const uint8_t*>(vertices);
-  draw.vertices.assign(data, data + size_t(vertexCount) * draw.stride);
+  draw.capture(vertices, indices, indexFormat);
   m_draws.push_back(std::move(draw));
   return D3D_OK;
 }

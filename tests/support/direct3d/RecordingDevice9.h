@@ -8,26 +8,10 @@
 #include "platform/direct3d/D3D9.h"
 #include "platform/direct3d/D3D9Object.h"
 #include "tests/support/direct3d/D3D9Recording.h"
+#include "tests/support/direct3d/RecordingDraw.h"
 #include "tests/support/direct3d/RecordingResources9.h"
 
 namespace yvo {
-
-// One accepted draw call with copies of the data it read.
-struct D3D9Draw {
-  bool indexed = false;
-  D3DPRIMITIVETYPE type = D3DPT_POINTLIST;
-  uint32_t primitiveCount = 0;
-  uint32_t minVertexIndex = 0;
-  uint32_t numVertices = 0;
-  uint32_t stride = 0;
-  uint32_t fvf = 0;
-  std::vector<uint8_t> vertices;
-  std::vector<uint32_t> indices;
-
-  // Field i (a float) of vertex v.
-  float floatAt(uint32_t vertex, uint32_t offset) const;
-  uint32_t wordAt(uint32_t vertex, uint32_t offset) const;
-};
 
 // A device that records every call and keeps the state a real one would (render, stage and
 // sampler states, transforms, textures, view port, lights, material, clip planes); it draws
