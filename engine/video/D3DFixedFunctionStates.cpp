@@ -2,6 +2,7 @@
 
 #include "engine/video/CMaterial.h"
 #include "engine/video/D3DFixedFunctionTypes.h"
+#include "platform/direct3d/D3D8.h"
 #include "platform/direct3d/D3D9.h"
 
 namespace yvo {
@@ -241,6 +242,7 @@ void D3DFixedFunctionStates<Device>::textureTransform(uint32_t stage, const floa
   device_->SetTransform(D3DTRANSFORMSTATETYPE(D3DTS_TEXTURE0 + stage), &transform);
 }
 
+template class D3DFixedFunctionStates<IDirect3DDevice8>;
 template class D3DFixedFunctionStates<IDirect3DDevice9>;
 
 }  // namespace yvo

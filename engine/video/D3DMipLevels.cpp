@@ -2,6 +2,7 @@
 
 #include "engine/foundation/CLogWriter.h"
 #include "engine/video/D3DBoxFilter.h"
+#include "platform/direct3d/D3D8.h"
 #include "platform/direct3d/D3D9.h"
 
 namespace yvo {
@@ -69,6 +70,8 @@ bool buildD3DMipLevels(Texture* texture, uint32_t level, bool a1r5g5b5) {
   return result;
 }
 
+template bool buildD3DMipLevels<IDirect3DTexture8, IDirect3DSurface8>(IDirect3DTexture8*, uint32_t,
+                                                                      bool);
 template bool buildD3DMipLevels<IDirect3DTexture9, IDirect3DSurface9>(IDirect3DTexture9*, uint32_t,
                                                                       bool);
 

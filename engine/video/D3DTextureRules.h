@@ -4,7 +4,7 @@
 
 #include "engine/video/ColorFormat.h"
 #include "engine/video/Dimension2d.h"
-#include "platform/direct3d/D3D9Types.h"
+#include "platform/direct3d/D3DCommonTypes.h"
 
 namespace yvo {
 

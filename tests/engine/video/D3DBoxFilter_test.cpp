@@ -11,8 +11,9 @@ namespace {
 // A level of exactly its own bytes (rows padded by padding bytes), so a read past its end is
 // caught by the address sanitizer.
 template <typename Pixel>
-struct Level {
-  Level(uint32_t width, uint32_t height, const std::vector<Pixel>& values, uint32_t padding = 0)
+struct MipLevelBytes {
+  MipLevelBytes(uint32_t width, uint32_t height, const std::vector<Pixel>& values,
+                uint32_t padding = 0)
       : width(width),
         height(height),
         pitch(width * sizeof(Pixel) + padding),
@@ -66,8 +67,8 @@ TEST(D3DBoxFilterTest, ThirtyTwoBitsAverageEachByteOfTheBlock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Level<uint32_t> upper(c.upperWidth, c.upperHeight, c.upper, 4);
-    Level<uint32_t> lower(c.lowerWidth, c.lowerHeight, {}, 8);
+    MipLevelBytes<uint32_t> upper(c.upperWidth, c.upperHeight, c.upper, 4);
+    MipLevelBytes<uint32_t> lower(c.lowerWidth, c.lowerHeight, {}, 8);
     boxFilter32(upper.view(), lower.view());
     for (uint32_t y = 0; y < c.lowerHeight; ++y)
       for (uint32_t x = 0; x < c.lowerWidth; ++x)
@@ -98,8 +99,8 @@ TEST(D3DBoxFilterTest, SixteenBitsAverageAtEightBitsAChannel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Level<uint16_t> upper(c.upperWidth, c.upperHeight, c.upper, 2);
-    Level<uint16_t> lower(c.lowerWidth, c.lowerHeight, {});
+    MipLevelBytes<uint16_t> upper(c.upperWidth, c.upperHeight, c.upper, 2);
+    MipLevelBytes<uint16_t> lower(c.lowerWidth, c.lowerHeight, {});
     boxFilter16(upper.view(), lower.view(), c.a1r5g5b5);
     for (uint32_t y = 0; y < c.lowerHeight; ++y)
       for (uint32_t x = 0; x < c.lowerWidth; ++x)
