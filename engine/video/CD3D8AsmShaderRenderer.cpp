@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/foundation/CLogWriter.h"
-#include "engine/video/CD3DX9Functions.h"
 #include "engine/video/CMaterial.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/D3DXErrors.h"
 #include "engine/video/ID3D8DriverServices.h"
 #include "engine/video/IMaterialRendererServices.h"
 #include "platform/direct3d/D3DX8.h"
@@ -28,13 +28,7 @@ ID3DXBuffer* assemble(const char* program, const char* failure, bool failureOnOn
   D3DXAssembleShader(program, uint32_t(std::strlen(program)), 0, nullptr, &code, &errors);
   failedWithErrors = errors != nullptr;
   if (!errors) return code;
-  const std::string text = CD3DX9Functions::errorText(errors);
-  if (failureOnOneLine) {
-    logLine(failure + text, kLogWarning);
-  } else {
-    logLine(failure, kLogInfo);
-    logLine(text, kLogInfo);
-  }
+  logAssemblyErrors(failure, errors, failureOnOneLine);
   errors->Release();
   if (code) code->Release();
   return nullptr;

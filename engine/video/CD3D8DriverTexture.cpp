@@ -76,12 +76,12 @@ CD3D8DriverTexture::CD3D8DriverTexture(const Dimension2d& size, ID3D8DriverServi
   if (!device_) return;
   IDirect3DSurface8* backBuffer = nullptr;
   D3DSURFACE_DESC desc;
-  if (FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)) || !backBuffer) {
-    logLine("Could not create RenderTarget texture: could not get BackBuffer.", kLogWarning);
-    return;
+  bool described =
+      SUCCEEDED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)) && backBuffer;
+  if (described) {
+    described = SUCCEEDED(backBuffer->GetDesc(&desc));
+    backBuffer->Release();
   }
-  const bool described = SUCCEEDED(backBuffer->GetDesc(&desc));
-  backBuffer->Release();
   if (!described) {
     logLine("Could not create RenderTarget texture: could not get BackBuffer.", kLogWarning);
     return;

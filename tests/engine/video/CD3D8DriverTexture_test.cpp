@@ -342,6 +342,8 @@ TEST_F(CD3D8DriverTextureTest, RenderTargetFailuresAreLogged) {
   const Case cases[] = {
       {"GetBackBuffer", E_FAIL, 0,
        "WRN: Could not create RenderTarget texture: could not get BackBuffer.\r\n"},
+      {"Surface::GetDesc", E_FAIL, 0,
+       "WRN: Could not create RenderTarget texture: could not get BackBuffer.\r\n"},
       // Whatever the code, one text.
       {"CreateTexture", D3DERR_INVALIDCALL, 1, "INF: Could not create render target texture\r\n"},
       {"CreateTexture", D3DERR_OUTOFVIDEOMEMORY, 1,
