@@ -7,6 +7,9 @@
 
 #include "engine/foundation/CLogWriter.h"
 #include "engine/scene/NodeCreationContext.h"
+#include "engine/video/CD3D8AsmShaderRenderer.h"
+#include "engine/video/CD3D8DriverTexture.h"
+#include "engine/video/CD3D8FixedFunctionRenderer.h"
 #include "engine/video/CSoftwareImage.h"
 #include "platform/Clock.h"
 #include "platform/WindowSystem.h"
@@ -135,7 +138,7 @@ bool CD3D8Driver::initDevice(const CDeviceParameters& parameters) {
   videoData_.deviceType = D3DDEVTYPE_HAL;
   videoData_.window = window_;
   resetRenderStates_ = true;
-  // The material renderers join here once this driver has its own.
+  CD3D8FixedFunctionRenderer::registerAll(this);
 
   textureUnits_ = caps_.MaxSimultaneousTextures < 4 ? caps_.MaxSimultaneousTextures : 4;
   userClipPlanes_ = caps_.MaxUserClipPlanes;
@@ -224,6 +227,22 @@ bool CD3D8Driver::createDevice(const CDeviceParameters& parameters) {
     return false;
   }
   return true;
+}
+
+IDriverTexture* CD3D8Driver::createTextureFromImage(CSoftwareImage* image) {
+  return new CD3D8DriverTexture(image, this);
+}
+
+IDriverTexture* CD3D8Driver::createRenderTargetTexture(const Dimension2d& size,
+                                                       ColorFormat format) {
+  return CD3D8DriverTexture::createRenderTarget(size, format, this);
+}
+
+int32_t CD3D8Driver::addShaderMaterial(const char* vertexProgram, const char* pixelProgram,
+                                       IShaderConstantCallback* callback, int32_t baseMaterialType,
+                                       int32_t userData) {
+  return CD3D8AsmShaderRenderer::create(this, vertexProgram, pixelProgram, callback,
+                                        baseMaterialType, userData);
 }
 
 bool CD3D8Driver::beginScene(bool clearBackBuffer, bool clearZBuffer, Color color,

@@ -69,7 +69,6 @@ class CD3D8Driver : public CNullDriver,
   void enableScissor(bool on) override;
   void setAmbientLight(const Colorf& color) override;
   // Binds a texture of this driver to a stage; false (logged) for another driver's texture.
-  // Until this driver makes textures of its own, every texture is another driver's.
   bool bindTexture(uint32_t stage, IDriverTexture* texture);
 
   // IMaterialRendererServices
@@ -98,6 +97,15 @@ class CD3D8Driver : public CNullDriver,
   void drawStencilShadowVolume(const Vector3d* triangles, int32_t vertexCount, bool zFail) override;
   void drawStencilShadow(bool clearStencil, Color leftTop, Color rightTop, Color leftBottom,
                          Color rightBottom) override;
+
+  // Textures and assembly shader materials; high-level ones keep the base refusal.
+  IDriverTexture* createTextureFromImage(CSoftwareImage* image) override;
+  // Render targets take the back buffer's format whatever is asked.
+  IDriverTexture* createRenderTargetTexture(const Dimension2d& size, ColorFormat format) override;
+  int32_t addShaderMaterial(const char* vertexProgram, const char* pixelProgram,
+                            IShaderConstantCallback* callback, int32_t baseMaterialType,
+                            int32_t userData) override;
+  using CNullDriver::addShaderMaterialFromFiles;
 
   // ID3D8DriverServices
   CNullDriver* getNullDriver() override { return this; }

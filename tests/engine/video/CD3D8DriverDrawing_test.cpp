@@ -37,7 +37,7 @@ TEST_F(CD3D8DriverDrawingTest, StretchedImagesIgnoreTheClipAndDrawThroughTheCurr
   CMaterial material;
   material.materialType = 30;
   driver->setMaterial(material);
-  RefPointer<FakeD3D8Texture> image = texture(100, 50);
+  RefPointer<IDriverTexture> image = texture(100, 50);
   const Rect clip(0, 0, 10, 10);
   const Color half(0x80FFFFFFu);
   const Color colors[4] = {half, half, half, half};
@@ -68,11 +68,11 @@ TEST_F(CD3D8DriverDrawingTest, StretchedImagesIgnoreTheClipAndDrawThroughTheCurr
   EXPECT_EQ(draw.floatAt(2, 4), 0.0f);
   EXPECT_EQ(draw.wordAt(0, 24), 0x80FFFFFFu);
   EXPECT_EQ(draw.floatAt(2, 28), 1.0f);
-  EXPECT_EQ(device().texture(0), image->getD3DTexture());
+  EXPECT_EQ(device().texture(0), d3dTextureOf(image.get()));
 }
 
 TEST_F(CD3D8DriverDrawingTest, ImagesSamplePointWrappedOnEveryStageWithoutTheSpecularState) {
-  RefPointer<FakeD3D8Texture> image = texture(16, 16);
+  RefPointer<IDriverTexture> image = texture(16, 16);
   d3d.clearCalls();
   driver->drawImage(image.get(), Position2d(4, 4), Rect(0, 0, 16, 16), nullptr, Color(0xFFFFFFFFu),
                     false);

@@ -132,15 +132,22 @@ TEST_F(CD3D8DriverStatesTest, ScissorPlanesFollowTheWorldTransform) {
 
 TEST_F(CD3D8DriverStatesTest, RenderTargetsTakeTheCurrentDepthStencilReleasedAfterTheCall) {
   ASSERT_NE(create(), nullptr);
-  RefPointer<FakeD3D8Texture> target = texture(64, 32, true);
+  RefPointer<IDriverTexture> target = renderTarget(64, 32);
   RecordingSurface8* depth = device().ownDepthStencil();
   const uint32_t references = depth->references();
   d3d.clearCalls();
   EXPECT_TRUE(driver->setRenderTarget(target.get(), false, false, Color(0u)));
-  EXPECT_EQ(d3d.callNames(), (std::vector<std::string>{"GetRenderTarget", "GetDepthStencilSurface",
-                                                       "SetRenderTarget"}));
+
+  // The device's own calls, the texture's aside.
+  std::vector<std::string> deviceCalls;
+  for (const std::string& name : d3d.callNames()) {
+    if (name.find("::") == std::string::npos) deviceCalls.push_back(name);
+  }
+  EXPECT_EQ(deviceCalls, (std::vector<std::string>{"GetRenderTarget", "GetDepthStencilSurface",
+                                                   "SetRenderTarget"}));
+
   EXPECT_EQ(d3d.callsNamed("SetRenderTarget").front(), d3dCall("SetRenderTarget", true, true));
-  EXPECT_EQ(device().renderTarget(), target->getTargetSurface());
+  EXPECT_EQ(device().renderTarget(), targetSurfaceOf(target.get()));
   EXPECT_EQ(device().depthStencil(), depth);
   EXPECT_EQ(driver->getRenderTargetSize(), Dimension2d(64, 32));
 

@@ -6,9 +6,11 @@
 
 #include "engine/device/core/CDeviceParameters.h"
 #include "engine/foundation/RefCounted.h"
+#include "engine/scene/NodeCreationContext.h"
 #include "engine/video/CD3D8Driver.h"
+#include "engine/video/CSoftwareImage.h"
+#include "engine/video/ID3D8DriverTexture.h"
 #include "platform/FakeWindowSystem.h"
-#include "tests/support/direct3d/FakeD3D8Texture.h"
 #include "tests/support/direct3d/RecordingD3D8.h"
 
 namespace yvo {
@@ -47,10 +49,21 @@ class D3D8DriverRig : public ::testing::Test {
     action();
     return ::testing::internal::GetCapturedStdout();
   }
-  // A texture of the driver's kind on the recording device (the driver must exist).
-  RefPointer<FakeD3D8Texture> texture(int32_t width, int32_t height, bool renderTarget = false) {
-    return RefPointer<FakeD3D8Texture>::adopt(
-        new FakeD3D8Texture(device(), Dimension2d(width, height), renderTarget));
+  // A texture the driver made from an empty A8R8G8B8 image.
+  RefPointer<IDriverTexture> texture(int32_t width, int32_t height) {
+    RefPointer<CSoftwareImage> image = RefPointer<CSoftwareImage>::adopt(
+        new CSoftwareImage(NodeCreationContext(), A8R8G8B8, width, height));
+    return RefPointer<IDriverTexture>::adopt(driver->createTextureFromImage(image.get()));
+  }
+  RefPointer<IDriverTexture> renderTarget(int32_t width, int32_t height) {
+    return RefPointer<IDriverTexture>::adopt(
+        driver->createRenderTargetTexture(Dimension2d(width, height), A8R8G8B8));
+  }
+  static IDirect3DTexture8* d3dTextureOf(IDriverTexture* made) {
+    return static_cast<ID3D8DriverTexture*>(made)->getD3DTexture();
+  }
+  static IDirect3DSurface8* targetSurfaceOf(IDriverTexture* made) {
+    return static_cast<ID3D8DriverTexture*>(made)->getTargetSurface();
   }
   bool logHas(const std::string& line) const { return log.find(line) != std::string::npos; }
   RecordingDevice8& device() { return *d3d.device(); }
