@@ -72,6 +72,11 @@ uint64_t FakeClock::totalSleptMs() const {
   return m_sleptMs;
 }
 
+uint32_t FakeClock::sleepCount() const {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return m_sleeps;
+}
+
 bool FakeClock::readCounter(int64_t& ticks) const {
   std::lock_guard<std::mutex> guard(m_mutex);
   if (!m_counterReadable) return false;
@@ -100,6 +105,7 @@ void FakeClock::sleep(uint32_t milliseconds) {
   advanceMs(milliseconds);
   std::lock_guard<std::mutex> guard(m_mutex);
   m_sleptMs += milliseconds;
+  ++m_sleeps;
 }
 
 }  // namespace platform

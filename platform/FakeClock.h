@@ -30,6 +30,8 @@ class FakeClock {
   void setLocalDateTime(const LocalDateTime& when);
   // The sum of all sleeps requested while installed.
   uint64_t totalSleptMs() const;
+  // How many sleeps were requested while installed (sleeps of 0 included: they yield).
+  uint32_t sleepCount() const;
 
   // The readers the clock functions use while this clock is installed.
   static FakeClock* installed();
@@ -48,6 +50,7 @@ class FakeClock {
   uint32_t m_tickCount = 0;
   LocalDateTime m_localDateTime;
   uint64_t m_sleptMs = 0;
+  uint32_t m_sleeps = 0;
 };
 
 }  // namespace platform

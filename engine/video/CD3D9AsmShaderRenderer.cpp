@@ -7,6 +7,7 @@
 #include "engine/video/CD3DX9Functions.h"
 #include "engine/video/CMaterial.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/D3DXErrors.h"
 #include "engine/video/ID3D9DriverServices.h"
 #include "engine/video/IMaterialRendererServices.h"
 
@@ -29,13 +30,7 @@ ID3DXBuffer* assemble(const char* program, const char* failure, bool failureOnOn
   ID3DXBuffer* errors = nullptr;
   assembleShader(program, uint32_t(std::strlen(program)), nullptr, nullptr, 0, &code, &errors);
   if (errors) {
-    const std::string text = CD3DX9Functions::errorText(errors);
-    if (failureOnOneLine) {
-      logLine(failure + text, kLogWarning);
-    } else {
-      logLine(failure, kLogInfo);
-      logLine(text, kLogInfo);
-    }
+    logAssemblyErrors(failure, errors, failureOnOneLine);
     errors->Release();
     if (code) code->Release();
     failedWithErrors = true;
@@ -81,7 +76,8 @@ int32_t CD3D9AsmShaderRenderer::registerIn(ID3D9DriverServices* driver) {
 bool CD3D9AsmShaderRenderer::assembleVertexShader(const char* program) {
   if (!program) return true;
   bool failedWithErrors = false;
-  ID3DXBuffer* code = assemble(program, "Vertex shader compilation failed: ", true, failedWithErrors);
+  ID3DXBuffer* code =
+      assemble(program, "Vertex shader compilation failed: ", true, failedWithErrors);
   if (failedWithErrors) return false;
   const bool created = code && device_ &&
                        SUCCEEDED(device_->CreateVertexShader(
@@ -97,7 +93,8 @@ bool CD3D9AsmShaderRenderer::assembleVertexShader(const char* program) {
 bool CD3D9AsmShaderRenderer::assemblePixelShader(const char* program) {
   if (!program) return true;
   bool failedWithErrors = false;
-  ID3DXBuffer* code = assemble(program, "Pixel shader compilation failed:", false, failedWithErrors);
+  ID3DXBuffer* code =
+      assemble(program, "Pixel shader compilation failed:", false, failedWithErrors);
   if (failedWithErrors) return false;
   const bool created = code && device_ &&
                        SUCCEEDED(device_->CreatePixelShader(

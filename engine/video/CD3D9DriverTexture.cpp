@@ -5,7 +5,8 @@
 #include "engine/foundation/CLogWriter.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/CSoftwareImage.h"
-#include "engine/video/D3D9BoxFilter.h"
+#include "engine/video/D3DMipLevels.h"
+#include "engine/video/D3DTextureRules.h"
 #include "engine/video/ID3D9DriverServices.h"
 
 namespace yvo {
@@ -14,27 +15,6 @@ namespace {
 
 void logLine(const char* text, int32_t level) {
   CLogWriter::getInstance()->log(text, level);
-}
-
-int32_t powerOfTwoAtLeast(int32_t value) {
-  int32_t power = 1;
-  while (power < value && power < (1 << 30)) power <<= 1;
-  return power;
-}
-
-D3DFORMAT imageTextureFormat(ColorFormat format) {
-  switch (format) {
-    case A4R4G4B4:
-      return D3DFMT_A4R4G4B4;
-    case R5G6B5:
-      return D3DFMT_R5G6B5;
-    case R8G8B8:
-      return D3DFMT_R8G8B8;
-    case A8R8G8B8:
-      return D3DFMT_A8R8G8B8;
-    default:
-      return D3DFMT_A1R5G5B5;
-  }
 }
 
 const char* renderTargetFailure(HRESULT result) {
@@ -182,21 +162,9 @@ CD3D9DriverTexture::~CD3D9DriverTexture() {
 
 void CD3D9DriverTexture::setSizes(const Dimension2d& size, ID3D9DriverServices* driver) {
   CNullDriver* engineDriver = driver->getNullDriver();
-  int32_t width = size.width;
-  int32_t height = size.height;
-  if (!engineDriver->queryFeature(kFeatureNonPowerOfTwoTextures)) {
-    width = powerOfTwoAtLeast(width);
-    height = powerOfTwoAtLeast(height);
-  }
-  if (!engineDriver->queryFeature(kFeatureNonSquareTextures))
-    width = height = std::max(width, height);
-  const uint32_t maximum = driver->getD3D9Caps().MaxTextureWidth;
-  if (maximum != 0) {
-    const int32_t limit = int32_t(std::min<uint32_t>(maximum, 1u << 30));
-    width = std::min(width, limit);
-    height = std::min(height, limit);
-  }
-  textureSize_ = Dimension2d(width, height);
+  textureSize_ = d3dTextureSize(size, engineDriver->queryFeature(kFeatureNonPowerOfTwoTextures),
+                                engineDriver->queryFeature(kFeatureNonSquareTextures),
+                                driver->getD3D9Caps().MaxTextureWidth);
 }
 
 bool CD3D9DriverTexture::createTexture(ID3D9DriverServices* driver, bool mipMaps) {
@@ -206,7 +174,7 @@ bool CD3D9DriverTexture::createTexture(ID3D9DriverServices* driver, bool mipMaps
   if (!device_) return false;
   CNullDriver* engineDriver = driver->getNullDriver();
   D3DFORMAT format =
-      imageTextureFormat(engineDriver->getBestTextureFormat(image_->getColorFormat()));
+      d3dImageTextureFormat(engineDriver->getBestTextureFormat(image_->getColorFormat()));
   uint32_t usage = 0;
   if (mipMaps && engineDriver->queryFeature(kFeatureAutomaticMipMaps)) {
     const D3D9VideoData& data = driver->getD3D9VideoData();
@@ -225,12 +193,8 @@ bool CD3D9DriverTexture::createTexture(ID3D9DriverServices* driver, bool mipMaps
   if (FAILED(result)) {
     texture_ = nullptr;
     hardwareMipMaps_ = false;
-    if (format == D3DFMT_A8R8G8B8)
-      format = D3DFMT_A1R5G5B5;
-    else if (format == D3DFMT_R8G8B8)
-      format = D3DFMT_R5G6B5;
-    else
-      return false;
+    format = d3dFallbackTextureFormat(format);
+    if (format == D3DFMT_UNKNOWN) return false;
     result = device_->CreateTexture(width, height, levels, 0, format, D3DPOOL_MANAGED, &texture_,
                                     nullptr);
     if (FAILED(result)) {
@@ -267,50 +231,8 @@ bool CD3D9DriverTexture::buildMipLevel(uint32_t level) {
     texture_->GenerateMipSubLevels();
     return true;
   }
-  IDirect3DSurface9* upper = nullptr;
-  IDirect3DSurface9* lower = nullptr;
-  if (FAILED(texture_->GetSurfaceLevel(level - 1, &upper))) {
-    logLine("Could not get upper surface level for mip map generation", kLogWarning);
-    return false;
-  }
-  if (FAILED(texture_->GetSurfaceLevel(level, &lower))) {
-    logLine("Could not get lower surface level for mip map generation", kLogWarning);
-    upper->Release();
-    return false;
-  }
-  D3DSURFACE_DESC upperDesc;
-  D3DSURFACE_DESC lowerDesc;
-  upper->GetDesc(&upperDesc);
-  lower->GetDesc(&lowerDesc);
-  D3DLOCKED_RECT upperLocked;
-  D3DLOCKED_RECT lowerLocked;
-  bool result = false;
-  if (FAILED(upper->LockRect(&upperLocked, nullptr, 0))) {
-    logLine("Could not lock upper texture for mip map generation", kLogWarning);
-  } else if (FAILED(lower->LockRect(&lowerLocked, nullptr, 0))) {
-    logLine("Could not lock lower texture for mip map generation", kLogWarning);
-    upper->UnlockRect();
-  } else {
-    const D3D9MipLevel from{static_cast<uint8_t*>(upperLocked.pBits), upperLocked.Pitch,
-                            upperDesc.Width, upperDesc.Height};
-    const D3D9MipLevel to{static_cast<uint8_t*>(lowerLocked.pBits), lowerLocked.Pitch,
-                          lowerDesc.Width, lowerDesc.Height};
-    if (upperDesc.Format != lowerDesc.Format)
-      logLine("Cannot copy mip maps with different formats.", kLogWarning);
-    else if (upperDesc.Format == D3DFMT_A8R8G8B8)
-      boxFilter32(from, to);
-    else if (upperDesc.Format == D3DFMT_R5G6B5 || upperDesc.Format == D3DFMT_A1R5G5B5)
-      boxFilter16(from, to, colorFormat_ == A1R5G5B5);
-    else
-      logLine("Unsupported mipmap format, cannot copy.", kLogWarning);
-    const bool upperUnlocked = SUCCEEDED(upper->UnlockRect());
-    const bool lowerUnlocked = SUCCEEDED(lower->UnlockRect());
-    result = upperUnlocked && lowerUnlocked;
-  }
-  upper->Release();
-  lower->Release();
-  if (result && (upperDesc.Width > 3 || upperDesc.Height > 3)) return buildMipLevel(level + 1);
-  return result;
+  return buildD3DMipLevels<IDirect3DTexture9, IDirect3DSurface9>(texture_, level,
+                                                                 colorFormat_ == A1R5G5B5);
 }
 
 void CD3D9DriverTexture::regenerateMipMapLevels() {

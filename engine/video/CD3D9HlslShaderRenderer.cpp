@@ -6,6 +6,7 @@
 #include "engine/foundation/CLogWriter.h"
 #include "engine/video/CD3DX9Functions.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/D3DXErrors.h"
 #include "engine/video/ID3D9DriverServices.h"
 
 namespace yvo {
@@ -32,7 +33,7 @@ ID3DXBuffer* compile(const char* program, const char* entry, const char* profile
                                        entry, profile, 0, &code, &errors, constants);
   if (FAILED(result)) {
     logLine(failure, kLogInfo);
-    if (errors) logLine(CD3DX9Functions::errorText(errors), kLogInfo);
+    if (errors) logLine(d3dxErrorText(errors), kLogInfo);
     if (code) code->Release();
     code = nullptr;
   }

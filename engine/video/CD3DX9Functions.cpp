@@ -49,13 +49,6 @@ D3DXCompileShaderFunction CD3DX9Functions::compileShader() {
   return reinterpret_cast<D3DXCompileShaderFunction>(find(compiler(), "D3DXCompileShader"));
 }
 
-std::string CD3DX9Functions::errorText(ID3DXBuffer* errors) {
-  if (!errors || !errors->GetBufferPointer()) return std::string();
-  const char* text = static_cast<const char*>(errors->GetBufferPointer());
-  std::string result(text, errors->GetBufferSize());
-  return result.substr(0, result.find('\0'));
-}
-
 void CD3DX9Functions::resetForTesting() {
   assembler() = Lookup();
   compiler() = Lookup();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "platform/direct3d/D3DX9.h"
 
 namespace yvo {
@@ -13,9 +11,6 @@ class CD3DX9Functions {
   // Null when the tool is unavailable.
   static D3DXAssembleShaderFunction assembleShader();
   static D3DXCompileShaderFunction compileShader();
-
-  // The text of an error buffer, up to its first zero byte.
-  static std::string errorText(ID3DXBuffer* errors);
 
   // Forgets both lookups, so that each test starts as a fresh process would.
   static void resetForTesting();

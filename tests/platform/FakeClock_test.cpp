@@ -29,6 +29,10 @@ TEST(FakeClockTest, StandsInForTheSystemClocksWhileItLives) {
     ASSERT_TRUE(queryCounter(ticks));
     EXPECT_EQ(ticks, 3579545000LL + 20 * 3579545LL / 1000);
     EXPECT_EQ(fake.totalSleptMs(), 20u);
+    // A sleep of 0 only yields, yet it is counted.
+    sleepMs(0);
+    EXPECT_EQ(fake.totalSleptMs(), 20u);
+    EXPECT_EQ(fake.sleepCount(), 2u);
 
     LocalDateTime when;
     when.year = 2026;

@@ -75,6 +75,10 @@ RecordingD3D8::RecordingD3D8(const D3D8Script& script)
   }
   m_recording->script = script;
   g_current = this;
+  reinstall();
+}
+
+void RecordingD3D8::reinstall() {
   installDirect3D8(recordingCreate8, recordingAssemble8);
 }
 

@@ -19,6 +19,8 @@ class RecordingD3D8 {
   RecordingD3D8& operator=(const RecordingD3D8&) = delete;
 
   D3D8Script& script() { return m_recording->script; }
+  // Registers the backend again (after a test replaced the module).
+  void reinstall();
 
   const std::vector<D3D9Call>& calls() const { return m_recording->calls; }
   // Only the calls of that name, in order.

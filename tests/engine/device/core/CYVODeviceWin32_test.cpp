@@ -270,20 +270,36 @@ TEST_F(CYVODeviceWin32Test, VideoDriverTypes) {
   }
 }
 
-TEST_F(CYVODeviceWin32Test, Direct3D9WithoutTheLayerLogsTheLoadErrorThenOneWarning) {
-  FakeWindowSystem system;
-  CDeviceParameters parameters;
-  parameters.driverType = 2;
-  ::testing::internal::CaptureStdout();
-  CYVODeviceWin32* device = new CYVODeviceWin32(parameters);
-  const std::string log = ::testing::internal::GetCapturedStdout();
-  const std::string expected =
-      "ERR: Error, could not load d3d9.dll.\r\n"
-      "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead.\r\n";
-  const size_t at = log.find(expected);
-  EXPECT_NE(at, std::string::npos) << log;
-  EXPECT_EQ(log.find("WRN: Could not create DIRECT3D9", at + expected.size()), std::string::npos);
-  device->release();
+TEST_F(CYVODeviceWin32Test, Direct3DWithoutTheLayerLogsTheLoadErrorThenOneWarning) {
+  struct Case {
+    int32_t type;
+    const char* expected;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {2,
+       "ERR: Error, could not load d3d9.dll.\r\n"
+       "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead.\r\n",
+       "WRN: Could not create DIRECT3D9"},
+      {1,
+       "ERR: Error, could not load d3d8.dll.\r\n"
+       "WRN: Could not create DIRECT3D8 Driver. Using OpenGL instead.\r\n",
+       "WRN: Could not create DIRECT3D8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    FakeWindowSystem system;
+    CDeviceParameters parameters;
+    parameters.driverType = c.type;
+    ::testing::internal::CaptureStdout();
+    CYVODeviceWin32* device = new CYVODeviceWin32(parameters);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    const std::string expected = c.expected;
+    const size_t at = log.find(expected);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(c.warning, at + expected.size()), std::string::npos);
+    device->release();
+  }
 }
 
 TEST_F(CYVODeviceWin32Test, OpenGLDriverFailureAndMissingCreator) {

@@ -1,4 +1,4 @@
-#include "engine/video/D3D9BoxFilter.h"
+#include "engine/video/D3DBoxFilter.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -16,7 +16,7 @@ struct Channels {
 
 // The four upper pixels of lower pixel (x, y); none lies outside the upper level.
 template <typename Pixel, typename Widen>
-Channels sumBlock(const D3D9MipLevel& upper, uint32_t x, uint32_t y, Widen widen) {
+Channels sumBlock(const D3DMipLevel& upper, uint32_t x, uint32_t y, Widen widen) {
   const uint32_t x0 = 2 * x < upper.width ? 2 * x : upper.width - 1;
   const uint32_t y0 = 2 * y < upper.height ? 2 * y : upper.height - 1;
   const uint32_t x1 = x0 + 1 < upper.width ? x0 + 1 : x0;
@@ -38,7 +38,7 @@ Channels sumBlock(const D3D9MipLevel& upper, uint32_t x, uint32_t y, Widen widen
 }
 
 template <typename Pixel, typename Widen, typename Pack>
-void filter(const D3D9MipLevel& upper, const D3D9MipLevel& lower, Widen widen, Pack pack) {
+void filter(const D3DMipLevel& upper, const D3DMipLevel& lower, Widen widen, Pack pack) {
   if (upper.width == 0 || upper.height == 0) return;
   for (uint32_t y = 0; y < lower.height; ++y) {
     for (uint32_t x = 0; x < lower.width; ++x) {
@@ -56,7 +56,7 @@ void filter(const D3D9MipLevel& upper, const D3D9MipLevel& lower, Widen widen, P
 
 }  // namespace
 
-void boxFilter32(const D3D9MipLevel& upper, const D3D9MipLevel& lower) {
+void boxFilter32(const D3DMipLevel& upper, const D3DMipLevel& lower) {
   filter<uint32_t>(
       upper, lower,
       [](uint32_t p) {
@@ -65,7 +65,7 @@ void boxFilter32(const D3D9MipLevel& upper, const D3D9MipLevel& lower) {
       [](const Channels& c) { return uint32_t((c.a << 24) | (c.r << 16) | (c.g << 8) | c.b); });
 }
 
-void boxFilter16(const D3D9MipLevel& upper, const D3D9MipLevel& lower, bool a1r5g5b5) {
+void boxFilter16(const D3DMipLevel& upper, const D3DMipLevel& lower, bool a1r5g5b5) {
   if (a1r5g5b5) {
     auto widen5 = [](uint32_t c) { return (c << 3) | (c >> 2); };
     filter<uint16_t>(
