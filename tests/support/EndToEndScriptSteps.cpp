@@ -17,14 +17,14 @@ constexpr int32_t kChangedPixels = 20;
 // The widest frame a progress bar's picture has at its right end.
 constexpr int32_t kBarFrame = 4;
 
-bool parseMs(const std::string& text, uint32_t& value) {
+}  // namespace
+
+bool EndToEndScript::parseMs(const std::string& text, uint32_t& value) {
   float number = 0.0f;
   if (!parseNumber(text, number) || number < 0.0f || number > 600000.0f) return false;
   value = static_cast<uint32_t>(number);
   return true;
 }
-
-}  // namespace
 
 bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
                                std::string& error) {
