@@ -95,6 +95,7 @@ class GEllipseEffectNode : public yvo::BaseNode, public yvo::ITimedCallback {
     }
     return best;
   }
+
   // Takes the record at index off the list (the last one takes its place) and gives its node.
   template <typename Record>
   static yvo::RefPointer<yvo::BaseNode> takeAt(yvo::Array<Record>& objects, uint32_t index) {
@@ -104,6 +105,7 @@ class GEllipseEffectNode : public yvo::BaseNode, public yvo::ITimedCallback {
     objects.erase(last);
     return node;
   }
+
   // Empties the list, then takes every node of it out of the tree.
   template <typename Record>
   static void removeAll(yvo::Array<Record>& objects) {
