@@ -1,9 +1,9 @@
 #include "engine/foundation/String.h"
 
 #include <cstring>
-#include <functional>
 
 #include "engine/foundation/NumberText.h"
+#include "engine/foundation/TextBuffer.h"
 
 namespace yvo {
 
@@ -73,12 +73,7 @@ String& String::assign(const String& other) {
 
 String& String::assign(const char* text) {
   if (text == nullptr) {
-    if (data_ == nullptr) {
-      data_ = new char[1];
-      capacity_ = 1;
-    }
-    data_[0] = '\0';
-    used_ = 1;
+    text_buffer::clear(data_, capacity_, used_);
     return *this;
   }
   assignUnits(text, lengthOf(text) + 1);
@@ -88,11 +83,7 @@ String& String::assign(const char* text) {
 String& String::assign(const char16_t* text) {
   if (text == nullptr) return assign(static_cast<const char*>(nullptr));
   const uint32_t count = lengthOf(text) + 1;
-  if (capacity_ < count) {
-    delete[] data_;
-    data_ = new char[count];
-    capacity_ = count;
-  }
+  text_buffer::makeRoom(data_, capacity_, count);
   for (uint32_t i = 0; i < count; ++i) {
     data_[i] = static_cast<char>(static_cast<unsigned char>(text[i] & 0xFF));
   }
@@ -101,18 +92,7 @@ String& String::assign(const char16_t* text) {
 }
 
 void String::assignUnits(const char* text, uint32_t count) {
-  if (text == data_ && data_ != nullptr) return;
-  if (capacity_ < count) {
-    char* buffer = new char[count];
-    std::memcpy(buffer, text, count);
-    delete[] data_;
-    data_ = buffer;
-    capacity_ = count;
-  } else {
-    // The text may lie inside our own buffer.
-    std::memmove(data_, text, count);
-  }
-  used_ = count;
+  text_buffer::assign(data_, capacity_, used_, text, count);
 }
 
 String& String::appendChar(char unit) {
@@ -121,16 +101,7 @@ String& String::appendChar(char unit) {
 }
 
 void String::appendUnits(const char* text, uint32_t count) {
-  if (count == 0) return;
-  // Appending a piece of ourselves: find it again after the buffer moves.
-  const bool inside =
-      !std::less<const void*>()(text, data_) && std::less<const void*>()(text, data_ + used_);
-  const uintptr_t offset = inside ? static_cast<uintptr_t>(text - data_) : 0;
-  if (capacity_ < used_ + count) reallocate(used_ + count);
-  if (inside) text = data_ + offset;
-  std::memmove(data_ + used_ - 1, text, count);
-  used_ += count;
-  data_[used_ - 1] = '\0';
+  text_buffer::append(data_, capacity_, used_, text, count);
 }
 
 String& String::append(const char* text) {
@@ -156,16 +127,7 @@ String& String::append(float value) {
 }
 
 void String::reallocate(uint32_t count) {
-  if (count == 0) count = 1;
-  char* buffer = new char[count];
-  const uint32_t kept = used_ < count ? used_ : count;
-  std::memcpy(buffer, data_, kept);
-  // Shrinking below the text cuts it, but the terminator stays.
-  buffer[kept - 1] = '\0';
-  delete[] data_;
-  data_ = buffer;
-  capacity_ = count;
-  used_ = kept;
+  text_buffer::reallocate(data_, capacity_, used_, count);
 }
 
 bool String::operator==(const String& other) const {

@@ -1,9 +1,9 @@
 #include "engine/foundation/WString.h"
 
 #include <cstring>
-#include <functional>
 
 #include "engine/foundation/NumberText.h"
+#include "engine/foundation/TextBuffer.h"
 
 namespace yvo {
 
@@ -76,12 +76,7 @@ WString& WString::assign(const WString& other) {
 
 WString& WString::assign(const char16_t* text) {
   if (text == nullptr) {
-    if (data_ == nullptr) {
-      data_ = new char16_t[1];
-      capacity_ = 1;
-    }
-    data_[0] = u'\0';
-    used_ = 1;
+    text_buffer::clear(data_, capacity_, used_);
     return *this;
   }
   assignUnits(text, lengthOf(text) + 1);
@@ -91,42 +86,18 @@ WString& WString::assign(const char16_t* text) {
 WString& WString::assign(const char* text) {
   if (text == nullptr) return assign(static_cast<const char16_t*>(nullptr));
   const uint32_t count = static_cast<uint32_t>(std::strlen(text)) + 1;
-  if (capacity_ < count) {
-    delete[] data_;
-    data_ = new char16_t[count];
-    capacity_ = count;
-  }
+  text_buffer::makeRoom(data_, capacity_, count);
   for (uint32_t i = 0; i < count; ++i) data_[i] = widen(text[i]);
   used_ = count;
   return *this;
 }
 
 void WString::assignUnits(const char16_t* text, uint32_t count) {
-  if (text == data_ && data_ != nullptr) return;
-  if (capacity_ < count) {
-    char16_t* buffer = new char16_t[count];
-    std::memcpy(buffer, text, count * sizeof(char16_t));
-    delete[] data_;
-    data_ = buffer;
-    capacity_ = count;
-  } else {
-    // The text may lie inside our own buffer.
-    std::memmove(data_, text, count * sizeof(char16_t));
-  }
-  used_ = count;
+  text_buffer::assign(data_, capacity_, used_, text, count);
 }
 
 void WString::appendUnits(const char16_t* text, uint32_t count) {
-  if (count == 0) return;
-  // Appending a piece of ourselves: find it again after the buffer moves.
-  const bool inside =
-      !std::less<const void*>()(text, data_) && std::less<const void*>()(text, data_ + used_);
-  const uintptr_t offset = inside ? static_cast<uintptr_t>(text - data_) : 0;
-  if (capacity_ < used_ + count) reallocate(used_ + count);
-  if (inside) text = data_ + offset;
-  std::memmove(data_ + used_ - 1, text, count * sizeof(char16_t));
-  used_ += count;
-  data_[used_ - 1] = u'\0';
+  text_buffer::append(data_, capacity_, used_, text, count);
 }
 
 WString& WString::append(const char16_t* text) {
@@ -160,16 +131,7 @@ WString& WString::appendChar(char16_t unit) {
 }
 
 void WString::reallocate(uint32_t count) {
-  if (count == 0) count = 1;
-  char16_t* buffer = new char16_t[count];
-  const uint32_t kept = used_ < count ? used_ : count;
-  std::memcpy(buffer, data_, kept * sizeof(char16_t));
-  // Shrinking below the text cuts it, but the terminator stays.
-  buffer[kept - 1] = u'\0';
-  delete[] data_;
-  data_ = buffer;
-  capacity_ = count;
-  used_ = kept;
+  text_buffer::reallocate(data_, capacity_, used_, count);
 }
 
 bool WString::operator==(const WString& other) const {

@@ -14,10 +14,6 @@ using yvo::Vector3d;
 
 namespace {
 
-float drawFrom(const Vector2d& range) {
-  return sharedRandom().nextFloatRange(range.x, range.y);
-}
-
 // Both ends included; a range written the wrong way round is taken the right way round.
 int32_t drawMilliseconds(const Vector2d& range) {
   const int32_t lo = yvo::saturateToInt(range.x);

@@ -14,10 +14,6 @@ using yvo::Vector2d;
 
 namespace {
 
-float drawFrom(const Vector2d& range) {
-  return sharedRandom().nextFloatRange(range.x, range.y);
-}
-
 int32_t drawMilliseconds(const Vector2d& range) {
   return yvo::saturateToInt(drawFrom(range));
 }

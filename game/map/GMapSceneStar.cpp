@@ -40,8 +40,6 @@ constexpr int32_t kKeyDigit1 = 0x31;
 constexpr int32_t kKeyDigit5 = 0x35;
 constexpr int32_t kAllLevelsUnlocked = 1000;
 
-const char kTutorialFolder[] = "levels/tutorials/";
-
 int32_t internOnce(const char* text) {
   return yvo::NameRegistry::intern(yvo::String(text));
 }
@@ -105,7 +103,7 @@ void GMapScene::startMapTutorial() {
   yvo::CYVODevice* device = yvo::getDevice();
   yvo::IFilesManager* files = device ? device->getFilesManager() : nullptr;
   if (!application || !files) return;
-  const yvo::String path = yvo::String(kTutorialFolder) + name + ".xml";
+  const yvo::String path = yvo::String(content::kTutorialFolder) + name + ".xml";
   yvo::IXmlStreamReader* reader = files->openXmlReaderAt(yvo::WString(path.c_str()));
   if (!reader) return;
   yvo::SceneManager* ui = application->getUiSceneManager();

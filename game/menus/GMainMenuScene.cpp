@@ -180,9 +180,9 @@ bool GMainMenuScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* e
   } else if (control == nameId("OptionsButton")) {
     show(content::kOptionsScenePath, true);
   } else if (control == nameId("CreditsButton")) {
-    show("scenes/CreditsScene.zscn", true);
+    show(content::kCreditsScenePath, true);
   } else if (control == nameId("AwardsButton")) {
-    show("scenes/AwardsScene.zscn", true);
+    show(content::kAwardsScenePath, true);
   } else {
     return false;
   }
@@ -192,10 +192,10 @@ bool GMainMenuScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* e
 void GMainMenuScene::startNewGame() {
   yvo::CProfile* player = activePlayer();
   if (!player) return;
-  show("scenes/MapScene.zscn", false);
+  show(content::kMapScenePath, false);
   if (player->getInt("MaxUnlockedLevelIndex") <= 0) {
     player->setInt("LevelIndex", 1);
-    show("scenes/ComicsScene1.zscn", false);
+    show(content::kComicsScene1Path, false);
   }
 }
 

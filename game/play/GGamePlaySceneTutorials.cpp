@@ -9,6 +9,7 @@
 #include "engine/foundation/String.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/GApplication.h"
+#include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
 #include "game/level/LevelConfig.h"
@@ -20,8 +21,6 @@
 namespace plimova {
 
 namespace {
-
-const char kTutorialFolder[] = "levels/tutorials/";
 
 yvo::BaseNode* sceneChild(yvo::BaseNode* playScene) {
   static const int32_t name = yvo::NameRegistry::intern(yvo::String("Scene"));
@@ -42,7 +41,7 @@ void GGamePlayScene::loadLevelTutorial() {
   LevelConfig* config = levelScene_ ? levelScene_->getLevelConfig() : nullptr;
   if (!profile || !profile->getBool("ShowTutorialOn") || !config) return;
   const yvo::String path =
-      yvo::String(kTutorialFolder) + "Level" + yvo::toString(config->levelIndex) + ".xml";
+      yvo::String(content::kTutorialFolder) + "Level" + yvo::toString(config->levelIndex) + ".xml";
   yvo::RefPointer<GTutorialController> tutorial =
       loadTutorialFile(sceneChild(this), path, levelScene_.get());
   if (tutorial) tutorials_.append(tutorial);
@@ -62,7 +61,7 @@ bool GGamePlayScene::startUpgradeTutorials() {
     const yvo::String key = shownTutorialKey(name);
     if (!GApplication::isDebugMode() && profile && profile->getBool(key)) continue;
     yvo::RefPointer<GTutorialController> tutorial =
-        loadTutorialFile(scene, yvo::String(kTutorialFolder) + name + ".xml", level);
+        loadTutorialFile(scene, yvo::String(content::kTutorialFolder) + name + ".xml", level);
     if (tutorial) {
       // The last one taken runs first; all of them run before the level's own.
       tutorials_.insert(tutorial, 0);

@@ -6,6 +6,7 @@
 #include "engine/device/core/CYVODevice.h"
 #include "engine/foundation/CPropertyDataColor.h"
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/CEngineServices.h"
@@ -17,6 +18,10 @@ using yvo::CPropertyData;
 
 yvo::CRandom& sharedRandom() {
   return *yvo::CEngineServices::getInstance()->getRandom();
+}
+
+float drawFrom(const yvo::Vector2d& range) {
+  return sharedRandom().nextFloatRange(range.x, range.y);
 }
 
 yvo::IScheduler* sceneSchedulerOf(const yvo::BaseNode& node) {
@@ -73,6 +78,24 @@ void setTintAlpha(yvo::BaseNode& node, uint32_t alpha) {
   const uint32_t rgb = node.getTintColor().color & 0x00FFFFFFu;
   node.setTintColor(yvo::Color(((alpha & 0xFFu) << 24) | rgb));
   node.markColorDirty();
+}
+
+void fadeForRemainingLife(yvo::BaseNode& node, int32_t remainingMs, int32_t disappearTime) {
+  if (disappearTime <= 0 || remainingMs >= disappearTime) return;
+  const float alpha = static_cast<float>(remainingMs) * 255.0f / static_cast<float>(disappearTime);
+  setTintAlpha(node, static_cast<uint32_t>(yvo::roundToInt(alpha)));
+}
+
+bool endEffectLife(yvo::BaseNode& node) {
+  if (node.isGhost()) {
+    // Held until the parent lets go: it may have held the last other reference.
+    const yvo::RefPointer<yvo::BaseNode> self = yvo::RefPointer<yvo::BaseNode>::retain(&node);
+    leaveParent(node);
+    return false;
+  }
+  setTintAlpha(node, 255u);
+  node.setVisible(false);
+  return true;
 }
 
 yvo::Vector2d vector2dOf(const CPropertyData* value) {

@@ -24,6 +24,9 @@ namespace plimova {
 // Every random draw of the effects comes from here, so a seeded generator replays them.
 yvo::CRandom& sharedRandom();
 
+// A float drawn from the shared generator between the range's ends.
+float drawFrom(const yvo::Vector2d& range);
+
 // The scheduler of the scene the node belongs to; null outside a scene or while the scene is
 // not shown.
 yvo::IScheduler* sceneSchedulerOf(const yvo::BaseNode& node);
@@ -41,6 +44,14 @@ int32_t selfDestructStateId();
 // Takes the node out of its parent's children, keeping it alive until the call returns (a
 // node may do this to itself in its own tick or handler); nothing without a parent.
 void leaveParent(yvo::BaseNode& node);
+
+// Over the last `disappearTime` ms of a timed effect's life, its alpha falls with the time
+// remaining; nothing before that or without a fade.
+void fadeForRemainingLife(yvo::BaseNode& node, int32_t remainingMs, int32_t disappearTime);
+
+// Ends a timed effect's life: a ghost leaves its parent (and may be gone on return); any other
+// is hidden at full alpha, to run again when next shown and drawn. Whether the node stays.
+bool endEffectLife(yvo::BaseNode& node);
 
 // Whether the node lists child among its direct children; child is only compared, so it may
 // be a node that has been destroyed.

@@ -92,9 +92,7 @@ void GBoomboxHeartsEffectNode::moveObjects(float seconds) {
 }
 
 void GBoomboxHeartsEffectNode::removeObjects() {
-  yvo::Array<EllipseOrbiter> objects(std::move(objects_));
-  objects_ = yvo::Array<EllipseOrbiter>();
-  for (EllipseOrbiter& orbiter : objects) leaveParent(*orbiter.node);
+  removeAll(objects_);
 }
 
 BaseNode* GBoomboxHeartsEffectNode::takeNearestObject(const float* x, Vector2d* velocity) {
@@ -102,12 +100,9 @@ BaseNode* GBoomboxHeartsEffectNode::takeNearestObject(const float* x, Vector2d* 
   if (!x) return nullptr;
   const int32_t index = nearestIndex(objects_, *x);
   if (index < 0) return nullptr;
-  const uint32_t taken = static_cast<uint32_t>(index);
-  yvo::RefPointer<BaseNode> node = objects_[taken].node;
-  if (velocity) *velocity = orbitVelocity(node->getPosition(), objects_[taken].angularVelocity);
-  const uint32_t last = objects_.size() - 1;
-  if (taken != last) objects_[taken] = objects_[last];
-  objects_.erase(last);
+  const float angularVelocity = objects_[static_cast<uint32_t>(index)].angularVelocity;
+  const yvo::RefPointer<BaseNode> node = takeAt(objects_, static_cast<uint32_t>(index));
+  if (velocity) *velocity = orbitVelocity(node->getPosition(), angularVelocity);
   // The effect's child reference keeps the node alive for the caller.
   return node.get();
 }

@@ -21,10 +21,6 @@ constexpr float kPi = 3.1415927f;
 // Where an animation without a looping end is started: somewhere in its first 700 ms.
 constexpr uint32_t kPlainSeekRange = 700;
 
-float drawFrom(const Vector2d& range) {
-  return sharedRandom().nextFloatRange(range.x, range.y);
-}
-
 }  // namespace
 
 GBurstGravityNode::GBurstGravityNode(const yvo::NodeCreationContext& context, BaseNode* parent,
@@ -141,23 +137,13 @@ void GBurstGravityNode::collectAnimations() {
 bool GBurstGravityNode::OnUpdate(uint32_t elapsed) {
   remainingMs_ = addMilliseconds(remainingMs_, -static_cast<int64_t>(elapsed));
   if (remainingMs_ <= 0) {
-    if (isGhost()) {
-      // Held until the tick returns: the parent may have held the last other reference.
-      const yvo::RefPointer<BaseNode> self = yvo::RefPointer<BaseNode>::retain(this);
-      leaveParent(*this);
-    } else {
-      setTintAlpha(*this, 255u);
-      setVisible(false);
+    if (endEffectLife(*this)) {
       setPosition(Vector3d(0.0f, 0.0f, 0.0f));
       markTransformDirty();
     }
     return false;
   }
-  if (disappearTime_ > 0 && remainingMs_ < disappearTime_) {
-    const float alpha =
-        static_cast<float>(remainingMs_) * 255.0f / static_cast<float>(disappearTime_);
-    setTintAlpha(*this, static_cast<uint32_t>(yvo::roundToInt(alpha)));
-  }
+  fadeForRemainingLife(*this, remainingMs_, disappearTime_);
   const float s = static_cast<float>(elapsed) * 0.001f;
   if (phase1EndMs_ < remainingMs_ && remainingMs_ < phase1StartMs_) {
     burstVelocity_.x *= brakeFactor_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/foundation/Array.h"
 #include "engine/foundation/CPropertyBag.h"
@@ -10,6 +11,7 @@
 #include "engine/foundation/Vector2d.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/BaseNode.h"
+#include "game/widgets/EffectNodeSupport.h"
 
 namespace yvo {
 class TemplateCollectionNode;
@@ -92,6 +94,24 @@ class GEllipseEffectNode : public yvo::BaseNode, public yvo::ITimedCallback {
       }
     }
     return best;
+  }
+
+  // Takes the record at index off the list (the last one takes its place) and gives its node.
+  template <typename Record>
+  static yvo::RefPointer<yvo::BaseNode> takeAt(yvo::Array<Record>& objects, uint32_t index) {
+    yvo::RefPointer<yvo::BaseNode> node = objects[index].node;
+    const uint32_t last = objects.size() - 1;
+    if (index != last) objects[index] = objects[last];
+    objects.erase(last);
+    return node;
+  }
+
+  // Empties the list, then takes every node of it out of the tree.
+  template <typename Record>
+  static void removeAll(yvo::Array<Record>& objects) {
+    yvo::Array<Record> taken(std::move(objects));
+    objects = yvo::Array<Record>();
+    for (Record& record : taken) leaveParent(*record.node);
   }
 
  private:

@@ -111,9 +111,7 @@ void GHipHopHeartsNode::moveObjects(float seconds) {
 }
 
 void GHipHopHeartsNode::removeObjects() {
-  yvo::Array<TwoEllipseOrbiter> objects(std::move(objects_));
-  objects_ = yvo::Array<TwoEllipseOrbiter>();
-  for (TwoEllipseOrbiter& orbiter : objects) leaveParent(*orbiter.node);
+  removeAll(objects_);
 }
 
 BaseNode* GHipHopHeartsNode::takeNearestObject(const float* x, Vector2d* velocity) {
@@ -121,13 +119,10 @@ BaseNode* GHipHopHeartsNode::takeNearestObject(const float* x, Vector2d* velocit
   if (!x) return nullptr;
   const int32_t index = nearestIndex(objects_, *x);
   if (index < 0) return nullptr;
-  const uint32_t taken = static_cast<uint32_t>(index);
-  yvo::RefPointer<BaseNode> node = objects_[taken].node;
-  const float firstAngle = objects_[taken].angle1;
-  if (velocity) *velocity = orbitVelocity(node->getPosition(), objects_[taken].angularVelocity1);
-  const uint32_t last = objects_.size() - 1;
-  if (taken != last) objects_[taken] = objects_[last];
-  objects_.erase(last);
+  const float firstAngle = objects_[static_cast<uint32_t>(index)].angle1;
+  const float angularVelocity = objects_[static_cast<uint32_t>(index)].angularVelocity1;
+  const yvo::RefPointer<BaseNode> node = takeAt(objects_, static_cast<uint32_t>(index));
+  if (velocity) *velocity = orbitVelocity(node->getPosition(), angularVelocity);
   spawnObjects(1, firstAngle);
   // The effect's child reference keeps the node alive for the caller.
   return node.get();

@@ -21,10 +21,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
-float drawFrom(const Vector2d& range) {
-  return sharedRandom().nextFloatRange(range.x, range.y);
-}
-
 }  // namespace
 
 GQueueBoxEffectNode::GQueueBoxEffectNode(const yvo::NodeCreationContext& context, BaseNode* parent,
@@ -151,21 +147,10 @@ bool GQueueBoxEffectNode::OnUpdate(uint32_t elapsed) {
   placeNote();
   remainingLife_ = addMilliseconds(remainingLife_, -static_cast<int64_t>(elapsed));
   if (remainingLife_ > 0) {
-    if (disappearTime_ > 0 && remainingLife_ < disappearTime_) {
-      const float alpha =
-          static_cast<float>(remainingLife_) * 255.0f / static_cast<float>(disappearTime_);
-      setTintAlpha(*this, static_cast<uint32_t>(yvo::roundToInt(alpha)));
-    }
+    fadeForRemainingLife(*this, remainingLife_, disappearTime_);
     return true;
   }
-  if (isGhost()) {
-    // Held until the tick returns: the parent may have held the last other reference.
-    const yvo::RefPointer<BaseNode> self = yvo::RefPointer<BaseNode>::retain(this);
-    leaveParent(*this);
-  } else {
-    setTintAlpha(*this, 255u);
-    setVisible(false);
-  }
+  endEffectLife(*this);
   return false;
 }
 

@@ -12,7 +12,7 @@ using yvo::Vector3d;
 
 namespace {
 
-float drawFrom(const Vector2d& range) {
+float drawTwisterFrom(const Vector2d& range) {
   return sharedRandom().nextTwisterFloatRange(range.x, range.y);
 }
 
@@ -78,11 +78,11 @@ void GSpeedUpNode::collectRenderables(yvo::RenderList& list) {
 }
 
 void GSpeedUpNode::start() {
-  targetAngle_ = drawFrom(targetAngleRange_);
+  targetAngle_ = drawTwisterFrom(targetAngleRange_);
   if (!flipCoin()) targetAngle_ = 180.0f - targetAngle_;
   const float side = flipCoin() ? 1.0f : -1.0f;
-  startRotation_ = targetAngle_ + side * drawFrom(startAngleRange_);
-  velocity_ = Vector2d(drawFrom(velocityRange_), 0.0f);
+  startRotation_ = targetAngle_ + side * drawTwisterFrom(startAngleRange_);
+  velocity_ = Vector2d(drawTwisterFrom(velocityRange_), 0.0f);
   velocity_.rotateDegrees(yvo::saturateToInt(targetAngle_));
   setTintAlpha(*this, 0u);
   setRotation(Vector3d(0.0f, 0.0f, startRotation_));

@@ -165,6 +165,20 @@ class EndToEndScript {
   static ScreenColor keyPixels(const RealGame& game, const Point& point);
 
  private:
+  // The key square's side in screen pixels and how far its mean may stray from the picture's.
+  static constexpr int32_t kKeySide = 6;
+  static constexpr int32_t kTolerance = 12;
+
+  static bool parseNumber(const std::string& text, float& value);
+  // A count of milliseconds (or pixels) from 0 to 600000, cut to a whole number.
+  static bool parseMs(const std::string& text, uint32_t& value);
+  // "line N: ", the start of a problem's message.
+  static std::string lineText(int32_t line);
+  // The key square of a point: its top-left corner on the screen.
+  static void keySquare(const RealGame& game, const Point& point, int32_t& x, int32_t& y);
+  // The key square's mean in a screen read earlier.
+  static ScreenColor squareMean(const RealGame& game, const std::vector<ScreenColor>& pixels,
+                                int32_t x, int32_t y);
   bool runStep(RealGame& game, const Step& step, const std::string& shotFolder, std::string& error);
   bool shows(const RealGame& game, const Point& point) const;
   // The colour is the point's look, or its look under the dimming a card leaves.
@@ -180,7 +194,6 @@ class EndToEndScript {
   std::vector<ScreenColor> regionPixels(const RealGame& game,
                                         const std::vector<ScreenColor>& screen,
                                         const Point& point) const;
-  // How many pixels of two readings of a region differ ("everything" when their sizes do).
   // How many columns of the point's rectangle hold a pixel unlike its top-left corner.
   int32_t inkedColumns(const RealGame& game, const Point& point) const;
   bool followBar(RealGame& game, const Point& bar, const Point& until, uint32_t ms,
@@ -211,15 +224,6 @@ class EndToEndScript {
   // The byte of the recording's data the next heard searches from.
   uint64_t heardFrom_ = 0;
 };
-
-// The peak of the 16-bit samples a wave file holds from byte `from` of its data on (the file
-// OpenAL Soft is still writing); -1 when it cannot be read.
-int32_t wavePeak(const std::string& path, uint64_t from);
-// The loudness (RMS, dBFS) of the 16-bit samples from byte `from` of the data on; -200 for
-// silence or a file that cannot be read.
-double waveLoudness(const std::string& path, uint64_t from);
-// The number of data bytes the wave file holds so far; 0 when it cannot be read.
-uint64_t waveDataSize(const std::string& path);
 
 }  // namespace testing
 }  // namespace yvo

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "engine/device/profiles/CProfile.h"
-#include "engine/device/profiles/CProfileManager.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEventNode.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/widgets/TextNode.h"
 #include "game/level/GClientNode.h"
@@ -21,27 +19,18 @@
 #include "game/play/GGameShopScene.h"
 #include "game/tutorial/GTutorialController.h"
 #include "game/tutorial/GTutorialScript.h"
-#include "platform/FakeClock.h"
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/LevelDriver.h"
+#include "tests/game/play/TutorialGameRig.h"
 #include "tests/support/TextBoxCheck.h"
 
 namespace plimova {
 namespace day_two_and_shop_tutorials {
 namespace {
 
-using testing::ScriptInput;
+using testing::TutorialGameRig;
 
-constexpr uint32_t kStep = 20;
-constexpr int32_t kLoadingFrames = 600;
+constexpr int32_t kLoadingFrames = TutorialGameRig::kLoadingFrames;
 // Game time a hint may take to come: a dance, a walk to the shelf and back.
 constexpr uint32_t kHintWaitMs = 30000;
-
-std::string narrowText(const yvo::WString& text) {
-  std::string narrow;
-  for (uint32_t i = 0; i < text.size(); ++i) narrow += static_cast<char>(text[i]);
-  return narrow;
-}
 
 struct Point {
   int32_t x = 0;
@@ -61,21 +50,14 @@ constexpr Point kNone{-1, -1};
 
 // The game from its menu to a level's first screen with tutorials on: the shop before it, or
 // its day once the cards are read.
-class TutorialGame {
+class TutorialGame : public TutorialGameRig {
  public:
   bool open(int32_t levelIndex) {
-    if (!game_.open()) return false;
-    yvo::CProfileManager* profiles = game_.device()->getProfileManager();
-    if (!profiles->addProfile(u"Player") ||
-        !profiles->setActiveProfile(profiles->getProfileCount() - 1)) {
-      ADD_FAILURE() << "no player";
-      return false;
-    }
-    player_ = profiles->getActiveProfile();
-    player_->setBool("ShowTutorialOn", true);
+    if (!openWithPlayer()) return false;
+    player()->setBool("ShowTutorialOn", true);
     for (int32_t earlier = 1; earlier < levelIndex; ++earlier)
-      player_->setString(("Level" + std::to_string(earlier) + "Stats").c_str(), "3000;90000;30");
-    player_->setInt("LevelIndex", levelIndex);
+      player()->setString(("Level" + std::to_string(earlier) + "Stats").c_str(), "3000;90000;30");
+    player()->setInt("LevelIndex", levelIndex);
     if (!top()->showModalFromFile(u"scenes/LoadingLevelScene.zscn", false, -1, -1)) {
       ADD_FAILURE() << "no loading scene";
       return false;
@@ -103,7 +85,6 @@ class TutorialGame {
     GGameLevelScene* level = play() ? play()->getLevelScene() : nullptr;
     return level && level->isTutorialActive();
   }
-  GGameShopScene* shop() const { return yvo::kind_cast<GGameShopScene>(top()); }
   GGamePlayScene* play() const {
     if (!play_) play_ = yvo::kind_cast<GGamePlayScene>(top());
     return play_;
@@ -121,9 +102,8 @@ class TutorialGame {
     yvo::BaseNode* window = running->getWindow();
     yvo::TextNode* text = running->getWindowText();
     if (!window || !window->isVisible() || !text) return std::string();
-    return narrowText(text->getText());
+    return testing::tutorialText(text->getText());
   }
-  yvo::CProfile* player() const { return player_; }
   // The state of the day's client of the name, -1 when she is not in the club.
   int32_t clientState(const char* name) const {
     GGameLevelScene* level = play() ? play()->getLevelScene() : nullptr;
@@ -136,55 +116,12 @@ class TutorialGame {
     return -1;
   }
 
-  // A press and release of the left button, as the window gives them to the game.
-  void clickAt(Point at) {
-    input(ScriptInput::kMove, at);
-    input(ScriptInput::kDown, at);
-    frames(2);
-    input(ScriptInput::kUp, at);
-    frames(3);
-  }
-  void drag(Point from, Point to) {
-    input(ScriptInput::kMove, from);
-    input(ScriptInput::kDown, from);
-    frames(2);
-    for (int32_t step = 1; step <= 10; ++step) {
-      input(ScriptInput::kMove,
-            {from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10});
-      frames(1);
-    }
-    input(ScriptInput::kUp, to);
-    frames(3);
-  }
-
-  template <typename Condition>
-  bool runUntil(Condition condition, uint32_t limitMs) {
-    for (uint32_t ms = 0; ms < limitMs && !condition(); ms += kStep) frame();
-    return condition();
-  }
-  void frames(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) frame();
-  }
+  using TutorialGameRig::clickAt;
+  using TutorialGameRig::drag;
+  void clickAt(Point at) { clickAt(at.x, at.y); }
+  void drag(Point from, Point to) { drag(from.x, from.y, to.x, to.y); }
 
  private:
-  yvo::SceneNode* top() const { return game_.app().getUiSceneManager()->getTopScene(); }
-  void frame() {
-    game_.clock().advanceMs(kStep);
-    game_.app().runFrame();
-  }
-  // The shop holds the club inside its own scene; the day's club is the world's.
-  void input(ScriptInput::Kind kind, Point at) {
-    ScriptInput event;
-    event.kind = kind;
-    event.x = at.x;
-    event.y = at.y;
-    yvo::SceneManager* manager =
-        shop() ? game_.app().getUiSceneManager() : game_.app().getWorldSceneManager();
-    testing::deliverInput(*manager, event);
-  }
-
-  mutable testing::HeadlessGame game_;
-  yvo::CProfile* player_ = nullptr;
   mutable GGamePlayScene* play_ = nullptr;
 };
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/device/profiles/CProfile.h"
-#include "engine/device/profiles/CProfileManager.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/SceneManager.h"
@@ -27,46 +26,30 @@
 #include "game/play/GShopListNode.h"
 #include "game/tutorial/GTutorialController.h"
 #include "game/tutorial/GTutorialScript.h"
-#include "platform/FakeClock.h"
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/LevelDriver.h"
+#include "tests/game/play/TutorialGameRig.h"
 
 namespace plimova {
 namespace upgrade_tutorials {
 namespace {
 
-using testing::ScriptInput;
+using testing::TutorialGameRig;
 using Texts = std::vector<std::string>;
 
-constexpr uint32_t kStep = 20;
-constexpr int32_t kLoadingFrames = 600;
-
-std::string narrowText(const yvo::WString& text) {
-  std::string narrow;
-  for (uint32_t i = 0; i < text.size(); ++i) narrow += static_cast<char>(text[i]);
-  return narrow;
-}
+constexpr int32_t kLoadingFrames = TutorialGameRig::kLoadingFrames;
 
 // The game from its menu to a day of the level after its shop, with a player who earned
 // plenty on every earlier day of the act.
-class UpgradeDay {
+class UpgradeDay : public TutorialGameRig {
  public:
   bool open(int32_t levelIndex) {
-    if (!game_.open()) return false;
-    yvo::CProfileManager* profiles = game_.device()->getProfileManager();
-    if (!profiles->addProfile(u"Player") ||
-        !profiles->setActiveProfile(profiles->getProfileCount() - 1)) {
-      ADD_FAILURE() << "no player";
-      return false;
-    }
-    player_ = profiles->getActiveProfile();
+    if (!openWithPlayer()) return false;
     const int32_t firstOfAct = (levelIndex - 1) / 11 * 11 + 1;
     for (int32_t earlier = firstOfAct; earlier < levelIndex; ++earlier) {
-      player_->setString(("Level" + std::to_string(earlier) + "Stats").c_str(), "5000;150000;30");
+      player()->setString(("Level" + std::to_string(earlier) + "Stats").c_str(), "5000;150000;30");
     }
-    player_->setInt("LevelIndex", levelIndex);
+    player()->setInt("LevelIndex", levelIndex);
     // She has been through the first shop's own tutorial, which waits for her clicks.
-    player_->setBool("ShownTutorialShopLevel3", true);
+    player()->setBool("ShownTutorialShopLevel3", true);
     base_ = top();
     if (!base_->showModalFromFile(u"scenes/LoadingLevelScene.zscn", false, -1, -1)) {
       ADD_FAILURE() << "no loading scene";
@@ -77,8 +60,6 @@ class UpgradeDay {
     frames(15);
     return shop() != nullptr;
   }
-
-  GGameShopScene* shop() const { return yvo::kind_cast<GGameShopScene>(top()); }
 
   // Buys the offer of the Type, as a click on its card does.
   bool buy(const char* type) {
@@ -121,7 +102,7 @@ class UpgradeDay {
   int32_t hint() const { return tutorial() ? tutorial()->getHintIndex() : -1; }
   std::string text() const {
     yvo::TextNode* node = tutorial() ? tutorial()->getWindowText() : nullptr;
-    return node ? narrowText(node->getText()) : std::string();
+    return node ? testing::tutorialText(node->getText()) : std::string();
   }
   // The first text of each waiting tutorial, the running one first.
   Texts tutorialTexts() const {
@@ -129,8 +110,9 @@ class UpgradeDay {
     if (!play()) return texts;
     for (const auto& controller : play()->getTutorials()) {
       GTutorialScript* script = controller->getScript();
-      texts.push_back(script && !script->hints.empty() ? narrowText(script->hints[0]->text)
-                                                       : std::string());
+      texts.push_back(script && !script->hints.empty()
+                          ? testing::tutorialText(script->hints[0]->text)
+                          : std::string());
     }
     return texts;
   }
@@ -153,63 +135,17 @@ class UpgradeDay {
     return false;
   }
   bool briefingOnTop() const { return yvo::kind_cast<GGameBriefingScene>(top()) != nullptr; }
-  yvo::CProfile* player() const { return player_; }
 
-  // A click of the mouse at a point of the club, as the window gives it.
-  void clickAt(int32_t x, int32_t y) {
-    input(ScriptInput::kMove, x, y);
-    input(ScriptInput::kDown, x, y);
-    frames(2);
-    input(ScriptInput::kUp, x, y);
-    frames(3);
-  }
-  // Drags from one point of the club to another.
-  void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
-    input(ScriptInput::kMove, fromX, fromY);
-    input(ScriptInput::kDown, fromX, fromY);
-    frames(2);
-    for (int32_t step = 1; step <= 10; ++step) {
-      input(ScriptInput::kMove, fromX + (toX - fromX) * step / 10,
-            fromY + (toY - fromY) * step / 10);
-      frames(1);
-    }
-    input(ScriptInput::kUp, toX, toY);
-    frames(3);
-  }
   void skip() { click(play(), play()->getSkipTutorialButton()); }
 
-  // Runs frames until the condition holds or the time is up; whether it holds.
-  template <typename Condition>
-  bool runUntil(Condition condition, uint32_t limitMs) {
-    for (uint32_t ms = 0; ms < limitMs && !condition(); ms += kStep) frame();
-    return condition();
-  }
-  void frames(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) frame();
-  }
-
  private:
-  yvo::SceneNode* top() const { return game_.app().getUiSceneManager()->getTopScene(); }
-  void frame() {
-    game_.clock().advanceMs(kStep);
-    game_.app().runFrame();
-  }
   static void click(yvo::SceneNode* scene, yvo::BaseNode* control) {
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(control, nullptr);
     yvo::CEventNodeClickFinishedNotify notify(control);
     scene->onEvent(&notify);
   }
-  void input(ScriptInput::Kind kind, int32_t x, int32_t y) {
-    ScriptInput event;
-    event.kind = kind;
-    event.x = x;
-    event.y = y;
-    testing::deliverInput(*game_.app().getWorldSceneManager(), event);
-  }
 
-  mutable testing::HeadlessGame game_;
-  yvo::CProfile* player_ = nullptr;
   yvo::SceneNode* base_ = nullptr;
   GGamePlayScene* play_ = nullptr;
 };
