@@ -16,6 +16,7 @@
 #include "engine/device/core/CDeviceParameters.h"
 #include "engine/device/core/CYVODevice.h"
 #include "engine/device/files/CFilesManager.h"
+#include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/CXmlStreamReader.h"
 #include "engine/device/profiles/CDictionary.h"
 #include "engine/foundation/MathUtils.h"
@@ -46,6 +47,7 @@
 #include "game/map/GMapPathCollection.h"
 #include "game/program/GameClassRegistry.h"
 #include "tools/content_check/CheckingText.h"
+#include "tools/content_check/CheckingXml.h"
 
 namespace plimova {
 
@@ -168,9 +170,10 @@ struct CContentChecker::Impl {
     return RefPointer<IContent>::adopt(content->load(type, wide(path), false));
   }
 
-  bool readAll(const std::string& path, std::vector<uint8_t>& bytes) {
+  bool readAll(const std::string& path, std::vector<uint8_t>& bytes, WString* name = nullptr) {
     auto file = RefPointer<IReadableFile>::adopt(files->openReadFile(wide(path)));
     if (!file) return false;
+    if (name) *name = file->getFileName();
     bytes.resize(static_cast<size_t>(file->getSize()));
     return bytes.empty() || file->read(bytes.data(), static_cast<int32_t>(bytes.size())) ==
                                 static_cast<int32_t>(bytes.size());
@@ -185,6 +188,9 @@ CContentChecker::~CContentChecker() = default;
 
 bool CContentChecker::mount(const std::string& path) {
   const bool archive = path.size() > 4 && path.compare(path.size() - 4, 4, ".zca") == 0;
+  // What another mount may add is read afresh.
+  existing_.clear();
+  xmlTexts_.clear();
   IVirtualFilesReader* reader =
       impl_->files->mountArchive(wide(path), archive ? kAssetArchivePassword : nullptr);
   if (!reader || (archive && reader->getFileCount() == 0)) {
@@ -249,12 +255,35 @@ IXmlStreamReader* CContentChecker::openXml(const std::string& path) {
 }
 
 bool CContentChecker::exists(const std::string& path) {
+  auto known = existing_.find(path);
+  if (known != existing_.end()) return known->second;
   auto file = RefPointer<IReadableFile>::adopt(impl_->files->openReadFile(wide(path)));
-  return file != nullptr;
+  return existing_[path] = file != nullptr;
 }
 
 bool CContentChecker::readAll(const std::string& path, std::vector<uint8_t>& bytes) {
   return impl_->readAll(path, bytes);
+}
+
+int32_t CContentChecker::XmlText::line(int32_t ordinal) const {
+  return ordinal >= 0 && ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0;
+}
+
+RefPointer<IReadableFile> CContentChecker::XmlText::open() const {
+  return RefPointer<IReadableFile>::adopt(new CMemoryReadableFile(
+      const_cast<uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()), name, false));
+}
+
+const CContentChecker::XmlText* CContentChecker::xmlText(const std::string& path) {
+  auto found = xmlTexts_.find(path);
+  if (found != xmlTexts_.end()) return found->second.get();
+  auto text = std::make_unique<XmlText>();
+  if (impl_->readAll(path, text->bytes, &text->name)) {
+    text->lines = elementLines(text->bytes);
+  } else {
+    text.reset();
+  }
+  return (xmlTexts_[path] = std::move(text)).get();
 }
 
 RefPointer<IContent> CContentChecker::load(ContentTypeCode type, const std::string& path) {

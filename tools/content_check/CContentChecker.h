@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/RefCounted.h"
+#include "engine/foundation/WString.h"
 
 namespace yvo {
 class BaseNode;
@@ -75,6 +76,19 @@ class CContentChecker {
   bool exists(const std::string& path);
   // The mounted content, for the rules in the other files of the check.
   bool readAll(const std::string& path, std::vector<uint8_t>& bytes);
+  // A file's bytes and the lines of its elements. The content does not change while the check
+  // runs, and several rules walk the same large scenes, so each file is read once.
+  struct XmlText {
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> lines;
+    yvo::WString name;
+    // The line of the element of that ordinal, 0 past the last.
+    int32_t line(int32_t ordinal) const;
+    // A file over the bytes, for a reader; it must not outlive the text.
+    yvo::RefPointer<yvo::IReadableFile> open() const;
+  };
+  // Null when the file cannot be read.
+  const XmlText* xmlText(const std::string& path);
   yvo::RefPointer<yvo::IContent> load(uint32_t type, const std::string& path);
   // Held until the check ends, so what was read from it stays cached.
   void keep(const yvo::RefPointer<yvo::IContent>& loaded);
@@ -206,6 +220,10 @@ class CContentChecker {
   std::set<std::string> cues_;
   // Names of the emitters of the particle collections.
   std::set<std::string> emitters_;
+  // Whether each path asked about exists; rules ask about the same files many times.
+  std::map<std::string, bool> existing_;
+  // Every file read through xmlText, unreadable ones as null.
+  std::map<std::string, std::unique_ptr<XmlText>> xmlTexts_;
   // Scene files reached through "File", each checked once.
   std::set<std::string> included_;
   yvo::RefPointer<ObjectConfigurations> objects_;

@@ -157,18 +157,16 @@ void CContentChecker::checkDictionaryGlyphs() {
   auto loaded = load(IFont::kContentType, content::kTextFontPath);
   auto* font = dynamic_cast<IFont*>(loaded.get());
   if (!font) return;  // named by the font check
-  std::vector<uint8_t> bytes;
-  if (!readAll(content::kDictionaryPath, bytes)) return;
-  const std::vector<int32_t> lines = elementLines(bytes);
-  auto file =
-      RefPointer<IReadableFile>::adopt(files()->openReadFile(wide(content::kDictionaryPath)));
+  const XmlText* dictionary = xmlText(content::kDictionaryPath);
+  if (!dictionary) return;
+  auto file = dictionary->open();
   CXmlStreamReader reader(file.get());
   int32_t ordinal = -1, line = 0;
   std::string key;
   while (reader.readNext()) {
     if (reader.nodeKind() == XmlNodeKind::Element) {
       ++ordinal;
-      line = ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0;
+      line = dictionary->line(ordinal);
       key = reader.tagName() == WString(u"s") ? narrow(reader.attributeText(u"n")) : "";
       continue;
     }

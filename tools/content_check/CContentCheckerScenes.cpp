@@ -65,10 +65,9 @@ void CContentChecker::checkIncludedScene(const std::string& from, int32_t line,
 }
 
 void CContentChecker::checkResourceReferences(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!readAll(path, bytes)) return;
-  const std::vector<int32_t> lines = elementLines(bytes);
-  auto file = RefPointer<IReadableFile>::adopt(files()->openReadFile(wide(path)));
+  const XmlText* text = xmlText(path);
+  if (!text) return;
+  auto file = text->open();
   CXmlStreamReader reader(file.get());
   int32_t ordinal = -1;
   contentManager()->pushBasePath(wide(path));
@@ -77,15 +76,14 @@ void CContentChecker::checkResourceReferences(const std::string& path) {
     ++ordinal;
     const std::string kind = narrow(reader.tagName());
     if (kind == "SceneNode" && hasAttribute(reader, u"File")) {
-      checkIncludedScene(path, ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0,
+      checkIncludedScene(path, text->line(ordinal),
                          contentManager()->resolvePath(reader.attributeText(u"File")));
       continue;
     }
     // A particle system without its emitter shows nothing.
     if (kind == "string" && reader.attributeText(u"Name") == WString(u"EmitterName") &&
         !emitters_.count(narrow(reader.attributeText(u"Value")))) {
-      fail(path, ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0,
-           "emitter missing", narrow(reader.attributeText(u"Value")));
+      fail(path, text->line(ordinal), "emitter missing", narrow(reader.attributeText(u"Value")));
       continue;
     }
     ContentTypeCode type = 0;
@@ -95,8 +93,8 @@ void CContentChecker::checkResourceReferences(const std::string& path) {
     const WString value = reader.attributeText(u"Value");
     auto found = RefPointer<IContent>::adopt(contentManager()->load(type, value, true));
     if (!found)
-      fail(path, ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0,
-           kind == "font" ? "font missing" : "atlas frame missing", narrow(value));
+      fail(path, text->line(ordinal), kind == "font" ? "font missing" : "atlas frame missing",
+           narrow(value));
   }
   contentManager()->popBasePath();
   checkSceneTexts(path);

@@ -62,10 +62,9 @@ bool CContentChecker::dictionaryHas(const std::string& key) {
 
 void CContentChecker::checkSceneTexts(const std::string& path) {
   if (!dictionary_) return;  // named by the dictionary check
-  std::vector<uint8_t> bytes;
-  if (!readAll(path, bytes)) return;
-  const std::vector<int32_t> lines = elementLines(bytes);
-  auto file = RefPointer<IReadableFile>::adopt(files()->openReadFile(wide(path)));
+  const XmlText* text = xmlText(path);
+  if (!text) return;
+  auto file = text->open();
   CXmlStreamReader reader(file.get());
   std::vector<std::string> open;
   std::vector<ShownText> nodes;
@@ -81,7 +80,7 @@ void CContentChecker::checkSceneTexts(const std::string& path) {
     }
     if (reader.nodeKind() != XmlNodeKind::Element) continue;
     ++ordinal;
-    const int32_t line = ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0;
+    const int32_t line = text->line(ordinal);
     const std::string tag = narrow(reader.tagName());
     const std::string parent = open.empty() ? std::string() : open.back();
     if (!reader.isSelfClosing()) open.push_back(tag);

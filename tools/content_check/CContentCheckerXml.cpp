@@ -81,20 +81,19 @@ void CContentChecker::checkMapPaths() {
 
     // The path reader reads a "Path" up to the next "Path" end tag, so a self-closing one
     // takes the points of the path after it.
-    std::vector<uint8_t> bytes;
-    if (!readAll(file.path, bytes)) {
+    const XmlText* text = xmlText(file.path);
+    if (!text) {
       fail(file.path, 0, "unreadable", "cannot be read");
       continue;
     }
-    const std::vector<int32_t> lines = elementLines(bytes);
-    auto scanned = RefPointer<IReadableFile>::adopt(files()->openReadFile(wide(file.path)));
+    auto scanned = text->open();
     CXmlStreamReader scanner(scanned.get());
     int32_t ordinal = -1;
     while (scanner.readNext()) {
       if (scanner.nodeKind() != XmlNodeKind::Element) continue;
       ++ordinal;
       if (narrow(scanner.tagName()) != "Path" || !scanner.isSelfClosing()) continue;
-      const int32_t line = ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0;
+      const int32_t line = text->line(ordinal);
       fail(file.path, line, "self-closing Path",
            "<Path/> takes the points of the path after it as its own");
     }
@@ -125,10 +124,9 @@ void CContentChecker::checkMapPaths() {
 
 // One pass of the XML reader over a file, with the rules the game's readers rely on.
 void CContentChecker::scanXml(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!readAll(path, bytes)) return fail(path, 0, "unreadable", "cannot be read");
-  const std::vector<int32_t> lines = elementLines(bytes);
-  auto file = RefPointer<IReadableFile>::adopt(files()->openReadFile(wide(path)));
+  const XmlText* text = xmlText(path);
+  if (!text) return fail(path, 0, "unreadable", "cannot be read");
+  auto file = text->open();
   CXmlStreamReader reader(file.get());
   std::vector<std::string> stack;
   // Names of the open scene nodes, for naming the node a rule refuses.
@@ -150,7 +148,7 @@ void CContentChecker::scanXml(const std::string& path) {
     }
     if (reader.nodeKind() != XmlNodeKind::Element) continue;
     ++ordinal;
-    const int32_t line = ordinal < static_cast<int32_t>(lines.size()) ? lines[ordinal] : 0;
+    const int32_t line = text->line(ordinal);
     const std::string name = narrow(reader.tagName());
     const std::string parent = stack.empty() ? "" : stack.back();
     const size_t depth = stack.size();
