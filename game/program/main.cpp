@@ -2,6 +2,7 @@
 #include "engine/device/core/CCrashDumpHandler.h"
 #include "engine/video/COpenGLDriver.h"
 #include "game/program/GameMain.h"
+#include "platform/direct3d/Direct3DModules.h"
 
 namespace {
 
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
   // Installed before anything else, so even a failing start leaves a crash report.
   static yvo::CCrashDumpHandler crashHandler;
   crashHandler.install(false, 0);
+  // Video driver 2 finds "d3d9.dll" only once the layer answers that name.
+  yvo::installOpenGLDirect3D9();
   return plimova::runGame(argc, argv, &createOpenGLDriver);
 }
