@@ -14,11 +14,13 @@
 #include "engine/device/content/CContentProcessorsManager.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/RenderEntry.h"
+#include "engine/video/CD3D8Driver.h"
 #include "engine/video/CD3D9Driver.h"
 #include "engine/video/COpenGLDriver.h"
 #include "engine/video/CPngImageWriter.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/CSoftwareImage.h"
+#include "engine/video/ID3D8DriverServices.h"
 #include "engine/video/ID3D9DriverServices.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
@@ -85,6 +87,34 @@ Frame readDirect3D9(IVideoDriver* driver) {
   return frame;
 }
 
+// Direct3D 8 has no GetRenderTargetData: the back buffer is copied into a memory surface.
+Frame readDirect3D8(IVideoDriver* driver) {
+  IDirect3DDevice8* device = static_cast<CD3D8Driver*>(driver)->getD3D8VideoData().device;
+  Frame frame;
+  IDirect3DSurface8* back = nullptr;
+  IDirect3DSurface8* copy = nullptr;
+  D3DSURFACE_DESC desc;
+  if (device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back) == D3D_OK &&
+      back->GetDesc(&desc) == D3D_OK &&
+      (desc.Format == D3DFMT_X8R8G8B8 || desc.Format == D3DFMT_A8R8G8B8) &&
+      device->CreateImageSurface(kSide, kSide, desc.Format, &copy) == D3D_OK &&
+      device->CopyRects(back, nullptr, 0, copy, nullptr) == D3D_OK) {
+    D3DLOCKED_RECT locked;
+    if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+      frame.resize(size_t(kSide) * kSide);
+      for (int32_t y = 0; y < kSide; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(locked.pBits) + size_t(y) * size_t(locked.Pitch));
+        for (int32_t x = 0; x < kSide; ++x) frame[size_t(y) * kSide + x] = row[x] & 0xFFFFFFu;
+      }
+      copy->UnlockRect();
+    }
+  }
+  if (copy) copy->Release();
+  if (back) back->Release();
+  return frame;
+}
+
 IVideoDriver* makeOpenGL(CDeviceParameters& parameters, platform::WindowId window) {
   return COpenGLDriver::create(parameters, nullptr, window);
 }
@@ -94,6 +124,13 @@ IVideoDriver* makeDirect3D9(CDeviceParameters& parameters, platform::WindowId wi
   parameters.driverType = 2;
   parameters.windowHandle = reinterpret_cast<void*>(uintptr_t(window));
   return CD3D9Driver::create(parameters, nullptr);
+}
+
+IVideoDriver* makeDirect3D8(CDeviceParameters& parameters, platform::WindowId window) {
+  installOpenGLDirect3D8();
+  parameters.driverType = 1;
+  parameters.windowHandle = reinterpret_cast<void*>(uintptr_t(window));
+  return CD3D8Driver::create(parameters, nullptr);
 }
 
 struct DriverRow {
@@ -107,6 +144,7 @@ struct DriverRow {
 const DriverRow kDrivers[] = {
     {"OpenGL", &makeOpenGL, &readOpenGL, false},
     {"Direct3D9", &makeDirect3D9, &readDirect3D9, true},
+    {"Direct3D8", &makeDirect3D8, &readDirect3D8, true},
 };
 
 // Where each element lies on the window, and one pixel of it whose colour is known.
@@ -129,6 +167,7 @@ const Element kElements[] = {
     {"clipped", Rect(680, kTop + 480, 820, kTop + 580), 710, kTop + 510, 0xFFFF00},
 };
 const Rect kClipArea(700, kTop + 500, 800, kTop + 560);
+const Rect kSquareArea(650, kTop + 450, 850, kTop + 650);
 
 // A driver with the engine's content pipeline over files in memory, and the scene.
 class DriverScene {
@@ -305,6 +344,7 @@ Drawn drawWith(const DriverRow& row, int32_t left = 0, int32_t top = 0) {
   }
   driver = nullptr;
   uninstallDirect3D9();
+  uninstallDirect3D8();
   ws.destroyWindow(window);
   return drawn;
 }
@@ -369,10 +409,23 @@ TEST_F(DriverSceneDisplayTest, EveryDriverDrawsTheSceneAsEveryOtherDoes) {
           << element.name << " at " << x << "," << y << ": " << std::hex
           << frame[size_t(y) * kSide + x];
     }
-    // The clipped square stops at the group's edge.
-    EXPECT_TRUE(near(frame[size_t(kClipArea.top - 1) * kSide + 710], 0x304050, 3));
-    EXPECT_TRUE(near(frame[size_t(kClipArea.bottom) * kSide + 710], 0x304050, 3));
-    EXPECT_TRUE(near(frame[size_t(kClipArea.top) * kSide + kClipArea.right], 0x304050, 3));
+    // The clipped square stops at the group's edges: of its whole area, only the group's
+    // rectangle is drawn, and that fully.
+    int32_t outside = 0, missing = 0;
+    for (int32_t y = kSquareArea.top; y < kSquareArea.bottom; ++y) {
+      for (int32_t x = kSquareArea.left; x < kSquareArea.right; ++x) {
+        const bool inside = x >= kClipArea.left && x < kClipArea.right && y >= kClipArea.top &&
+                            y < kClipArea.bottom;
+        const uint32_t pixel = frame[size_t(y) * kSide + x];
+        if (inside) {
+          missing += near(pixel, 0xFFFF00, 3) ? 0 : 1;
+        } else {
+          outside += near(pixel, 0x304050, 3) ? 0 : 1;
+        }
+      }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(missing, 0);
   }
   for (size_t i = 0; i < drawn.size(); ++i) {
     for (size_t j = i + 1; j < drawn.size(); ++j) {

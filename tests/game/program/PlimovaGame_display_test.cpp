@@ -103,10 +103,12 @@ int32_t barFill(const RealGame& game, const std::vector<ScreenColor>& pixels) {
 // An active player in the fresh data folder: without one the menu opens the player selection
 // over itself and dims, and the menu's colours below are those of the undimmed menu. The
 // player keeps the system's pointer, so the game's own cursor image covers no measured region.
-void seedPlayer(const RealGame& game, bool fullScreen = true) {
+// `common` holds parameters of the common profile.
+void seedPlayer(const RealGame& game, bool fullScreen = true, const std::string& common = "") {
   std::filesystem::create_directories(game.userDataFolder());
   std::ofstream(game.userDataFolder() + "/profile.dat", std::ios::binary)
-      << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
+      << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters>" << common
+      << "</Parameters></CommonProfile>"
          "<Profile Name=\"Tester\" Active=\"true\"><Parameters>"
          "<bool Name=\"WindowsCursor\" Value=\"true\"/><bool Name=\"FullScreen\" Value=\""
       << (fullScreen ? "true" : "false") << "\"/></Parameters></Profile></Profiles>\n";
@@ -139,6 +141,13 @@ WindowArea windowArea(const RealGame& game, const std::string& window) {
 size_t countLines(const RealGame& game, const std::string& line) {
   const std::vector<std::string> lines = game.logLines();
   return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+size_t countLinesStartingWith(const RealGame& game, const std::string& prefix) {
+  const std::vector<std::string> lines = game.logLines();
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.compare(0, prefix.size(), prefix) == 0;
+  }));
 }
 
 class PlimovaGameTest : public ::testing::Test {
@@ -472,6 +481,87 @@ TEST_F(PlimovaGameTest, AWindowedGameResizedResetsItsDeviceAndDrawsOn) {
                                 static_cast<int32_t>(kMenuBand[2] * scale),
                                 static_cast<int32_t>(kMenuBand[3] * scale), kMenuColor, 6, 10000))
       << game.saveScreen(game.root() + "/resized.png");
+  for (const std::string& line : game.logLines()) {
+    EXPECT_NE(line.compare(0, 5, "WRN: "), 0) << line;
+  }
+}
+
+// Video driver 1 in the common profile draws through the Direct3D 8 layer. In debug mode 'D'
+// steps on to Direct3D 9, OpenGL and Direct3D 8 again: each driver takes over without falling
+// back, and the letter-boxed menu is drawn on with the same colours.
+TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrivers) {
+  RealGame& game = open(1920, 1080);
+  game.linkContent(true, true);
+  seedPlayer(game, true, "<int Name=\"VideoDriver\" Value=\"1\"/>");
+  launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  // The design scaled by 1080 / 768 and centred: bars of 240 columns left and right.
+  constexpr int32_t kBar = 240;
+  const double scale = 1080.0 / 768.0;
+  const auto menuDrawn = [&game, scale](uint32_t ms) {
+    return game.waitForColor(kBar + static_cast<int32_t>(kMenuBand[0] * scale),
+                             static_cast<int32_t>(kMenuBand[1] * scale),
+                             static_cast<int32_t>(kMenuBand[2] * scale),
+                             static_cast<int32_t>(kMenuBand[3] * scale), kMenuColor, 6, ms);
+  };
+  // A frame kept from before would not answer the pointer: "Play" lights up under it and goes
+  // back when it leaves. The part measured lies away from the pointer.
+  const auto playAnswersThePointer = [&game, scale]() {
+    const auto at = [scale](int32_t design) { return static_cast<int32_t>(design * scale); };
+    const int32_t x = kBar + at(800), y = at(275), width = at(100), height = at(40);
+    game.xdotool({"mousemove", std::to_string(kBar / 2), "540"});
+    RealGame::sleepMs(500);
+    const ScreenColor idle = game.meanColor(x, y, width, height);
+    game.xdotool({"mousemove", std::to_string(kBar + at(680)), std::to_string(at(295))});
+    const uint64_t until = RealGame::nowMs() + 5000;
+    bool lit = false;
+    while (!lit && RealGame::nowMs() < until) {
+      lit = !yvo::testing::closeTo(game.meanColor(x, y, width, height), idle, 8);
+    }
+    game.xdotool({"mousemove", std::to_string(kBar / 2), "540"});
+    return lit && game.waitForColor(x, y, width, height, idle, 4, 5000);
+  };
+  const auto blackBars = [&game]() {
+    std::vector<ScreenColor> pixels;
+    if (!game.readScreen(pixels)) return false;
+    for (int32_t y = 0; y < 1080; y += 4) {
+      for (int32_t x : {0, kBar / 2, kBar - 1, 1920 - kBar, 1920 - kBar / 2, 1919}) {
+        const ScreenColor c = game.pixel(pixels, x, y);
+        if (c.red != 0 || c.green != 0 || c.blue != 0) return false;
+      }
+    }
+    return true;
+  };
+  // The renderer line comes before the device is made: a failed one is told by the fallback.
+  const auto fellBack = [&game]() {
+    for (const std::string& line : game.logLines()) {
+      if (line.find("Using OpenGL instead") != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(game.waitForLog("INF: Using renderer: Direct3D 8.1", 20000));
+  ASSERT_TRUE(menuDrawn(40000));
+  ASSERT_FALSE(fellBack());
+  EXPECT_TRUE(blackBars());
+  EXPECT_TRUE(playAnswersThePointer());
+
+  game.type("wolfdawn");
+  for (const char* renderer : {"Direct3D 9.0", "OpenGL", "Direct3D 8.1"}) {
+    SCOPED_TRACE(renderer);
+    // OpenGL's line goes on with its version.
+    const std::string line = std::string("INF: Using renderer: ") + renderer;
+    const size_t before = countLinesStartingWith(game, line);
+    game.key("d");
+    const uint64_t until = RealGame::nowMs() + 10000;
+    while (countLinesStartingWith(game, line) == before && RealGame::nowMs() < until) {
+      RealGame::sleepMs(20);
+    }
+    ASSERT_EQ(countLinesStartingWith(game, line), before + 1);
+    EXPECT_TRUE(menuDrawn(10000));
+    ASSERT_FALSE(fellBack());
+    EXPECT_TRUE(blackBars());
+    EXPECT_TRUE(playAnswersThePointer());
+  }
   for (const std::string& line : game.logLines()) {
     EXPECT_NE(line.compare(0, 5, "WRN: "), 0) << line;
   }
