@@ -199,7 +199,18 @@ TEST_F(GamePlayDisplayTest,
   // 3. Esc opens the in-game menu and the clock stands still; Resume continues.
   game_->key("Escape");
   ASSERT_TRUE(waitUntil([&] { return menuShows(); }, 5000));
-  const ScreenColor held = game_->meanColor(cx, cy, 72, 72);
+  // The menu is found before its arrival has finished dimming the club: the clock's place
+  // settles first, then holds.
+  ScreenColor held = game_->meanColor(cx, cy, 72, 72);
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        RealGame::sleepMs(300);
+        const ScreenColor now = game_->meanColor(cx, cy, 72, 72);
+        const bool same = closeTo(held, now, 0);
+        held = now;
+        return same;
+      },
+      5000));
   RealGame::sleepMs(1000);
   EXPECT_TRUE(closeTo(held, game_->meanColor(cx, cy, 72, 72), 0));
   game_->saveScreen(shots_ + "/in-game-menu.png");
