@@ -288,8 +288,10 @@ Drawn drawWith(const DriverRow& row, int32_t left = 0, int32_t top = 0) {
       drawn.frame = row.read(driver.get());
       driver->endScene();
       if (drawn.frame.empty()) drawn.error = "the frame cannot be read";
-      auto shot = RefPointer<CSoftwareImage>::adopt(driver->takeScreenshot());
-      if (shot && shot->getWidth() == kSide && shot->getHeight() == kSide) {
+      auto shot = RefPointer<CSoftwareImage>::adopt(
+          row.screenshotFromFrontBuffer ? driver->takeScreenshot() : nullptr);
+      if (shot && shot->getWidth() == kSide && shot->getHeight() == kSide &&
+          shot->getPitch() >= kSide * 4) {
         drawn.screenshot.resize(size_t(kSide) * kSide);
         for (int32_t y = 0; y < kSide; ++y) {
           const auto* line = reinterpret_cast<const uint32_t*>(
