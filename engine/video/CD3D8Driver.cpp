@@ -1,7 +1,5 @@
 #include "engine/video/CD3D8Driver.h"
 
-#include <cfloat>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -35,17 +33,9 @@ IVideoDriver* CD3D8Driver::create(const CDeviceParameters& parameters,
 }
 
 CD3D8Driver::CD3D8Driver(const CDeviceParameters& parameters, IFilesManager* filesManager)
-    : CNullDriver(parameters, filesManager, u"Direct3D 8.1"),
-      stencilBuffer_(parameters.stencilBuffer),
-      maxLightRange_(std::sqrt(FLT_MAX)) {}
+    : D3DDriverDrawing(parameters, filesManager, u"Direct3D 8.1") {}
 
-CD3D8Driver::~CD3D8Driver() {
-  // The renderers borrow the device.
-  materialRenderers_ = CMaterialRendererTable();
-  if (savedBackBuffer_) savedBackBuffer_->Release();
-  if (device_) device_->Release();
-  if (d3d_) d3d_->Release();
-}
+CD3D8Driver::~CD3D8Driver() = default;
 
 bool CD3D8Driver::loadDirect3D() {
   module_ = platform::loadModule("d3d8.dll");

@@ -1,7 +1,5 @@
 #include "engine/video/CD3D9Driver.h"
 
-#include <cfloat>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -85,18 +83,10 @@ IVideoDriver* CD3D9Driver::create(const CDeviceParameters& parameters,
 }
 
 CD3D9Driver::CD3D9Driver(const CDeviceParameters& parameters, IFilesManager* filesManager)
-    : CNullDriver(parameters, filesManager, u"Direct3D 9.0"),
-      stencilBuffer_(parameters.stencilBuffer),
-      maxLightRange_(std::sqrt(FLT_MAX)),
+    : D3DDriverDrawing(parameters, filesManager, u"Direct3D 9.0"),
       fullscreen_(parameters.fullscreen) {}
 
-CD3D9Driver::~CD3D9Driver() {
-  // The renderers borrow the device.
-  materialRenderers_ = CMaterialRendererTable();
-  if (savedBackBuffer_) savedBackBuffer_->Release();
-  if (device_) device_->Release();
-  if (d3d_) d3d_->Release();
-}
+CD3D9Driver::~CD3D9Driver() = default;
 
 bool CD3D9Driver::loadDirect3D() {
   module_ = platform::loadModule("d3d9.dll");

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/video/ID3D8DriverServices.h"
+#include "engine/video/ID3D8DriverTexture.h"
+#include "platform/direct3d/D3D8.h"
+
+namespace yvo {
+
+// The Direct3D 8 types and calls the shared driver code is written over.
+struct D3D8DriverApi {
+  using Direct3D = IDirect3D8;
+  using Device = IDirect3DDevice8;
+  using Surface = IDirect3DSurface8;
+  using Caps = D3DCAPS8;
+  using PresentParameters = D3DPRESENT_PARAMETERS8;
+  using Material = D3DMATERIAL8;
+  using Light = D3DLIGHT8;
+  using Viewport = D3DVIEWPORT8;
+  using VideoData = D3D8VideoData;
+  using DriverTexture = ID3D8DriverTexture;
+
+  static constexpr int32_t kDriverType = 1;
+
+  // Direct3D 8 has no sampler states: filtering and addressing are texture-stage states.
+  using SamplerState = D3DTEXTURESTAGESTATETYPE;
+  static constexpr SamplerState kAddressU = D3DTSS_ADDRESSU;
+  static constexpr SamplerState kAddressV = D3DTSS_ADDRESSV;
+  static constexpr SamplerState kMagFilter = D3DTSS_MAGFILTER;
+  static constexpr SamplerState kMinFilter = D3DTSS_MINFILTER;
+  static constexpr SamplerState kMipFilter = D3DTSS_MIPFILTER;
+  static constexpr SamplerState kMipLodBias = D3DTSS_MIPMAPLODBIAS;
+  static constexpr SamplerState kMaxAnisotropy = D3DTSS_MAXANISOTROPY;
+
+  // The image states leave specular alone, address all four stages and filter by points.
+  static constexpr bool kImageStatesDisableSpecular = false;
+  static constexpr uint32_t kImageAddressStages = 4;
+  static constexpr uint32_t kImageFilter = D3DTEXF_POINT;
+  static constexpr uint32_t kImageMipFilter = D3DTEXF_NONE;
+  static constexpr bool kDrawsUnindexedLineStrips = true;
+
+  static void setSamplerState(Device* device, uint32_t stage, SamplerState state, uint32_t value) {
+    device->SetTextureStageState(stage, state, value);
+  }
+  // A vertex format is a vertex shader handle here.
+  static HRESULT setVertexFormat(Device* device, uint32_t format) {
+    return device->SetVertexShader(format);
+  }
+  static void setVertexConstants(Device* device, uint32_t first, const float* data,
+                                 uint32_t count) {
+    device->SetVertexShaderConstant(first, data, count);
+  }
+  static void setPixelConstants(Device* device, uint32_t first, const float* data, uint32_t count) {
+    device->SetPixelShaderConstant(first, data, count);
+  }
+  static HRESULT getRenderTarget(Device* device, Surface** surface) {
+    return device->GetRenderTarget(surface);
+  }
+  // Direct3D 8 sets the depth-stencil with the target: the device's current one is kept.
+  static HRESULT setRenderTarget(Device* device, Surface* surface) {
+    Surface* depthStencil = nullptr;
+    if (FAILED(device->GetDepthStencilSurface(&depthStencil))) depthStencil = nullptr;
+    const HRESULT result = device->SetRenderTarget(surface, depthStencil);
+    if (depthStencil) depthStencil->Release();
+    return result;
+  }
+};
+
+}  // namespace yvo
