@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/video/D3D8DriverApi.h"
-#include "engine/video/D3DDriverDrawing.h"
+#include "engine/video/D3DDriverDevice.h"
 
 namespace yvo {
 
@@ -13,7 +13,7 @@ class IVideoDriver;
 // The video driver of type 1: draws through the Direct3D 8 runtime that "d3d8.dll" answers
 // (our own layer), loaded at run time. Follows the Direct3D 9 driver step for step where
 // Direct3D 8 has the same concepts.
-class CD3D8Driver : public D3DDriverDrawing<D3D8DriverApi>, public ID3D8DriverServices {
+class CD3D8Driver : public D3DDriverDevice<D3D8DriverApi>, public ID3D8DriverServices {
  public:
   // A driver for the device's window with one reference, or null (logged) when Direct3D 8
   // cannot be set up.
@@ -25,18 +25,11 @@ class CD3D8Driver : public D3DDriverDrawing<D3D8DriverApi>, public ID3D8DriverSe
   bool initDevice(const CDeviceParameters& parameters);
 
   // Frame, loss and reset
-  bool beginScene(bool clearBackBuffer, bool clearZBuffer, Color color,
-                  void* presentWindow = nullptr, const Rect* sourceRect = nullptr) override;
   bool endScene() override;
-  bool queryFeature(int32_t feature) const override;
-  void onScreenResize(const Dimension2d& size) override;
-  void clearZBuffer() override;
-  CSoftwareImage* takeScreenshot() override;
-  bool resetDevice();
+  bool resetDevice() override;
 
   const char16_t* getName() const override { return u"Direct3D 8.1"; }
   int32_t getDriverType() const override { return 1; }
-  void setTextureCreationFlag(uint32_t flag, bool on) override;
   IShaderServices* getShaderServices() override { return this; }
 
   // States
@@ -70,10 +63,7 @@ class CD3D8Driver : public D3DDriverDrawing<D3D8DriverApi>, public ID3D8DriverSe
  private:
   bool loadDirect3D();
   void chooseAntiAliasing();
-  bool chooseDepthStencilFormat();
-  bool createDevice(const CDeviceParameters& parameters);
   void waitForVerticalBlank();
-  void forgetTextures();
 
   bool windowedVsync_ = false;
   // The rectangle setScissorRect gave; enableScissor turns it into clip planes.

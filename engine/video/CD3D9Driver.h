@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/video/D3D9DriverApi.h"
-#include "engine/video/D3DDriverDrawing.h"
+#include "engine/video/D3DDriverDevice.h"
 
 namespace yvo {
 
@@ -12,7 +12,7 @@ class IVideoDriver;
 
 // The video driver of type 2: draws through the Direct3D 9 runtime that "d3d9.dll" answers
 // (our own layer), loaded at run time.
-class CD3D9Driver : public D3DDriverDrawing<D3D9DriverApi>, public ID3D9DriverServices {
+class CD3D9Driver : public D3DDriverDevice<D3D9DriverApi>, public ID3D9DriverServices {
  public:
   // A driver for the device's window with one reference, or null (logged) when Direct3D 9
   // cannot be set up.
@@ -24,14 +24,8 @@ class CD3D9Driver : public D3DDriverDrawing<D3D9DriverApi>, public ID3D9DriverSe
   bool initDevice(const CDeviceParameters& parameters);
 
   // Frame, loss and reset
-  bool beginScene(bool clearBackBuffer, bool clearZBuffer, Color color,
-                  void* presentWindow = nullptr, const Rect* sourceRect = nullptr) override;
   bool endScene() override;
-  bool queryFeature(int32_t feature) const override;
-  void onScreenResize(const Dimension2d& size) override;
-  void clearZBuffer() override;
-  CSoftwareImage* takeScreenshot() override;
-  bool resetDevice();
+  bool resetDevice() override;
   // Set by every reset attempt, cleared when endScene starts.
   bool wasDeviceReset() const { return wasReset_; }
 
@@ -39,7 +33,6 @@ class CD3D9Driver : public D3DDriverDrawing<D3D9DriverApi>, public ID3D9DriverSe
   int32_t getDriverType() const override { return 2; }
   ColorFormat getBackBufferFormat() const override { return backBufferColorFormat_; }
   String getVendorInfo() const override { return vendorName_; }
-  void setTextureCreationFlag(uint32_t flag, bool on) override;
   IShaderServices* getShaderServices() override { return this; }
 
   // States
@@ -80,11 +73,8 @@ class CD3D9Driver : public D3DDriverDrawing<D3D9DriverApi>, public ID3D9DriverSe
  private:
   bool loadDirect3D();
   void chooseAntiAliasing();
-  bool chooseDepthStencilFormat();
-  bool createDevice(const CDeviceParameters& parameters);
   void applyAntiAliasStates(const CMaterial& material, const CMaterial& last,
                             bool resetAll) override;
-  void forgetTextures();
 
   ColorFormat backBufferColorFormat_ = A8R8G8B8;
   D3DFORMAT backBufferFormat_ = D3DFMT_A8R8G8B8;

@@ -65,6 +65,28 @@ struct D3D8DriverApi {
     if (depthStencil) depthStencil->Release();
     return result;
   }
+
+  // Render targets need nothing more; there is no HLSL.
+  static bool rendersToTargets(const Caps&) { return true; }
+  static constexpr bool kHasHlsl = false;
+
+  static constexpr const char* kCreateDeviceFailedText = "Was not able to create Direct3D8 device.";
+  static constexpr const char* kNoDeviceText = "Was not able to create Direct3D8 device.";
+  static constexpr const char* kClearFailedText = "Direct3D8 clear failed.";
+  static constexpr const char* kBeginSceneFailedText = "Direct3D8 begin scene failed.";
+  static constexpr const char* kClearZBufferFailedText = "CD3D8Driver clearZBuffer() failed.";
+
+  static HRESULT getDisplayMode(Device* device, D3DDISPLAYMODE* mode) {
+    return device->GetDisplayMode(mode);
+  }
+  // A lockable A8R8G8B8 surface the front buffer is read into.
+  static HRESULT createScreenshotSurface(Device* device, uint32_t width, uint32_t height,
+                                         Surface** surface) {
+    return device->CreateImageSurface(width, height, D3DFMT_A8R8G8B8, surface);
+  }
+  static HRESULT readFrontBuffer(Device* device, Surface* surface) {
+    return device->GetFrontBuffer(surface);
+  }
 };
 
 }  // namespace yvo

@@ -58,6 +58,29 @@ struct D3D9DriverApi {
   static HRESULT setRenderTarget(Device* device, Surface* surface) {
     return device->SetRenderTarget(0, surface);
   }
+
+  // Feature 0 needs simultaneous render targets; HLSL goes with vertex shaders 1.1.
+  static bool rendersToTargets(const Caps& caps) { return caps.NumSimultaneousRTs != 0; }
+  static constexpr bool kHasHlsl = true;
+
+  static constexpr const char* kCreateDeviceFailedText = "Was not able to create Direct3D9 device.";
+  static constexpr const char* kNoDeviceText = "Was not able to create DIRECT3D9 device.";
+  static constexpr const char* kClearFailedText = "DIRECT3D9 clear failed.";
+  static constexpr const char* kBeginSceneFailedText = "DIRECT3D9 begin scene failed.";
+  static constexpr const char* kClearZBufferFailedText = "CD3D9Driver clearZBuffer() failed.";
+
+  static HRESULT getDisplayMode(Device* device, D3DDISPLAYMODE* mode) {
+    return device->GetDisplayMode(0, mode);
+  }
+  // A lockable A8R8G8B8 surface the front buffer is read into.
+  static HRESULT createScreenshotSurface(Device* device, uint32_t width, uint32_t height,
+                                         Surface** surface) {
+    return device->CreateOffscreenPlainSurface(width, height, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH,
+                                               surface, nullptr);
+  }
+  static HRESULT readFrontBuffer(Device* device, Surface* surface) {
+    return device->GetFrontBufferData(0, surface);
+  }
 };
 
 }  // namespace yvo
