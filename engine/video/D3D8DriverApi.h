@@ -87,6 +87,22 @@ struct D3D8DriverApi {
   static HRESULT readFrontBuffer(Device* device, Surface* surface) {
     return device->GetFrontBuffer(surface);
   }
+
+  // Textures
+  using Texture = IDirect3DTexture8;
+  using Services = ID3D8DriverServices;
+  static const Caps& caps(const Services* services) { return services->getD3D8Caps(); }
+  static constexpr const char* kTextureLockFailedText = "Could not lock D3D8 Texture.";
+  static constexpr const char* kTextureUnlockFailedText = "Could not unlock D3D8 Texture.";
+  static constexpr const char* kTargetLockFailedText = "Could not lock DIRECT3D8 Texture.";
+  // The lockable surface a render target is read back into.
+  static HRESULT createReadBackSurface(Device* device, const D3DSURFACE_DESC& desc,
+                                       Surface** surface) {
+    return device->CreateImageSurface(desc.Width, desc.Height, desc.Format, surface);
+  }
+  static HRESULT readBack(Device* device, Surface* target, Surface* readBack) {
+    return device->CopyRects(target, nullptr, 0, readBack, nullptr);
+  }
 };
 
 }  // namespace yvo

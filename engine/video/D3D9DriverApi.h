@@ -81,6 +81,23 @@ struct D3D9DriverApi {
   static HRESULT readFrontBuffer(Device* device, Surface* surface) {
     return device->GetFrontBufferData(0, surface);
   }
+
+  // Textures
+  using Texture = IDirect3DTexture9;
+  using Services = ID3D9DriverServices;
+  static const Caps& caps(const Services* services) { return services->getD3D9Caps(); }
+  static constexpr const char* kTextureLockFailedText = "Could not lock D3D9 Texture.";
+  static constexpr const char* kTextureUnlockFailedText = "Could not unlock D3D9 Texture.";
+  static constexpr const char* kTargetLockFailedText = "Could not lock DIRECT3D9 Texture.";
+  // The lockable surface a render target is read back into.
+  static HRESULT createReadBackSurface(Device* device, const D3DSURFACE_DESC& desc,
+                                       Surface** surface) {
+    return device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
+                                               D3DPOOL_SYSTEMMEM, surface, nullptr);
+  }
+  static HRESULT readBack(Device* device, Surface* target, Surface* readBack) {
+    return device->GetRenderTargetData(target, readBack);
+  }
 };
 
 }  // namespace yvo
