@@ -33,43 +33,12 @@ CD3D8Driver::CD3D8Driver(const CDeviceParameters& parameters, IFilesManager* fil
 
 CD3D8Driver::~CD3D8Driver() = default;
 
-bool CD3D8Driver::loadDirect3D() {
-  module_ = platform::loadModule("d3d8.dll");
-  if (!module_) {
-    logLine("Error, could not load d3d8.dll.", 3);
-    return false;
-  }
-  auto create =
-      reinterpret_cast<Direct3DCreate8Function>(platform::moduleSymbol(module_, "Direct3DCreate8"));
-  if (!create) {
-    logLine("Error, could not get proc adress of Direct3DCreate8.", 3);
-    return false;
-  }
-  d3d_ = create(D3D8_SDK_VERSION);
-  if (!d3d_) {
-    logLine("Error initializing D3D.", 3);
-    return false;
-  }
-  return true;
-}
-
 bool CD3D8Driver::initDevice(const CDeviceParameters& parameters) {
-  creationSize_ = Dimension2d(parameters.width, parameters.height);
-  antiAlias_ = parameters.antiAlias;
-  window_ = HWND(reinterpret_cast<uintptr_t>(parameters.windowHandle));
-  if (!d3d_ && !loadDirect3D()) return false;
+  if (!openDirect3D(parameters)) return false;
 
   D3DADAPTER_IDENTIFIER8 identifier;
-  if (SUCCEEDED(d3d_->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, &identifier))) {
-    identifier.Description[sizeof identifier.Description - 1] = 0;
-    identifier.Driver[sizeof identifier.Driver - 1] = 0;
-    char line[1200];
-    std::snprintf(
-        line, sizeof line, "%s %s %d.%d.%d.%d", identifier.Description, identifier.Driver,
-        int(identifier.DriverVersionHighPart >> 16), int(identifier.DriverVersionHighPart & 0xFFFF),
-        int(identifier.DriverVersionLowPart >> 16), int(identifier.DriverVersionLowPart & 0xFFFF));
-    logLine(line, 1);
-  }
+  // Direct3D 8 names no vendor.
+  logAdapter(identifier);
 
   if (FAILED(d3d_->GetAdapterDisplayMode(0, &displayMode_))) {
     logLine("Error: Could not get Adapter Display mode.", 3);

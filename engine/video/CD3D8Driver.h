@@ -61,7 +61,6 @@ class CD3D8Driver : public D3DDriverDevice<D3D8DriverApi>, public ID3D8DriverSer
   D3DFORMAT getD3D8AdapterFormat() const override { return displayMode_.Format; }
 
  private:
-  bool loadDirect3D();
   void chooseAntiAliasing();
   void waitForVerticalBlank();
 

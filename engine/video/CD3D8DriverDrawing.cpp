@@ -7,29 +7,8 @@ namespace yvo {
 void CD3D8Driver::drawImageStretched(IDriverTexture* texture, const Rect& destination,
                                      const Rect& source, const Rect*, const Color* colors, bool) {
   if (!device_ || !texture) return;
-  const Dimension2d image = texture->getImageSize();
-  const float iw = float(image.width);
-  const float ih = float(image.height);
-  const float u0 = float(source.left) / iw;
-  const float v0 = float(source.top) / ih;
-  const float u1 = float(source.right) / iw;
-  const float v1 = float(source.bottom) / ih;
-  const Dimension2d target = getRenderTargetSize();
-  const float w = float(target.width);
-  const float h = float(target.height);
-  const auto clipX = [&](int32_t x) { return float(x) * 2.0f / w - 1.0f; };
-  const auto clipY = [&](int32_t y) { return 1.0f - float(y) * 2.0f / h; };
-  const Color white(0xFFFFFFFFu);
-  // Given colours are upper-left, lower-left, lower-right, upper-right.
-  const Color upperLeft = colors ? colors[0] : white;
-  const Color lowerLeft = colors ? colors[1] : white;
-  const Color lowerRight = colors ? colors[2] : white;
-  const Color upperRight = colors ? colors[3] : white;
-  const FormatVertex vertices[4] = {
-      formatVertex(clipX(destination.left), clipY(destination.top), 0.0f, upperLeft, u0, v0),
-      formatVertex(clipX(destination.right), clipY(destination.top), 0.0f, upperRight, u1, v0),
-      formatVertex(clipX(destination.right), clipY(destination.bottom), 0.0f, lowerRight, u1, v1),
-      formatVertex(clipX(destination.left), clipY(destination.bottom), 0.0f, lowerLeft, u0, v1)};
+  FormatVertex vertices[4];
+  stretchedQuad(texture, destination, source, colors, vertices);
   enter2DMode();
   bindTexture(0, texture);
   setVertexType(kVertexNormal);

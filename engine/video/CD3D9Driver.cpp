@@ -83,43 +83,12 @@ CD3D9Driver::CD3D9Driver(const CDeviceParameters& parameters, IFilesManager* fil
 
 CD3D9Driver::~CD3D9Driver() = default;
 
-bool CD3D9Driver::loadDirect3D() {
-  module_ = platform::loadModule("d3d9.dll");
-  if (!module_) {
-    logLine("Error, could not load d3d9.dll.", 3);
-    return false;
-  }
-  auto create =
-      reinterpret_cast<Direct3DCreate9Function>(platform::moduleSymbol(module_, "Direct3DCreate9"));
-  if (!create) {
-    logLine("Error, could not get proc adress of Direct3DCreate9.", 3);
-    return false;
-  }
-  d3d_ = create(D3D_SDK_VERSION);
-  if (!d3d_) {
-    logLine("Error initializing D3D.", 3);
-    return false;
-  }
-  return true;
-}
-
 bool CD3D9Driver::initDevice(const CDeviceParameters& parameters) {
   fullscreen_ = parameters.fullscreen;
-  creationSize_ = Dimension2d(parameters.width, parameters.height);
-  antiAlias_ = parameters.antiAlias;
-  window_ = HWND(reinterpret_cast<uintptr_t>(parameters.windowHandle));
-  if (!d3d_ && !loadDirect3D()) return false;
+  if (!openDirect3D(parameters)) return false;
 
   D3DADAPTER_IDENTIFIER9 identifier;
-  if (SUCCEEDED(d3d_->GetAdapterIdentifier(0, 0, &identifier))) {
-    identifier.Description[sizeof identifier.Description - 1] = 0;
-    identifier.Driver[sizeof identifier.Driver - 1] = 0;
-    char line[1200];
-    std::snprintf(
-        line, sizeof line, "%s %s %d.%d.%d.%d", identifier.Description, identifier.Driver,
-        int(identifier.DriverVersionHighPart >> 16), int(identifier.DriverVersionHighPart & 0xFFFF),
-        int(identifier.DriverVersionLowPart >> 16), int(identifier.DriverVersionLowPart & 0xFFFF));
-    logLine(line, 1);
+  if (logAdapter(identifier)) {
     vendorId_ = uint16_t(identifier.VendorId);
     if (const char* name = vendorNameOf(vendorId_)) {
       vendorName_ = String(name);

@@ -71,7 +71,6 @@ class CD3D9Driver : public D3DDriverDevice<D3D9DriverApi>, public ID3D9DriverSer
   D3DFORMAT getD3D9BackBufferFormat() const override { return backBufferFormat_; }
 
  private:
-  bool loadDirect3D();
   void chooseAntiAliasing();
   void applyAntiAliasStates(const CMaterial& material, const CMaterial& last,
                             bool resetAll) override;

@@ -21,6 +21,17 @@ struct D3D8DriverApi {
   using VideoData = D3D8VideoData;
   using DriverTexture = ID3D8DriverTexture;
 
+  // Loading
+  using CreateFunction = Direct3DCreate8Function;
+  using AdapterIdentifier = D3DADAPTER_IDENTIFIER8;
+  static constexpr const char* kModuleName = "d3d8.dll";
+  static constexpr const char* kCreateName = "Direct3DCreate8";
+  static constexpr uint32_t kSdkVersion = D3D8_SDK_VERSION;
+  static constexpr uint32_t kAdapterIdentifierFlags = D3DENUM_NO_WHQL_LEVEL;
+  static constexpr const char* kNoModuleText = "Error, could not load d3d8.dll.";
+  static constexpr const char* kNoCreateText =
+      "Error, could not get proc adress of Direct3DCreate8.";
+
   static constexpr int32_t kDriverType = 1;
 
   // Direct3D 8 has no sampler states: filtering and addressing are texture-stage states.

@@ -21,6 +21,17 @@ struct D3D9DriverApi {
   using VideoData = D3D9VideoData;
   using DriverTexture = ID3D9DriverTexture;
 
+  // Loading
+  using CreateFunction = Direct3DCreate9Function;
+  using AdapterIdentifier = D3DADAPTER_IDENTIFIER9;
+  static constexpr const char* kModuleName = "d3d9.dll";
+  static constexpr const char* kCreateName = "Direct3DCreate9";
+  static constexpr uint32_t kSdkVersion = D3D_SDK_VERSION;
+  static constexpr uint32_t kAdapterIdentifierFlags = 0;
+  static constexpr const char* kNoModuleText = "Error, could not load d3d9.dll.";
+  static constexpr const char* kNoCreateText =
+      "Error, could not get proc adress of Direct3DCreate9.";
+
   static constexpr int32_t kDriverType = 2;
 
   // Filtering and addressing are sampler states here.

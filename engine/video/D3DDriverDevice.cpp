@@ -1,5 +1,6 @@
 #include "engine/video/D3DDriverDevice.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/foundation/CLogWriter.h"
@@ -8,6 +9,7 @@
 #include "engine/video/D3D8DriverApi.h"
 #include "engine/video/D3D9DriverApi.h"
 #include "platform/Clock.h"
+#include "platform/Module.h"
 #include "platform/WindowSystem.h"
 
 namespace yvo {
@@ -19,6 +21,46 @@ void logLine(const char* text, int32_t level) {
 }
 
 }  // namespace
+
+template <typename Api>
+bool D3DDriverDevice<Api>::openDirect3D(const CDeviceParameters& parameters) {
+  creationSize_ = Dimension2d(parameters.width, parameters.height);
+  antiAlias_ = parameters.antiAlias;
+  window_ = HWND(reinterpret_cast<uintptr_t>(parameters.windowHandle));
+  if (d3d_) return true;
+  module_ = platform::loadModule(Api::kModuleName);
+  if (!module_) {
+    logLine(Api::kNoModuleText, 3);
+    return false;
+  }
+  auto create = reinterpret_cast<typename Api::CreateFunction>(
+      platform::moduleSymbol(module_, Api::kCreateName));
+  if (!create) {
+    logLine(Api::kNoCreateText, 3);
+    return false;
+  }
+  d3d_ = create(Api::kSdkVersion);
+  if (!d3d_) {
+    logLine("Error initializing D3D.", 3);
+    return false;
+  }
+  return true;
+}
+
+template <typename Api>
+bool D3DDriverDevice<Api>::logAdapter(typename Api::AdapterIdentifier& identifier) {
+  if (FAILED(d3d_->GetAdapterIdentifier(0, Api::kAdapterIdentifierFlags, &identifier)))
+    return false;
+  identifier.Description[sizeof identifier.Description - 1] = 0;
+  identifier.Driver[sizeof identifier.Driver - 1] = 0;
+  char line[1200];
+  std::snprintf(
+      line, sizeof line, "%s %s %d.%d.%d.%d", identifier.Description, identifier.Driver,
+      int(identifier.DriverVersionHighPart >> 16), int(identifier.DriverVersionHighPart & 0xFFFF),
+      int(identifier.DriverVersionLowPart >> 16), int(identifier.DriverVersionLowPart & 0xFFFF));
+  logLine(line, 1);
+  return true;
+}
 
 template <typename Api>
 bool D3DDriverDevice<Api>::chooseDepthStencilFormat() {

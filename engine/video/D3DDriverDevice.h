@@ -32,8 +32,10 @@ class D3DDriverDevice : public D3DDriverDrawing<Api> {
 
  protected:
   using Base::ambientLight_;
+  using Base::antiAlias_;
   using Base::Base;
   using Base::caps_;
+  using Base::creationSize_;
   using Base::currentTextures_;
   using Base::d3d_;
   using Base::device_;
@@ -41,6 +43,7 @@ class D3DDriverDevice : public D3DDriverDrawing<Api> {
   using Base::exposedData_;
   using Base::fog_;
   using Base::hasSourceRect_;
+  using Base::module_;
   using Base::present_;
   using Base::presentWindow_;
   using Base::renderMode_;
@@ -52,6 +55,11 @@ class D3DDriverDevice : public D3DDriverDrawing<Api> {
   using Base::videoData_;
   using Base::window_;
 
+  // Keeps the parameters' size, anti-alias level and window, then loads Direct3D unless it is
+  // loaded; false (logged) when it cannot be.
+  bool openDirect3D(const CDeviceParameters& parameters);
+  // Logs the adapter's description, driver and version; false when the adapter cannot say.
+  bool logAdapter(typename Api::AdapterIdentifier& identifier);
   // Picks a depth-stencil format for the back buffer; false (logged) when there is none.
   bool chooseDepthStencilFormat();
   // Hardware, then mixed, then software vertex processing; false (logged) when all fail.

@@ -73,6 +73,11 @@ class D3DDriverDrawing : public D3DDriverStates<Api> {
   void setVertexType(int32_t vertexType);
   void applyImageStates(bool alpha, bool texture, bool alphaChannel);
   void drawQuad36(const void* vertices);
+  // The corners of a stretched image in drawing order: coordinates from the source rectangle
+  // and the image size, clip-space positions from the render target's size. The colours are
+  // upper-left, lower-left, lower-right, upper-right; none gives white.
+  void stretchedQuad(IDriverTexture* texture, const Rect& destination, const Rect& source,
+                     const Color* colors, FormatVertex (&quad)[4]) const;
 
  private:
   void applyStencilFillStates(bool alpha);
