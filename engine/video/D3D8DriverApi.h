@@ -32,6 +32,7 @@ struct D3D8DriverApi {
   static constexpr const char* kNoCreateText =
       "Error, could not get proc adress of Direct3DCreate8.";
 
+  // States and drawing
   static constexpr int32_t kDriverType = 1;
 
   // Direct3D 8 has no sampler states: filtering and addressing are texture-stage states.
@@ -77,6 +78,7 @@ struct D3D8DriverApi {
     return result;
   }
 
+  // Device, frame and screenshot
   // Render targets need nothing more; there is no HLSL.
   static bool rendersToTargets(const Caps&) { return true; }
   static constexpr bool kHasHlsl = false;

@@ -32,6 +32,7 @@ struct D3D9DriverApi {
   static constexpr const char* kNoCreateText =
       "Error, could not get proc adress of Direct3DCreate9.";
 
+  // States and drawing
   static constexpr int32_t kDriverType = 2;
 
   // Filtering and addressing are sampler states here.
@@ -70,6 +71,7 @@ struct D3D9DriverApi {
     return device->SetRenderTarget(0, surface);
   }
 
+  // Device, frame and screenshot
   // Feature 0 needs simultaneous render targets; HLSL goes with vertex shaders 1.1.
   static bool rendersToTargets(const Caps& caps) { return caps.NumSimultaneousRTs != 0; }
   static constexpr bool kHasHlsl = true;
