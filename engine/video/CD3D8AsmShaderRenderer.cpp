@@ -6,7 +6,7 @@
 #include "engine/foundation/CLogWriter.h"
 #include "engine/video/CMaterial.h"
 #include "engine/video/CNullDriver.h"
-#include "engine/video/D3DXErrors.h"
+#include "engine/video/D3DShaderAssembly.h"
 #include "engine/video/ID3D8DriverServices.h"
 #include "engine/video/IMaterialRendererServices.h"
 #include "platform/direct3d/D3DX8.h"
@@ -19,19 +19,11 @@ void logLine(const std::string& text, int32_t level) {
   CLogWriter::getInstance()->log(text.c_str(), level);
 }
 
-// Assembles a program; the code (null on failure) with one reference. An error buffer is
-// logged here and sets failedWithErrors.
-ID3DXBuffer* assemble(const char* program, const char* failure, bool failureOnOneLine,
-                      bool& failedWithErrors) {
-  ID3DXBuffer* code = nullptr;
-  ID3DXBuffer* errors = nullptr;
-  D3DXAssembleShader(program, uint32_t(std::strlen(program)), 0, nullptr, &code, &errors);
-  failedWithErrors = errors != nullptr;
-  if (!errors) return code;
-  logAssemblyErrors(failure, errors, failureOnOneLine);
-  errors->Release();
-  if (code) code->Release();
-  return nullptr;
+// D3DX 8's assembler, linked in.
+auto assemblerOf(const char* program) {
+  return [program](ID3DXBuffer** code, ID3DXBuffer** errors) {
+    D3DXAssembleShader(program, uint32_t(std::strlen(program)), 0, nullptr, code, errors);
+  };
 }
 
 }  // namespace
@@ -73,36 +65,26 @@ CD3D8AsmShaderRenderer::~CD3D8AsmShaderRenderer() {
 
 bool CD3D8AsmShaderRenderer::assembleVertexShader(const char* program) {
   if (!program) return true;
-  bool failedWithErrors = false;
-  ID3DXBuffer* code =
-      assemble(program, "Vertex shader compilation failed: ", true, failedWithErrors);
-  if (failedWithErrors) return false;
-  const bool created =
-      code && device_ &&
-      SUCCEEDED(device_->CreateVertexShader(
-          kDeclaration, static_cast<const uint32_t*>(code->GetBufferPointer()), &vertexShader_, 0));
-  if (code) code->Release();
-  if (!created) {
-    vertexShader_ = 0;
-    logLine("Could not create vertex shader.", kLogInfo);
-  }
+  const bool created = assembleD3DShader(
+      assemblerOf(program),
+      [&](const uint32_t* code) {
+        return device_ &&
+               SUCCEEDED(device_->CreateVertexShader(kDeclaration, code, &vertexShader_, 0));
+      },
+      "Vertex shader compilation failed: ", true, "Could not create vertex shader.");
+  if (!created) vertexShader_ = 0;
   return created;
 }
 
 bool CD3D8AsmShaderRenderer::assemblePixelShader(const char* program) {
   if (!program) return true;
-  bool failedWithErrors = false;
-  ID3DXBuffer* code =
-      assemble(program, "Pixel shader compilation failed:", false, failedWithErrors);
-  if (failedWithErrors) return false;
-  const bool created = code && device_ &&
-                       SUCCEEDED(device_->CreatePixelShader(
-                           static_cast<const uint32_t*>(code->GetBufferPointer()), &pixelShader_));
-  if (code) code->Release();
-  if (!created) {
-    pixelShader_ = 0;
-    logLine("Could not create pixel shader.", kLogInfo);
-  }
+  const bool created = assembleD3DShader(
+      assemblerOf(program),
+      [&](const uint32_t* code) {
+        return device_ && SUCCEEDED(device_->CreatePixelShader(code, &pixelShader_));
+      },
+      "Pixel shader compilation failed:", false, "Could not create pixel shader.");
+  if (!created) pixelShader_ = 0;
   return created;
 }
 

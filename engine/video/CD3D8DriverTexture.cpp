@@ -54,9 +54,7 @@ int32_t CD3D8DriverTexture::bytesPerPixel(D3DFORMAT format) {
 }
 
 CD3D8DriverTexture::CD3D8DriverTexture(CSoftwareImage* image, ID3D8DriverServices* driver)
-    : image_(image), device_(driver->getD3D8VideoData().device) {
-  if (image_) image_->addRef();
-  if (device_) device_->AddRef();
+    : D3DTextureBase(image, driver->getD3D8VideoData().device, false) {
   CNullDriver* engineDriver = driver->getNullDriver();
   const bool mipMaps = engineDriver->getTextureCreationFlag(kTextureCreateMipMaps);
   if (!createTexture(driver, mipMaps)) {
@@ -69,8 +67,7 @@ CD3D8DriverTexture::CD3D8DriverTexture(CSoftwareImage* image, ID3D8DriverService
 }
 
 CD3D8DriverTexture::CD3D8DriverTexture(const Dimension2d& size, ID3D8DriverServices* driver)
-    : device_(driver->getD3D8VideoData().device), isRenderTarget_(true) {
-  if (device_) device_->AddRef();
+    : D3DTextureBase(nullptr, driver->getD3D8VideoData().device, true) {
   imageSize_ = Dimension2d(std::max(size.width, 0), std::max(size.height, 0));
   setSizes(imageSize_, driver);
   if (!device_) return;
@@ -98,20 +95,6 @@ CD3D8DriverTexture::CD3D8DriverTexture(const Dimension2d& size, ID3D8DriverServi
 CD3D8DriverTexture* CD3D8DriverTexture::createRenderTarget(const Dimension2d& size, ColorFormat,
                                                            ID3D8DriverServices* driver) {
   return new CD3D8DriverTexture(size, driver);
-}
-
-CD3D8DriverTexture::~CD3D8DriverTexture() {
-  releaseSourceImage();
-  if (texture_) texture_->Release();
-  if (readBack_) readBack_->Release();
-  if (device_) device_->Release();
-}
-
-void CD3D8DriverTexture::setSizes(const Dimension2d& size, ID3D8DriverServices* driver) {
-  CNullDriver* engineDriver = driver->getNullDriver();
-  textureSize_ = d3dTextureSize(size, engineDriver->queryFeature(kFeatureNonPowerOfTwoTextures),
-                                engineDriver->queryFeature(kFeatureNonSquareTextures),
-                                driver->getD3D8Caps().MaxTextureWidth);
 }
 
 void CD3D8DriverTexture::setFormat(D3DFORMAT format) {
@@ -144,82 +127,9 @@ bool CD3D8DriverTexture::createTexture(ID3D8DriverServices* driver, bool mipMaps
   return true;
 }
 
-bool CD3D8DriverTexture::uploadImage() {
-  if (!texture_ || !image_) return true;
-  D3DSURFACE_DESC desc;
-  if (SUCCEEDED(texture_->GetLevelDesc(0, &desc)))
-    textureSize_ = Dimension2d(int32_t(desc.Width), int32_t(desc.Height));
-  D3DLOCKED_RECT locked;
-  if (FAILED(texture_->LockRect(0, &locked, nullptr, 0))) {
-    logLine("Could not lock D3D8 Texture.", kLogError);
-    return false;
-  }
-  pitch_ = locked.Pitch;
-  image_->copyTo(locked.pBits, textureSize_.width, textureSize_.height, colorFormat_, pitch_);
-  if (FAILED(texture_->UnlockRect(0))) {
-    logLine("Could not unlock D3D8 Texture.", kLogError);
-    return false;
-  }
-  return true;
-}
-
 void CD3D8DriverTexture::regenerateMipMapLevels() {
   if (!hasMipMaps_ || !texture_) return;
   buildD3DMipLevels<IDirect3DTexture8, IDirect3DSurface8>(texture_, 1, colorFormat_ == A1R5G5B5);
-}
-
-void CD3D8DriverTexture::releaseSourceImage() {
-  if (image_) image_->release();
-  image_ = nullptr;
-}
-
-void* CD3D8DriverTexture::lock(bool readOnly) {
-  if (!texture_) return nullptr;
-  const uint32_t flags = readOnly ? D3DLOCK_READONLY : 0;
-  D3DLOCKED_RECT locked;
-  HRESULT result = D3D_OK;
-  if (!isRenderTarget_) {
-    result = texture_->LockRect(0, &locked, nullptr, flags);
-  } else {
-    D3DSURFACE_DESC desc;
-    result = texture_->GetLevelDesc(0, &desc);
-    if (SUCCEEDED(result) && !readBack_) {
-      result = device_->CreateImageSurface(desc.Width, desc.Height, desc.Format, &readBack_);
-      if (FAILED(result)) readBack_ = nullptr;
-    }
-    IDirect3DSurface8* surface = nullptr;
-    if (SUCCEEDED(result)) result = texture_->GetSurfaceLevel(0, &surface);
-    if (SUCCEEDED(result)) {
-      result = device_->CopyRects(surface, nullptr, 0, readBack_, nullptr);
-      surface->Release();
-    }
-    if (SUCCEEDED(result)) result = readBack_->LockRect(&locked, nullptr, flags);
-  }
-  if (FAILED(result)) {
-    logLine("Could not lock DIRECT3D8 Texture.", kLogError);
-    return nullptr;
-  }
-  // The read-back surface may lay its rows out differently from the texture.
-  pitch_ = locked.Pitch;
-  return locked.pBits;
-}
-
-void CD3D8DriverTexture::unlock() {
-  if (!texture_) return;
-  if (isRenderTarget_) {
-    if (readBack_) readBack_->UnlockRect();
-  } else {
-    texture_->UnlockRect(0);
-  }
-}
-
-IDirect3DSurface8* CD3D8DriverTexture::getTargetSurface() {
-  if (!isRenderTarget_ || !texture_) return nullptr;
-  IDirect3DSurface8* surface = nullptr;
-  if (FAILED(texture_->GetSurfaceLevel(0, &surface))) return nullptr;
-  // The texture keeps its level alive; the caller borrows it.
-  surface->Release();
-  return surface;
 }
 
 }  // namespace yvo

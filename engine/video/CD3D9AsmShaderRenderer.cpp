@@ -7,7 +7,7 @@
 #include "engine/video/CD3DX9Functions.h"
 #include "engine/video/CMaterial.h"
 #include "engine/video/CNullDriver.h"
-#include "engine/video/D3DXErrors.h"
+#include "engine/video/D3DShaderAssembly.h"
 #include "engine/video/ID3D9DriverServices.h"
 #include "engine/video/IMaterialRendererServices.h"
 
@@ -19,24 +19,12 @@ void logLine(const std::string& text, int32_t level) {
   CLogWriter::getInstance()->log(text.c_str(), level);
 }
 
-// Assembles a program; the code (null on failure) with one reference. An error buffer is
-// logged here and sets failedWithErrors.
-ID3DXBuffer* assemble(const char* program, const char* failure, bool failureOnOneLine,
-                      bool& failedWithErrors) {
-  failedWithErrors = false;
-  D3DXAssembleShaderFunction assembleShader = CD3DX9Functions::assembleShader();
-  if (!assembleShader) return nullptr;
-  ID3DXBuffer* code = nullptr;
-  ID3DXBuffer* errors = nullptr;
-  assembleShader(program, uint32_t(std::strlen(program)), nullptr, nullptr, 0, &code, &errors);
-  if (errors) {
-    logAssemblyErrors(failure, errors, failureOnOneLine);
-    errors->Release();
-    if (code) code->Release();
-    failedWithErrors = true;
-    return nullptr;
-  }
-  return code;
+// The assembler of "d3dx9_30.dll"; without it nothing is assembled and no shader is made.
+auto assemblerOf(const char* program) {
+  return [program](ID3DXBuffer** code, ID3DXBuffer** errors) {
+    if (D3DXAssembleShaderFunction assembleShader = CD3DX9Functions::assembleShader())
+      assembleShader(program, uint32_t(std::strlen(program)), nullptr, nullptr, 0, code, errors);
+  };
 }
 
 }  // namespace
@@ -75,35 +63,25 @@ int32_t CD3D9AsmShaderRenderer::registerIn(ID3D9DriverServices* driver) {
 
 bool CD3D9AsmShaderRenderer::assembleVertexShader(const char* program) {
   if (!program) return true;
-  bool failedWithErrors = false;
-  ID3DXBuffer* code =
-      assemble(program, "Vertex shader compilation failed: ", true, failedWithErrors);
-  if (failedWithErrors) return false;
-  const bool created = code && device_ &&
-                       SUCCEEDED(device_->CreateVertexShader(
-                           static_cast<const uint32_t*>(code->GetBufferPointer()), &vertexShader_));
-  if (code) code->Release();
-  if (!created) {
-    vertexShader_ = nullptr;
-    logLine("Could not create vertex shader.", kLogInfo);
-  }
+  const bool created = assembleD3DShader(
+      assemblerOf(program),
+      [&](const uint32_t* code) {
+        return device_ && SUCCEEDED(device_->CreateVertexShader(code, &vertexShader_));
+      },
+      "Vertex shader compilation failed: ", true, "Could not create vertex shader.");
+  if (!created) vertexShader_ = nullptr;
   return created;
 }
 
 bool CD3D9AsmShaderRenderer::assemblePixelShader(const char* program) {
   if (!program) return true;
-  bool failedWithErrors = false;
-  ID3DXBuffer* code =
-      assemble(program, "Pixel shader compilation failed:", false, failedWithErrors);
-  if (failedWithErrors) return false;
-  const bool created = code && device_ &&
-                       SUCCEEDED(device_->CreatePixelShader(
-                           static_cast<const uint32_t*>(code->GetBufferPointer()), &pixelShader_));
-  if (code) code->Release();
-  if (!created) {
-    pixelShader_ = nullptr;
-    logLine("Could not create pixel shader.", kLogInfo);
-  }
+  const bool created = assembleD3DShader(
+      assemblerOf(program),
+      [&](const uint32_t* code) {
+        return device_ && SUCCEEDED(device_->CreatePixelShader(code, &pixelShader_));
+      },
+      "Pixel shader compilation failed:", false, "Could not create pixel shader.");
+  if (!created) pixelShader_ = nullptr;
   return created;
 }
 

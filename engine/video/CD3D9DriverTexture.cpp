@@ -108,9 +108,7 @@ int32_t CD3D9DriverTexture::bytesPerPixel(D3DFORMAT format) {
 }
 
 CD3D9DriverTexture::CD3D9DriverTexture(CSoftwareImage* image, ID3D9DriverServices* driver)
-    : image_(image), device_(driver->getD3D9VideoData().device) {
-  if (image_) image_->addRef();
-  if (device_) device_->AddRef();
+    : D3DTextureBase(image, driver->getD3D9VideoData().device, false) {
   CNullDriver* engineDriver = driver->getNullDriver();
   const bool mipMaps = engineDriver->getTextureCreationFlag(kTextureCreateMipMaps);
   if (!createTexture(driver, mipMaps)) {
@@ -124,8 +122,7 @@ CD3D9DriverTexture::CD3D9DriverTexture(CSoftwareImage* image, ID3D9DriverService
 
 CD3D9DriverTexture::CD3D9DriverTexture(const Dimension2d& size, ColorFormat format,
                                        ID3D9DriverServices* driver)
-    : device_(driver->getD3D9VideoData().device), isRenderTarget_(true) {
-  if (device_) device_->AddRef();
+    : D3DTextureBase(nullptr, driver->getD3D9VideoData().device, true) {
   imageSize_ = Dimension2d(std::max(size.width, 0), std::max(size.height, 0));
   setSizes(imageSize_, driver);
   D3DFORMAT d3dFormat;
@@ -151,20 +148,6 @@ CD3D9DriverTexture* CD3D9DriverTexture::createRenderTarget(const Dimension2d& si
                                                            ColorFormat format,
                                                            ID3D9DriverServices* driver) {
   return new CD3D9DriverTexture(size, format, driver);
-}
-
-CD3D9DriverTexture::~CD3D9DriverTexture() {
-  releaseSourceImage();
-  if (texture_) texture_->Release();
-  if (readBack_) readBack_->Release();
-  if (device_) device_->Release();
-}
-
-void CD3D9DriverTexture::setSizes(const Dimension2d& size, ID3D9DriverServices* driver) {
-  CNullDriver* engineDriver = driver->getNullDriver();
-  textureSize_ = d3dTextureSize(size, engineDriver->queryFeature(kFeatureNonPowerOfTwoTextures),
-                                engineDriver->queryFeature(kFeatureNonSquareTextures),
-                                driver->getD3D9Caps().MaxTextureWidth);
 }
 
 bool CD3D9DriverTexture::createTexture(ID3D9DriverServices* driver, bool mipMaps) {
@@ -207,25 +190,6 @@ bool CD3D9DriverTexture::createTexture(ID3D9DriverServices* driver, bool mipMaps
   return true;
 }
 
-bool CD3D9DriverTexture::uploadImage() {
-  if (!texture_ || !image_) return true;
-  D3DSURFACE_DESC desc;
-  if (SUCCEEDED(texture_->GetLevelDesc(0, &desc)))
-    textureSize_ = Dimension2d(int32_t(desc.Width), int32_t(desc.Height));
-  D3DLOCKED_RECT locked;
-  if (FAILED(texture_->LockRect(0, &locked, nullptr, 0))) {
-    logLine("Could not lock D3D9 Texture.", kLogError);
-    return false;
-  }
-  pitch_ = locked.Pitch;
-  image_->copyTo(locked.pBits, textureSize_.width, textureSize_.height, colorFormat_, pitch_);
-  if (FAILED(texture_->UnlockRect(0))) {
-    logLine("Could not unlock D3D9 Texture.", kLogError);
-    return false;
-  }
-  return true;
-}
-
 bool CD3D9DriverTexture::buildMipLevel(uint32_t level) {
   if (hardwareMipMaps_) {
     texture_->GenerateMipSubLevels();
@@ -237,61 +201,6 @@ bool CD3D9DriverTexture::buildMipLevel(uint32_t level) {
 
 void CD3D9DriverTexture::regenerateMipMapLevels() {
   if (hasMipMaps_ && texture_) buildMipLevel(1);
-}
-
-void CD3D9DriverTexture::releaseSourceImage() {
-  if (image_) image_->release();
-  image_ = nullptr;
-}
-
-void* CD3D9DriverTexture::lock(bool readOnly) {
-  if (!texture_) return nullptr;
-  const uint32_t flags = readOnly ? D3DLOCK_READONLY : 0;
-  D3DLOCKED_RECT locked;
-  HRESULT result = D3D_OK;
-  if (!isRenderTarget_) {
-    result = texture_->LockRect(0, &locked, nullptr, flags);
-  } else {
-    D3DSURFACE_DESC desc;
-    result = texture_->GetLevelDesc(0, &desc);
-    if (SUCCEEDED(result) && !readBack_) {
-      result = device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
-                                                    D3DPOOL_SYSTEMMEM, &readBack_, nullptr);
-      if (FAILED(result)) readBack_ = nullptr;
-    }
-    IDirect3DSurface9* surface = nullptr;
-    if (SUCCEEDED(result)) result = texture_->GetSurfaceLevel(0, &surface);
-    if (SUCCEEDED(result)) {
-      result = device_->GetRenderTargetData(surface, readBack_);
-      surface->Release();
-    }
-    if (SUCCEEDED(result)) result = readBack_->LockRect(&locked, nullptr, flags);
-  }
-  if (FAILED(result)) {
-    logLine("Could not lock DIRECT3D9 Texture.", kLogError);
-    return nullptr;
-  }
-  // The read-back surface may lay its rows out differently from the texture.
-  pitch_ = locked.Pitch;
-  return locked.pBits;
-}
-
-void CD3D9DriverTexture::unlock() {
-  if (!texture_) return;
-  if (isRenderTarget_) {
-    if (readBack_) readBack_->UnlockRect();
-  } else {
-    texture_->UnlockRect(0);
-  }
-}
-
-IDirect3DSurface9* CD3D9DriverTexture::getTargetSurface() {
-  if (!isRenderTarget_ || !texture_) return nullptr;
-  IDirect3DSurface9* surface = nullptr;
-  if (FAILED(texture_->GetSurfaceLevel(0, &surface))) return nullptr;
-  // The texture keeps its level alive; the caller borrows it.
-  surface->Release();
-  return surface;
 }
 
 }  // namespace yvo

@@ -367,13 +367,20 @@ TEST_P(ContentCheckBroken, NamesTheFileAndTheRule) {
   EXPECT_TRUE(named) << broken.what << "; first problem: " << problems.front();
 }
 
-// Two halves, two suites: CTest runs them side by side, each within its time limit.
-constexpr size_t kHalf = std::size(kBrokenCopies) / 2;
+// Four quarters, four suites: CTest runs them side by side, each well within its time limit
+// on a loaded machine.
+constexpr size_t kQuarter = (std::size(kBrokenCopies) + 3) / 4;
 INSTANTIATE_TEST_SUITE_P(Copies, ContentCheckBroken,
                          ::testing::ValuesIn(std::begin(kBrokenCopies),
-                                             std::begin(kBrokenCopies) + kHalf));
+                                             std::begin(kBrokenCopies) + kQuarter));
 INSTANTIATE_TEST_SUITE_P(MoreCopies, ContentCheckBroken,
-                         ::testing::ValuesIn(std::begin(kBrokenCopies) + kHalf,
+                         ::testing::ValuesIn(std::begin(kBrokenCopies) + kQuarter,
+                                             std::begin(kBrokenCopies) + 2 * kQuarter));
+INSTANTIATE_TEST_SUITE_P(FurtherCopies, ContentCheckBroken,
+                         ::testing::ValuesIn(std::begin(kBrokenCopies) + 2 * kQuarter,
+                                             std::begin(kBrokenCopies) + 3 * kQuarter));
+INSTANTIATE_TEST_SUITE_P(LastCopies, ContentCheckBroken,
+                         ::testing::ValuesIn(std::begin(kBrokenCopies) + 3 * kQuarter,
                                              std::end(kBrokenCopies)));
 
 }  // namespace content_check_broken
