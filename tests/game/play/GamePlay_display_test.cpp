@@ -201,16 +201,8 @@ TEST_F(GamePlayDisplayTest,
   ASSERT_TRUE(waitUntil([&] { return menuShows(); }, 5000));
   // The menu is found before its arrival has finished dimming the club: the clock's place
   // settles first, then holds.
-  ScreenColor held = game_->meanColor(cx, cy, 72, 72);
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        RealGame::sleepMs(300);
-        const ScreenColor now = game_->meanColor(cx, cy, 72, 72);
-        const bool same = closeTo(held, now, 0);
-        held = now;
-        return same;
-      },
-      5000));
+  EXPECT_TRUE(yvo::testing::waitUntilStill(*game_, clock, 5000));
+  const ScreenColor held = game_->meanColor(cx, cy, 72, 72);
   RealGame::sleepMs(1000);
   EXPECT_TRUE(closeTo(held, game_->meanColor(cx, cy, 72, 72), 0));
   game_->saveScreen(shots_ + "/in-game-menu.png");
