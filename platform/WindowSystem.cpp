@@ -120,7 +120,17 @@ intptr_t WindowSystem::sendMessage(WindowId window, WindowMessage id, uintptr_t 
                                    intptr_t lParam) {
   const auto found = m_windows.find(window);
   if (found == m_windows.end()) return 0;
+  if (found->second.watcher)
+    found->second.watcher(found->second.watcherContext, id, wParam, lParam);
   return found->second.procedure(window, id, wParam, lParam);
+}
+
+bool WindowSystem::watchMessages(WindowId window, MessageWatcher watcher, void* context) {
+  const auto found = m_windows.find(window);
+  if (found == m_windows.end()) return false;
+  found->second.watcher = watcher;
+  found->second.watcherContext = watcher ? context : nullptr;
+  return true;
 }
 
 intptr_t WindowSystem::defaultWindowProc(WindowId window, WindowMessage id, uintptr_t wParam,

@@ -56,6 +56,12 @@ class WindowSystem {
   // What a procedure does with a message it leaves alone: Close destroys the window,
   // SysCommand Close sends Close, the hit test finds the client area, the rest answers 0.
   intptr_t defaultWindowProc(WindowId window, WindowMessage id, uintptr_t wParam, intptr_t lParam);
+  // Sees each message sent to the window before its procedure does, as a graphics layer
+  // follows its focus window. One watcher a window; a null watcher stops watching. False for
+  // an unknown window.
+  using MessageWatcher = void (*)(void* context, WindowMessage id, uintptr_t wParam,
+                                  intptr_t lParam);
+  bool watchMessages(WindowId window, MessageWatcher watcher, void* context);
 
   // Mouse capture: the window that receives the mouse while a button is held.
   void setCapture(WindowId window);
@@ -147,6 +153,8 @@ class WindowSystem {
 
   struct WindowEntry {
     WindowProc procedure = nullptr;
+    MessageWatcher watcher = nullptr;
+    void* watcherContext = nullptr;
     bool destroying = false;
   };
   std::map<std::string, WindowProc> m_classes;

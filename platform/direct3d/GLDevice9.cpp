@@ -80,6 +80,7 @@ GLDevice9::~GLDevice9() {
   dropFrames();
   if (m_white) glDeleteTextures(1, &m_white);
   platform::WindowSystem& ws = platform::windowSystem();
+  ws.watchMessages(m_window, nullptr, nullptr);
   ws.makeGLContextCurrent(m_window, 0);
   ws.deleteGLContext(m_context);
 }
@@ -145,15 +146,33 @@ bool GLDevice9::makeFrames(const D3DPRESENT_PARAMETERS& parameters) {
 
   platform::windowSystem().setSwapInterval(
       m_parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
-  if (!m_parameters.Windowed) {
-    platform::DisplayMode mode;
-    mode.width = int32_t(m_parameters.BackBufferWidth);
-    mode.height = int32_t(m_parameters.BackBufferHeight);
-    mode.bits = m_parameters.BackBufferFormat == D3DFMT_R5G6B5 ? 16 : 32;
-    mode.refreshRate = int32_t(m_parameters.FullScreen_RefreshRateInHz);
-    platform::windowSystem().changeDisplayMode(m_window, mode);
-  }
+  // A reset while the window is inactive leaves the display to the desktop until it returns.
+  if (m_parameters.Windowed) m_displayGivenBack = false;
+  if (!m_parameters.Windowed && !m_displayGivenBack) enterDisplayMode();
+  // A fullscreen device gives the display back while its window is inactive.
+  platform::windowSystem().watchMessages(m_window, m_parameters.Windowed ? nullptr : watchWindow,
+                                         this);
   return true;
+}
+
+void GLDevice9::enterDisplayMode() {
+  platform::DisplayMode mode;
+  mode.width = int32_t(m_parameters.BackBufferWidth);
+  mode.height = int32_t(m_parameters.BackBufferHeight);
+  mode.bits = m_parameters.BackBufferFormat == D3DFMT_R5G6B5 ? 16 : 32;
+  mode.refreshRate = int32_t(m_parameters.FullScreen_RefreshRateInHz);
+  platform::windowSystem().changeDisplayMode(m_window, mode);
+}
+
+void GLDevice9::watchWindow(void* context, platform::WindowMessage id, uintptr_t wParam, intptr_t) {
+  if (id != platform::WindowMessage::ActivateApp) return;
+  GLDevice9* device = static_cast<GLDevice9*>(context);
+  if (wParam != 0 && device->m_displayGivenBack) {
+    device->m_displayGivenBack = false;
+    device->enterDisplayMode();
+  } else if (wParam == 0 && !device->m_displayGivenBack) {
+    device->m_displayGivenBack = platform::windowSystem().restoreDisplayMode();
+  }
 }
 
 void GLDevice9::dropFrames() {

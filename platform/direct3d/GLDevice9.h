@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/GLContext.h"
+#include "platform/Window.h"
 #include "platform/direct3d/D3D9.h"
 #include "platform/direct3d/D3D9Object.h"
 #include "platform/direct3d/GLFunctions9.h"
@@ -102,6 +103,9 @@ class GLDevice9 : public D3D9Object<IDirect3DDevice9> {
 
   bool makeFrames(const D3DPRESENT_PARAMETERS& parameters);
   void dropFrames();
+  void enterDisplayMode();
+  static void watchWindow(void* context, platform::WindowMessage id, uintptr_t wParam,
+                          intptr_t lParam);
   void resetStates();
   void attachTarget(GLSurface9* target);
   GLuint frameOf(GLSurface9* target) const;
@@ -121,6 +125,8 @@ class GLDevice9 : public D3D9Object<IDirect3DDevice9> {
   platform::GLContextId m_context;
   GLFunctions9 m_gl;
   D3DPRESENT_PARAMETERS m_parameters;
+  // The window went inactive and the display mode went back to the desktop's.
+  bool m_displayGivenBack = false;
   GLint m_textureUnits = 1;
   GLint m_maxTextureSize = 0;
   float m_maxAnisotropy = 0.0f;

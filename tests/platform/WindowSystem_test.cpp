@@ -115,6 +115,39 @@ TEST_F(WindowSystemTest, DispatchCallsTheWindowsProcedureAndSkipsGoneWindows) {
   EXPECT_FALSE(fake.destroyWindow(window));
 }
 
+// Notes what it sees in the list the procedure writes to, so the order shows.
+void watcher(void* context, WindowMessage id, uintptr_t wParam, intptr_t lParam) {
+  *static_cast<int*>(context) += 1;
+  received().push_back(Received{0, id, wParam, lParam});
+}
+
+TEST_F(WindowSystemTest, AWatcherSeesEachSentMessageBeforeTheProcedureUntilItStops) {
+  int seen = 0;
+  EXPECT_FALSE(fake.watchMessages(window + 1, watcher, &seen));
+  ASSERT_TRUE(fake.watchMessages(window, watcher, &seen));
+  fake.inject(Message{window, WindowMessage::ActivateApp, 0, 0});
+  Message message;
+  ASSERT_TRUE(fake.peekMessage(message));
+  fake.dispatchMessage(message);
+  fake.sendMessage(window, WindowMessage::ActivateApp, 1, 0);
+  EXPECT_EQ(seen, 2);
+  ASSERT_EQ(received().size(), 4u);
+  for (size_t i : {0u, 2u}) {
+    EXPECT_EQ(received()[i].window, 0u) << i;
+    EXPECT_EQ(received()[i + 1].window, window) << i;
+    EXPECT_EQ(received()[i].wParam, received()[i + 1].wParam) << i;
+  }
+
+  ASSERT_TRUE(fake.watchMessages(window, nullptr, &seen));
+  fake.sendMessage(window, WindowMessage::ActivateApp, 0, 0);
+  EXPECT_EQ(seen, 2);
+  // A destroyed window's watcher goes with it.
+  ASSERT_TRUE(fake.watchMessages(window, watcher, &seen));
+  ASSERT_TRUE(fake.destroyWindow(window));
+  EXPECT_EQ(seen, 3);  // the Destroy message
+  EXPECT_FALSE(fake.watchMessages(window, watcher, &seen));
+}
+
 TEST_F(WindowSystemTest, ACloseThatNobodyHandlesDestroysTheWindow) {
   // The close box: SysCommand Close, whose default sends Close, whose default destroys.
   fake.inject(

@@ -281,6 +281,7 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
   };
   static const std::map<std::string, Shape> kSteps = {
       {"wait", {2, {0}, {}}},    {"gone", {2, {0}, {}}},      {"click", {1, {}, {0}}},
+      {"still", {2, {}, {0}}},
       {"key", {1, {}, {}}},      {"type", {1, {}, {}}},       {"hover", {1, {}, {0}}},
       {"pause", {1, {}, {}}},    {"keep", {1, {}, {0}}},      {"differs", {2, {}, {0}}},
       {"same", {1, {}, {0}}},    {"bar", {3, {0, 1}, {}}},    {"listen", {1, {}, {}}},

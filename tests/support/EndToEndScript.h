@@ -49,6 +49,9 @@
 // Steps:
 //   wait NAME MS                       until the point's key pixels show, at most MS
 //   gone NAME MS                       until they no longer show, at most MS
+//   still NAME MS                      until the point's pixels read alike twice 200 ms apart,
+//                                      at most MS: what arrived or left over it has come to
+//                                      rest, so a click there reaches the scene now in front
 //   either MS NAME NAME...             until the key pixels of one of the points show, at
 //                                      most MS (a medal that may be any of three)
 //   click NAME | key KEYS | type TEXT  input (KEYS in xdotool's names)

@@ -275,6 +275,15 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     RealGame::sleepMs(ms);
     return true;
   }
+  if (step.verb == "still") {
+    uint32_t ms = 0;
+    if (!parseMs(w[1], ms)) return error = "bad time " + w[1], false;
+    int32_t changed = 0;
+    if (waitUntilStill(game, points_.at(w[0]).rect, ms, &changed)) return true;
+    return error = w[0] + " never came to rest: " + std::to_string(changed) +
+                   " pixels still changing",
+           false;
+  }
   if (step.verb == "keep") {
     kept_[w[0]] = regionPixels(game, points_.at(w[0]));
     if (kept_[w[0]].empty()) return error = "cannot read the screen", false;

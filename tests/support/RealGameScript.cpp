@@ -12,13 +12,11 @@ namespace testing {
 
 namespace {
 
-// Lines a healthy start may log at warning or error level: the Direct3D runtime not found and
-// the engine's fallback, OpenAL Soft not knowing the device name the driver asks for first, and
-// the archive a run from the content folder alone does not have.
+// Lines a healthy start may log at warning or error level: OpenAL Soft not knowing the device
+// name the driver asks for first, and the archive a run from the content folder alone does not
+// have. The game draws through its Direct3D 9 layer, so a fallback to OpenGL is a fault.
 bool documented(const std::string& line, const std::string& missingArchive) {
-  return line == "ERR: Error, could not load d3d9.dll." ||
-         line == "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead." ||
-         line == "ERR: Failed to open the OpenAL \"Generic Software\" audio device" ||
+  return line == "ERR: Failed to open the OpenAL \"Generic Software\" audio device" ||
          line == missingArchive;
 }
 

@@ -129,6 +129,25 @@ int32_t changedPixels(const std::vector<ScreenColor>& a, const std::vector<Scree
   return changed;
 }
 
+bool waitUntilStill(const RealGame& game, const DesignRect& design, uint32_t ms,
+                    int32_t* changed) {
+  const uint64_t end = RealGame::nowMs() + ms;
+  std::vector<ScreenColor> screen;
+  std::vector<ScreenColor> last;
+  if (game.readScreen(screen)) last = screenRegion(game, screen, design);
+  int32_t count = 0;
+  do {
+    RealGame::sleepMs(200);
+    if (!game.readScreen(screen)) continue;
+    std::vector<ScreenColor> now = screenRegion(game, screen, design);
+    count = changedPixels(last, now, 0);
+    if (changed) *changed = count;
+    if (count == 0 && !now.empty()) return true;
+    last.swap(now);
+  } while (RealGame::nowMs() < end);
+  return false;
+}
+
 ScreenColor screenMean(const RealGame& game, const std::vector<ScreenColor>& screen, int32_t x,
                        int32_t y, int32_t width, int32_t height) {
   x = std::clamp(x, 0, game.width());

@@ -27,7 +27,6 @@ void toScreenRect(const RealGame& game, const DesignRect& design, int32_t& x, in
 bool clickNode(RealGame& game, SceneLayout& layout, const std::string& sceneFile,
                const std::string& nodePath);
 
-// The mean colour of a screen rectangle of pixels read earlier.
 // The pixels of a screen read earlier over a design rectangle, row by row (clipped to the
 // screen); empty when the reading is not of this screen.
 std::vector<ScreenColor> screenRegion(const RealGame& game, const std::vector<ScreenColor>& screen,
@@ -36,6 +35,13 @@ std::vector<ScreenColor> screenRegion(const RealGame& game, const std::vector<Sc
 // ("everything" when their sizes do).
 int32_t changedPixels(const std::vector<ScreenColor>& a, const std::vector<ScreenColor>& b,
                       int32_t tolerance);
+// Polls the screen over a design rectangle until two readings 200 ms apart agree pixel for
+// pixel: what arrived or left over it has come to rest (a scene's arrival, a fade's last
+// steps), so a click there reaches the scene now in front. False after `ms`; `changed` gets the
+// last count of changing pixels.
+bool waitUntilStill(const RealGame& game, const DesignRect& design, uint32_t ms,
+                    int32_t* changed = nullptr);
+// The mean colour of a screen rectangle of pixels read earlier.
 ScreenColor screenMean(const RealGame& game, const std::vector<ScreenColor>& screen, int32_t x,
                        int32_t y, int32_t width, int32_t height);
 

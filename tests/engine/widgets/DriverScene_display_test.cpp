@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,20 +13,26 @@
 
 #include "engine/device/content/CContentManager.h"
 #include "engine/device/content/CContentProcessorsManager.h"
+#include "engine/foundation/CRandom.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/RenderEntry.h"
+#include "engine/video/CD3D8Driver.h"
 #include "engine/video/CD3D9Driver.h"
 #include "engine/video/COpenGLDriver.h"
 #include "engine/video/CPngImageWriter.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/CSoftwareImage.h"
+#include "engine/video/ID3D8DriverServices.h"
 #include "engine/video/ID3D9DriverServices.h"
+#include "engine/widgets/ParticleSystemNode.h"
+#include "engine/widgets/RectangleEmitter.h"
 #include "engine/widgets/SpriteNode.h"
 #include "engine/widgets/TextNode.h"
 #include "platform/FakeClock.h"
 #include "platform/WindowSystem.h"
 #include "platform/direct3d/Direct3DModules.h"
 #include "tests/support/ContentProcessorTesting.h"
+#include "tests/support/EmitterTesting.h"
 #include "tests/support/FakeSceneHost.h"
 #include "tests/support/ImageTestFiles.h"
 
@@ -85,6 +92,34 @@ Frame readDirect3D9(IVideoDriver* driver) {
   return frame;
 }
 
+// Direct3D 8 has no GetRenderTargetData: the back buffer is copied into a memory surface.
+Frame readDirect3D8(IVideoDriver* driver) {
+  IDirect3DDevice8* device = static_cast<CD3D8Driver*>(driver)->getD3D8VideoData().device;
+  Frame frame;
+  IDirect3DSurface8* back = nullptr;
+  IDirect3DSurface8* copy = nullptr;
+  D3DSURFACE_DESC desc;
+  if (device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back) == D3D_OK &&
+      back->GetDesc(&desc) == D3D_OK &&
+      (desc.Format == D3DFMT_X8R8G8B8 || desc.Format == D3DFMT_A8R8G8B8) &&
+      device->CreateImageSurface(kSide, kSide, desc.Format, &copy) == D3D_OK &&
+      device->CopyRects(back, nullptr, 0, copy, nullptr) == D3D_OK) {
+    D3DLOCKED_RECT locked;
+    if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+      frame.resize(size_t(kSide) * kSide);
+      for (int32_t y = 0; y < kSide; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(locked.pBits) + size_t(y) * size_t(locked.Pitch));
+        for (int32_t x = 0; x < kSide; ++x) frame[size_t(y) * kSide + x] = row[x] & 0xFFFFFFu;
+      }
+      copy->UnlockRect();
+    }
+  }
+  if (copy) copy->Release();
+  if (back) back->Release();
+  return frame;
+}
+
 IVideoDriver* makeOpenGL(CDeviceParameters& parameters, platform::WindowId window) {
   return COpenGLDriver::create(parameters, nullptr, window);
 }
@@ -94,6 +129,13 @@ IVideoDriver* makeDirect3D9(CDeviceParameters& parameters, platform::WindowId wi
   parameters.driverType = 2;
   parameters.windowHandle = reinterpret_cast<void*>(uintptr_t(window));
   return CD3D9Driver::create(parameters, nullptr);
+}
+
+IVideoDriver* makeDirect3D8(CDeviceParameters& parameters, platform::WindowId window) {
+  installOpenGLDirect3D8();
+  parameters.driverType = 1;
+  parameters.windowHandle = reinterpret_cast<void*>(uintptr_t(window));
+  return CD3D8Driver::create(parameters, nullptr);
 }
 
 struct DriverRow {
@@ -107,6 +149,7 @@ struct DriverRow {
 const DriverRow kDrivers[] = {
     {"OpenGL", &makeOpenGL, &readOpenGL, false},
     {"Direct3D9", &makeDirect3D9, &readDirect3D9, true},
+    {"Direct3D8", &makeDirect3D8, &readDirect3D8, true},
 };
 
 // Where each element lies on the window, and one pixel of it whose colour is known.
@@ -127,8 +170,20 @@ const Element kElements[] = {
     {"text", Rect(290, kTop + 90, 340, kTop + 110), 302, kTop + 102, 0x00FF00},
     // The yellow square is 200 x 200 from (650, 450): only its part in the group shows.
     {"clipped", Rect(680, kTop + 480, 820, kTop + 580), 710, kTop + 510, 0xFFFF00},
+    // Sparks in the band around (500, 300); its middle stays empty.
+    {"particles", Rect(458, kTop + 268, 542, kTop + 332), 500, kTop + 300, 0x304050},
 };
+constexpr uint32_t kSpark = 0x00FFFF;
 const Rect kClipArea(700, kTop + 500, 800, kTop + 560);
+const Rect kSquareArea(650, kTop + 450, 850, kTop + 650);
+
+// Seeding the engine's shared generator keeps one of its words: every scene starts from a copy
+// of the whole generator as the first one found it.
+void restartSharedRandom() {
+  CRandom& shared = testing::seededSharedRandom();
+  static const CRandom start = shared;
+  shared = start;
+}
 
 // A driver with the engine's content pipeline over files in memory, and the scene.
 class DriverScene {
@@ -185,6 +240,40 @@ class DriverScene {
     square->setImageStretchX(1);
     square->setImageStretchY(1);
     square->setWrapType(2);
+
+    // Still sparks born between an inner 60 x 40 and an outer 80 x 60 rectangle, from the
+    // engine's generator started alike for every driver.
+    restartSharedRandom();
+    putImage("Spark.png", 4, 4, [](int32_t, int32_t) { return 0xFF000000u | kSpark; });
+    RefPointer<CAtlasTexture> spark = loadAtlas("Spark.png");
+    if (!spark) return false;
+    NodeCreationContext context;
+    context.init(content_.get(), u"scenes/Effects.xml");
+    auto emitter = RefPointer<RectangleEmitter>::adopt(new RectangleEmitter(context));
+    emitter->setName("Band");
+    emitter->setPpsRange(Vector2d(200, 200));
+    emitter->setLifeTimeRange(Vector2d(100000, 100000));
+    emitter->setXRange(Vector2d(30, 40));
+    emitter->setYRange(Vector2d(20, 30));
+    NodeCreationContext key;
+    key.init(content_.get(), u"Band");
+    if (!content_->addCached(key, emitter.get())) return false;
+    particles_ = new ParticleSystemNode(context, root_.get(), nullptr);
+    particles_->release();
+    particles_->setParticleTexture(spark.get());
+    particles_->setPosition(Vector3d(500, 300, 0));
+    particles_->setEmitterName("Band");
+    if (!particles_->getEmitter()) return false;
+    root_->setSceneManager(&sceneManager_, &scene_);
+    return true;
+  }
+
+  // Where the first spark's centre lies on the window.
+  bool firstSpark(int32_t& x, int32_t& y) const {
+    if (particles_->getParticles().size() == 0) return false;
+    const Vector2d at = particles_->getParticles()[0].position;
+    x = int32_t(std::floor(500 + at.x));
+    y = int32_t(std::floor(kTop + 300 + at.y));
     return true;
   }
 
@@ -250,12 +339,15 @@ class DriverScene {
   RefPointer<CContentManager> content_;
   RefPointer<IFont> font_;
   RefPointer<BaseNode> root_;
+  ParticleSystemNode* particles_ = nullptr;  // a child of root_
+  testing::FakeSceneManager sceneManager_;
   testing::FakeScene scene_;
 };
 
 struct Drawn {
   Frame frame;
   Frame screenshot;  // the driver's own, taken after the frame was presented
+  int32_t sparkX = -1, sparkY = -1;
   std::string error;
 };
 
@@ -286,6 +378,7 @@ Drawn drawWith(const DriverRow& row, int32_t left = 0, int32_t top = 0) {
       drawn.error = "a frame does not begin";
     } else {
       drawn.frame = row.read(driver.get());
+      if (!scene.firstSpark(drawn.sparkX, drawn.sparkY)) drawn.error = "no spark";
       driver->endScene();
       if (drawn.frame.empty()) drawn.error = "the frame cannot be read";
       auto shot = RefPointer<CSoftwareImage>::adopt(
@@ -305,6 +398,7 @@ Drawn drawWith(const DriverRow& row, int32_t left = 0, int32_t top = 0) {
   }
   driver = nullptr;
   uninstallDirect3D9();
+  uninstallDirect3D8();
   ws.destroyWindow(window);
   return drawn;
 }
@@ -369,10 +463,28 @@ TEST_F(DriverSceneDisplayTest, EveryDriverDrawsTheSceneAsEveryOtherDoes) {
           << element.name << " at " << x << "," << y << ": " << std::hex
           << frame[size_t(y) * kSide + x];
     }
-    // The clipped square stops at the group's edge.
-    EXPECT_TRUE(near(frame[size_t(kClipArea.top - 1) * kSide + 710], 0x304050, 3));
-    EXPECT_TRUE(near(frame[size_t(kClipArea.bottom) * kSide + 710], 0x304050, 3));
-    EXPECT_TRUE(near(frame[size_t(kClipArea.top) * kSide + kClipArea.right], 0x304050, 3));
+    // The same seed gives the same sparks.
+    EXPECT_EQ(drawn.back().sparkX, drawn.front().sparkX);
+    EXPECT_EQ(drawn.back().sparkY, drawn.front().sparkY);
+    EXPECT_TRUE(near(frame[size_t(drawn.back().sparkY) * kSide + drawn.back().sparkX], kSpark, 3))
+        << "spark at " << drawn.back().sparkX << "," << drawn.back().sparkY;
+    // The clipped square stops at the group's edges: of its whole area, only the group's
+    // rectangle is drawn, and that fully.
+    int32_t outside = 0, missing = 0;
+    for (int32_t y = kSquareArea.top; y < kSquareArea.bottom; ++y) {
+      for (int32_t x = kSquareArea.left; x < kSquareArea.right; ++x) {
+        const bool inside = x >= kClipArea.left && x < kClipArea.right && y >= kClipArea.top &&
+                            y < kClipArea.bottom;
+        const uint32_t pixel = frame[size_t(y) * kSide + x];
+        if (inside) {
+          missing += near(pixel, 0xFFFF00, 3) ? 0 : 1;
+        } else {
+          outside += near(pixel, 0x304050, 3) ? 0 : 1;
+        }
+      }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(missing, 0);
   }
   for (size_t i = 0; i < drawn.size(); ++i) {
     for (size_t j = i + 1; j < drawn.size(); ++j) {

@@ -126,11 +126,21 @@ class MenusDisplayTest : public ::testing::Test {
     return ink;
   }
 
-  // The menu is back on top, undimmed, once the ground of its backdrop shows as it is.
+  // The menu is back on top, undimmed, once the ground of its backdrop shows as it is, and its
+  // buttons are at rest: a click during the arrival is not taken.
   bool waitForMenu(std::string& failure) {
     parkPointer();
-    return waitForPicture(kBackground, 0, 0, kGround.x, kGround.y, kGround.width, kGround.height,
-                          nullptr, 5000, failure);
+    if (!waitForPicture(kBackground, 0, 0, kGround.x, kGround.y, kGround.width, kGround.height,
+                        nullptr, 5000, failure)) {
+      return false;
+    }
+    int32_t changed = 0;
+    if (yvo::testing::waitUntilStill(*game_, rect(kMenu, "Scene/Menu/NewGameButton"), 5000,
+                                       &changed)) {
+      return true;
+    }
+    failure = "the menu never came to rest: " + std::to_string(changed) + " pixels changing";
+    return false;
   }
 
   // Clicks a node of a scene drawn 1 : 1 in a window of the design's size.
@@ -279,6 +289,8 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
   ASSERT_TRUE(
       waitForButton("UI_BtnGreenM_NormalDisable", rect(kInput, "Scene/OkButton"), 5000, failure))
       << failure;
+  // The name's scene takes clicks once it has arrived.
+  ASSERT_TRUE(yvo::testing::waitUntilStill(game, rect(kInput, "Scene/OkButton"), 5000));
   click(kInput, "Scene/NameEdit");
   RealGame::sleepMs(300);
   game.type("Bob");

@@ -199,6 +199,9 @@ TEST_F(GamePlayDisplayTest,
   // 3. Esc opens the in-game menu and the clock stands still; Resume continues.
   game_->key("Escape");
   ASSERT_TRUE(waitUntil([&] { return menuShows(); }, 5000));
+  // The menu is found before its arrival has finished dimming the club: the clock's place
+  // settles first, then holds.
+  EXPECT_TRUE(yvo::testing::waitUntilStill(*game_, clock, 5000));
   const ScreenColor held = game_->meanColor(cx, cy, 72, 72);
   RealGame::sleepMs(1000);
   EXPECT_TRUE(closeTo(held, game_->meanColor(cx, cy, 72, 72), 0));

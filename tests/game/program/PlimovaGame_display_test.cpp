@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,12 +103,51 @@ int32_t barFill(const RealGame& game, const std::vector<ScreenColor>& pixels) {
 // An active player in the fresh data folder: without one the menu opens the player selection
 // over itself and dims, and the menu's colours below are those of the undimmed menu. The
 // player keeps the system's pointer, so the game's own cursor image covers no measured region.
-void seedPlayer(const RealGame& game) {
+// `common` holds parameters of the common profile.
+void seedPlayer(const RealGame& game, bool fullScreen = true, const std::string& common = "") {
   std::filesystem::create_directories(game.userDataFolder());
   std::ofstream(game.userDataFolder() + "/profile.dat", std::ios::binary)
-      << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
+      << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters>" << common
+      << "</Parameters></CommonProfile>"
          "<Profile Name=\"Tester\" Active=\"true\"><Parameters>"
-         "<bool Name=\"WindowsCursor\" Value=\"true\"/></Parameters></Profile></Profiles>\n";
+         "<bool Name=\"WindowsCursor\" Value=\"true\"/><bool Name=\"FullScreen\" Value=\""
+      << (fullScreen ? "true" : "false") << "\"/></Parameters></Profile></Profiles>\n";
+}
+
+// The game window's client area on the screen, as xdotool reports it (there is no window
+// manager, so no frame).
+struct WindowArea {
+  int32_t x = -1, y = -1, width = 0, height = 0;
+};
+
+WindowArea windowArea(const RealGame& game, const std::string& window) {
+  std::string output;
+  WindowArea area;
+  if (!game.xdotool({"getwindowgeometry", "--shell", window}, &output)) return area;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals);
+    const int32_t value = std::atoi(line.c_str() + equals + 1);
+    if (key == "X") area.x = value;
+    if (key == "Y") area.y = value;
+    if (key == "WIDTH") area.width = value;
+    if (key == "HEIGHT") area.height = value;
+  }
+  return area;
+}
+
+size_t countLines(const RealGame& game, const std::string& line) {
+  const std::vector<std::string> lines = game.logLines();
+  return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+size_t countLinesStartingWith(const RealGame& game, const std::string& prefix) {
+  const std::vector<std::string> lines = game.logLines();
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.compare(0, prefix.size(), prefix) == 0;
+  }));
 }
 
 class PlimovaGameTest : public ::testing::Test {
@@ -155,9 +195,8 @@ TEST_F(PlimovaGameTest, TheLogStartsWithTheBannerAndNamesTheMissingContent) {
   EXPECT_EQ(lines[1].compare(0, 17, "Logging started, "), 0) << lines[1];
   EXPECT_EQ(lines[2].find_first_not_of('-'), std::string::npos) << lines[2];
   const std::vector<std::string> wanted = {
-      "INF: YVO Game Engine version 0.9.0", "ERR: Error, could not load d3d9.dll.",
-      "WRN: Could not create DIRECT3D9 Driver. Using OpenGL instead.",
-      "INF: Using renderer: OpenGL", "INF: Using audio: ", archive};
+      "INF: YVO Game Engine version 0.9.0", "INF: Using renderer: Direct3D 9.0",
+      "INF: OpenGL Direct3D 9 layer opengl ", "INF: Using audio: ", archive};
   size_t at = 0;
   for (const std::string& prefix : wanted) {
     while (at < lines.size() && lines[at].compare(0, prefix.size(), prefix) != 0) ++at;
@@ -169,8 +208,7 @@ TEST_F(PlimovaGameTest, TheLogStartsWithTheBannerAndNamesTheMissingContent) {
   for (const std::string& line : lines) {
     const bool warning = line.compare(0, 5, "WRN: ") == 0 || line.compare(0, 5, "ERR: ") == 0;
     if (!warning) continue;
-    EXPECT_TRUE(line == wanted[1] || line == wanted[2] || line == archive || line == audioProbe)
-        << line;
+    EXPECT_TRUE(line == archive || line == audioProbe) << line;
   }
 }
 
@@ -393,6 +431,140 @@ TEST_F(PlimovaGameTest, TheAccessCodeThenControlShiftSTakesAScreenshot) {
   ASSERT_TRUE(image);
   EXPECT_TRUE(
       yvo::testing::closeTo(centreOf(image.get(), 64), game.meanColor(480, 352, 64, 64), 12));
+}
+
+// Windowed, the game sits away from the screen's corner: a resize resets the Direct3D device
+// and the menu is drawn on at the new size, and a screenshot holds the window, not the corner.
+TEST_F(PlimovaGameTest, AWindowedGameResizedResetsItsDeviceAndDrawsOn) {
+  RealGame& game = open(1280, 1024);
+  game.linkContent(true, true);
+  seedPlayer(game, false);
+  launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  const std::string window = game.gameWindows().front();
+  WindowArea area = windowArea(game, window);
+  ASSERT_EQ(area.width, 1024);
+  ASSERT_EQ(area.height, 768);
+  ASSERT_TRUE(area.x > 0 || area.y > 0) << area.x << "," << area.y;
+  ASSERT_TRUE(game.waitForColor(area.x + kMenuBand[0], area.y + kMenuBand[1], kMenuBand[2],
+                                kMenuBand[3], kMenuColor, 6, 40000));
+
+  game.type("wolfdawn");
+  game.key("ctrl+shift+s");
+  const std::string shot = game.userDataFolder() + "/screenshot0.jpg";
+  const uint64_t until = RealGame::nowMs() + 5000;
+  while (!std::filesystem::exists(shot) && RealGame::nowMs() < until) RealGame::sleepMs(50);
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  RealGame::sleepMs(300);
+  auto image = decode(shot, true);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->getWidth(), 1024);
+  EXPECT_EQ(image->getHeight(), 768);
+  EXPECT_TRUE(yvo::testing::closeTo(centreOf(image.get(), 64),
+                                    game.meanColor(area.x + 480, area.y + 352, 64, 64), 12));
+
+  const std::string reset = "INF: Resetting D3D9 device.";
+  const size_t resets = countLines(game, reset);
+  ASSERT_TRUE(game.xdotool({"windowsize", "--sync", window, "800", "600"}));
+  const uint64_t resetUntil = RealGame::nowMs() + 10000;
+  while (countLines(game, reset) == resets && RealGame::nowMs() < resetUntil) {
+    RealGame::sleepMs(20);
+  }
+  EXPECT_GT(countLines(game, reset), resets);
+  area = windowArea(game, window);
+  ASSERT_EQ(area.width, 800);
+  ASSERT_EQ(area.height, 600);
+  // 800 x 600 is the design scaled by 0.78125 on both axes: no bars.
+  const double scale = 800.0 / 1024.0;
+  EXPECT_TRUE(game.waitForColor(area.x + static_cast<int32_t>(kMenuBand[0] * scale),
+                                area.y + static_cast<int32_t>(kMenuBand[1] * scale),
+                                static_cast<int32_t>(kMenuBand[2] * scale),
+                                static_cast<int32_t>(kMenuBand[3] * scale), kMenuColor, 6, 10000))
+      << game.saveScreen(game.root() + "/resized.png");
+  for (const std::string& line : game.logLines()) {
+    EXPECT_NE(line.compare(0, 5, "WRN: "), 0) << line;
+  }
+}
+
+// Video driver 1 in the common profile draws through the Direct3D 8 layer. In debug mode 'D'
+// steps on to Direct3D 9, OpenGL and Direct3D 8 again: each driver takes over without falling
+// back, and the letter-boxed menu is drawn on with the same colours.
+TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrivers) {
+  RealGame& game = open(1920, 1080);
+  game.linkContent(true, true);
+  seedPlayer(game, true, "<int Name=\"VideoDriver\" Value=\"1\"/>");
+  launch();
+  ASSERT_TRUE(game.focusGame(20000));
+  // The design scaled by 1080 / 768 and centred: bars of 240 columns left and right.
+  constexpr int32_t kBar = 240;
+  const double scale = 1080.0 / 768.0;
+  const auto menuDrawn = [&game, scale](uint32_t ms) {
+    return game.waitForColor(kBar + static_cast<int32_t>(kMenuBand[0] * scale),
+                             static_cast<int32_t>(kMenuBand[1] * scale),
+                             static_cast<int32_t>(kMenuBand[2] * scale),
+                             static_cast<int32_t>(kMenuBand[3] * scale), kMenuColor, 6, ms);
+  };
+  // A frame kept from before would not answer the pointer: "Play" lights up under it and goes
+  // back when it leaves. The part measured lies away from the pointer.
+  const auto playAnswersThePointer = [&game, scale]() {
+    const auto at = [scale](int32_t design) { return static_cast<int32_t>(design * scale); };
+    const int32_t x = kBar + at(800), y = at(275), width = at(100), height = at(40);
+    game.xdotool({"mousemove", std::to_string(kBar / 2), "540"});
+    RealGame::sleepMs(500);
+    const ScreenColor idle = game.meanColor(x, y, width, height);
+    game.xdotool({"mousemove", std::to_string(kBar + at(680)), std::to_string(at(295))});
+    const uint64_t until = RealGame::nowMs() + 5000;
+    bool lit = false;
+    while (!lit && RealGame::nowMs() < until) {
+      lit = !yvo::testing::closeTo(game.meanColor(x, y, width, height), idle, 8);
+    }
+    game.xdotool({"mousemove", std::to_string(kBar / 2), "540"});
+    return lit && game.waitForColor(x, y, width, height, idle, 4, 5000);
+  };
+  const auto blackBars = [&game]() {
+    std::vector<ScreenColor> pixels;
+    if (!game.readScreen(pixels)) return false;
+    for (int32_t y = 0; y < 1080; y += 4) {
+      for (int32_t x : {0, kBar / 2, kBar - 1, 1920 - kBar, 1920 - kBar / 2, 1919}) {
+        const ScreenColor c = game.pixel(pixels, x, y);
+        if (c.red != 0 || c.green != 0 || c.blue != 0) return false;
+      }
+    }
+    return true;
+  };
+  // The renderer line comes before the device is made: a failed one is told by the fallback.
+  const auto fellBack = [&game]() {
+    for (const std::string& line : game.logLines()) {
+      if (line.find("Using OpenGL instead") != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(game.waitForLog("INF: Using renderer: Direct3D 8.1", 20000));
+  ASSERT_TRUE(menuDrawn(40000));
+  ASSERT_FALSE(fellBack());
+  EXPECT_TRUE(blackBars());
+  EXPECT_TRUE(playAnswersThePointer());
+
+  game.type("wolfdawn");
+  for (const char* renderer : {"Direct3D 9.0", "OpenGL", "Direct3D 8.1"}) {
+    SCOPED_TRACE(renderer);
+    // OpenGL's line goes on with its version.
+    const std::string line = std::string("INF: Using renderer: ") + renderer;
+    const size_t before = countLinesStartingWith(game, line);
+    game.key("d");
+    const uint64_t until = RealGame::nowMs() + 10000;
+    while (countLinesStartingWith(game, line) == before && RealGame::nowMs() < until) {
+      RealGame::sleepMs(20);
+    }
+    ASSERT_EQ(countLinesStartingWith(game, line), before + 1);
+    EXPECT_TRUE(menuDrawn(10000));
+    ASSERT_FALSE(fellBack());
+    EXPECT_TRUE(blackBars());
+    EXPECT_TRUE(playAnswersThePointer());
+  }
+  for (const std::string& line : game.logLines()) {
+    EXPECT_NE(line.compare(0, 5, "WRN: "), 0) << line;
+  }
 }
 
 // A crash at any time leaves the crash report beside the program and ends the game with a code
