@@ -13,9 +13,11 @@
 namespace yvo {
 namespace testing {
 
-// The engine's shared generator, seeded so a test's draws are the same on every run.
+// The engine's shared generator, seeded so a test's draws are the same on every run. Seeding
+// keeps one of its words, so it starts afresh first: the draws do not hang on the tests before.
 inline CRandom& seededSharedRandom(uint32_t seed = 20261212u) {
   CRandom& random = *CEngineServices::getInstance()->getRandom();
+  random = CRandom();
   random.seed(seed);
   return random;
 }

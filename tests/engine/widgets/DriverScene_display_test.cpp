@@ -13,7 +13,6 @@
 
 #include "engine/device/content/CContentManager.h"
 #include "engine/device/content/CContentProcessorsManager.h"
-#include "engine/foundation/CRandom.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/RenderEntry.h"
 #include "engine/video/CD3D8Driver.h"
@@ -177,14 +176,6 @@ constexpr uint32_t kSpark = 0x00FFFF;
 const Rect kClipArea(700, kTop + 500, 800, kTop + 560);
 const Rect kSquareArea(650, kTop + 450, 850, kTop + 650);
 
-// Seeding the engine's shared generator keeps one of its words: every scene starts from a copy
-// of the whole generator as the first one found it.
-void restartSharedRandom() {
-  CRandom& shared = testing::seededSharedRandom();
-  static const CRandom start = shared;
-  shared = start;
-}
-
 // A driver with the engine's content pipeline over files in memory, and the scene.
 class DriverScene {
  public:
@@ -243,7 +234,7 @@ class DriverScene {
 
     // Still sparks born between an inner 60 x 40 and an outer 80 x 60 rectangle, from the
     // engine's generator started alike for every driver.
-    restartSharedRandom();
+    testing::seededSharedRandom();
     putImage("Spark.png", 4, 4, [](int32_t, int32_t) { return 0xFF000000u | kSpark; });
     RefPointer<CAtlasTexture> spark = loadAtlas("Spark.png");
     if (!spark) return false;
