@@ -32,7 +32,7 @@ void CContentChecker::checkComicPages(const std::string& file, BaseNode* root) {
   if (parts->getChildCount() == 0) fail(file, 0, "comic without pages", partsPath);
   for (uint32_t i = 0; i < parts->getChildCount(); ++i) {
     BaseNode* page = parts->getChild(i);
-    const std::string pagePath = partsPath + "/" + NameRegistry::getName(page->getName()).c_str();
+    const std::string pagePath = childPath(partsPath, page->getName());
     BaseNode* bg = page->findChildByName(nameId(content::kComicPageBg), 1);
     if (!bg) {
       fail(file, 0, "scene node missing", pagePath + "/" + content::kComicPageBg);
@@ -48,8 +48,7 @@ void CContentChecker::checkComicPages(const std::string& file, BaseNode* root) {
     for (uint32_t k = 0; k < bg->getChildCount(); ++k) {
       BaseNode* part = bg->getChild(k);
       if (!isTextPart(part->getName())) continue;
-      const std::string partPath =
-          bgPath + "/" + NameRegistry::getName(part->getName()).c_str() + "#" + std::to_string(k);
+      const std::string partPath = childPath(bgPath, part->getName()) + "#" + std::to_string(k);
       for (const char* state : {content::kComicOnAppear, content::kComicOnDisappear}) {
         if (!part->getState(nameId(state)))
           fail(file, 0, "scene state missing", partPath + ":" + state);

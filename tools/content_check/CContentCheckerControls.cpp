@@ -55,10 +55,6 @@ bool hasHoverLook(const BaseNode* node) {
   return false;
 }
 
-std::string nameOf(const BaseNode* node) {
-  return node->getName() == -1 ? std::string("?") : NameRegistry::getName(node->getName()).c_str();
-}
-
 // Controls drawn by their own children: one that looks different under the pointer must let
 // the pointer find it, or its look and its hint never come.
 void findUnhittableHoverControls(const BaseNode* node, const std::string& path,
@@ -66,15 +62,15 @@ void findUnhittableHoverControls(const BaseNode* node, const std::string& path,
   for (uint32_t i = 0; i < node->getChildCount(); ++i) {
     const BaseNode* child = node->getChild(i);
     if (!child->canBeHit()) continue;
-    const std::string childPath = path.empty() ? nameOf(child) : path + "/" + nameOf(child);
+    const std::string here = childPath(path, child->getName());
     const auto* control = kind_cast<ControlNode>(child);
     // A list's cells take each item's template, which the pointer finds.
     const bool listCell = child->getName() == NameRegistry::intern(String("Element"));
     if (control && !listCell && control->getTemplateName() == -1 && hasHoverLook(child) &&
         !hasHittablePart(child)) {
-      found.push_back(childPath);
+      found.push_back(here);
     }
-    findUnhittableHoverControls(child, childPath, found);
+    findUnhittableHoverControls(child, here, found);
   }
 }
 

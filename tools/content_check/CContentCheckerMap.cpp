@@ -20,10 +20,6 @@ using namespace checking;
 
 namespace {
 
-std::string nameOf(const BaseNode* node) {
-  return node->getName() == -1 ? std::string("?") : NameRegistry::getName(node->getName()).c_str();
-}
-
 bool anyChildHasState(const BaseNode* node, int32_t state) {
   for (uint32_t i = 0; i < node->getChildCount(); ++i)
     if (node->getChild(i)->getState(state)) return true;
@@ -78,8 +74,9 @@ void CContentChecker::checkMapDecorations(TemplateCollectionNode* uiTemplates, B
     for (uint32_t i = 0; i < node->getChildCount(); ++i) {
       const BaseNode* member = node->getChild(i);
       if (!anyChildHasState(member, nameId(content::kJumperAction)))
-        fail(file, 0, "jumper without its action",
-             path + "/" + nameOf(member) + ": no part plays " + content::kJumperAction);
+        fail(
+            file, 0, "jumper without its action",
+            path + "/" + nameText(member->getName()) + ": no part plays " + content::kJumperAction);
     }
   }
   if (const auto* balloon = kind_cast<GBaloonNode>(node)) {
@@ -87,8 +84,7 @@ void CContentChecker::checkMapDecorations(TemplateCollectionNode* uiTemplates, B
   }
   for (uint32_t i = 0; i < node->getChildCount(); ++i) {
     BaseNode* child = node->getChild(i);
-    checkMapDecorations(uiTemplates, child,
-                        path.empty() ? nameOf(child) : path + "/" + nameOf(child));
+    checkMapDecorations(uiTemplates, child, childPath(path, child->getName()));
   }
 }
 

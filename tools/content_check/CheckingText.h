@@ -23,6 +23,10 @@ inline int32_t nameId(const char* text) {
 inline std::string nameText(int32_t name) {
   return name == -1 ? std::string("(none)") : yvo::NameRegistry::getName(name).c_str();
 }
+// A node's place in a report: the path of its parent, then its own name.
+inline std::string childPath(const std::string& parent, int32_t name) {
+  return parent.empty() ? nameText(name) : parent + "/" + nameText(name);
+}
 
 }  // namespace checking
 }  // namespace plimova
