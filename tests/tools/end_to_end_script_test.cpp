@@ -84,14 +84,15 @@ TEST_F(EndToEndScriptParsing, ReadsTheStepsInOrder) {
   ASSERT_TRUE(
       load(std::string(kMap) +
                "hover Level1\npause 600\nkeep Level10\ndiffers Level10 0 1500\nsame Level10\n"
-               "profile Ann MaxUnlockedLevelIndex 1000 5000\ntype wolf dawn\n",
+               "profile Ann MaxUnlockedLevelIndex 1000 5000\ntype wolf dawn\nstill Level1 300\n",
            error))
       << error;
-  ASSERT_EQ(script_.steps().size(), 7u);
+  ASSERT_EQ(script_.steps().size(), 8u);
   EXPECT_EQ(script_.steps()[0].verb, "hover");
   EXPECT_EQ(script_.steps()[3].words.size(), 3u);
   EXPECT_EQ(script_.steps()[5].words.size(), 4u);
   EXPECT_EQ(script_.steps()[6].words[0], "wolf dawn");
+  EXPECT_EQ(script_.steps()[7].words.size(), 2u);
 }
 
 struct BadScript {
@@ -103,6 +104,8 @@ const BadScript kBadScripts[] = {
     {"same Level1\n", "line 3: same Level1 before any keep of it"},
     {"differs Level1 100\n", "line 3: differs Level1 before any keep of it"},
     {"keep Nowhere\n", "line 3: unknown point Nowhere"},
+    {"still Nowhere 100\n", "line 3: unknown point Nowhere"},
+    {"still Level1\n", "line 3: unknown step or wrong number of words: still Level1"},
     {"wait Level1 100\n", "line 3: point Level1 is unknown or has no look"},
     {"pause\n", "line 3: unknown step or wrong number of words: pause"},
     {"changes Level1 100\n", "line 3: unknown step or wrong number of words: changes Level1 100"},
