@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/device/core/CDeviceParameters.h"
 #include "engine/foundation/RefCounted.h"
@@ -18,6 +20,15 @@ namespace test {
 // driver and keeps the log it wrote. Driver asks for kDriverType; its textures are DriverTexture.
 template <typename Driver, typename DriverTexture, typename Recording, int32_t kDriverType>
 class D3DDriverRig : public ::testing::Test {
+ public:
+  // Creates a driver with the output captured into log; null when creation failed.
+  static IVideoDriver* createCapturing(const CDeviceParameters& parameters, std::string& log) {
+    ::testing::internal::CaptureStdout();
+    IVideoDriver* made = Driver::create(parameters, nullptr);
+    log = ::testing::internal::GetCapturedStdout();
+    return made;
+  }
+
  protected:
   D3DDriverRig() {
     platform::installWindowSystem(&windows_);
@@ -35,9 +46,7 @@ class D3DDriverRig : public ::testing::Test {
 
   // The driver, or null when creation failed; the log holds what creation wrote.
   Driver* create() {
-    ::testing::internal::CaptureStdout();
-    IVideoDriver* made = Driver::create(parameters, nullptr);
-    log = ::testing::internal::GetCapturedStdout();
+    IVideoDriver* made = createCapturing(parameters, log);
     driver = RefPointer<Driver>::adopt(static_cast<Driver*>(made));
     return driver.get();
   }
@@ -63,6 +72,23 @@ class D3DDriverRig : public ::testing::Test {
   }
   static auto* targetSurfaceOf(IDriverTexture* made) {
     return static_cast<DriverTexture*>(made)->getTargetSurface();
+  }
+  // From a fresh script and backend, as arranged: creation fails, writes that line and leaves
+  // no object alive.
+  template <typename Arrange>
+  void expectCreationFails(Arrange arrange, const char* line) {
+    d3d.script() = std::decay_t<decltype(d3d.script())>();
+    d3d.reinstall();
+    arrange(d3d);
+    EXPECT_EQ(create(), nullptr);
+    EXPECT_TRUE(logHas(line)) << log;
+    EXPECT_EQ(d3d.liveObjects(), 0);
+  }
+  // The argument at that index of every call of that name, in order.
+  std::vector<double> argsOf(const std::string& name, size_t index) const {
+    std::vector<double> args;
+    for (const D3D9Call& call : d3d.callsNamed(name)) args.push_back(call.args.at(index));
+    return args;
   }
   bool logHas(const std::string& line) const { return log.find(line) != std::string::npos; }
   auto& device() { return *d3d.device(); }
