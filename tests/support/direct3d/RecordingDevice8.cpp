@@ -42,7 +42,8 @@ void copyRect(RecordingSurface8& from, const RECT& rect, RecordingSurface8& to, 
 
 RecordingDevice8::RecordingDevice8(D3D8RecordingPtr recording, uint32_t behaviourFlags,
                                    const D3DPRESENT_PARAMETERS8& parameters)
-    : m_recording(std::move(recording)),
+    : RecordingDeviceStates(*recording),
+      m_recording(std::move(recording)),
       m_behaviourFlags(behaviourFlags),
       m_parameters(parameters) {
   ++m_recording->liveObjects;
@@ -88,14 +89,8 @@ void RecordingDevice8::createBuffers() {
 }
 
 void RecordingDevice8::forgetStates() {
-  m_renderStates.clear();
-  for (auto& stage : m_stageStates) stage.clear();
-  m_transforms.clear();
+  forgetKeptStates();
   for (IDirect3DTexture8*& texture : m_textures) retain(texture, nullptr);
-  m_lights.clear();
-  m_lightEnabled.clear();
-  m_material = D3DMATERIAL8();
-  m_clipPlanes = {};
   m_vertexShader = 0;
   m_pixelShader = 0;
 }
@@ -308,24 +303,6 @@ HRESULT RecordingDevice8::GetDepthStencilSurface(IDirect3DSurface8** surface) {
   return D3D_OK;
 }
 
-HRESULT RecordingDevice8::BeginScene() {
-  m_recording->record(d3dCall("BeginScene"));
-  if (m_inScene) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("BeginScene");
-  if (FAILED(result)) return result;
-  m_inScene = true;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::EndScene() {
-  m_recording->record(d3dCall("EndScene"));
-  if (!m_inScene) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("EndScene");
-  if (FAILED(result)) return result;
-  m_inScene = false;
-  return D3D_OK;
-}
-
 HRESULT RecordingDevice8::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags,
                                 uint32_t color, float z, uint32_t stencil) {
   m_recording->record(d3dCall("Clear", count, flags, color, z, stencil));
@@ -337,68 +314,6 @@ HRESULT RecordingDevice8::Clear(uint32_t count, const D3DRECT* rects, uint32_t f
   return m_recording->take("Clear");
 }
 
-HRESULT RecordingDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-  m_recording->record(d3dCall("SetTransform", state));
-  if (!matrix) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTransform");
-  if (FAILED(result)) return result;
-  m_transforms[state] = *matrix;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
-  if (!viewport) {
-    m_recording->record(d3dCall("SetViewport"));
-    return D3DERR_INVALIDCALL;
-  }
-  m_recording->record(d3dCall("SetViewport", viewport->X, viewport->Y, viewport->Width,
-                              viewport->Height, viewport->MinZ, viewport->MaxZ));
-  HRESULT result = m_recording->take("SetViewport");
-  if (FAILED(result)) return result;
-  m_viewport = *viewport;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetMaterial(const D3DMATERIAL8* material) {
-  m_recording->record(d3dCall("SetMaterial"));
-  if (!material) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetMaterial");
-  if (FAILED(result)) return result;
-  m_material = *material;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetLight(uint32_t index, const D3DLIGHT8* light) {
-  m_recording->record(d3dCall("SetLight", index, light ? uint32_t(light->Type) : 0u));
-  if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) {
-    return D3DERR_INVALIDCALL;
-  }
-  HRESULT result = m_recording->take("SetLight");
-  if (FAILED(result)) return result;
-  m_lights[index] = *light;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::LightEnable(uint32_t index, bool enable) {
-  m_recording->record(d3dCall("LightEnable", index, enable));
-  HRESULT result = m_recording->take("LightEnable");
-  if (FAILED(result)) return result;
-  m_lightEnabled[index] = enable;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetClipPlane(uint32_t index, const float* plane) {
-  if (!plane || index >= kClipPlanes) {
-    m_recording->record(d3dCall("SetClipPlane", index));
-    return D3DERR_INVALIDCALL;
-  }
-  m_recording->record(d3dCall("SetClipPlane", index, plane[0], plane[1], plane[2], plane[3]));
-  HRESULT result = m_recording->take("SetClipPlane");
-  if (FAILED(result)) return result;
-  std::copy(plane, plane + 4, m_clipPlanes[index].begin());
-  return D3D_OK;
-}
-
 HRESULT RecordingDevice8::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
   m_recording->record(d3dCall("SetRenderState", state, value));
   // Direct3D 8 has no scissor test, anti-aliased lines or alpha-to-coverage state.
@@ -406,17 +321,7 @@ HRESULT RecordingDevice8::SetRenderState(D3DRENDERSTATETYPE state, uint32_t valu
       state == D3DRS_ADAPTIVETESS_Y) {
     return D3DERR_INVALIDCALL;
   }
-  HRESULT result = m_recording->take("SetRenderState");
-  if (FAILED(result)) return result;
-  m_renderStates[state] = value;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
-  m_recording->record(d3dCall("GetRenderState", state));
-  if (!value) return D3DERR_INVALIDCALL;
-  *value = renderState(state);
-  return D3D_OK;
+  return storeRenderState(state, value);
 }
 
 HRESULT RecordingDevice8::SetTexture(uint32_t stage, IDirect3DTexture8* texture) {
@@ -576,44 +481,8 @@ HRESULT RecordingDevice8::SetPixelShaderConstant(uint32_t firstRegister, const v
   return m_recording->take("SetPixelShaderConstant");
 }
 
-bool RecordingDevice8::hasRenderState(D3DRENDERSTATETYPE state) const {
-  return m_renderStates.count(state) != 0;
-}
-
-uint32_t RecordingDevice8::renderState(D3DRENDERSTATETYPE state) const {
-  auto it = m_renderStates.find(state);
-  return it == m_renderStates.end() ? 0 : it->second;
-}
-
-bool RecordingDevice8::hasStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const {
-  return stage < kStages && m_stageStates[stage].count(type) != 0;
-}
-
-uint32_t RecordingDevice8::stageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const {
-  if (!hasStageState(stage, type)) return 0;
-  return m_stageStates[stage].at(type);
-}
-
-bool RecordingDevice8::hasTransform(D3DTRANSFORMSTATETYPE state) const {
-  return m_transforms.count(state) != 0;
-}
-
-D3DMATRIX RecordingDevice8::transform(D3DTRANSFORMSTATETYPE state) const {
-  auto it = m_transforms.find(state);
-  return it == m_transforms.end() ? D3DMATRIX() : it->second;
-}
-
 IDirect3DTexture8* RecordingDevice8::texture(uint32_t stage) const {
   return stage < kStages ? m_textures[stage] : nullptr;
-}
-
-bool RecordingDevice8::lightEnabled(uint32_t index) const {
-  auto it = m_lightEnabled.find(index);
-  return it != m_lightEnabled.end() && it->second;
-}
-
-std::array<float, 4> RecordingDevice8::clipPlane(uint32_t index) const {
-  return index < kClipPlanes ? m_clipPlanes[index] : std::array<float, 4>{};
 }
 
 }  // namespace yvo

@@ -20,7 +20,8 @@ void retain(T*& slot, T* object) {
 
 RecordingDevice9::RecordingDevice9(D3D9RecordingPtr recording, uint32_t behaviourFlags,
                                    const D3DPRESENT_PARAMETERS& parameters)
-    : m_recording(std::move(recording)),
+    : RecordingDeviceStates(*recording),
+      m_recording(std::move(recording)),
       m_behaviourFlags(behaviourFlags),
       m_parameters(parameters) {
   ++m_recording->liveObjects;
@@ -53,15 +54,9 @@ void RecordingDevice9::createBackBuffer() {
 }
 
 void RecordingDevice9::forgetStates() {
-  m_renderStates.clear();
-  for (auto& stage : m_stageStates) stage.clear();
+  forgetKeptStates();
   for (auto& sampler : m_samplerStates) sampler.clear();
-  m_transforms.clear();
   for (IDirect3DTexture9*& texture : m_textures) retain<IDirect3DTexture9>(texture, nullptr);
-  m_lights.clear();
-  m_lightEnabled.clear();
-  m_material = D3DMATERIAL9();
-  m_clipPlanes = {};
   m_scissor = RECT();
   m_fvf = 0;
   retain<IDirect3DVertexShader9>(m_vertexShader, nullptr);
@@ -225,24 +220,6 @@ HRESULT RecordingDevice9::GetRenderTarget(uint32_t index, IDirect3DSurface9** su
   return D3D_OK;
 }
 
-HRESULT RecordingDevice9::BeginScene() {
-  m_recording->record(d3dCall("BeginScene"));
-  if (m_inScene) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("BeginScene");
-  if (FAILED(result)) return result;
-  m_inScene = true;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::EndScene() {
-  m_recording->record(d3dCall("EndScene"));
-  if (!m_inScene) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("EndScene");
-  if (FAILED(result)) return result;
-  m_inScene = false;
-  return D3D_OK;
-}
-
 HRESULT RecordingDevice9::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags,
                                 uint32_t color, float z, uint32_t stencil) {
   m_recording->record(d3dCall("Clear", count, flags, color, z, stencil));
@@ -250,81 +227,9 @@ HRESULT RecordingDevice9::Clear(uint32_t count, const D3DRECT* rects, uint32_t f
   return m_recording->take("Clear");
 }
 
-HRESULT RecordingDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-  m_recording->record(d3dCall("SetTransform", state));
-  if (!matrix) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTransform");
-  if (FAILED(result)) return result;
-  m_transforms[state] = *matrix;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetViewport(const D3DVIEWPORT9* viewport) {
-  if (!viewport) {
-    m_recording->record(d3dCall("SetViewport"));
-    return D3DERR_INVALIDCALL;
-  }
-  m_recording->record(d3dCall("SetViewport", viewport->X, viewport->Y, viewport->Width,
-                              viewport->Height, viewport->MinZ, viewport->MaxZ));
-  HRESULT result = m_recording->take("SetViewport");
-  if (FAILED(result)) return result;
-  m_viewport = *viewport;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetMaterial(const D3DMATERIAL9* material) {
-  m_recording->record(d3dCall("SetMaterial"));
-  if (!material) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetMaterial");
-  if (FAILED(result)) return result;
-  m_material = *material;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetLight(uint32_t index, const D3DLIGHT9* light) {
-  m_recording->record(d3dCall("SetLight", index, light ? uint32_t(light->Type) : 0u));
-  if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) {
-    return D3DERR_INVALIDCALL;
-  }
-  HRESULT result = m_recording->take("SetLight");
-  if (FAILED(result)) return result;
-  m_lights[index] = *light;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::LightEnable(uint32_t index, bool enable) {
-  m_recording->record(d3dCall("LightEnable", index, enable));
-  HRESULT result = m_recording->take("LightEnable");
-  if (FAILED(result)) return result;
-  m_lightEnabled[index] = enable;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetClipPlane(uint32_t index, const float* plane) {
-  if (!plane || index >= kClipPlanes) {
-    m_recording->record(d3dCall("SetClipPlane", index));
-    return D3DERR_INVALIDCALL;
-  }
-  m_recording->record(d3dCall("SetClipPlane", index, plane[0], plane[1], plane[2], plane[3]));
-  HRESULT result = m_recording->take("SetClipPlane");
-  if (FAILED(result)) return result;
-  std::copy(plane, plane + 4, m_clipPlanes[index].begin());
-  return D3D_OK;
-}
-
 HRESULT RecordingDevice9::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
   m_recording->record(d3dCall("SetRenderState", state, value));
-  HRESULT result = m_recording->take("SetRenderState");
-  if (FAILED(result)) return result;
-  m_renderStates[state] = value;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
-  m_recording->record(d3dCall("GetRenderState", state));
-  if (!value) return D3DERR_INVALIDCALL;
-  *value = renderState(state);
-  return D3D_OK;
+  return storeRenderState(state, value);
 }
 
 HRESULT RecordingDevice9::SetTexture(uint32_t stage, IDirect3DTexture9* texture) {
@@ -481,24 +386,6 @@ HRESULT RecordingDevice9::SetPixelShaderConstantF(uint32_t startRegister, const 
   return m_recording->take("SetPixelShaderConstantF");
 }
 
-bool RecordingDevice9::hasRenderState(D3DRENDERSTATETYPE state) const {
-  return m_renderStates.count(state) != 0;
-}
-
-uint32_t RecordingDevice9::renderState(D3DRENDERSTATETYPE state) const {
-  auto it = m_renderStates.find(state);
-  return it == m_renderStates.end() ? 0 : it->second;
-}
-
-bool RecordingDevice9::hasStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const {
-  return stage < kStages && m_stageStates[stage].count(type) != 0;
-}
-
-uint32_t RecordingDevice9::stageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const {
-  if (!hasStageState(stage, type)) return 0;
-  return m_stageStates[stage].at(type);
-}
-
 bool RecordingDevice9::hasSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type) const {
   return sampler < kStages && m_samplerStates[sampler].count(type) != 0;
 }
@@ -508,26 +395,8 @@ uint32_t RecordingDevice9::samplerState(uint32_t sampler, D3DSAMPLERSTATETYPE ty
   return m_samplerStates[sampler].at(type);
 }
 
-bool RecordingDevice9::hasTransform(D3DTRANSFORMSTATETYPE state) const {
-  return m_transforms.count(state) != 0;
-}
-
-D3DMATRIX RecordingDevice9::transform(D3DTRANSFORMSTATETYPE state) const {
-  auto it = m_transforms.find(state);
-  return it == m_transforms.end() ? D3DMATRIX() : it->second;
-}
-
 IDirect3DTexture9* RecordingDevice9::texture(uint32_t stage) const {
   return stage < kStages ? m_textures[stage] : nullptr;
-}
-
-bool RecordingDevice9::lightEnabled(uint32_t index) const {
-  auto it = m_lightEnabled.find(index);
-  return it != m_lightEnabled.end() && it->second;
-}
-
-std::array<float, 4> RecordingDevice9::clipPlane(uint32_t index) const {
-  return index < kClipPlanes ? m_clipPlanes[index] : std::array<float, 4>{};
 }
 
 }  // namespace yvo
