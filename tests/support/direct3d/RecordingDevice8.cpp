@@ -9,18 +9,6 @@ namespace yvo {
 
 namespace {
 
-void retain(IDirect3DSurface8*& slot, IDirect3DSurface8* object) {
-  if (object) object->AddRef();
-  if (slot) slot->Release();
-  slot = object;
-}
-
-void retain(IDirect3DTexture8*& slot, IDirect3DTexture8* object) {
-  if (object) object->AddRef();
-  if (slot) slot->Release();
-  slot = object;
-}
-
 bool isShaderHandle(uint32_t handle) {
   return (handle & D3DVS_SHADER_HANDLE_BIT) != 0;
 }
@@ -52,7 +40,7 @@ RecordingDevice8::RecordingDevice8(D3D8RecordingPtr recording, uint32_t behaviou
 }
 
 RecordingDevice8::~RecordingDevice8() {
-  for (IDirect3DTexture8*& texture : m_textures) retain(texture, nullptr);
+  releaseTextures();
   retain(m_renderTarget, nullptr);
   retain(m_depthStencil, nullptr);
   if (m_backBuffer) m_backBuffer->Release();
@@ -90,7 +78,6 @@ void RecordingDevice8::createBuffers() {
 
 void RecordingDevice8::forgetStates() {
   forgetKeptStates();
-  for (IDirect3DTexture8*& texture : m_textures) retain(texture, nullptr);
   m_vertexShader = 0;
   m_pixelShader = 0;
 }
@@ -324,25 +311,6 @@ HRESULT RecordingDevice8::SetRenderState(D3DRENDERSTATETYPE state, uint32_t valu
   return storeRenderState(state, value);
 }
 
-HRESULT RecordingDevice8::SetTexture(uint32_t stage, IDirect3DTexture8* texture) {
-  m_recording->record(d3dCall("SetTexture", stage, texture != nullptr));
-  if (stage >= kStages) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTexture");
-  if (FAILED(result)) return result;
-  retain(m_textures[stage], texture);
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                               uint32_t value) {
-  m_recording->record(d3dCall("SetTextureStageState", stage, type, value));
-  if (stage >= kStages) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTextureStageState");
-  if (FAILED(result)) return result;
-  m_stageStates[stage][type] = value;
-  return D3D_OK;
-}
-
 HRESULT RecordingDevice8::SetVertexShader(uint32_t handle) {
   m_recording->record(d3dCall("SetVertexShader", handle));
   if (isShaderHandle(handle) && !m_vertexShaders.count(handle)) return D3DERR_INVALIDCALL;
@@ -350,51 +318,6 @@ HRESULT RecordingDevice8::SetVertexShader(uint32_t handle) {
   if (FAILED(result)) return result;
   m_vertexShader = handle;
   return D3D_OK;
-}
-
-HRESULT RecordingDevice8::recordDraw(D3D9Draw draw, const void* vertices, const void* indices,
-                                     D3DFORMAT indexFormat) {
-  HRESULT result = m_recording->take(draw.indexed ? "DrawIndexedPrimitiveUP" : "DrawPrimitiveUP");
-  if (FAILED(result)) return result;
-  draw.fvf = m_vertexShader;
-  draw.capture(vertices, indices, indexFormat);
-  m_draws.push_back(std::move(draw));
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount,
-                                          const void* vertices, uint32_t stride) {
-  m_recording->record(d3dCall("DrawPrimitiveUP", type, primitiveCount, stride));
-  if (FAILED(d3d9CheckDraw(type, vertices)) || stride == 0 || primitiveCount == 0 ||
-      m_vertexShader == 0) {
-    return D3DERR_INVALIDCALL;
-  }
-  D3D9Draw draw;
-  draw.type = type;
-  draw.primitiveCount = primitiveCount;
-  draw.stride = stride;
-  return recordDraw(std::move(draw), vertices, nullptr, D3DFMT_INDEX16);
-}
-
-HRESULT RecordingDevice8::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVertexIndex,
-                                                 uint32_t numVertices, uint32_t primitiveCount,
-                                                 const void* indices, D3DFORMAT indexFormat,
-                                                 const void* vertices, uint32_t stride) {
-  m_recording->record(d3dCall("DrawIndexedPrimitiveUP", type, minVertexIndex, numVertices,
-                              primitiveCount, indexFormat, stride));
-  if (FAILED(d3d9CheckIndexedDraw(type, minVertexIndex, numVertices, primitiveCount, indices,
-                                  indexFormat, vertices)) ||
-      stride == 0 || primitiveCount == 0 || m_vertexShader == 0) {
-    return D3DERR_INVALIDCALL;
-  }
-  D3D9Draw draw;
-  draw.indexed = true;
-  draw.type = type;
-  draw.primitiveCount = primitiveCount;
-  draw.minVertexIndex = minVertexIndex;
-  draw.numVertices = numVertices;
-  draw.stride = stride;
-  return recordDraw(std::move(draw), vertices, indices, indexFormat);
 }
 
 HRESULT RecordingDevice8::CreateVertexShader(const uint32_t* declaration, const uint32_t* code,
@@ -479,10 +402,6 @@ HRESULT RecordingDevice8::SetPixelShaderConstant(uint32_t firstRegister, const v
   m_recording->record(d3dCall("SetPixelShaderConstant", firstRegister, registerCount));
   if (!data) return D3DERR_INVALIDCALL;
   return m_recording->take("SetPixelShaderConstant");
-}
-
-IDirect3DTexture8* RecordingDevice8::texture(uint32_t stage) const {
-  return stage < kStages ? m_textures[stage] : nullptr;
 }
 
 }  // namespace yvo

@@ -17,8 +17,8 @@ namespace yvo {
 // A Direct3D 8 device that records every call and keeps the state a real one would (render and
 // stage states, transforms, textures, view port, lights, material, clip planes, shaders, the
 // target and depth-stencil); it draws nothing.
-class RecordingDevice8
-    : public RecordingDeviceStates<IDirect3DDevice8, D3DVIEWPORT8, D3DMATERIAL8, D3DLIGHT8, 6> {
+class RecordingDevice8 : public RecordingDeviceStates<IDirect3DDevice8, IDirect3DTexture8,
+                                                      D3DVIEWPORT8, D3DMATERIAL8, D3DLIGHT8, 6> {
  public:
   // Declarations longer than this without an end token are refused.
   static constexpr uint32_t kMaxDeclarationTokens = 64;
@@ -54,16 +54,7 @@ class RecordingDevice8
   HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
                 uint32_t stencil) override;
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
-  HRESULT SetTexture(uint32_t stage, IDirect3DTexture8* texture) override;
-  HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                               uint32_t value) override;
   HRESULT SetVertexShader(uint32_t handle) override;
-  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
-                          uint32_t stride) override;
-  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVertexIndex,
-                                 uint32_t numVertices, uint32_t primitiveCount, const void* indices,
-                                 D3DFORMAT indexFormat, const void* vertices,
-                                 uint32_t stride) override;
   HRESULT CreateVertexShader(const uint32_t* declaration, const uint32_t* code, uint32_t* handle,
                              uint32_t usage) override;
   HRESULT DeleteVertexShader(uint32_t handle) override;
@@ -78,7 +69,6 @@ class RecordingDevice8
   // State as the calls left it; a state never written reads as not set.
   uint32_t behaviourFlags() const { return m_behaviourFlags; }
   const D3DPRESENT_PARAMETERS8& presentParameters() const { return m_parameters; }
-  IDirect3DTexture8* texture(uint32_t stage) const;
   // The vertex format or shader handle last set.
   uint32_t vertexShader() const { return m_vertexShader; }
   uint32_t pixelShader() const { return m_pixelShader; }
@@ -90,18 +80,16 @@ class RecordingDevice8
   RecordingSurface8* ownDepthStencil() const { return m_ownDepthStencil; }
   IDirect3DSurface8* renderTarget() const { return m_renderTarget; }
   IDirect3DSurface8* depthStencil() const { return m_depthStencil; }
-  const std::vector<D3D9Draw>& draws() const { return m_draws; }
 
  private:
+  uint32_t vertexFormat() const override { return m_vertexShader; }
+  bool hasVertexFormat() const override { return m_vertexShader != 0; }
   void createBuffers();
   void forgetStates();
-  HRESULT recordDraw(D3D9Draw draw, const void* vertices, const void* indices,
-                     D3DFORMAT indexFormat);
 
   D3D8RecordingPtr m_recording;
   uint32_t m_behaviourFlags;
   D3DPRESENT_PARAMETERS8 m_parameters;
-  std::array<IDirect3DTexture8*, kStages> m_textures{};
   uint32_t m_vertexShader = 0;
   uint32_t m_pixelShader = 0;
   uint32_t m_nextShaderHandle = 1;
@@ -111,7 +99,6 @@ class RecordingDevice8
   RecordingSurface8* m_ownDepthStencil = nullptr;
   IDirect3DSurface8* m_renderTarget = nullptr;
   IDirect3DSurface8* m_depthStencil = nullptr;
-  std::vector<D3D9Draw> m_draws;
 };
 
 }  // namespace yvo

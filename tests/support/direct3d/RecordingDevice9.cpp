@@ -7,17 +7,6 @@
 
 namespace yvo {
 
-namespace {
-
-template <typename T>
-void retain(T*& slot, T* object) {
-  if (object) object->AddRef();
-  if (slot) slot->Release();
-  slot = object;
-}
-
-}  // namespace
-
 RecordingDevice9::RecordingDevice9(D3D9RecordingPtr recording, uint32_t behaviourFlags,
                                    const D3DPRESENT_PARAMETERS& parameters)
     : RecordingDeviceStates(*recording),
@@ -30,7 +19,7 @@ RecordingDevice9::RecordingDevice9(D3D9RecordingPtr recording, uint32_t behaviou
 }
 
 RecordingDevice9::~RecordingDevice9() {
-  for (IDirect3DTexture9*& texture : m_textures) retain<IDirect3DTexture9>(texture, nullptr);
+  releaseTextures();
   retain<IDirect3DVertexShader9>(m_vertexShader, nullptr);
   retain<IDirect3DPixelShader9>(m_pixelShader, nullptr);
   retain<IDirect3DSurface9>(m_renderTarget, nullptr);
@@ -56,7 +45,6 @@ void RecordingDevice9::createBackBuffer() {
 void RecordingDevice9::forgetStates() {
   forgetKeptStates();
   for (auto& sampler : m_samplerStates) sampler.clear();
-  for (IDirect3DTexture9*& texture : m_textures) retain<IDirect3DTexture9>(texture, nullptr);
   m_scissor = RECT();
   m_fvf = 0;
   retain<IDirect3DVertexShader9>(m_vertexShader, nullptr);
@@ -232,25 +220,6 @@ HRESULT RecordingDevice9::SetRenderState(D3DRENDERSTATETYPE state, uint32_t valu
   return storeRenderState(state, value);
 }
 
-HRESULT RecordingDevice9::SetTexture(uint32_t stage, IDirect3DTexture9* texture) {
-  m_recording->record(d3dCall("SetTexture", stage, texture != nullptr));
-  if (stage >= kStages) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTexture");
-  if (FAILED(result)) return result;
-  retain(m_textures[stage], texture);
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                               uint32_t value) {
-  m_recording->record(d3dCall("SetTextureStageState", stage, type, value));
-  if (stage >= kStages) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTextureStageState");
-  if (FAILED(result)) return result;
-  m_stageStates[stage][type] = value;
-  return D3D_OK;
-}
-
 HRESULT RecordingDevice9::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type,
                                           uint32_t value) {
   m_recording->record(d3dCall("SetSamplerState", sampler, type, value));
@@ -279,50 +248,6 @@ HRESULT RecordingDevice9::SetFVF(uint32_t fvf) {
   if (FAILED(result)) return result;
   m_fvf = fvf;
   return D3D_OK;
-}
-
-HRESULT RecordingDevice9::recordDraw(D3D9Draw draw, const void* vertices, const void* indices,
-                                     D3DFORMAT indexFormat) {
-  HRESULT result = m_recording->take(draw.indexed ? "DrawIndexedPrimitiveUP" : "DrawPrimitiveUP");
-  if (FAILED(result)) return result;
-  draw.fvf = m_fvf;
-  draw.capture(vertices, indices, indexFormat);
-  m_draws.push_back(std::move(draw));
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount,
-                                          const void* vertices, uint32_t stride) {
-  m_recording->record(d3dCall("DrawPrimitiveUP", type, primitiveCount, stride));
-  if (FAILED(d3d9CheckDraw(type, vertices)) || stride == 0 || primitiveCount == 0) {
-    return D3DERR_INVALIDCALL;
-  }
-  D3D9Draw draw;
-  draw.type = type;
-  draw.primitiveCount = primitiveCount;
-  draw.stride = stride;
-  return recordDraw(std::move(draw), vertices, nullptr, D3DFMT_INDEX16);
-}
-
-HRESULT RecordingDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVertexIndex,
-                                                 uint32_t numVertices, uint32_t primitiveCount,
-                                                 const void* indices, D3DFORMAT indexFormat,
-                                                 const void* vertices, uint32_t stride) {
-  m_recording->record(d3dCall("DrawIndexedPrimitiveUP", type, minVertexIndex, numVertices,
-                              primitiveCount, indexFormat, stride));
-  if (FAILED(d3d9CheckIndexedDraw(type, minVertexIndex, numVertices, primitiveCount, indices,
-                                  indexFormat, vertices)) ||
-      stride == 0 || primitiveCount == 0) {
-    return D3DERR_INVALIDCALL;
-  }
-  D3D9Draw draw;
-  draw.indexed = true;
-  draw.type = type;
-  draw.primitiveCount = primitiveCount;
-  draw.minVertexIndex = minVertexIndex;
-  draw.numVertices = numVertices;
-  draw.stride = stride;
-  return recordDraw(std::move(draw), vertices, indices, indexFormat);
 }
 
 HRESULT RecordingDevice9::CreateVertexShader(const uint32_t* code,
@@ -393,10 +318,6 @@ bool RecordingDevice9::hasSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE typ
 uint32_t RecordingDevice9::samplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type) const {
   if (!hasSamplerState(sampler, type)) return 0;
   return m_samplerStates[sampler].at(type);
-}
-
-IDirect3DTexture9* RecordingDevice9::texture(uint32_t stage) const {
-  return stage < kStages ? m_textures[stage] : nullptr;
 }
 
 }  // namespace yvo

@@ -16,8 +16,8 @@ namespace yvo {
 // A device that records every call and keeps the state a real one would (render, stage and
 // sampler states, transforms, textures, view port, lights, material, clip planes); it draws
 // nothing.
-class RecordingDevice9
-    : public RecordingDeviceStates<IDirect3DDevice9, D3DVIEWPORT9, D3DMATERIAL9, D3DLIGHT9, 8> {
+class RecordingDevice9 : public RecordingDeviceStates<IDirect3DDevice9, IDirect3DTexture9,
+                                                      D3DVIEWPORT9, D3DMATERIAL9, D3DLIGHT9, 8> {
  public:
   RecordingDevice9(D3D9RecordingPtr recording, uint32_t behaviourFlags,
                    const D3DPRESENT_PARAMETERS& parameters);
@@ -45,18 +45,9 @@ class RecordingDevice9
   HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
                 uint32_t stencil) override;
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
-  HRESULT SetTexture(uint32_t stage, IDirect3DTexture9* texture) override;
-  HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                               uint32_t value) override;
   HRESULT SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) override;
   HRESULT SetScissorRect(const RECT* rect) override;
   HRESULT SetFVF(uint32_t fvf) override;
-  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
-                          uint32_t stride) override;
-  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVertexIndex,
-                                 uint32_t numVertices, uint32_t primitiveCount, const void* indices,
-                                 D3DFORMAT indexFormat, const void* vertices,
-                                 uint32_t stride) override;
   HRESULT CreateVertexShader(const uint32_t* code, IDirect3DVertexShader9** shader) override;
   HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override;
   HRESULT GetVertexShader(IDirect3DVertexShader9** shader) override;
@@ -72,33 +63,28 @@ class RecordingDevice9
   const D3DPRESENT_PARAMETERS& presentParameters() const { return m_parameters; }
   bool hasSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type) const;
   uint32_t samplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type) const;
-  IDirect3DTexture9* texture(uint32_t stage) const;
   const RECT& scissorRect() const { return m_scissor; }
   uint32_t fvf() const { return m_fvf; }
   IDirect3DVertexShader9* vertexShader() const { return m_vertexShader; }
   IDirect3DPixelShader9* pixelShader() const { return m_pixelShader; }
   RecordingSurface9* backBuffer() const { return m_backBuffer; }
   IDirect3DSurface9* renderTarget() const { return m_renderTarget; }
-  const std::vector<D3D9Draw>& draws() const { return m_draws; }
 
  private:
+  uint32_t vertexFormat() const override { return m_fvf; }
   void createBackBuffer();
   void forgetStates();
-  HRESULT recordDraw(D3D9Draw draw, const void* vertices, const void* indices,
-                     D3DFORMAT indexFormat);
 
   D3D9RecordingPtr m_recording;
   uint32_t m_behaviourFlags;
   D3DPRESENT_PARAMETERS m_parameters;
   std::array<std::map<uint32_t, uint32_t>, kStages> m_samplerStates;
-  std::array<IDirect3DTexture9*, kStages> m_textures{};
   RECT m_scissor;
   uint32_t m_fvf = 0;
   IDirect3DVertexShader9* m_vertexShader = nullptr;
   IDirect3DPixelShader9* m_pixelShader = nullptr;
   RecordingSurface9* m_backBuffer = nullptr;
   IDirect3DSurface9* m_renderTarget = nullptr;
-  std::vector<D3D9Draw> m_draws;
 };
 
 }  // namespace yvo

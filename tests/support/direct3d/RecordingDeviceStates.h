@@ -4,18 +4,23 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/direct3d/D3D9Object.h"
+#include "platform/direct3d/D3D9Rules.h"
 #include "platform/direct3d/D3DCommonTypes.h"
 #include "tests/support/direct3d/D3DRecording.h"
+#include "tests/support/direct3d/RecordingDraw.h"
 
 namespace yvo {
 
-// The states a recording device of either version keeps alike (render and stage states,
-// transforms, view port, material, lights, clip planes, the scene bracket), the calls that set
-// them, recorded into the device's log, and their readers.
-template <typename Interface, typename Viewport, typename Material, typename Light,
-          uint32_t kClipPlaneCount>
+// What a recording device of either version keeps alike (render and stage states, textures,
+// transforms, view port, material, lights, clip planes, the scene bracket and the draws), the
+// calls that set them, recorded into the device's log, and their readers.
+template <typename Interface, typename Texture, typename Viewport, typename Material,
+          typename Light, uint32_t kClipPlaneCount>
 class RecordingDeviceStates : public D3D9Object<Interface> {
  public:
   static constexpr uint32_t kStages = 8;
@@ -49,7 +54,9 @@ class RecordingDeviceStates : public D3D9Object<Interface> {
   std::array<float, 4> clipPlane(uint32_t index) const {
     return index < kClipPlanes ? m_clipPlanes[index] : std::array<float, 4>{};
   }
+  Texture* texture(uint32_t stage) const { return stage < kStages ? m_textures[stage] : nullptr; }
   bool inScene() const { return m_inScene; }
+  const std::vector<D3D9Draw>& draws() const { return m_draws; }
 
   HRESULT BeginScene() override {
     m_log.record(d3dCall("BeginScene"));
@@ -123,6 +130,56 @@ class RecordingDeviceStates : public D3D9Object<Interface> {
     std::copy(plane, plane + 4, m_clipPlanes[index].begin());
     return D3D_OK;
   }
+  HRESULT SetTexture(uint32_t stage, Texture* texture) override {
+    m_log.record(d3dCall("SetTexture", stage, texture != nullptr));
+    if (stage >= kStages) return D3DERR_INVALIDCALL;
+    HRESULT result = m_log.take("SetTexture");
+    if (FAILED(result)) return result;
+    retain(m_textures[stage], texture);
+    return D3D_OK;
+  }
+  HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                               uint32_t value) override {
+    m_log.record(d3dCall("SetTextureStageState", stage, type, value));
+    if (stage >= kStages) return D3DERR_INVALIDCALL;
+    HRESULT result = m_log.take("SetTextureStageState");
+    if (FAILED(result)) return result;
+    m_stageStates[stage][type] = value;
+    return D3D_OK;
+  }
+  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
+                          uint32_t stride) override {
+    m_log.record(d3dCall("DrawPrimitiveUP", type, primitiveCount, stride));
+    if (FAILED(d3d9CheckDraw(type, vertices)) || stride == 0 || primitiveCount == 0 ||
+        !hasVertexFormat()) {
+      return D3DERR_INVALIDCALL;
+    }
+    D3D9Draw draw;
+    draw.type = type;
+    draw.primitiveCount = primitiveCount;
+    draw.stride = stride;
+    return recordDraw(std::move(draw), vertices, nullptr, D3DFMT_INDEX16);
+  }
+  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVertexIndex,
+                                 uint32_t numVertices, uint32_t primitiveCount, const void* indices,
+                                 D3DFORMAT indexFormat, const void* vertices,
+                                 uint32_t stride) override {
+    m_log.record(d3dCall("DrawIndexedPrimitiveUP", type, minVertexIndex, numVertices,
+                         primitiveCount, indexFormat, stride));
+    if (FAILED(d3d9CheckIndexedDraw(type, minVertexIndex, numVertices, primitiveCount, indices,
+                                    indexFormat, vertices)) ||
+        stride == 0 || primitiveCount == 0 || !hasVertexFormat()) {
+      return D3DERR_INVALIDCALL;
+    }
+    D3D9Draw draw;
+    draw.indexed = true;
+    draw.type = type;
+    draw.primitiveCount = primitiveCount;
+    draw.minVertexIndex = minVertexIndex;
+    draw.numVertices = numVertices;
+    draw.stride = stride;
+    return recordDraw(std::move(draw), vertices, indices, indexFormat);
+  }
   HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override {
     m_log.record(d3dCall("GetRenderState", state));
     if (!value) return D3DERR_INVALIDCALL;
@@ -133,6 +190,20 @@ class RecordingDeviceStates : public D3D9Object<Interface> {
  protected:
   // The recording outlives the device, which holds it.
   explicit RecordingDeviceStates(D3DRecordingBase& recording) : m_log(recording) {}
+
+  // Takes a reference to object and gives up the one slot held; the object only ever narrows.
+  template <typename T>
+  static void retain(T*& slot, typename std::enable_if<true, T>::type* object) {
+    if (object) object->AddRef();
+    if (slot) slot->Release();
+    slot = object;
+  }
+  void releaseTextures() {
+    for (Texture*& texture : m_textures) retain(texture, nullptr);
+  }
+  // The vertex format a draw is made with, and whether one is set that draws.
+  virtual uint32_t vertexFormat() const = 0;
+  virtual bool hasVertexFormat() const { return true; }
 
   // The render state is recorded by the caller, which may refuse it first.
   HRESULT storeRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
@@ -146,6 +217,7 @@ class RecordingDeviceStates : public D3D9Object<Interface> {
     m_renderStates.clear();
     for (auto& stage : m_stageStates) stage.clear();
     m_transforms.clear();
+    releaseTextures();
     m_lights.clear();
     m_lightEnabled.clear();
     m_material = Material();
@@ -155,14 +227,26 @@ class RecordingDeviceStates : public D3D9Object<Interface> {
   std::map<uint32_t, uint32_t> m_renderStates;
   std::array<std::map<uint32_t, uint32_t>, kStages> m_stageStates;
   std::map<uint32_t, D3DMATRIX> m_transforms;
+  std::array<Texture*, kStages> m_textures{};
   Viewport m_viewport;
   Material m_material;
   std::map<uint32_t, Light> m_lights;
   std::map<uint32_t, bool> m_lightEnabled;
   std::array<std::array<float, 4>, kClipPlanes> m_clipPlanes{};
   bool m_inScene = false;
+  std::vector<D3D9Draw> m_draws;
 
  private:
+  HRESULT recordDraw(D3D9Draw draw, const void* vertices, const void* indices,
+                     D3DFORMAT indexFormat) {
+    HRESULT result = m_log.take(draw.indexed ? "DrawIndexedPrimitiveUP" : "DrawPrimitiveUP");
+    if (FAILED(result)) return result;
+    draw.fvf = vertexFormat();
+    draw.capture(vertices, indices, indexFormat);
+    m_draws.push_back(std::move(draw));
+    return D3D_OK;
+  }
+
   D3DRecordingBase& m_log;
 };
 
