@@ -82,11 +82,6 @@ void RecordingDevice8::forgetStates() {
   m_pixelShader = 0;
 }
 
-HRESULT RecordingDevice8::TestCooperativeLevel() {
-  m_recording->record(d3dCall("TestCooperativeLevel"));
-  return m_recording->take("TestCooperativeLevel");
-}
-
 HRESULT RecordingDevice8::GetDeviceCaps(D3DCAPS8* caps) {
   m_recording->record(d3dCall("GetDeviceCaps"));
   if (!caps) return D3DERR_INVALIDCALL;
@@ -119,18 +114,6 @@ HRESULT RecordingDevice8::Reset(D3DPRESENT_PARAMETERS8* parameters) {
   forgetStates();
   createBuffers();
   return D3D_OK;
-}
-
-HRESULT RecordingDevice8::Present(const RECT* source, const RECT* destination, HWND windowOverride,
-                                  const void* dirtyRegion) {
-  D3D9Call call = d3dCall("Present", windowOverride);
-  if (source) {
-    call.args.insert(call.args.end(), {double(source->left), double(source->top),
-                                       double(source->right), double(source->bottom)});
-  }
-  m_recording->record(call);
-  if (destination || dirtyRegion || m_inScene) return D3DERR_INVALIDCALL;
-  return m_recording->take("Present");
 }
 
 HRESULT RecordingDevice8::GetBackBuffer(uint32_t index, D3DBACKBUFFER_TYPE type,

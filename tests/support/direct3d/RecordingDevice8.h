@@ -31,12 +31,9 @@ class RecordingDevice8 : public RecordingDeviceStates<IDirect3DDevice8, IDirect3
   // interval.
   static bool acceptsParameters(const D3DPRESENT_PARAMETERS8& parameters);
 
-  HRESULT TestCooperativeLevel() override;
   HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
   HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;
   HRESULT Reset(D3DPRESENT_PARAMETERS8* parameters) override;
-  HRESULT Present(const RECT* source, const RECT* destination, HWND windowOverride,
-                  const void* dirtyRegion) override;
   HRESULT GetBackBuffer(uint32_t index, D3DBACKBUFFER_TYPE type,
                         IDirect3DSurface8** surface) override;
   HRESULT GetFrontBuffer(IDirect3DSurface8* destination) override;

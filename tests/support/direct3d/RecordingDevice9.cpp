@@ -51,11 +51,6 @@ void RecordingDevice9::forgetStates() {
   retain<IDirect3DPixelShader9>(m_pixelShader, nullptr);
 }
 
-HRESULT RecordingDevice9::TestCooperativeLevel() {
-  m_recording->record(d3dCall("TestCooperativeLevel"));
-  return m_recording->take("TestCooperativeLevel");
-}
-
 HRESULT RecordingDevice9::GetDeviceCaps(D3DCAPS9* caps) {
   m_recording->record(d3dCall("GetDeviceCaps"));
   if (!caps) return D3DERR_INVALIDCALL;
@@ -87,18 +82,6 @@ HRESULT RecordingDevice9::Reset(D3DPRESENT_PARAMETERS* parameters) {
   forgetStates();
   createBackBuffer();
   return D3D_OK;
-}
-
-HRESULT RecordingDevice9::Present(const RECT* source, const RECT* destination, HWND windowOverride,
-                                  const void* dirtyRegion) {
-  D3D9Call call = d3dCall("Present", windowOverride);
-  if (source) {
-    call.args.insert(call.args.end(), {double(source->left), double(source->top),
-                                       double(source->right), double(source->bottom)});
-  }
-  m_recording->record(call);
-  if (destination || dirtyRegion || m_inScene) return D3DERR_INVALIDCALL;
-  return m_recording->take("Present");
 }
 
 HRESULT RecordingDevice9::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE type,

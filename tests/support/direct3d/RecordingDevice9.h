@@ -23,12 +23,9 @@ class RecordingDevice9 : public RecordingDeviceStates<IDirect3DDevice9, IDirect3
                    const D3DPRESENT_PARAMETERS& parameters);
   ~RecordingDevice9() override;
 
-  HRESULT TestCooperativeLevel() override;
   HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
   HRESULT GetDisplayMode(uint32_t swapChain, D3DDISPLAYMODE* mode) override;
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
-  HRESULT Present(const RECT* source, const RECT* destination, HWND windowOverride,
-                  const void* dirtyRegion) override;
   HRESULT GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE type,
                         IDirect3DSurface9** surface) override;
   HRESULT GetFrontBufferData(uint32_t swapChain, IDirect3DSurface9* destination) override;

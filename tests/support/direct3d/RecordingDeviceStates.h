@@ -18,7 +18,7 @@ namespace yvo {
 
 // What a recording device of either version keeps alike (render and stage states, textures,
 // transforms, view port, material, lights, clip planes, the scene bracket and the draws), the
-// calls that set them, recorded into the device's log, and their readers.
+// calls that set them or present, recorded into the device's log, and their readers.
 template <typename Interface, typename Texture, typename Viewport, typename Material,
           typename Light, uint32_t kClipPlaneCount>
 class RecordingDeviceStates : public D3D9Object<Interface> {
@@ -58,6 +58,21 @@ class RecordingDeviceStates : public D3D9Object<Interface> {
   bool inScene() const { return m_inScene; }
   const std::vector<D3D9Draw>& draws() const { return m_draws; }
 
+  HRESULT TestCooperativeLevel() override {
+    m_log.record(d3dCall("TestCooperativeLevel"));
+    return m_log.take("TestCooperativeLevel");
+  }
+  HRESULT Present(const RECT* source, const RECT* destination, HWND windowOverride,
+                  const void* dirtyRegion) override {
+    D3D9Call call = d3dCall("Present", windowOverride);
+    if (source) {
+      call.args.insert(call.args.end(), {double(source->left), double(source->top),
+                                         double(source->right), double(source->bottom)});
+    }
+    m_log.record(call);
+    if (destination || dirtyRegion || m_inScene) return D3DERR_INVALIDCALL;
+    return m_log.take("Present");
+  }
   HRESULT BeginScene() override {
     m_log.record(d3dCall("BeginScene"));
     if (m_inScene) return D3DERR_INVALIDCALL;
