@@ -13,10 +13,8 @@ using test::D3D8DriverRig;
 using CD3D8DriverCreationTest = D3D8DriverRig;
 
 TEST(CD3D8DriverWithoutLayerTest, NoModuleFailsWithTheLoadError) {
-  CDeviceParameters parameters;
-  ::testing::internal::CaptureStdout();
-  IVideoDriver* driver = CD3D8Driver::create(parameters, nullptr);
-  const std::string log = ::testing::internal::GetCapturedStdout();
+  std::string log;
+  IVideoDriver* driver = D3D8DriverRig::createCapturing(CDeviceParameters(), log);
   EXPECT_EQ(driver, nullptr);
   EXPECT_EQ(log,
             "INF: Using renderer: Direct3D 8.1\r\n"
@@ -40,12 +38,7 @@ TEST_F(CD3D8DriverCreationTest, MissingEntryPointObjectOrDisplayModeEachFailWith
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    d3d.script() = D3D8Script();
-    d3d.reinstall();
-    c.arrange(d3d);
-    EXPECT_EQ(create(), nullptr);
-    EXPECT_TRUE(logHas(c.line)) << log;
-    EXPECT_EQ(d3d.liveObjects(), 0);
+    expectCreationFails(c.arrange, c.line);
   }
 }
 
@@ -96,9 +89,7 @@ TEST_F(CD3D8DriverCreationTest, DeviceCreationFallsBackThroughTheVertexProcessin
     d3d.script().failingBehaviours = c.failing;
     d3d.clearCalls();
     EXPECT_EQ(create() != nullptr, c.created);
-    std::vector<double> tried;
-    for (const D3D9Call& call : d3d.callsNamed("CreateDevice")) tried.push_back(call.args[3]);
-    EXPECT_EQ(tried, c.tried);
+    EXPECT_EQ(argsOf("CreateDevice", 3), c.tried);
     // The third failure and the missing device both say so.
     EXPECT_EQ(logHas("ERR: Was not able to create Direct3D8 device.\r\n"
                      "ERR: Was not able to create Direct3D8 device.\r\n"),
@@ -163,11 +154,7 @@ TEST_F(CD3D8DriverCreationTest, AntiAliasingAsksOnlyAboveOneAndSetsTheStateWhenA
     d3d.script().multiSampleLevels = c.accepted;
     d3d.clearCalls();
     ASSERT_NE(create(), nullptr);
-    std::vector<double> asked;
-    for (const D3D9Call& call : d3d.callsNamed("CheckDeviceMultiSampleType")) {
-      asked.push_back(call.args[4]);
-    }
-    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(argsOf("CheckDeviceMultiSampleType", 4), c.asked);
     EXPECT_EQ(device().presentParameters().MultiSampleType, c.type);
     const std::string warning =
         "WRN: Anti aliasing disabled because hardware/driver lacks necessary caps.";

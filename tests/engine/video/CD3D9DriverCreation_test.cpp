@@ -13,10 +13,8 @@ using test::D3D9DriverRig;
 using CD3D9DriverCreationTest = D3D9DriverRig;
 
 TEST(CD3D9DriverWithoutLayerTest, NoModuleFailsWithTheLoadError) {
-  CDeviceParameters parameters;
-  ::testing::internal::CaptureStdout();
-  IVideoDriver* driver = CD3D9Driver::create(parameters, nullptr);
-  const std::string log = ::testing::internal::GetCapturedStdout();
+  std::string log;
+  IVideoDriver* driver = D3D9DriverRig::createCapturing(CDeviceParameters(), log);
   EXPECT_EQ(driver, nullptr);
   EXPECT_EQ(log,
             "INF: Using renderer: Direct3D 9.0\r\n"
@@ -40,12 +38,7 @@ TEST_F(CD3D9DriverCreationTest, MissingEntryPointObjectOrDisplayModeEachFailWith
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    d3d.script() = D3D9Script();
-    d3d.reinstall();
-    c.arrange(d3d);
-    EXPECT_EQ(create(), nullptr);
-    EXPECT_TRUE(logHas(c.line)) << log;
-    EXPECT_EQ(d3d.liveObjects(), 0);
+    expectCreationFails(c.arrange, c.line);
   }
 }
 
@@ -109,9 +102,7 @@ TEST_F(CD3D9DriverCreationTest, DeviceCreationFallsBackThroughTheVertexProcessin
     d3d.script().failingBehaviours = c.failing;
     d3d.clearCalls();
     EXPECT_EQ(create() != nullptr, c.created);
-    std::vector<double> tried;
-    for (const D3D9Call& call : d3d.callsNamed("CreateDevice")) tried.push_back(call.args[3]);
-    EXPECT_EQ(tried, c.tried);
+    EXPECT_EQ(argsOf("CreateDevice", 3), c.tried);
     EXPECT_EQ(logHas("ERR: Was not able to create Direct3D9 device.\r\n"
                      "ERR: Was not able to create DIRECT3D9 device.\r\n"),
               !c.created)
@@ -147,11 +138,7 @@ TEST_F(CD3D9DriverCreationTest, AntiAliasingSearchesDownFromTheCappedLevel) {
     d3d.script().multiSampleQualities = c.accepted;
     d3d.clearCalls();
     ASSERT_NE(create(), nullptr);
-    std::vector<double> asked;
-    for (const D3D9Call& call : d3d.callsNamed("CheckDeviceMultiSampleType")) {
-      asked.push_back(call.args[4]);
-    }
-    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(argsOf("CheckDeviceMultiSampleType", 4), c.asked);
     EXPECT_EQ(device().presentParameters().MultiSampleType, c.type);
     EXPECT_EQ(device().presentParameters().MultiSampleQuality, c.quality);
     EXPECT_EQ(logHas("WRN: Anti aliasing disabled because hardware/driver lacks necessary caps."),

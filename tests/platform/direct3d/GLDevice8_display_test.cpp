@@ -21,6 +21,7 @@ using test::kGLWindowHeight;
 using test::kGLWindowWidth;
 using test::nearColour;
 using test::rgbAt;
+using test::surfaceWords;
 
 // A real window away from the screen's corner with a Direct3D 8 device of the OpenGL backend,
 // reached the way the driver reaches it.
@@ -31,11 +32,7 @@ class GLDevice8DisplayTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    platform::WindowSystem& ws = platform::windowSystem();
-    ws.requestPixelFormat(platform::GLFormat{8, 8, 8, 8, 24, 8, 0, true});
-    window = ws.createWindow("D3D8GL", u"Direct3D 8 over OpenGL",
-                             platform::kStylePopup | platform::kStyleVisible, 40, 30,
-                             int32_t(kGLWindowWidth), int32_t(kGLWindowHeight));
+    window = test::createGLTestWindow("D3D8GL", u"Direct3D 8 over OpenGL");
     ASSERT_NE(window, 0u);
     installOpenGLDirect3D8();
     auto create = reinterpret_cast<Direct3DCreate8Function>(
@@ -43,14 +40,8 @@ class GLDevice8DisplayTest : public ::testing::Test {
     ASSERT_NE(create, nullptr);
     d3d = create(D3D8_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
-    parameters.BackBufferWidth = kGLWindowWidth;
-    parameters.BackBufferHeight = kGLWindowHeight;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    test::fillGLPresentParameters(parameters, window);
     parameters.BackBufferCount = 1;
-    parameters.Windowed = true;
-    parameters.hDeviceWindow = window;
-    parameters.EnableAutoDepthStencil = true;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                 &parameters, &device),
               D3D_OK);
@@ -66,22 +57,17 @@ class GLDevice8DisplayTest : public ::testing::Test {
   }
 
   void pixelProjection(uint32_t width = kGLWindowWidth, uint32_t height = kGLWindowHeight) {
-    const D3DMATRIX projection = test::pixelProjectionMatrix(width, height);
-    device->SetTransform(D3DTS_PROJECTION, &projection);
+    test::setPixelProjection(device, width, height);
   }
 
   void plainStates() {
-    pixelProjection();
-    device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->SetRenderState(D3DRS_ZENABLE, 0);
+    test::setPlainStates(device);
     ASSERT_EQ(device->SetVertexShader(kGLVertexFormat), D3D_OK);
   }
 
   // Two triangles covering [left, right) x [top, bottom), the texture spread over them.
   HRESULT quad(float left, float top, float right, float bottom, uint32_t colour, float z = 0.5f) {
-    const auto v = test::quadVertices(left, top, right, bottom, colour, z);
-    return device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v.data(), sizeof(GLVertex));
+    return test::drawQuad(device, left, top, right, bottom, colour, z);
   }
 
   std::vector<uint32_t> backBuffer() {
@@ -100,23 +86,8 @@ class GLDevice8DisplayTest : public ::testing::Test {
     IDirect3DSurface8* copy = nullptr;
     EXPECT_EQ(device->CreateImageSurface(desc.Width, desc.Height, desc.Format, &copy), D3D_OK);
     EXPECT_EQ(device->CopyRects(target, nullptr, 0, copy, nullptr), D3D_OK);
-    std::vector<uint32_t> pixels = words(copy);
+    std::vector<uint32_t> pixels = surfaceWords(copy);
     copy->Release();
-    return pixels;
-  }
-
-  static std::vector<uint32_t> words(IDirect3DSurface8* surface) {
-    D3DSURFACE_DESC desc;
-    surface->GetDesc(&desc);
-    std::vector<uint32_t> pixels(size_t(desc.Width) * desc.Height);
-    D3DLOCKED_RECT locked;
-    EXPECT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    for (uint32_t y = 0; y < desc.Height; ++y) {
-      std::memcpy(&pixels[size_t(y) * desc.Width],
-                  static_cast<uint8_t*>(locked.pBits) + size_t(y) * uint32_t(locked.Pitch),
-                  desc.Width * 4);
-    }
-    surface->UnlockRect();
     return pixels;
   }
 
@@ -125,13 +96,7 @@ class GLDevice8DisplayTest : public ::testing::Test {
     EXPECT_EQ(
         device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &created),
         D3D_OK);
-    D3DLOCKED_RECT locked;
-    EXPECT_EQ(created->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (uint32_t y = 0; y < height; ++y) {
-      std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(y) * uint32_t(locked.Pitch),
-                  &argb[size_t(y) * width], width * 4);
-    }
-    EXPECT_EQ(created->UnlockRect(0), D3D_OK);
+    test::fillTexture(created, D3DFMT_A8R8G8B8, width, height, argb);
     return created;
   }
 
@@ -158,7 +123,7 @@ TEST_F(GLDevice8DisplayTest, TheFrontBufferHoldsThePresentedFrameAtTheWindowsPla
   IDirect3DSurface8* screen = nullptr;
   ASSERT_EQ(device->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &screen), D3D_OK);
   ASSERT_EQ(device->GetFrontBuffer(screen), D3D_OK);
-  const std::vector<uint32_t> shown = words(screen);
+  const std::vector<uint32_t> shown = surfaceWords(screen);
   screen->Release();
 
   int32_t left = 0, top = 0;
@@ -377,7 +342,7 @@ TEST_F(GLDevice8DisplayTest, CopyRectsCopiesAreasToPointsAndRefusesWhatDoesNotFi
   const RECT area{1, 1, 3, 2};  // texels 5 and 6
   const POINT to{2, 3};
   ASSERT_EQ(device->CopyRects(source, &area, 1, destination, &to), D3D_OK);
-  std::vector<uint32_t> copied = words(destination);
+  std::vector<uint32_t> copied = surfaceWords(destination);
   EXPECT_EQ(copied[3 * 4 + 2], 0xFF000005u);
   EXPECT_EQ(copied[3 * 4 + 3], 0xFF000006u);
   EXPECT_EQ(copied[0], 0u);
@@ -405,7 +370,7 @@ TEST_F(GLDevice8DisplayTest, CopyRectsCopiesAreasToPointsAndRefusesWhatDoesNotFi
     EXPECT_EQ(device->CopyRects(source, c.rects, c.count, c.to, c.points), D3DERR_INVALIDCALL)
         << c.what;
   }
-  EXPECT_EQ(words(destination), copied);
+  EXPECT_EQ(surfaceWords(destination), copied);
   narrow->Release();
   destination->Release();
   source->Release();

@@ -32,11 +32,7 @@ class GLDevice9DisplayTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    platform::WindowSystem& ws = platform::windowSystem();
-    ws.requestPixelFormat(platform::GLFormat{8, 8, 8, 8, 24, 8, 0, true});
-    window = ws.createWindow("D3D9GL", u"Direct3D over OpenGL",
-                             platform::kStylePopup | platform::kStyleVisible, 40, 30,
-                             int32_t(kGLWindowWidth), int32_t(kGLWindowHeight));
+    window = test::createGLTestWindow("D3D9GL", u"Direct3D over OpenGL");
     ASSERT_NE(window, 0u);
     installOpenGLDirect3D9();
     auto create = reinterpret_cast<Direct3DCreate9Function>(
@@ -44,13 +40,7 @@ class GLDevice9DisplayTest : public ::testing::Test {
     ASSERT_NE(create, nullptr);
     d3d = create(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
-    parameters.BackBufferWidth = kGLWindowWidth;
-    parameters.BackBufferHeight = kGLWindowHeight;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.Windowed = true;
-    parameters.hDeviceWindow = window;
-    parameters.EnableAutoDepthStencil = true;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    test::fillGLPresentParameters(parameters, window);
     parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                 &parameters, &device),
@@ -67,22 +57,17 @@ class GLDevice9DisplayTest : public ::testing::Test {
   }
 
   void pixelProjection(uint32_t width = kGLWindowWidth, uint32_t height = kGLWindowHeight) {
-    const D3DMATRIX projection = test::pixelProjectionMatrix(width, height);
-    device->SetTransform(D3DTS_PROJECTION, &projection);
+    test::setPixelProjection(device, width, height);
   }
 
   void plainStates() {
-    pixelProjection();
-    device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->SetRenderState(D3DRS_ZENABLE, 0);
+    test::setPlainStates(device);
     device->SetFVF(kGLVertexFormat);
   }
 
   // Two triangles covering [left, right) x [top, bottom), the texture spread over them.
   HRESULT quad(float left, float top, float right, float bottom, uint32_t colour, float z = 0.5f) {
-    const auto v = test::quadVertices(left, top, right, bottom, colour, z);
-    return device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v.data(), sizeof(GLVertex));
+    return test::drawQuad(device, left, top, right, bottom, colour, z);
   }
 
   // The current back buffer as 0xAARRGGBB words, rows top first.
@@ -102,15 +87,7 @@ class GLDevice9DisplayTest : public ::testing::Test {
                                                   D3DPOOL_SYSTEMMEM, &copy, nullptr),
               D3D_OK);
     EXPECT_EQ(device->GetRenderTargetData(target, copy), D3D_OK);
-    std::vector<uint32_t> pixels(size_t(desc.Width) * desc.Height);
-    D3DLOCKED_RECT locked;
-    EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    for (uint32_t y = 0; y < desc.Height; ++y) {
-      std::memcpy(&pixels[size_t(y) * desc.Width],
-                  static_cast<uint8_t*>(locked.pBits) + size_t(y) * uint32_t(locked.Pitch),
-                  desc.Width * 4);
-    }
-    copy->UnlockRect();
+    std::vector<uint32_t> pixels = test::surfaceWords(copy);
     copy->Release();
     return pixels;
   }
@@ -122,30 +99,7 @@ class GLDevice9DisplayTest : public ::testing::Test {
     EXPECT_EQ(
         device->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &created, nullptr),
         D3D_OK);
-    D3DLOCKED_RECT locked;
-    EXPECT_EQ(created->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (uint32_t y = 0; y < height; ++y) {
-      for (uint32_t x = 0; x < width; ++x) {
-        uint8_t* p = static_cast<uint8_t*>(locked.pBits) + size_t(y) * uint32_t(locked.Pitch);
-        const uint32_t c = argb[size_t(y) * width + x];
-        switch (format) {
-          case D3DFMT_A8R8G8B8:
-            std::memcpy(p + x * 4, &c, 4);
-            break;
-          case D3DFMT_R8G8B8:
-            p[x * 3] = uint8_t(c);
-            p[x * 3 + 1] = uint8_t(c >> 8);
-            p[x * 3 + 2] = uint8_t(c >> 16);
-            break;
-          default: {
-            // 16-bit formats: the test passes the finished word in the low half.
-            const uint16_t word = uint16_t(c);
-            std::memcpy(p + x * 2, &word, 2);
-          }
-        }
-      }
-    }
-    EXPECT_EQ(created->UnlockRect(0), D3D_OK);
+    test::fillTexture(created, format, width, height, argb);
     return created;
   }
 

@@ -9,18 +9,6 @@ namespace yvo {
 
 namespace {
 
-void retain(IDirect3DSurface8*& slot, IDirect3DSurface8* object) {
-  if (object) object->AddRef();
-  if (slot) slot->Release();
-  slot = object;
-}
-
-void retain(IDirect3DTexture8*& slot, IDirect3DTexture8* object) {
-  if (object) object->AddRef();
-  if (slot) slot->Release();
-  slot = object;
-}
-
 bool isShaderHandle(uint32_t handle) {
   return (handle & D3DVS_SHADER_HANDLE_BIT) != 0;
 }
@@ -42,7 +30,8 @@ void copyRect(RecordingSurface8& from, const RECT& rect, RecordingSurface8& to, 
 
 RecordingDevice8::RecordingDevice8(D3D8RecordingPtr recording, uint32_t behaviourFlags,
                                    const D3DPRESENT_PARAMETERS8& parameters)
-    : m_recording(std::move(recording)),
+    : RecordingDeviceStates(*recording),
+      m_recording(std::move(recording)),
       m_behaviourFlags(behaviourFlags),
       m_parameters(parameters) {
   ++m_recording->liveObjects;
@@ -51,7 +40,7 @@ RecordingDevice8::RecordingDevice8(D3D8RecordingPtr recording, uint32_t behaviou
 }
 
 RecordingDevice8::~RecordingDevice8() {
-  for (IDirect3DTexture8*& texture : m_textures) retain(texture, nullptr);
+  releaseTextures();
   retain(m_renderTarget, nullptr);
   retain(m_depthStencil, nullptr);
   if (m_backBuffer) m_backBuffer->Release();
@@ -88,21 +77,9 @@ void RecordingDevice8::createBuffers() {
 }
 
 void RecordingDevice8::forgetStates() {
-  m_renderStates.clear();
-  for (auto& stage : m_stageStates) stage.clear();
-  m_transforms.clear();
-  for (IDirect3DTexture8*& texture : m_textures) retain(texture, nullptr);
-  m_lights.clear();
-  m_lightEnabled.clear();
-  m_material = D3DMATERIAL8();
-  m_clipPlanes = {};
+  forgetKeptStates();
   m_vertexShader = 0;
   m_pixelShader = 0;
-}
-
-HRESULT RecordingDevice8::TestCooperativeLevel() {
-  m_recording->record(d3dCall("TestCooperativeLevel"));
-  return m_recording->take("TestCooperativeLevel");
 }
 
 HRESULT RecordingDevice8::GetDeviceCaps(D3DCAPS8* caps) {
@@ -137,18 +114,6 @@ HRESULT RecordingDevice8::Reset(D3DPRESENT_PARAMETERS8* parameters) {
   forgetStates();
   createBuffers();
   return D3D_OK;
-}
-
-HRESULT RecordingDevice8::Present(const RECT* source, const RECT* destination, HWND windowOverride,
-                                  const void* dirtyRegion) {
-  D3D9Call call = d3dCall("Present", windowOverride);
-  if (source) {
-    call.args.insert(call.args.end(), {double(source->left), double(source->top),
-                                       double(source->right), double(source->bottom)});
-  }
-  m_recording->record(call);
-  if (destination || dirtyRegion || m_inScene) return D3DERR_INVALIDCALL;
-  return m_recording->take("Present");
 }
 
 HRESULT RecordingDevice8::GetBackBuffer(uint32_t index, D3DBACKBUFFER_TYPE type,
@@ -308,24 +273,6 @@ HRESULT RecordingDevice8::GetDepthStencilSurface(IDirect3DSurface8** surface) {
   return D3D_OK;
 }
 
-HRESULT RecordingDevice8::BeginScene() {
-  m_recording->record(d3dCall("BeginScene"));
-  if (m_inScene) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("BeginScene");
-  if (FAILED(result)) return result;
-  m_inScene = true;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::EndScene() {
-  m_recording->record(d3dCall("EndScene"));
-  if (!m_inScene) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("EndScene");
-  if (FAILED(result)) return result;
-  m_inScene = false;
-  return D3D_OK;
-}
-
 HRESULT RecordingDevice8::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags,
                                 uint32_t color, float z, uint32_t stencil) {
   m_recording->record(d3dCall("Clear", count, flags, color, z, stencil));
@@ -337,68 +284,6 @@ HRESULT RecordingDevice8::Clear(uint32_t count, const D3DRECT* rects, uint32_t f
   return m_recording->take("Clear");
 }
 
-HRESULT RecordingDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-  m_recording->record(d3dCall("SetTransform", state));
-  if (!matrix) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTransform");
-  if (FAILED(result)) return result;
-  m_transforms[state] = *matrix;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetViewport(const D3DVIEWPORT8* viewport) {
-  if (!viewport) {
-    m_recording->record(d3dCall("SetViewport"));
-    return D3DERR_INVALIDCALL;
-  }
-  m_recording->record(d3dCall("SetViewport", viewport->X, viewport->Y, viewport->Width,
-                              viewport->Height, viewport->MinZ, viewport->MaxZ));
-  HRESULT result = m_recording->take("SetViewport");
-  if (FAILED(result)) return result;
-  m_viewport = *viewport;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetMaterial(const D3DMATERIAL8* material) {
-  m_recording->record(d3dCall("SetMaterial"));
-  if (!material) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetMaterial");
-  if (FAILED(result)) return result;
-  m_material = *material;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetLight(uint32_t index, const D3DLIGHT8* light) {
-  m_recording->record(d3dCall("SetLight", index, light ? uint32_t(light->Type) : 0u));
-  if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) {
-    return D3DERR_INVALIDCALL;
-  }
-  HRESULT result = m_recording->take("SetLight");
-  if (FAILED(result)) return result;
-  m_lights[index] = *light;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::LightEnable(uint32_t index, bool enable) {
-  m_recording->record(d3dCall("LightEnable", index, enable));
-  HRESULT result = m_recording->take("LightEnable");
-  if (FAILED(result)) return result;
-  m_lightEnabled[index] = enable;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetClipPlane(uint32_t index, const float* plane) {
-  if (!plane || index >= kClipPlanes) {
-    m_recording->record(d3dCall("SetClipPlane", index));
-    return D3DERR_INVALIDCALL;
-  }
-  m_recording->record(d3dCall("SetClipPlane", index, plane[0], plane[1], plane[2], plane[3]));
-  HRESULT result = m_recording->take("SetClipPlane");
-  if (FAILED(result)) return result;
-  std::copy(plane, plane + 4, m_clipPlanes[index].begin());
-  return D3D_OK;
-}
-
 HRESULT RecordingDevice8::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
   m_recording->record(d3dCall("SetRenderState", state, value));
   // Direct3D 8 has no scissor test, anti-aliased lines or alpha-to-coverage state.
@@ -406,36 +291,7 @@ HRESULT RecordingDevice8::SetRenderState(D3DRENDERSTATETYPE state, uint32_t valu
       state == D3DRS_ADAPTIVETESS_Y) {
     return D3DERR_INVALIDCALL;
   }
-  HRESULT result = m_recording->take("SetRenderState");
-  if (FAILED(result)) return result;
-  m_renderStates[state] = value;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
-  m_recording->record(d3dCall("GetRenderState", state));
-  if (!value) return D3DERR_INVALIDCALL;
-  *value = renderState(state);
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetTexture(uint32_t stage, IDirect3DTexture8* texture) {
-  m_recording->record(d3dCall("SetTexture", stage, texture != nullptr));
-  if (stage >= kStages) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTexture");
-  if (FAILED(result)) return result;
-  retain(m_textures[stage], texture);
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                               uint32_t value) {
-  m_recording->record(d3dCall("SetTextureStageState", stage, type, value));
-  if (stage >= kStages) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTextureStageState");
-  if (FAILED(result)) return result;
-  m_stageStates[stage][type] = value;
-  return D3D_OK;
+  return storeRenderState(state, value);
 }
 
 HRESULT RecordingDevice8::SetVertexShader(uint32_t handle) {
@@ -445,51 +301,6 @@ HRESULT RecordingDevice8::SetVertexShader(uint32_t handle) {
   if (FAILED(result)) return result;
   m_vertexShader = handle;
   return D3D_OK;
-}
-
-HRESULT RecordingDevice8::recordDraw(D3D9Draw draw, const void* vertices, const void* indices,
-                                     D3DFORMAT indexFormat) {
-  HRESULT result = m_recording->take(draw.indexed ? "DrawIndexedPrimitiveUP" : "DrawPrimitiveUP");
-  if (FAILED(result)) return result;
-  draw.fvf = m_vertexShader;
-  draw.capture(vertices, indices, indexFormat);
-  m_draws.push_back(std::move(draw));
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount,
-                                          const void* vertices, uint32_t stride) {
-  m_recording->record(d3dCall("DrawPrimitiveUP", type, primitiveCount, stride));
-  if (FAILED(d3d9CheckDraw(type, vertices)) || stride == 0 || primitiveCount == 0 ||
-      m_vertexShader == 0) {
-    return D3DERR_INVALIDCALL;
-  }
-  D3D9Draw draw;
-  draw.type = type;
-  draw.primitiveCount = primitiveCount;
-  draw.stride = stride;
-  return recordDraw(std::move(draw), vertices, nullptr, D3DFMT_INDEX16);
-}
-
-HRESULT RecordingDevice8::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVertexIndex,
-                                                 uint32_t numVertices, uint32_t primitiveCount,
-                                                 const void* indices, D3DFORMAT indexFormat,
-                                                 const void* vertices, uint32_t stride) {
-  m_recording->record(d3dCall("DrawIndexedPrimitiveUP", type, minVertexIndex, numVertices,
-                              primitiveCount, indexFormat, stride));
-  if (FAILED(d3d9CheckIndexedDraw(type, minVertexIndex, numVertices, primitiveCount, indices,
-                                  indexFormat, vertices)) ||
-      stride == 0 || primitiveCount == 0 || m_vertexShader == 0) {
-    return D3DERR_INVALIDCALL;
-  }
-  D3D9Draw draw;
-  draw.indexed = true;
-  draw.type = type;
-  draw.primitiveCount = primitiveCount;
-  draw.minVertexIndex = minVertexIndex;
-  draw.numVertices = numVertices;
-  draw.stride = stride;
-  return recordDraw(std::move(draw), vertices, indices, indexFormat);
 }
 
 HRESULT RecordingDevice8::CreateVertexShader(const uint32_t* declaration, const uint32_t* code,
@@ -574,46 +385,6 @@ HRESULT RecordingDevice8::SetPixelShaderConstant(uint32_t firstRegister, const v
   m_recording->record(d3dCall("SetPixelShaderConstant", firstRegister, registerCount));
   if (!data) return D3DERR_INVALIDCALL;
   return m_recording->take("SetPixelShaderConstant");
-}
-
-bool RecordingDevice8::hasRenderState(D3DRENDERSTATETYPE state) const {
-  return m_renderStates.count(state) != 0;
-}
-
-uint32_t RecordingDevice8::renderState(D3DRENDERSTATETYPE state) const {
-  auto it = m_renderStates.find(state);
-  return it == m_renderStates.end() ? 0 : it->second;
-}
-
-bool RecordingDevice8::hasStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const {
-  return stage < kStages && m_stageStates[stage].count(type) != 0;
-}
-
-uint32_t RecordingDevice8::stageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const {
-  if (!hasStageState(stage, type)) return 0;
-  return m_stageStates[stage].at(type);
-}
-
-bool RecordingDevice8::hasTransform(D3DTRANSFORMSTATETYPE state) const {
-  return m_transforms.count(state) != 0;
-}
-
-D3DMATRIX RecordingDevice8::transform(D3DTRANSFORMSTATETYPE state) const {
-  auto it = m_transforms.find(state);
-  return it == m_transforms.end() ? D3DMATRIX() : it->second;
-}
-
-IDirect3DTexture8* RecordingDevice8::texture(uint32_t stage) const {
-  return stage < kStages ? m_textures[stage] : nullptr;
-}
-
-bool RecordingDevice8::lightEnabled(uint32_t index) const {
-  auto it = m_lightEnabled.find(index);
-  return it != m_lightEnabled.end() && it->second;
-}
-
-std::array<float, 4> RecordingDevice8::clipPlane(uint32_t index) const {
-  return index < kClipPlanes ? m_clipPlanes[index] : std::array<float, 4>{};
 }
 
 }  // namespace yvo

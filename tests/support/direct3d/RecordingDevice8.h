@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/direct3d/D3D8.h"
-#include "platform/direct3d/D3D9Object.h"
 #include "tests/support/direct3d/D3D8Recording.h"
+#include "tests/support/direct3d/RecordingDeviceStates.h"
 #include "tests/support/direct3d/RecordingDraw.h"
 #include "tests/support/direct3d/RecordingResources8.h"
 
@@ -17,10 +17,9 @@ namespace yvo {
 // A Direct3D 8 device that records every call and keeps the state a real one would (render and
 // stage states, transforms, textures, view port, lights, material, clip planes, shaders, the
 // target and depth-stencil); it draws nothing.
-class RecordingDevice8 : public D3D9Object<IDirect3DDevice8> {
+class RecordingDevice8 : public RecordingDeviceStates<IDirect3DDevice8, IDirect3DTexture8,
+                                                      D3DVIEWPORT8, D3DMATERIAL8, D3DLIGHT8, 6> {
  public:
-  static constexpr uint32_t kStages = 8;
-  static constexpr uint32_t kClipPlanes = 6;
   // Declarations longer than this without an end token are refused.
   static constexpr uint32_t kMaxDeclarationTokens = 64;
 
@@ -32,12 +31,9 @@ class RecordingDevice8 : public D3D9Object<IDirect3DDevice8> {
   // interval.
   static bool acceptsParameters(const D3DPRESENT_PARAMETERS8& parameters);
 
-  HRESULT TestCooperativeLevel() override;
   HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
   HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;
   HRESULT Reset(D3DPRESENT_PARAMETERS8* parameters) override;
-  HRESULT Present(const RECT* source, const RECT* destination, HWND windowOverride,
-                  const void* dirtyRegion) override;
   HRESULT GetBackBuffer(uint32_t index, D3DBACKBUFFER_TYPE type,
                         IDirect3DSurface8** surface) override;
   HRESULT GetFrontBuffer(IDirect3DSurface8* destination) override;
@@ -52,28 +48,10 @@ class RecordingDevice8 : public D3D9Object<IDirect3DDevice8> {
                           IDirect3DSurface8* depthStencil) override;
   HRESULT GetRenderTarget(IDirect3DSurface8** surface) override;
   HRESULT GetDepthStencilSurface(IDirect3DSurface8** surface) override;
-  HRESULT BeginScene() override;
-  HRESULT EndScene() override;
   HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
                 uint32_t stencil) override;
-  HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
-  HRESULT SetViewport(const D3DVIEWPORT8* viewport) override;
-  HRESULT SetMaterial(const D3DMATERIAL8* material) override;
-  HRESULT SetLight(uint32_t index, const D3DLIGHT8* light) override;
-  HRESULT LightEnable(uint32_t index, bool enable) override;
-  HRESULT SetClipPlane(uint32_t index, const float* plane) override;
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
-  HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override;
-  HRESULT SetTexture(uint32_t stage, IDirect3DTexture8* texture) override;
-  HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                               uint32_t value) override;
   HRESULT SetVertexShader(uint32_t handle) override;
-  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
-                          uint32_t stride) override;
-  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVertexIndex,
-                                 uint32_t numVertices, uint32_t primitiveCount, const void* indices,
-                                 D3DFORMAT indexFormat, const void* vertices,
-                                 uint32_t stride) override;
   HRESULT CreateVertexShader(const uint32_t* declaration, const uint32_t* code, uint32_t* handle,
                              uint32_t usage) override;
   HRESULT DeleteVertexShader(uint32_t handle) override;
@@ -88,18 +66,6 @@ class RecordingDevice8 : public D3D9Object<IDirect3DDevice8> {
   // State as the calls left it; a state never written reads as not set.
   uint32_t behaviourFlags() const { return m_behaviourFlags; }
   const D3DPRESENT_PARAMETERS8& presentParameters() const { return m_parameters; }
-  bool hasRenderState(D3DRENDERSTATETYPE state) const;
-  uint32_t renderState(D3DRENDERSTATETYPE state) const;
-  bool hasStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const;
-  uint32_t stageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const;
-  bool hasTransform(D3DTRANSFORMSTATETYPE state) const;
-  D3DMATRIX transform(D3DTRANSFORMSTATETYPE state) const;
-  IDirect3DTexture8* texture(uint32_t stage) const;
-  const D3DVIEWPORT8& viewport() const { return m_viewport; }
-  const D3DMATERIAL8& material() const { return m_material; }
-  const std::map<uint32_t, D3DLIGHT8>& lights() const { return m_lights; }
-  bool lightEnabled(uint32_t index) const;
-  std::array<float, 4> clipPlane(uint32_t index) const;
   // The vertex format or shader handle last set.
   uint32_t vertexShader() const { return m_vertexShader; }
   uint32_t pixelShader() const { return m_pixelShader; }
@@ -111,27 +77,16 @@ class RecordingDevice8 : public D3D9Object<IDirect3DDevice8> {
   RecordingSurface8* ownDepthStencil() const { return m_ownDepthStencil; }
   IDirect3DSurface8* renderTarget() const { return m_renderTarget; }
   IDirect3DSurface8* depthStencil() const { return m_depthStencil; }
-  bool inScene() const { return m_inScene; }
-  const std::vector<D3D9Draw>& draws() const { return m_draws; }
 
  private:
+  uint32_t vertexFormat() const override { return m_vertexShader; }
+  bool hasVertexFormat() const override { return m_vertexShader != 0; }
   void createBuffers();
   void forgetStates();
-  HRESULT recordDraw(D3D9Draw draw, const void* vertices, const void* indices,
-                     D3DFORMAT indexFormat);
 
   D3D8RecordingPtr m_recording;
   uint32_t m_behaviourFlags;
   D3DPRESENT_PARAMETERS8 m_parameters;
-  std::map<uint32_t, uint32_t> m_renderStates;
-  std::array<std::map<uint32_t, uint32_t>, kStages> m_stageStates;
-  std::map<uint32_t, D3DMATRIX> m_transforms;
-  std::array<IDirect3DTexture8*, kStages> m_textures{};
-  D3DVIEWPORT8 m_viewport;
-  D3DMATERIAL8 m_material;
-  std::map<uint32_t, D3DLIGHT8> m_lights;
-  std::map<uint32_t, bool> m_lightEnabled;
-  std::array<std::array<float, 4>, kClipPlanes> m_clipPlanes{};
   uint32_t m_vertexShader = 0;
   uint32_t m_pixelShader = 0;
   uint32_t m_nextShaderHandle = 1;
@@ -141,8 +96,6 @@ class RecordingDevice8 : public D3D9Object<IDirect3DDevice8> {
   RecordingSurface8* m_ownDepthStencil = nullptr;
   IDirect3DSurface8* m_renderTarget = nullptr;
   IDirect3DSurface8* m_depthStencil = nullptr;
-  bool m_inScene = false;
-  std::vector<D3D9Draw> m_draws;
 };
 
 }  // namespace yvo

@@ -7,20 +7,10 @@
 
 namespace yvo {
 
-namespace {
-
-template <typename T>
-void retain(T*& slot, T* object) {
-  if (object) object->AddRef();
-  if (slot) slot->Release();
-  slot = object;
-}
-
-}  // namespace
-
 RecordingDevice9::RecordingDevice9(D3D9RecordingPtr recording, uint32_t behaviourFlags,
                                    const D3DPRESENT_PARAMETERS& parameters)
-    : m_recording(std::move(recording)),
+    : RecordingDeviceStates(*recording),
+      m_recording(std::move(recording)),
       m_behaviourFlags(behaviourFlags),
       m_parameters(parameters) {
   ++m_recording->liveObjects;
@@ -29,7 +19,7 @@ RecordingDevice9::RecordingDevice9(D3D9RecordingPtr recording, uint32_t behaviou
 }
 
 RecordingDevice9::~RecordingDevice9() {
-  for (IDirect3DTexture9*& texture : m_textures) retain<IDirect3DTexture9>(texture, nullptr);
+  releaseTextures();
   retain<IDirect3DVertexShader9>(m_vertexShader, nullptr);
   retain<IDirect3DPixelShader9>(m_pixelShader, nullptr);
   retain<IDirect3DSurface9>(m_renderTarget, nullptr);
@@ -53,24 +43,12 @@ void RecordingDevice9::createBackBuffer() {
 }
 
 void RecordingDevice9::forgetStates() {
-  m_renderStates.clear();
-  for (auto& stage : m_stageStates) stage.clear();
+  forgetKeptStates();
   for (auto& sampler : m_samplerStates) sampler.clear();
-  m_transforms.clear();
-  for (IDirect3DTexture9*& texture : m_textures) retain<IDirect3DTexture9>(texture, nullptr);
-  m_lights.clear();
-  m_lightEnabled.clear();
-  m_material = D3DMATERIAL9();
-  m_clipPlanes = {};
   m_scissor = RECT();
   m_fvf = 0;
   retain<IDirect3DVertexShader9>(m_vertexShader, nullptr);
   retain<IDirect3DPixelShader9>(m_pixelShader, nullptr);
-}
-
-HRESULT RecordingDevice9::TestCooperativeLevel() {
-  m_recording->record(d3dCall("TestCooperativeLevel"));
-  return m_recording->take("TestCooperativeLevel");
 }
 
 HRESULT RecordingDevice9::GetDeviceCaps(D3DCAPS9* caps) {
@@ -104,18 +82,6 @@ HRESULT RecordingDevice9::Reset(D3DPRESENT_PARAMETERS* parameters) {
   forgetStates();
   createBackBuffer();
   return D3D_OK;
-}
-
-HRESULT RecordingDevice9::Present(const RECT* source, const RECT* destination, HWND windowOverride,
-                                  const void* dirtyRegion) {
-  D3D9Call call = d3dCall("Present", windowOverride);
-  if (source) {
-    call.args.insert(call.args.end(), {double(source->left), double(source->top),
-                                       double(source->right), double(source->bottom)});
-  }
-  m_recording->record(call);
-  if (destination || dirtyRegion || m_inScene) return D3DERR_INVALIDCALL;
-  return m_recording->take("Present");
 }
 
 HRESULT RecordingDevice9::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE type,
@@ -225,24 +191,6 @@ HRESULT RecordingDevice9::GetRenderTarget(uint32_t index, IDirect3DSurface9** su
   return D3D_OK;
 }
 
-HRESULT RecordingDevice9::BeginScene() {
-  m_recording->record(d3dCall("BeginScene"));
-  if (m_inScene) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("BeginScene");
-  if (FAILED(result)) return result;
-  m_inScene = true;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::EndScene() {
-  m_recording->record(d3dCall("EndScene"));
-  if (!m_inScene) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("EndScene");
-  if (FAILED(result)) return result;
-  m_inScene = false;
-  return D3D_OK;
-}
-
 HRESULT RecordingDevice9::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags,
                                 uint32_t color, float z, uint32_t stencil) {
   m_recording->record(d3dCall("Clear", count, flags, color, z, stencil));
@@ -250,100 +198,9 @@ HRESULT RecordingDevice9::Clear(uint32_t count, const D3DRECT* rects, uint32_t f
   return m_recording->take("Clear");
 }
 
-HRESULT RecordingDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-  m_recording->record(d3dCall("SetTransform", state));
-  if (!matrix) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTransform");
-  if (FAILED(result)) return result;
-  m_transforms[state] = *matrix;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetViewport(const D3DVIEWPORT9* viewport) {
-  if (!viewport) {
-    m_recording->record(d3dCall("SetViewport"));
-    return D3DERR_INVALIDCALL;
-  }
-  m_recording->record(d3dCall("SetViewport", viewport->X, viewport->Y, viewport->Width,
-                              viewport->Height, viewport->MinZ, viewport->MaxZ));
-  HRESULT result = m_recording->take("SetViewport");
-  if (FAILED(result)) return result;
-  m_viewport = *viewport;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetMaterial(const D3DMATERIAL9* material) {
-  m_recording->record(d3dCall("SetMaterial"));
-  if (!material) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetMaterial");
-  if (FAILED(result)) return result;
-  m_material = *material;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetLight(uint32_t index, const D3DLIGHT9* light) {
-  m_recording->record(d3dCall("SetLight", index, light ? uint32_t(light->Type) : 0u));
-  if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) {
-    return D3DERR_INVALIDCALL;
-  }
-  HRESULT result = m_recording->take("SetLight");
-  if (FAILED(result)) return result;
-  m_lights[index] = *light;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::LightEnable(uint32_t index, bool enable) {
-  m_recording->record(d3dCall("LightEnable", index, enable));
-  HRESULT result = m_recording->take("LightEnable");
-  if (FAILED(result)) return result;
-  m_lightEnabled[index] = enable;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetClipPlane(uint32_t index, const float* plane) {
-  if (!plane || index >= kClipPlanes) {
-    m_recording->record(d3dCall("SetClipPlane", index));
-    return D3DERR_INVALIDCALL;
-  }
-  m_recording->record(d3dCall("SetClipPlane", index, plane[0], plane[1], plane[2], plane[3]));
-  HRESULT result = m_recording->take("SetClipPlane");
-  if (FAILED(result)) return result;
-  std::copy(plane, plane + 4, m_clipPlanes[index].begin());
-  return D3D_OK;
-}
-
 HRESULT RecordingDevice9::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
   m_recording->record(d3dCall("SetRenderState", state, value));
-  HRESULT result = m_recording->take("SetRenderState");
-  if (FAILED(result)) return result;
-  m_renderStates[state] = value;
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
-  m_recording->record(d3dCall("GetRenderState", state));
-  if (!value) return D3DERR_INVALIDCALL;
-  *value = renderState(state);
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetTexture(uint32_t stage, IDirect3DTexture9* texture) {
-  m_recording->record(d3dCall("SetTexture", stage, texture != nullptr));
-  if (stage >= kStages) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTexture");
-  if (FAILED(result)) return result;
-  retain(m_textures[stage], texture);
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                                               uint32_t value) {
-  m_recording->record(d3dCall("SetTextureStageState", stage, type, value));
-  if (stage >= kStages) return D3DERR_INVALIDCALL;
-  HRESULT result = m_recording->take("SetTextureStageState");
-  if (FAILED(result)) return result;
-  m_stageStates[stage][type] = value;
-  return D3D_OK;
+  return storeRenderState(state, value);
 }
 
 HRESULT RecordingDevice9::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type,
@@ -374,50 +231,6 @@ HRESULT RecordingDevice9::SetFVF(uint32_t fvf) {
   if (FAILED(result)) return result;
   m_fvf = fvf;
   return D3D_OK;
-}
-
-HRESULT RecordingDevice9::recordDraw(D3D9Draw draw, const void* vertices, const void* indices,
-                                     D3DFORMAT indexFormat) {
-  HRESULT result = m_recording->take(draw.indexed ? "DrawIndexedPrimitiveUP" : "DrawPrimitiveUP");
-  if (FAILED(result)) return result;
-  draw.fvf = m_fvf;
-  draw.capture(vertices, indices, indexFormat);
-  m_draws.push_back(std::move(draw));
-  return D3D_OK;
-}
-
-HRESULT RecordingDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount,
-                                          const void* vertices, uint32_t stride) {
-  m_recording->record(d3dCall("DrawPrimitiveUP", type, primitiveCount, stride));
-  if (FAILED(d3d9CheckDraw(type, vertices)) || stride == 0 || primitiveCount == 0) {
-    return D3DERR_INVALIDCALL;
-  }
-  D3D9Draw draw;
-  draw.type = type;
-  draw.primitiveCount = primitiveCount;
-  draw.stride = stride;
-  return recordDraw(std::move(draw), vertices, nullptr, D3DFMT_INDEX16);
-}
-
-HRESULT RecordingDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVertexIndex,
-                                                 uint32_t numVertices, uint32_t primitiveCount,
-                                                 const void* indices, D3DFORMAT indexFormat,
-                                                 const void* vertices, uint32_t stride) {
-  m_recording->record(d3dCall("DrawIndexedPrimitiveUP", type, minVertexIndex, numVertices,
-                              primitiveCount, indexFormat, stride));
-  if (FAILED(d3d9CheckIndexedDraw(type, minVertexIndex, numVertices, primitiveCount, indices,
-                                  indexFormat, vertices)) ||
-      stride == 0 || primitiveCount == 0) {
-    return D3DERR_INVALIDCALL;
-  }
-  D3D9Draw draw;
-  draw.indexed = true;
-  draw.type = type;
-  draw.primitiveCount = primitiveCount;
-  draw.minVertexIndex = minVertexIndex;
-  draw.numVertices = numVertices;
-  draw.stride = stride;
-  return recordDraw(std::move(draw), vertices, indices, indexFormat);
 }
 
 HRESULT RecordingDevice9::CreateVertexShader(const uint32_t* code,
@@ -481,24 +294,6 @@ HRESULT RecordingDevice9::SetPixelShaderConstantF(uint32_t startRegister, const 
   return m_recording->take("SetPixelShaderConstantF");
 }
 
-bool RecordingDevice9::hasRenderState(D3DRENDERSTATETYPE state) const {
-  return m_renderStates.count(state) != 0;
-}
-
-uint32_t RecordingDevice9::renderState(D3DRENDERSTATETYPE state) const {
-  auto it = m_renderStates.find(state);
-  return it == m_renderStates.end() ? 0 : it->second;
-}
-
-bool RecordingDevice9::hasStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const {
-  return stage < kStages && m_stageStates[stage].count(type) != 0;
-}
-
-uint32_t RecordingDevice9::stageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const {
-  if (!hasStageState(stage, type)) return 0;
-  return m_stageStates[stage].at(type);
-}
-
 bool RecordingDevice9::hasSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type) const {
   return sampler < kStages && m_samplerStates[sampler].count(type) != 0;
 }
@@ -506,28 +301,6 @@ bool RecordingDevice9::hasSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE typ
 uint32_t RecordingDevice9::samplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type) const {
   if (!hasSamplerState(sampler, type)) return 0;
   return m_samplerStates[sampler].at(type);
-}
-
-bool RecordingDevice9::hasTransform(D3DTRANSFORMSTATETYPE state) const {
-  return m_transforms.count(state) != 0;
-}
-
-D3DMATRIX RecordingDevice9::transform(D3DTRANSFORMSTATETYPE state) const {
-  auto it = m_transforms.find(state);
-  return it == m_transforms.end() ? D3DMATRIX() : it->second;
-}
-
-IDirect3DTexture9* RecordingDevice9::texture(uint32_t stage) const {
-  return stage < kStages ? m_textures[stage] : nullptr;
-}
-
-bool RecordingDevice9::lightEnabled(uint32_t index) const {
-  auto it = m_lightEnabled.find(index);
-  return it != m_lightEnabled.end() && it->second;
-}
-
-std::array<float, 4> RecordingDevice9::clipPlane(uint32_t index) const {
-  return index < kClipPlanes ? m_clipPlanes[index] : std::array<float, 4>{};
 }
 
 }  // namespace yvo

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/direct3d/D3D9.h"
-#include "platform/direct3d/D3D9Object.h"
 #include "tests/support/direct3d/D3D9Recording.h"
+#include "tests/support/direct3d/RecordingDeviceStates.h"
 #include "tests/support/direct3d/RecordingDraw.h"
 #include "tests/support/direct3d/RecordingResources9.h"
 
@@ -16,21 +16,16 @@ namespace yvo {
 // A device that records every call and keeps the state a real one would (render, stage and
 // sampler states, transforms, textures, view port, lights, material, clip planes); it draws
 // nothing.
-class RecordingDevice9 : public D3D9Object<IDirect3DDevice9> {
+class RecordingDevice9 : public RecordingDeviceStates<IDirect3DDevice9, IDirect3DTexture9,
+                                                      D3DVIEWPORT9, D3DMATERIAL9, D3DLIGHT9, 8> {
  public:
-  static constexpr uint32_t kStages = 8;
-  static constexpr uint32_t kClipPlanes = 8;
-
   RecordingDevice9(D3D9RecordingPtr recording, uint32_t behaviourFlags,
                    const D3DPRESENT_PARAMETERS& parameters);
   ~RecordingDevice9() override;
 
-  HRESULT TestCooperativeLevel() override;
   HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
   HRESULT GetDisplayMode(uint32_t swapChain, D3DDISPLAYMODE* mode) override;
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
-  HRESULT Present(const RECT* source, const RECT* destination, HWND windowOverride,
-                  const void* dirtyRegion) override;
   HRESULT GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE type,
                         IDirect3DSurface9** surface) override;
   HRESULT GetFrontBufferData(uint32_t swapChain, IDirect3DSurface9* destination) override;
@@ -44,30 +39,12 @@ class RecordingDevice9 : public D3D9Object<IDirect3DDevice9> {
                                       void* sharedHandle) override;
   HRESULT SetRenderTarget(uint32_t index, IDirect3DSurface9* surface) override;
   HRESULT GetRenderTarget(uint32_t index, IDirect3DSurface9** surface) override;
-  HRESULT BeginScene() override;
-  HRESULT EndScene() override;
   HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
                 uint32_t stencil) override;
-  HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
-  HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
-  HRESULT SetMaterial(const D3DMATERIAL9* material) override;
-  HRESULT SetLight(uint32_t index, const D3DLIGHT9* light) override;
-  HRESULT LightEnable(uint32_t index, bool enable) override;
-  HRESULT SetClipPlane(uint32_t index, const float* plane) override;
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
-  HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override;
-  HRESULT SetTexture(uint32_t stage, IDirect3DTexture9* texture) override;
-  HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
-                               uint32_t value) override;
   HRESULT SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) override;
   HRESULT SetScissorRect(const RECT* rect) override;
   HRESULT SetFVF(uint32_t fvf) override;
-  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
-                          uint32_t stride) override;
-  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minVertexIndex,
-                                 uint32_t numVertices, uint32_t primitiveCount, const void* indices,
-                                 D3DFORMAT indexFormat, const void* vertices,
-                                 uint32_t stride) override;
   HRESULT CreateVertexShader(const uint32_t* code, IDirect3DVertexShader9** shader) override;
   HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override;
   HRESULT GetVertexShader(IDirect3DVertexShader9** shader) override;
@@ -81,56 +58,30 @@ class RecordingDevice9 : public D3D9Object<IDirect3DDevice9> {
   // State as the calls left it; a state never written reads as not set.
   uint32_t behaviourFlags() const { return m_behaviourFlags; }
   const D3DPRESENT_PARAMETERS& presentParameters() const { return m_parameters; }
-  bool hasRenderState(D3DRENDERSTATETYPE state) const;
-  uint32_t renderState(D3DRENDERSTATETYPE state) const;
-  bool hasStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const;
-  uint32_t stageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const;
   bool hasSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type) const;
   uint32_t samplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type) const;
-  bool hasTransform(D3DTRANSFORMSTATETYPE state) const;
-  D3DMATRIX transform(D3DTRANSFORMSTATETYPE state) const;
-  IDirect3DTexture9* texture(uint32_t stage) const;
-  const D3DVIEWPORT9& viewport() const { return m_viewport; }
-  const D3DMATERIAL9& material() const { return m_material; }
-  const std::map<uint32_t, D3DLIGHT9>& lights() const { return m_lights; }
-  bool lightEnabled(uint32_t index) const;
-  std::array<float, 4> clipPlane(uint32_t index) const;
   const RECT& scissorRect() const { return m_scissor; }
   uint32_t fvf() const { return m_fvf; }
   IDirect3DVertexShader9* vertexShader() const { return m_vertexShader; }
   IDirect3DPixelShader9* pixelShader() const { return m_pixelShader; }
   RecordingSurface9* backBuffer() const { return m_backBuffer; }
   IDirect3DSurface9* renderTarget() const { return m_renderTarget; }
-  bool inScene() const { return m_inScene; }
-  const std::vector<D3D9Draw>& draws() const { return m_draws; }
 
  private:
+  uint32_t vertexFormat() const override { return m_fvf; }
   void createBackBuffer();
   void forgetStates();
-  HRESULT recordDraw(D3D9Draw draw, const void* vertices, const void* indices,
-                     D3DFORMAT indexFormat);
 
   D3D9RecordingPtr m_recording;
   uint32_t m_behaviourFlags;
   D3DPRESENT_PARAMETERS m_parameters;
-  std::map<uint32_t, uint32_t> m_renderStates;
-  std::array<std::map<uint32_t, uint32_t>, kStages> m_stageStates;
   std::array<std::map<uint32_t, uint32_t>, kStages> m_samplerStates;
-  std::map<uint32_t, D3DMATRIX> m_transforms;
-  std::array<IDirect3DTexture9*, kStages> m_textures{};
-  D3DVIEWPORT9 m_viewport;
-  D3DMATERIAL9 m_material;
-  std::map<uint32_t, D3DLIGHT9> m_lights;
-  std::map<uint32_t, bool> m_lightEnabled;
-  std::array<std::array<float, 4>, kClipPlanes> m_clipPlanes{};
   RECT m_scissor;
   uint32_t m_fvf = 0;
   IDirect3DVertexShader9* m_vertexShader = nullptr;
   IDirect3DPixelShader9* m_pixelShader = nullptr;
   RecordingSurface9* m_backBuffer = nullptr;
   IDirect3DSurface9* m_renderTarget = nullptr;
-  bool m_inScene = false;
-  std::vector<D3D9Draw> m_draws;
 };
 
 }  // namespace yvo
