@@ -66,6 +66,22 @@ Frame readOpenGL(IVideoDriver*) {
   return frame;
 }
 
+// The colours of a memory surface holding a copy of the back buffer; empty when it does not lock.
+template <typename Surface>
+Frame lockedFrame(Surface* copy) {
+  Frame frame;
+  D3DLOCKED_RECT locked;
+  if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) != D3D_OK) return frame;
+  frame.resize(size_t(kSide) * kSide);
+  for (int32_t y = 0; y < kSide; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                        size_t(y) * size_t(locked.Pitch));
+    for (int32_t x = 0; x < kSide; ++x) frame[size_t(y) * kSide + x] = row[x] & 0xFFFFFFu;
+  }
+  copy->UnlockRect();
+  return frame;
+}
+
 Frame readDirect3D9(IVideoDriver* driver) {
   IDirect3DDevice9* device = static_cast<CD3D9Driver*>(driver)->getD3D9VideoData().device;
   Frame frame;
@@ -75,16 +91,7 @@ Frame readDirect3D9(IVideoDriver* driver) {
       device->CreateOffscreenPlainSurface(kSide, kSide, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
                                           nullptr) == D3D_OK &&
       device->GetRenderTargetData(back, copy) == D3D_OK) {
-    D3DLOCKED_RECT locked;
-    if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-      frame.resize(size_t(kSide) * kSide);
-      for (int32_t y = 0; y < kSide; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(locked.pBits) + size_t(y) * size_t(locked.Pitch));
-        for (int32_t x = 0; x < kSide; ++x) frame[size_t(y) * kSide + x] = row[x] & 0xFFFFFFu;
-      }
-      copy->UnlockRect();
-    }
+    frame = lockedFrame(copy);
   }
   if (copy) copy->Release();
   if (back) back->Release();
@@ -103,16 +110,7 @@ Frame readDirect3D8(IVideoDriver* driver) {
       (desc.Format == D3DFMT_X8R8G8B8 || desc.Format == D3DFMT_A8R8G8B8) &&
       device->CreateImageSurface(kSide, kSide, desc.Format, &copy) == D3D_OK &&
       device->CopyRects(back, nullptr, 0, copy, nullptr) == D3D_OK) {
-    D3DLOCKED_RECT locked;
-    if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-      frame.resize(size_t(kSide) * kSide);
-      for (int32_t y = 0; y < kSide; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(locked.pBits) + size_t(y) * size_t(locked.Pitch));
-        for (int32_t x = 0; x < kSide; ++x) frame[size_t(y) * kSide + x] = row[x] & 0xFFFFFFu;
-      }
-      copy->UnlockRect();
-    }
+    frame = lockedFrame(copy);
   }
   if (copy) copy->Release();
   if (back) back->Release();
