@@ -45,7 +45,7 @@ class MaterialLayer {
  private:
   // Never written: a layer then has no padding, and layers compare as plain bytes (the
   // texture, the matrix pointer and the five bytes are exactly what tells layers apart).
-  uint8_t zero_[3] = {0, 0, 0};
+  [[maybe_unused]] uint8_t zero_[3] = {0, 0, 0};
 };
 
 static_assert(sizeof(MaterialLayer) == 2 * sizeof(void*) + 8, "a material layer has no padding");

@@ -126,13 +126,14 @@ void reportCrash(const CrashInfo& info) {
   ::_exit(3);
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wterminate"
-void throwUncaught() noexcept {
-  // Leaving a noexcept function by an exception ends in std::terminate, as an uncaught one does.
+void throwFromHere() {
   throw std::runtime_error("nobody catches this");
 }
-#pragma GCC diagnostic pop
+
+void throwUncaught() noexcept {
+  // Leaving a noexcept function by an exception ends in std::terminate, as an uncaught one does.
+  throwFromHere();
+}
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winfinite-recursion"

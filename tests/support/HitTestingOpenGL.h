@@ -5,7 +5,7 @@
 #include "engine/video/CNullDriver.h"
 
 namespace yvo {
-class CDeviceParameters;
+struct CDeviceParameters;
 class CSoftwareImage;
 class IDriverTexture;
 class IFilesManager;

@@ -20,9 +20,9 @@ std::u16string_view view(const WString& text) {
 CFolderReadableFile::CFolderReadableFile(const WString& diskPath, const WString& relativePath)
     : CDiskReadableFile(diskPath), m_relativePath(relativePath) {}
 
-CVirtualFilesReaderFolder::CVirtualFilesReaderFolder(IFilesManager* manager,
+CVirtualFilesReaderFolder::CVirtualFilesReaderFolder(IFilesManager* /*manager*/,
                                                      const WString& folderPath)
-    : CVirtualFilesReaderZip(nullptr), m_manager(manager) {
+    : CVirtualFilesReaderZip(nullptr) {
   m_typeName = "mount";
   WString path = withForwardSlashes(folderPath);
   if (path.empty() || path[path.size() - 1] != u'/') path.appendChar(u'/');

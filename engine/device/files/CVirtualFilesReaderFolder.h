@@ -23,6 +23,7 @@ class CFolderReadableFile : public CDiskReadableFile {
 // added later are found. Paths that would leave the folder are refused.
 class CVirtualFilesReaderFolder : public CVirtualFilesReaderZip {
  public:
+  // The manager is the factory's; the folder reader itself reads the disk directly.
   CVirtualFilesReaderFolder(IFilesManager* manager, const WString& folderPath);
 
   IReadableFile* openFile(const WString& path) override;
@@ -31,9 +32,6 @@ class CVirtualFilesReaderFolder : public CVirtualFilesReaderZip {
 
   // False for an absolute path, a drive path or one with a ".." component.
   static bool staysInside(const WString& path);
-
- private:
-  IFilesManager* m_manager;
 };
 
 // Mounts paths without an extension as folders when the folder exists.

@@ -247,8 +247,8 @@ TEST_F(CPropertyBagTest, MalformedAndTruncatedElementsKeepWhatWasRead) {
   const char* cases[] = {
       "<Properties><int Name=\"A\" Value=\"1\" /><int Name=\"B\" Value=\"2\" />",
       "<Properties><int Name=\"A\" Value=\"1\" /><int Name=\"B\" Value=\"2\" /><int Nam",
-      "<Properties><int Name=\"A\" Value=\"1\" /><properties Name=\"P\"><int Name=\"B\" "
-      "Value=\"2\" />",
+      ("<Properties><int Name=\"A\" Value=\"1\" /><properties Name=\"P\"><int Name=\"B\" "
+       "Value=\"2\" />"),
       "<Properties><int Name=\"A\" Value=\"1\" /><stringwArray Name=\"B\"><stringw Value=\"x\" />",
       "<Properties><int Name=\"A\" Value=\"1\" /><int Name=\"B\" Value=\"2\" /></Propertie>",
   };

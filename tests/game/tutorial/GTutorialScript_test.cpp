@@ -165,8 +165,8 @@ TEST(GTutorialScriptTest, ACutFileKeepsWhatWasReadAtEveryLevel) {
       "<Tutorial><Hint><Text Value=\"a\"/>",
       "<Tutorial><Hint><Text Value=\"a\"/><Actions><Action Type=\"Timed\"/>",
       "<Tutorial><Hint><Text Value=\"a\"/><Arrows><Arrow Position=\"1;1\"/>",
-      "<Tutorial><Hint><Text Value=\"a\"/><Actions><Action Type=\"InsertClientsQueue\">"
-      "<ClientsQueue><Client Name=\"Girl\"/>",
+      ("<Tutorial><Hint><Text Value=\"a\"/><Actions><Action Type=\"InsertClientsQueue\">"
+       "<ClientsQueue><Client Name=\"Girl\"/>"),
   };
   for (const char* cut : cuts) {
     SCOPED_TRACE(cut);

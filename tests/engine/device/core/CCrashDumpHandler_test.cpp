@@ -28,13 +28,14 @@ std::string readText(const std::string& path) {
   return text.str();
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wterminate"
-void throwUncaught() noexcept {
-  // Leaving a noexcept function by an exception ends in std::terminate, as an uncaught one does.
+void throwFromHere() {
   throw std::runtime_error("nobody catches this");
 }
-#pragma GCC diagnostic pop
+
+void throwUncaught() noexcept {
+  // Leaving a noexcept function by an exception ends in std::terminate, as an uncaught one does.
+  throwFromHere();
+}
 
 std::vector<std::string> filesIn(const std::string& folder) {
   std::vector<std::string> names;
