@@ -20,7 +20,8 @@ Vertex2D vertexAt(float x, float y, float z = 0.0f) {
   vertex.z = z;
   vertex.u = x * 0.5f;
   vertex.v = y * 0.25f;
-  vertex.color = Color(0xFF000000u | static_cast<uint32_t>(x + 7.0f * y));
+  // Through a signed integer: a negative float has no unsigned value.
+  vertex.color = Color(0xFF000000u | static_cast<uint32_t>(static_cast<int32_t>(x + 7.0f * y)));
   return vertex;
 }
 
