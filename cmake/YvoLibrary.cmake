@@ -12,6 +12,16 @@ function(yvo_library name folder)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  yvo_optimise_sanitized(${name})
+endfunction()
+
+# yvo_optimise_sanitized(target): every test runs on these libraries, and the plays and content
+# checks that run them longest take half the time at -O1; the sanitizers' reports still name
+# their lines. Test sources stay unoptimised, which keeps them quick to build.
+function(yvo_optimise_sanitized target)
+  if(YVO_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
 endfunction()
 
 # yvo_add_suites(target [label]): after each link, one CTest test per GoogleTest suite of the

@@ -20,6 +20,8 @@ yvo_install_missing() {
 
 YVO_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
+  # The sanitized build: clang builds it more than twice as fast as GCC, lld links it.
+  clang lld libclang-rt-14-dev
   libgtest-dev libgmock-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libogg-dev libvorbis-dev libopenal-dev libsdl2-dev libgl-dev
