@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/video/CPngImageWriter.h"
 #include "engine/video/IImageWriter.h"
 #include "engine/video/ImageConversion.h"
 
@@ -51,6 +52,19 @@ Bytes encoded(const IImageWriter& writer, const CSoftwareImage* image, int32_t q
   RefPointer<CVirtualFile> file = writeFile("encoded");
   EXPECT_TRUE(writer.writeImage(file.get(), image, quality));
   return contents(file.get());
+}
+
+std::string paintedPng(int32_t width, int32_t height,
+                       const std::function<uint32_t(int32_t, int32_t)>& paint) {
+  auto image = RefPointer<CSoftwareImage>::adopt(
+      new CSoftwareImage(NodeCreationContext(), A8R8G8B8, width, height));
+  for (int32_t y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(image->getPixels()) +
+                                            y * image->getPitch());
+    for (int32_t x = 0; x < width; ++x) row[x] = paint(x, y);
+  }
+  const Bytes png = encoded(CPngImageWriter(), image.get());
+  return std::string(png.begin(), png.end());
 }
 
 int32_t maxChannelDifference(const CSoftwareImage* a, const CSoftwareImage* b) {

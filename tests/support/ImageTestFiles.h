@@ -39,6 +39,10 @@ Bytes contents(CVirtualFile* file);
 // The bytes the writer makes of the image; a failed write fails the test.
 Bytes encoded(const IImageWriter& writer, const CSoftwareImage* image, int32_t quality = 90);
 
+// A PNG file of an A8R8G8B8 image whose pixel (x, y) is paint(x, y).
+std::string paintedPng(int32_t width, int32_t height,
+                       const std::function<uint32_t(int32_t, int32_t)>& paint);
+
 // The largest difference of one channel between two images of the same size, as ARGB.
 int32_t maxChannelDifference(const CSoftwareImage* a, const CSoftwareImage* b);
 

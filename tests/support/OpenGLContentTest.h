@@ -11,9 +11,7 @@
 #include "engine/foundation/RefCounted.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/RenderEntry.h"
-#include "engine/video/CPngImageWriter.h"
 #include "engine/video/CQuadBatcher.h"
-#include "engine/video/CSoftwareImage.h"
 #include "engine/widgets/CAtlasTexture.h"
 #include "engine/widgets/IFont.h"
 #include "tests/support/ContentProcessorTesting.h"
@@ -48,15 +46,7 @@ class OpenGLContentTest : public OpenGLWindowTest {
   // Stores a PNG file of the given size whose pixel (x, y) is paint(x, y), as ARGB.
   void putImage(const char* path, int32_t width, int32_t height,
                 const std::function<uint32_t(int32_t, int32_t)>& paint) {
-    auto image = RefPointer<CSoftwareImage>::adopt(
-        new CSoftwareImage(NodeCreationContext(), A8R8G8B8, width, height));
-    for (int32_t y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(image->getPixels()) +
-                                              y * image->getPitch());
-      for (int32_t x = 0; x < width; ++x) row[x] = paint(x, y);
-    }
-    const testing_images::Bytes png = testing_images::encoded(CPngImageWriter(), image.get());
-    files->put(path, std::string(png.begin(), png.end()));
+    files->put(path, testing_images::paintedPng(width, height, paint));
   }
 
   template <typename T>

@@ -294,15 +294,7 @@ class DriverScene {
 
   void putImage(const char* path, int32_t width, int32_t height,
                 const std::function<uint32_t(int32_t, int32_t)>& paint) {
-    auto image = RefPointer<CSoftwareImage>::adopt(
-        new CSoftwareImage(NodeCreationContext(), A8R8G8B8, width, height));
-    for (int32_t y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(image->getPixels()) +
-                                              y * image->getPitch());
-      for (int32_t x = 0; x < width; ++x) row[x] = paint(x, y);
-    }
-    const testing_images::Bytes png = testing_images::encoded(CPngImageWriter(), image.get());
-    files_->put(path, std::string(png.begin(), png.end()));
+    files_->put(path, testing_images::paintedPng(width, height, paint));
   }
 
   RefPointer<CAtlasTexture> loadAtlas(const char* path) {
