@@ -54,6 +54,20 @@ yvo::RefPointer<yvo::CSoftwareImage> decode(const std::string& path, bool jpeg) 
            : yvo::CPngImageReader::decodePng(file.get(), yvo::NodeCreationContext()));
 }
 
+// Debug mode's access code, then ctrl+shift+s: the first screenshot's picture, or none when no
+// file came within five seconds.
+yvo::RefPointer<yvo::CSoftwareImage> debugScreenshot(RealGame& game) {
+  game.type("wolfdawn");
+  game.key("ctrl+shift+s");
+  const std::string shot = game.userDataFolder() + "/screenshot0.jpg";
+  const uint64_t until = RealGame::nowMs() + 5000;
+  while (!std::filesystem::exists(shot) && RealGame::nowMs() < until) RealGame::sleepMs(50);
+  if (!std::filesystem::exists(shot)) return {};
+  // The file appears before its last bytes are written.
+  RealGame::sleepMs(300);
+  return decode(shot, true);
+}
+
 ScreenColor centreOf(const yvo::CSoftwareImage* image, int32_t side) {
   int64_t r = 0, g = 0, b = 0;
   const int32_t x0 = image->getWidth() / 2 - side / 2;
@@ -420,14 +434,7 @@ TEST_F(PlimovaGameTest, TheAccessCodeThenControlShiftSTakesAScreenshot) {
   ASSERT_TRUE(game.focusGame(20000));
   ASSERT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
                                 6, 40000));
-  game.type("wolfdawn");
-  game.key("ctrl+shift+s");
-  const std::string shot = game.userDataFolder() + "/screenshot0.jpg";
-  const uint64_t until = RealGame::nowMs() + 5000;
-  while (!std::filesystem::exists(shot) && RealGame::nowMs() < until) RealGame::sleepMs(50);
-  ASSERT_TRUE(std::filesystem::exists(shot));
-  RealGame::sleepMs(300);
-  auto image = decode(shot, true);
+  auto image = debugScreenshot(game);
   ASSERT_TRUE(image);
   EXPECT_TRUE(
       yvo::testing::closeTo(centreOf(image.get(), 64), game.meanColor(480, 352, 64, 64), 12));
@@ -449,14 +456,7 @@ TEST_F(PlimovaGameTest, AWindowedGameResizedResetsItsDeviceAndDrawsOn) {
   ASSERT_TRUE(game.waitForColor(area.x + kMenuBand[0], area.y + kMenuBand[1], kMenuBand[2],
                                 kMenuBand[3], kMenuColor, 6, 40000));
 
-  game.type("wolfdawn");
-  game.key("ctrl+shift+s");
-  const std::string shot = game.userDataFolder() + "/screenshot0.jpg";
-  const uint64_t until = RealGame::nowMs() + 5000;
-  while (!std::filesystem::exists(shot) && RealGame::nowMs() < until) RealGame::sleepMs(50);
-  ASSERT_TRUE(std::filesystem::exists(shot));
-  RealGame::sleepMs(300);
-  auto image = decode(shot, true);
+  auto image = debugScreenshot(game);
   ASSERT_TRUE(image);
   EXPECT_EQ(image->getWidth(), 1024);
   EXPECT_EQ(image->getHeight(), 768);
