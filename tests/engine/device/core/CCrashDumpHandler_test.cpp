@@ -100,9 +100,15 @@ TEST(CCrashDumpHandlerNames, BuildingTheNameUsesTheRunningProgramAndTheClock) {
   char program[4096];
   ASSERT_TRUE(platform::getProgramPath(program, sizeof program));
   CCrashDumpHandler handler;
-  const int64_t before = static_cast<int32_t>(static_cast<uint32_t>(::time(nullptr)));
+  // The real-time clock itself: time() reads a coarser copy that can lag behind a second's turn.
+  const auto secondsNow = [] {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(now.tv_sec)));
+  };
+  const int64_t before = secondsNow();
   const std::string name = handler.buildDumpFileName();
-  const int64_t after = static_cast<int32_t>(static_cast<uint32_t>(::time(nullptr)));
+  const int64_t after = secondsNow();
   const std::string prefix = std::string(program) + ".";
   ASSERT_EQ(name.compare(0, prefix.size(), prefix), 0) << name;
   ASSERT_GT(name.size(), prefix.size() + 4);
