@@ -34,6 +34,9 @@ constexpr uint64_t kPaymentMs = 15000;
 constexpr int32_t kMoneyTolerance = 24;
 // The game gets this long to take a gesture in before the screen is read again.
 constexpr uint32_t kSettleMs = 250;
+// Between two looks at a screen that asked for nothing: the game draws at most every 20 ms, and
+// reading the screen without a pause would take a whole core from the game it watches.
+constexpr uint32_t kLookMs = 30;
 
 // A wish read from a bubble, not nothing and not a bubble whose picture cannot be read.
 bool known(const std::string& wish) {
@@ -297,7 +300,7 @@ bool ScreenPlayer::serve(RealGame& game,
         ++it;
       }
     }
-    if (act(game, now, money)) RealGame::sleepMs(kSettleMs);
+    RealGame::sleepMs(act(game, now, money) ? kSettleMs : kLookMs);
   }
   return error = "the day did not end in time", false;
 }
