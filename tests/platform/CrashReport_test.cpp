@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "tests/platform/TempFolder.h"
@@ -126,15 +125,6 @@ void reportCrash(const CrashInfo& info) {
   ::_exit(3);
 }
 
-void throwFromHere() {
-  throw std::runtime_error("nobody catches this");
-}
-
-void throwUncaught() noexcept {
-  // Leaving a noexcept function by an exception ends in std::terminate, as an uncaught one does.
-  throwFromHere();
-}
-
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winfinite-recursion"
 int overflow(volatile int depth) {
@@ -162,7 +152,7 @@ TEST(CrashHandler, CatchesFatalSignalsWithTheirAddress) {
   } cases[] = {
       {"bad write", writeToBadAddress, SIGSEGV, true, 0x10},
       {"sent signal", [] { ::raise(SIGSEGV); }, SIGSEGV, true, 0},
-      {"uncaught exception", [] { throwUncaught(); }, SIGABRT, true, 0},
+      {"uncaught exception", [] { yvo::testing::throwUncaught(); }, SIGABRT, true, 0},
       {"stack overflow", [] { overflow(0); }, SIGSEGV, false, 0},
   };
   for (const auto& c : cases) {

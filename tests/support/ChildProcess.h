@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <stdexcept>
 
 namespace yvo {
 namespace testing {
@@ -16,6 +17,16 @@ struct ChildEnd {
   bool signalled = false;  // killed by a signal: `signal` holds it
   int signal = 0;
 };
+
+inline void throwFromHere() {
+  throw std::runtime_error("nobody catches this");
+}
+
+// Leaving a noexcept function by an exception ends in std::terminate, as an uncaught one does:
+// the crash a child's body makes to test the uncaught-exception path.
+inline void throwUncaught() noexcept {
+  throwFromHere();
+}
 
 // Runs `body` in a forked child, so a crash or an exit there leaves the test process alone. A
 // body that returns ends the child with code 0, one that throws with 125.

@@ -7,10 +7,8 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,15 +24,6 @@ std::string readText(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-void throwFromHere() {
-  throw std::runtime_error("nobody catches this");
-}
-
-void throwUncaught() noexcept {
-  // Leaving a noexcept function by an exception ends in std::terminate, as an uncaught one does.
-  throwFromHere();
 }
 
 std::vector<std::string> filesIn(const std::string& folder) {
@@ -100,15 +89,11 @@ TEST(CCrashDumpHandlerNames, BuildingTheNameUsesTheRunningProgramAndTheClock) {
   char program[4096];
   ASSERT_TRUE(platform::getProgramPath(program, sizeof program));
   CCrashDumpHandler handler;
-  // The real-time clock itself: time() reads a coarser copy that can lag behind a second's turn.
-  const auto secondsNow = [] {
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(now.tv_sec)));
-  };
-  const int64_t before = secondsNow();
+  // The clock the name is made from: time() reads a coarser copy that can lag behind a second's
+  // turn.
+  const int64_t before = platform::currentTimeSeconds32();
   const std::string name = handler.buildDumpFileName();
-  const int64_t after = secondsNow();
+  const int64_t after = platform::currentTimeSeconds32();
   const std::string prefix = std::string(program) + ".";
   ASSERT_EQ(name.compare(0, prefix.size(), prefix), 0) << name;
   ASSERT_GT(name.size(), prefix.size() + 4);
@@ -205,7 +190,7 @@ TEST_F(CrashInChild, AnUncaughtExceptionIsReportedAsAnAbortWithTheFullForm) {
   Setup setup;
   setup.programPath = program();
   setup.fullMemory = 1;
-  setup.crash = [] { throwUncaught(); };
+  setup.crash = [] { yvo::testing::throwUncaught(); };
   const testing::ChildEnd end = crash(setup);
   ASSERT_TRUE(end.exited);
   EXPECT_EQ(end.code, 128 + SIGABRT);
