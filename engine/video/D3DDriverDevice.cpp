@@ -14,14 +14,6 @@
 
 namespace yvo {
 
-namespace {
-
-void logLine(const char* text, int32_t level) {
-  CLogWriter::getInstance()->log(text, level);
-}
-
-}  // namespace
-
 template <typename Api>
 bool D3DDriverDevice<Api>::openDirect3D(const CDeviceParameters& parameters) {
   creationSize_ = Dimension2d(parameters.width, parameters.height);
@@ -30,18 +22,18 @@ bool D3DDriverDevice<Api>::openDirect3D(const CDeviceParameters& parameters) {
   if (d3d_) return true;
   module_ = platform::loadModule(Api::kModuleName);
   if (!module_) {
-    logLine(Api::kNoModuleText, 3);
+    CLogWriter::getInstance()->log(Api::kNoModuleText, 3);
     return false;
   }
   auto create = reinterpret_cast<typename Api::CreateFunction>(
       platform::moduleSymbol(module_, Api::kCreateName));
   if (!create) {
-    logLine(Api::kNoCreateText, 3);
+    CLogWriter::getInstance()->log(Api::kNoCreateText, 3);
     return false;
   }
   d3d_ = create(Api::kSdkVersion);
   if (!d3d_) {
-    logLine("Error initializing D3D.", 3);
+    CLogWriter::getInstance()->log("Error initializing D3D.", 3);
     return false;
   }
   return true;
@@ -58,7 +50,7 @@ bool D3DDriverDevice<Api>::logAdapter(typename Api::AdapterIdentifier& identifie
       line, sizeof line, "%s %s %d.%d.%d.%d", identifier.Description, identifier.Driver,
       int(identifier.DriverVersionHighPart >> 16), int(identifier.DriverVersionHighPart & 0xFFFF),
       int(identifier.DriverVersionLowPart >> 16), int(identifier.DriverVersionLowPart & 0xFFFF));
-  logLine(line, 1);
+  CLogWriter::getInstance()->log(line, 1);
   return true;
 }
 
@@ -79,11 +71,12 @@ bool D3DDriverDevice<Api>::chooseDepthStencilFormat() {
       }
     }
     if (chosen == D3DFMT_UNKNOWN) {
-      logLine("Device does not support stencilbuffer, disabling stencil buffer.", 2);
+      CLogWriter::getInstance()->log(
+          "Device does not support stencilbuffer, disabling stencil buffer.", 2);
       stencilBuffer_ = false;
     } else if (chosen == D3DFMT_D24S8 && FAILED(d3d_->CheckDepthStencilMatch(
                                              0, D3DDEVTYPE_HAL, format, format, D3DFMT_D24S8))) {
-      logLine(
+      CLogWriter::getInstance()->log(
           "Depth-stencil format is not compatible with display format, disabling stencil "
           "buffer.",
           2);
@@ -100,7 +93,7 @@ bool D3DDriverDevice<Api>::chooseDepthStencilFormat() {
         return true;
       }
     }
-    logLine("Device does not support required depth buffer.", 2);
+    CLogWriter::getInstance()->log("Device does not support required depth buffer.", 2);
     return false;
   }
   return true;
@@ -116,11 +109,11 @@ bool D3DDriverDevice<Api>::createDevice(const CDeviceParameters& parameters) {
     if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, flags | processing[i], &present_,
                                   &device_))) {
       device_ = nullptr;
-      if (i == 2) logLine(Api::kCreateDeviceFailedText, 3);
+      if (i == 2) CLogWriter::getInstance()->log(Api::kCreateDeviceFailedText, 3);
     }
   }
   if (!device_) {
-    logLine(Api::kNoDeviceText, 3);
+    CLogWriter::getInstance()->log(Api::kNoDeviceText, 3);
     return false;
   }
   return true;
@@ -132,7 +125,8 @@ void D3DDriverDevice<Api>::readCaps() {
   const uint32_t stencilNeeds =
       D3DSTENCILCAPS_DECRSAT | D3DSTENCILCAPS_INCRSAT | D3DSTENCILCAPS_KEEP;
   if (stencilBuffer_ && (caps_.StencilCaps & stencilNeeds) != stencilNeeds) {
-    logLine("Device not able to use stencil buffer, disabling stencil buffer.", 2);
+    CLogWriter::getInstance()->log(
+        "Device not able to use stencil buffer, disabling stencil buffer.", 2);
     stencilBuffer_ = false;
   }
 }
@@ -190,10 +184,10 @@ bool D3DDriverDevice<Api>::beginScene(bool clearBackBuffer, bool clearZBuffer, C
   if (clearZBuffer) flags |= D3DCLEAR_ZBUFFER;
   if (stencilBuffer_) flags |= D3DCLEAR_STENCIL;
   if (FAILED(device_->Clear(0, nullptr, flags, color.color, 1.0f, 0))) {
-    logLine(Api::kClearFailedText, 2);
+    CLogWriter::getInstance()->log(Api::kClearFailedText, 2);
   }
   if (FAILED(device_->BeginScene())) {
-    logLine(Api::kBeginSceneFailedText, 2);
+    CLogWriter::getInstance()->log(Api::kBeginSceneFailedText, 2);
     return false;
   }
   return true;
@@ -269,7 +263,7 @@ template <typename Api>
 void D3DDriverDevice<Api>::clearZBuffer() {
   if (!device_) return;
   if (FAILED(device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0))) {
-    logLine(Api::kClearZBufferFailedText, 2);
+    CLogWriter::getInstance()->log(Api::kClearZBufferFailedText, 2);
   }
 }
 

@@ -9,14 +9,6 @@
 
 namespace yvo {
 
-namespace {
-
-void logLine(const char* text, int32_t level) {
-  CLogWriter::getInstance()->log(text, level);
-}
-
-}  // namespace
-
 template <typename Api>
 D3DTextureBase<Api>::D3DTextureBase(CSoftwareImage* image, typename Api::Device* device,
                                     bool isRenderTarget)
@@ -49,13 +41,13 @@ bool D3DTextureBase<Api>::uploadImage() {
     textureSize_ = Dimension2d(int32_t(desc.Width), int32_t(desc.Height));
   D3DLOCKED_RECT locked;
   if (FAILED(texture_->LockRect(0, &locked, nullptr, 0))) {
-    logLine(Api::kTextureLockFailedText, kLogError);
+    CLogWriter::getInstance()->log(Api::kTextureLockFailedText, kLogError);
     return false;
   }
   pitch_ = locked.Pitch;
   image_->copyTo(locked.pBits, textureSize_.width, textureSize_.height, colorFormat_, pitch_);
   if (FAILED(texture_->UnlockRect(0))) {
-    logLine(Api::kTextureUnlockFailedText, kLogError);
+    CLogWriter::getInstance()->log(Api::kTextureUnlockFailedText, kLogError);
     return false;
   }
   return true;
@@ -91,7 +83,7 @@ void* D3DTextureBase<Api>::lock(bool readOnly) {
     if (SUCCEEDED(result)) result = readBack_->LockRect(&locked, nullptr, flags);
   }
   if (FAILED(result)) {
-    logLine(Api::kTargetLockFailedText, kLogError);
+    CLogWriter::getInstance()->log(Api::kTargetLockFailedText, kLogError);
     return nullptr;
   }
   // The read-back surface may lay its rows out differently from the texture.

@@ -38,6 +38,11 @@ constexpr int32_t kLabelTop = 106;
 constexpr int32_t kLabelHeight = 22;
 constexpr uint32_t kBackground = 0xFF202830u;
 
+// Texts are checked against the rig's whole window.
+yvo::testing::TextBoxCheck windowCheck() {
+  return yvo::testing::TextBoxCheck{float(SceneShotRig::kWidth), float(SceneShotRig::kHeight)};
+}
+
 struct Mean {
   double red = 0, green = 0, blue = 0;
 };
@@ -179,7 +184,7 @@ TEST_F(ContactSheetDisplayTest, EveryScenePictureStandsLabelledOnTheSheet) {
 // Every text of every screen stays inside the panel or button it sits on and off the other
 // texts, as the screen stands in its picture.
 TEST_F(ContactSheetDisplayTest, EveryScreenKeepsItsTextsInsideTheirBoxes) {
-  const yvo::testing::TextBoxCheck check{float(SceneShotRig::kWidth), float(SceneShotRig::kHeight)};
+  const yvo::testing::TextBoxCheck check = windowCheck();
   for (const Shot& shot : testing::allShots()) {
     SCOPED_TRACE(shot.picture);
     RefPointer<IContent> scene;
@@ -202,7 +207,7 @@ TEST_F(ContactSheetDisplayTest, EveryNewDancersCardKeepsItsTextsInsideTheirBoxes
     reader->release();
   }
   ASSERT_GT(objects->getClients().size(), 0u);
-  const yvo::testing::TextBoxCheck check{float(SceneShotRig::kWidth), float(SceneShotRig::kHeight)};
+  const yvo::testing::TextBoxCheck check = windowCheck();
   for (const Shot& shot : testing::playShots()) {
     if (std::string(shot.file) != content::kNewClientScenePath) continue;
     RefPointer<IContent> loaded;
@@ -230,7 +235,7 @@ TEST_F(ContactSheetDisplayTest, EveryNewDancersCardKeepsItsTextsInsideTheirBoxes
 // The map's level hint over the first and the last level of the row, where it comes nearest
 // the screen's edges: its texts stay on its panel and on the screen.
 TEST_F(ContactSheetDisplayTest, TheMapsLevelHintKeepsItsTextsOnItsPanel) {
-  const yvo::testing::TextBoxCheck check{float(SceneShotRig::kWidth), float(SceneShotRig::kHeight)};
+  const yvo::testing::TextBoxCheck check = windowCheck();
   for (const Shot& shot : testing::menuShots()) {
     if (std::string(shot.file) != content::kMapScenePath) continue;
     RefPointer<IContent> loaded;
@@ -278,7 +283,7 @@ TEST_F(ContactSheetDisplayTest, TheShopsHintKeepsEveryUpgradesTextsOnItsPanel) {
     }
   }
   ASSERT_GT(types.size(), 0u);
-  const yvo::testing::TextBoxCheck check{float(SceneShotRig::kWidth), float(SceneShotRig::kHeight)};
+  const yvo::testing::TextBoxCheck check = windowCheck();
   for (const Shot& shot : testing::playShots()) {
     if (std::string(shot.file) != content::kShopScenePath) continue;
     RefPointer<IContent> loaded;
@@ -314,8 +319,7 @@ TEST_F(ContactSheetDisplayTest, TheShopsHintKeepsEveryUpgradesTextsOnItsPanel) {
 // place and on the pop-up that announces it: they stay on the bubble and the panel.
 TEST_F(ContactSheetDisplayTest, EveryAwardsTextsStayOnTheHintAndThePopUp) {
   auto drawn = [this](BaseNode* scene, const std::string& what) {
-    const yvo::testing::TextBoxCheck check{float(SceneShotRig::kWidth),
-                                           float(SceneShotRig::kHeight)};
+    const yvo::testing::TextBoxCheck check = windowCheck();
     ASSERT_TRUE(rig.driver->beginScene(true, true, Color(0xFF000000u)));
     rig.manager->draw(rig.driver.get());
     ASSERT_TRUE(rig.driver->endScene());
