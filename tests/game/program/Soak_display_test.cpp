@@ -148,7 +148,7 @@ class SoakPlayer {
     auto shows = [&](const char* point) { return points_.showsIn(game_, screen, point); };
     // Cards and menus over a scene first, then the scenes below them.
     // The player selection's OK lies where the options' BackButton's key pixels are.
-    if (shows("Resume")) return Screen::InGameMenu;
+    if (shows("Resume") || shows("ResumeLit")) return Screen::InGameMenu;
     if (shows("PlayerOk")) return Screen::SelectPlayer;
     if (shows("OptionsBack")) return Screen::Options;
     if (shows("AwardBack")) return Screen::Award;
