@@ -18,15 +18,28 @@ yvo_install_missing() {
     "${missing[@]}"
 }
 
-YVO_BUILD_PACKAGES=(
+# What the game itself needs to be built and played (scripts/play): a compiler, the build tools
+# and the libraries the game links. Every library the play build's configure finds must come from
+# one of these (scripts/check-play-packages proves it).
+YVO_PLAY_PACKAGES=(
   build-essential cmake ninja-build pkg-config
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev
+  libogg-dev libvorbis-dev libopenal-dev libsdl2-dev
+  libgl-dev libegl-dev libglx-dev libopengl-dev libglu1-mesa-dev
+)
+
+# Everything the tests need beyond that.
+YVO_BUILD_PACKAGES=(
+  "${YVO_PLAY_PACKAGES[@]}"
   # The sanitized build: clang builds it more than twice as fast as GCC, lld links it.
   clang lld libclang-rt-14-dev
   libgtest-dev libgmock-dev
-  zlib1g-dev libpng-dev libjpeg62-turbo-dev libjpeg-turbo-progs
-  libogg-dev libvorbis-dev libopenal-dev libsdl2-dev libgl-dev
+  libjpeg-turbo-progs
   xvfb xauth xdotool x11-utils zip unzip
 )
+
+# The benchmarks (scripts/bench) only.
+YVO_BENCH_PACKAGES=(libbenchmark-dev libpugixml-dev)
 
 # The content generators run on Debian's /usr/bin/python3 with these packages only.
 YVO_ASSET_PACKAGES=(
