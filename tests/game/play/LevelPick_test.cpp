@@ -143,19 +143,25 @@ yvo::IVideoDriver* pickDrawingDriver() {
   return new PickDrawingDriver(pickScreen());
 }
 
-// A waiting client walks past another one, in front of her or behind her: a press where both
-// are drawn takes the one that is topmost in the hit order (the earlier to come), wherever
-// she is drawn; the player's pick is never one who is not drawn under the pointer.
+// A client walks past a waiting one, in front of her or behind her: a press where both are
+// drawn goes to the one that is topmost in the hit order (the earlier to come), wherever she
+// is drawn. Taken when she waits for a place; a walker on her way elsewhere takes the press
+// and gives nobody, for the queue's places are not among the club's locations.
 TEST(LevelPick, AWalkingClientPassingAWaitingOneGivesThePickToTheTopmostInHitOrder) {
+  enum Taken { kWalker, kStanding, kNobody };
   const struct {
     const char* row;
     bool walkerIsTopmost;  // the walker came before the one she passes
     float walkerDy;        // her line below (in front of) or above (behind) the other's feet
+    bool walkerWaits;      // she walks to a place of the queue, or on her way out
+    Taken taken;
   } rows[] = {
-      {"earlier client walks in front", true, 14.0f},
-      {"earlier client walks behind", true, -14.0f},
-      {"later client walks in front", false, 14.0f},
-      {"later client walks behind", false, -14.0f},
+      {"earlier waiting client walks in front", true, 14.0f, true, kWalker},
+      {"earlier waiting client walks behind", true, -14.0f, true, kWalker},
+      {"later waiting client walks in front", false, 14.0f, true, kStanding},
+      {"later waiting client walks behind", false, -14.0f, true, kStanding},
+      {"earlier client checking out walks in front", true, 14.0f, false, kNobody},
+      {"later client checking out walks behind", false, -14.0f, false, kStanding},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.row);
@@ -164,6 +170,7 @@ TEST(LevelPick, AWalkingClientPassingAWaitingOneGivesThePickToTheTopmostInHitOrd
     const yvo::Array<GClientNode*> waiting = table.waitingClients();
     GClientNode* walker = row.walkerIsTopmost ? waiting[waiting.size() - 1] : waiting[0];
     GClientNode* standing = row.walkerIsTopmost ? waiting[0] : waiting[waiting.size() - 1];
+    if (!row.walkerWaits) walker->setClientState(kClientCheckingOut);
     const yvo::Vector2d at = pickFloorOf(standing);
     yvo::Vector2d both;
     ASSERT_TRUE(table.walkUntil(
@@ -172,7 +179,8 @@ TEST(LevelPick, AWalkingClientPassingAWaitingOneGivesThePickToTheTopmostInHitOrd
         [&](const yvo::Vector2d& p) { return pickDrawnAt(walker, p) && pickDrawnAt(standing, p); },
         &both));
     EXPECT_FALSE(walker->getPath().empty());  // still on her way
-    EXPECT_EQ(table.press(both), row.walkerIsTopmost ? walker : standing);
+    GClientNode* const expected[] = {walker, standing, nullptr};
+    EXPECT_EQ(table.press(both), expected[row.taken]);
   }
 }
 
