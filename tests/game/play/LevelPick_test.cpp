@@ -10,6 +10,7 @@
 #include "engine/foundation/Vector2d.h"
 #include "engine/scene/ControlNode.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/IVideoDriver.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
@@ -112,6 +113,12 @@ class PickTable {
     return false;
   }
 
+  // Sets the client down at a point of the floor and draws a frame, no time passing.
+  void place(GClientNode* client, const yvo::Vector2d& floor) {
+    client->placeAt(floor);
+    harness_.drawFrame(driver_.get());
+  }
+
   // The client held after a press at the point (null when the press took none), and the one
   // the player took; the press is then released where it was, which puts the client back.
   GClientNode* press(const yvo::Vector2d& point, GClientNode** primary = nullptr) {
@@ -141,6 +148,14 @@ yvo::Vector2d pickFloorOf(const GClientNode* client) {
 
 yvo::IVideoDriver* pickDrawingDriver() {
   return new PickDrawingDriver(pickScreen());
+}
+
+// The OpenGL stand-in with every image dropped once its texture exists: a sprite is hit over
+// its whole rectangle, as the game's characters were before their textures kept their images.
+yvo::IVideoDriver* pickRectangleDriver() {
+  yvo::IVideoDriver* driver = testing::createHitTestingOpenGL(pickScreen(), nullptr, 0);
+  driver->setTextureCreationFlag(yvo::kTextureReleaseSourceImage, true);
+  return driver;
 }
 
 // A client walks past a waiting one, in front of her or behind her: a press where both are
@@ -182,6 +197,37 @@ TEST(LevelPick, AWalkingClientPassingAWaitingOneGivesThePickToTheTopmostInHitOrd
     GClientNode* const expected[] = {walker, standing, nullptr};
     EXPECT_EQ(table.press(both), expected[row.taken]);
   }
+}
+
+// Two clients side by side, the earlier one drawn beside the later one's body: where the
+// earlier one's pictures are transparent, a press on the later one's body takes the later one.
+// Hit over their whole rectangles, the same press took the earlier one.
+TEST(LevelPick, APressOnOneBodyTakesHerAndNotANeighboursTransparentRectangle) {
+  PickTable drawn(pickDrawingDriver());
+  PickTable rectangles(pickRectangleDriver());
+  if (!drawn.start() || !rectangles.start()) return;
+  const yvo::Array<GClientNode*> a = drawn.waitingClients();
+  const yvo::Array<GClientNode*> b = rectangles.waitingClients();
+  ASSERT_EQ(a.size(), b.size());
+  const uint32_t earlier = a.size() - 1;  // the topmost for the hit search
+  const yvo::Vector2d at = pickFloorOf(a[0]);
+  ASSERT_EQ(at.x, pickFloorOf(b[0]).x);  // the two days run alike
+  yvo::Vector2d point;
+  bool found = false;
+  for (float dx = 20.0f; dx <= 60.0f && !found; dx += 4.0f) {
+    const yvo::Vector2d beside(at.x + dx, at.y - 6.0f);
+    drawn.place(a[earlier], beside);
+    rectangles.place(b[earlier], beside);
+    found = PickTable::findPoint(
+        at,
+        [&](const yvo::Vector2d& p) {
+          return pickDrawnAt(a[0], p) && !pickDrawnAt(a[earlier], p) && pickDrawnAt(b[earlier], p);
+        },
+        &point);
+  }
+  ASSERT_TRUE(found);
+  EXPECT_EQ(drawn.press(point), a[0]);
+  EXPECT_EQ(rectangles.press(point), b[earlier]);
 }
 
 // The pick reads the placements of the frame on screen: where a walking client was drawn
