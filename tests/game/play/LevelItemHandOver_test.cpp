@@ -43,10 +43,14 @@ class Club {
  public:
   Club() : bot_(harness_, LevelBotStyle::wellPlayed()) {}
 
+  // The day in a new player's mode: click mode.
   bool start() {
-    if (harness_.start(kLevel)) return true;
-    ADD_FAILURE() << harness_.getError();
-    return false;
+    if (!harness_.start(kLevel)) {
+      ADD_FAILURE() << harness_.getError();
+      return false;
+    }
+    level()->setDragViaClick(true);
+    return true;
   }
   GGameLevelScene* level() const { return harness_.getLevel(); }
   GHeroNode* hero() const { return level()->getHero(); }
