@@ -114,21 +114,22 @@ def page_of(placed):
     return p
 
 
+def turned(img, degrees):
+    """A drawing turned counter-clockwise about its middle."""
+    return img.rotate(degrees, resample=Image.BICUBIC, expand=True)
+
+
 def page_clients():
     return page_of([
         (drawn("Loc_QueueMark", 0.9), 52, 214),
         (client("Newbie", "E8467C", 0.95), 52, 210),
-        (drawn("UI_Arrow", 1.2), 104, 160),
+        # From the queue to the pad: the arrow's tip, drawn downwards, turned to the pad.
+        (turned(drawn("UI_Arrow", 1.2), 90), 108, 176),
         (tinted(drawn("Loc_DancePad", 0.8), "E8467C"), 176, 226),
         (client("Jogger", "E8467C", 0.95), 176, 210),
         (hearts(3), 176, 94),
         (drawn("UI_Coin", 1.4), 226, 120),
     ])
-
-
-def turned(img, degrees):
-    """A drawing turned counter-clockwise about its middle."""
-    return img.rotate(degrees, resample=Image.BICUBIC, expand=True)
 
 
 def page_wishes():

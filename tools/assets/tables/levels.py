@@ -131,17 +131,16 @@ SEEDS = {3: 103, 4: 104, 5: 205, 6: 106, 7: 207, 10: 510, 13: 213, 37: 137}
 # colour pays. On the first days of acts 1 and 4 most dancers wear the second pad's colour:
 # filling the nearest pad first, as a hurried player does, misses its colour bonus.
 QUEUES = {
-    # The first day asks only for what its tutorial teaches: a dance on a pad, and paying.
     1: [("Plain", "Newbie", 1000, ["NewbieDance"], [1]),
         ("Plain", "Newbie", 6000, ["NewbieDance"], [2]),
-        ("Plain", "Newbie", 8000, ["NewbieDance"], [2]),
+        ("Plain", "Newbie", 8000, ["NewbieDanceTowel"], [2]),
         ("Plain", "Newbie", 9000, ["NewbieDance"], [2]),
-        ("Plain", "Newbie", 9000, ["NewbieDance"], [1]),
+        ("Plain", "Newbie", 9000, ["NewbieDanceTowel"], [1]),
         ("Plain", "Newbie", 10000, ["NewbieDance"], [2]),
         ("Plain", "Newbie", 10000, ["NewbieDance"], [2]),
-        ("Plain", "Newbie", 11000, ["NewbieDance"], [1]),
+        ("Plain", "Newbie", 11000, ["NewbieDanceTowel"], [1]),
         ("Plain", "Newbie", 12000, ["NewbieDance"], [2]),
-        ("Plain", "Newbie", 12000, ["NewbieDance"], [2]),
+        ("Plain", "Newbie", 12000, ["NewbieDanceTowel"], [2]),
         ("Plain", "Newbie", 14000, ["NewbieDance"], [1]),
         ("Plain", "Newbie", 14000, ["NewbieDance"], [2])],
     2: [("Client", "Jogger", 1000, ["JoggerDanceWater"], [2]),

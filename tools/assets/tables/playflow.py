@@ -366,8 +366,9 @@ DICTIONARY = [
                         "the money."),
     ("Tutorial_L1_Hearts", "The hearts over a dancer show her mood. They fade while she waits, "
                            "so serve everyone quickly! Click to go on."),
-    ("Tutorial_L1_Goal", "Reach the goal up here before closing time to win a medal. "
-                         "Good luck! Click to start."),
+    ("Tutorial_L1_Goal", "A dancer who wants a towel after her dance goes to the towel shelf, "
+                         "the way you took her to the pad. Reach the goal up here by closing "
+                         "time to win a medal! Click to start."),
     ("Tutorial_Up_WaterBar2", "Our new Cool Water Bar holds more bottles and fills up again "
                               "sooner. Thirsty dancers won’t wait long! Click to go on."),
     ("Tutorial_Up_WaterBar3", "The Juice Bar is in! It holds the most bottles of all and "
