@@ -114,11 +114,17 @@ def page_of(placed):
     return p
 
 
+def turned(img, degrees):
+    """A drawing turned counter-clockwise about its middle."""
+    return img.rotate(degrees, resample=Image.BICUBIC, expand=True)
+
+
 def page_clients():
     return page_of([
         (drawn("Loc_QueueMark", 0.9), 52, 214),
         (client("Newbie", "E8467C", 0.95), 52, 210),
-        (drawn("UI_Arrow", 1.2), 104, 160),
+        # From the queue to the pad: the arrow's tip, drawn downwards, turned to the pad.
+        (turned(drawn("UI_Arrow", 1.2), 90), 108, 176),
         (tinted(drawn("Loc_DancePad", 0.8), "E8467C"), 176, 226),
         (client("Jogger", "E8467C", 0.95), 176, 210),
         (hearts(3), 176, 94),
@@ -127,14 +133,22 @@ def page_clients():
 
 
 def page_wishes():
+    """The two gestures of a wish: on the left a dancer carried to the water bar, which serves
+    her (the arrow from her to it); on the right a towel asked for on a pad, which Velna brings
+    from the shelf (the arrows from the shelf to Velna and from Velna to the dancer)."""
     return page_of([
-        (drawn("Loc_WaterBar", 0.75), 56, 160),
-        (drawn("Loc_TowelShelf", 0.75), 200, 160),
-        (drawn("Ch_Velna", 0.95), 128, 236),
-        (client("StreetDancer", "3E7BD6", 0.85), 44, 240),
-        (bubble("Water", 0.75), 70, 150),
-        (client("Chatter", "3FAE5A", 0.85), 212, 240),
-        (bubble("Towel", 0.75), 236, 150),
+        (drawn("Loc_WaterBar", 0.55), 50, 108),
+        (turned(drawn("UI_Arrow", 0.8), 180), 50, 150),
+        (client("StreetDancer", "3E7BD6", 0.8), 50, 248),
+        (bubble("Water", 0.6), 78, 176),
+        (drawn("Loc_TowelShelf", 0.55), 210, 108),
+        (turned(drawn("UI_Arrow", 0.7), -45), 176, 146),
+        (drawn("Ch_Velna", 0.7), 136, 206),
+        (scaled(icon("Towel"), 0.4), 160, 172),
+        (turned(drawn("UI_Arrow", 0.7), 45), 176, 214),
+        (tinted(drawn("Loc_DancePad", 0.55), "3FAE5A"), 214, 252),
+        (client("Chatter", "3FAE5A", 0.8), 214, 244),
+        (bubble("Towel", 0.6), 238, 172),
     ])
 
 

@@ -356,16 +356,19 @@ DICTIONARY = [
     ("Trendsetter_F", "A dance where everyone can see her, then water."),
     ("Tutorial_L1_Welcome", "Hello, I’m Velna! Tonight my studio opens its doors. "
                             "Let me show you how we keep dancers happy. Click to go on."),
-    ("Tutorial_L1_FirstClient", "Here comes our first dancer! Drag her onto the blue dance "
-                                "pad: dancers love a pad of their own colour."),
+    # Carrying is told for both ways the player may carry (Options, "Drag by clicking").
+    ("Tutorial_L1_FirstClient", "Our first dancer! Click her, then click the blue pad: dancers "
+                                "love their own colour. (“Drag by clicking” off? Drag her "
+                                "there.)"),
     ("Tutorial_L1_StartDance", "Now click the pad. I’ll hurry over and the dance goes much "
                                "faster with me."),
     ("Tutorial_L1_Pay", "When her dance is over she waits to pay. Click her and I’ll take "
                         "the money."),
     ("Tutorial_L1_Hearts", "The hearts over a dancer show her mood. They fade while she waits, "
                            "so serve everyone quickly! Click to go on."),
-    ("Tutorial_L1_Goal", "Reach the goal up here before closing time to win a medal. "
-                         "Good luck! Click to start."),
+    ("Tutorial_L1_Goal", "A dancer who wants a towel after her dance goes to the towel shelf, "
+                         "the way you took her to the pad. Reach the goal up here by closing "
+                         "time to win a medal! Click to start."),
     ("Tutorial_Up_WaterBar2", "Our new Cool Water Bar holds more bottles and fills up again "
                               "sooner. Thirsty dancers won’t wait long! Click to go on."),
     ("Tutorial_Up_WaterBar3", "The Juice Bar is in! It holds the most bottles of all and "
@@ -383,17 +386,20 @@ DICTIONARY = [
     ("Tutorial_Up_TryBar", "Try it: click the bar and I’ll fetch a bottle."),
     ("Tutorial_Up_TryShelf", "Try it: click the shelf and I’ll grab a towel."),
     ("Tutorial_Up_TryRun", "Try them: click the towel shelf and watch me run!"),
-    ("Tutorial_Up_TryPad", "Here comes a dancer. Drag her onto the new pad and let her dance!"),
+    ("Tutorial_Up_TryPad", "Here comes a dancer. Click her, then click the new pad (or drag "
+                           "her there) and let her dance!"),
     ("Tutorial_Up_Done", "Lovely! Now the day starts again from the beginning. Click when "
                          "you’re ready."),
     ("Tutorial_L2_Welcome", "Joggers drop in tonight! They dance hard and get thirsty, and some "
                             "dancers want a towel while they dance. Click to go on."),
-    ("Tutorial_L2_FirstClient", "Here comes a jogger. His shirt is red: drag him onto the red "
-                                "pad."),
-    ("Tutorial_L2_Towel", "He’s asking for a towel! Click the towel shelf and I’ll grab one."),
+    ("Tutorial_L2_FirstClient", "Here comes a jogger. His shirt is red: take him to the red "
+                                "pad, as you took the dancers yesterday."),
+    ("Tutorial_L2_Towel", "He’s asking for a towel while he dances! Click the towel shelf and "
+                          "I’ll grab one."),
     ("Tutorial_L2_Give", "Now click him and I’ll hand it over."),
-    ("Tutorial_L2_Water", "Danced out, he’s thirsty: drag him to the water bar and he’ll "
-                          "help himself."),
+    ("Tutorial_L2_Water", "Danced out, he’s thirsty: take him to the water bar, as you took "
+                          "him to the pad, and he’ll help himself. A towel after a dance: the "
+                          "shelf, the same way."),
     ("Tutorial_L2_Go", "Watch the bubbles over the dancers and bring what they ask for. "
                        "Click to start."),
 ]

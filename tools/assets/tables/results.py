@@ -225,23 +225,27 @@ DICTIONARY = [
     ("Help_Tab8", "Devices"),
     ("Help_Tab9", "Music"),
     ("Help_Tab10", "Medals"),
-    ("Help_Page1", "Dancers come in and wait in the queue. Drag one onto a free dance pad, then "
-                   "click the pad: Velna hurries over, and the dance goes faster with her.\n\n"
+    ("Help_Page1", "Dancers come in and wait in the queue. Take one to a free dance pad: click "
+                   "her, then click the pad (with “Drag by clicking” off in Options, drag her "
+                   "there). Click the pad: Velna hurries over, and the dance goes faster with "
+                   "her.\n\n"
                    "The hearts over a dancer show her mood. They fade while she waits, and a "
                    "dancer whose hearts run out leaves without paying.\n\n"
                    "When her visit is over she waits to pay: click her, and Velna takes the money. "
                    "Happier dancers pay more."),
     ("Help_Page2", "The bubble over a dancer shows what she wants next: a dance, water, a towel, "
                    "and in later clubs a bike ride, a massage, a drink or a sandwich.\n\n"
-                   "For water or a towel, click the water bar or the towel shelf: Velna fetches "
-                   "it. Then click the dancer, and Velna brings it over.\n\n"
+                   "Water or a towel after her dance: take her to the water bar or the towel "
+                   "shelf, as you took her to the pad, and she helps herself.\n\n"
+                   "A towel asked for while she dances: click the towel shelf, then click her. "
+                   "Velna fetches one and hands it over.\n\n"
                    "The bar and the shelf refill by themselves when they run empty; click one and "
                    "Velna refills it sooner."),
     ("Help_Page3", "Every dancer wears a colour, and every pad has one. A dancer on a pad of her "
                    "own colour pays a colour bonus and gains a little mood.\n\n"
                    "The next dancer of the same colour on that pad makes the bonus grow: x2, x3 "
                    "and more.\n\n"
-                   "Two dancers waiting at two places can swap: drag one onto the other's place "
+                   "Two dancers waiting at two places can swap: take one to the other's place "
                    "when each wants the other's. A swap pays a bonus too."),
     ("Help_Page4", "Give the same kind of service several times in a row to build a chain: dance "
                    "after dance, or water and towels one after another.\n\n"
