@@ -537,7 +537,9 @@ TEST(LevelSaveData, HostileClientValuesStillEndTheDay) {
     testing::SaveDataLevel day;
     day.read(bytes.data(), bytes.size());
     GClientNode* client = day.level->findClient(levelName("1"));
-    if (client) EXPECT_LE(client->getHearts(), c.maxHearts);
+    if (client) {
+      EXPECT_LE(client->getHearts(), c.maxHearts);
+    }
     constexpr uint32_t kTick = 20;
     const uint32_t limit = (testing::SaveDataLevel::kLevelTime + 60) * 1000;
     uint32_t played = 0;

@@ -581,7 +581,9 @@ TEST_F(ProfileManagerTest, ADamagedPlayersFileKeepsWhatWasReadAndACopyOfTheWhole
       EXPECT_EQ(repeatedKeys(record.second), std::vector<std::string>()) << record.second;
       const size_t index = record.first == "Ann" ? 0 : 1;
       const size_t wholeEnd = index == 0 ? recordEnds[0] : recordEnds[1];
-      if (at >= wholeEnd) EXPECT_EQ(record.second, before[index].second);
+      if (at >= wholeEnd) {
+        EXPECT_EQ(record.second, before[index].second);
+      }
     }
 
     const std::vector<std::filesystem::path> copies = damagedCopies(userDir());
