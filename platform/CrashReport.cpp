@@ -154,6 +154,14 @@ bool installCrashHandler(CrashCallback callback) {
   return ok;
 }
 
+bool ignoreBrokenPipes() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_IGN;
+  ::sigemptyset(&action.sa_mask);
+  return ::sigaction(SIGPIPE, &action, nullptr) == 0;
+}
+
 bool getProgramPath(char* out, size_t size) {
   if (size == 0) return false;
   if (g_programPathOverride[0] != '\0') {

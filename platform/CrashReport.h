@@ -22,6 +22,10 @@ using CrashCallback = void (*)(const CrashInfo& info);
 // system refused.
 bool installCrashHandler(CrashCallback callback);
 
+// Writing to a pipe whose reader has gone (`plimova | head`) fails with an error instead of
+// ending the process with SIGPIPE. False when the system refused.
+bool ignoreBrokenPipes();
+
 // Everything below may be called from the crash callback.
 
 // The program's full path from /proc/self/exe; false when it cannot be read or does not fit.

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace yvo {
@@ -92,10 +94,34 @@ SingleInstanceLock::Result SingleInstanceLock::acquire(const std::string& path,
                                                        uint64_t& runningWindowId) {
   runningWindowId = 0;
   m_error = 0;
+  m_problem.clear();
   if (m_fd >= 0) return Result::Owner;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // The folder may be shared: a link planted there is never followed, and a file someone
+  // else made or can write is not ours to lock or to write the window into.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
   if (fd < 0) {
     m_error = errno;
+    m_problem = m_error == ELOOP ? "a symbolic link" : std::strerror(m_error);
+    return Result::Failed;
+  }
+  struct stat status;
+  const char* refused = nullptr;
+  if (::fstat(fd, &status) != 0) {
+    m_error = errno;
+    m_problem = std::strerror(m_error);
+  } else if (!S_ISREG(status.st_mode)) {
+    m_error = EINVAL;
+    refused = "not a regular file";
+  } else if (status.st_uid != ::geteuid()) {
+    m_error = EPERM;
+    refused = "owned by another user";
+  } else if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    m_error = EPERM;
+    refused = "writable by other users";
+  }
+  if (refused != nullptr) m_problem = refused;
+  if (m_error != 0) {
+    ::close(fd);
     return Result::Failed;
   }
   int locked;
@@ -109,12 +135,14 @@ SingleInstanceLock::Result SingleInstanceLock::acquire(const std::string& path,
     ::close(fd);
     if (held) return Result::OtherRunning;
     m_error = error;
+    m_problem = std::strerror(error);
     return Result::Failed;
   }
   // An id left by a copy that ended without releasing belongs to no window any more.
   errno = 0;
   if (!writeId(fd, 0)) {
     m_error = errno != 0 ? errno : EIO;
+    m_problem = std::strerror(m_error);
     ::close(fd);
     return Result::Failed;
   }

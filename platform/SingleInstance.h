@@ -35,10 +35,14 @@ class SingleInstanceLock {
 
   // Owner: the lock is held and the stored id reset to 0. OtherRunning: another holder has it;
   // `runningWindowId` receives the id it stored (0 when none yet). Failed: the file cannot be
-  // opened or locked (`lastError` tells why).
+  // opened or locked, or is no regular file of this user that only this user can write; a
+  // symbolic link in its place is never followed (`lastError` and `lastProblem` tell why).
   Result acquire(const std::string& path, uint64_t& runningWindowId);
   // The system's error number of the last Failed acquire, 0 after any other result.
   int lastError() const { return m_error; }
+  // The reason of the last Failed acquire in words ("a symbolic link", "owned by another user",
+  // the system's text of the error); empty after any other result.
+  const std::string& lastProblem() const { return m_problem; }
   // Writes the id while the lock is held; false otherwise.
   bool storeWindowId(uint64_t windowId);
   // Drops the lock; the file stays, so a copy starting meanwhile never locks a removed file.
@@ -48,6 +52,7 @@ class SingleInstanceLock {
  private:
   int m_fd = -1;
   int m_error = 0;
+  std::string m_problem;
 };
 
 }  // namespace platform

@@ -92,8 +92,10 @@ class CPropertyBag : public RefCounted {
   String getString(const String& name) const;
   WString getStringW(const String& name) const;
 
- private:
+ protected:
   void clear();
+
+ private:
   void readEntry(IXmlStreamReader& reader);
 
   CContentManager* context_;

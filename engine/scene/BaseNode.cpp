@@ -234,9 +234,12 @@ BaseNode* BaseNode::finishClone(BaseNode* copy, BaseNode* parent,
                                 ISceneManager* sceneManager) const {
   copy->copyFrom(*this, sceneManager);
   copy->OnLoaded();
-  // The parent's reference stands in for the constructor's.
-  if (parent && copy->parent_ == parent) copy->release();
-  return copy;
+  if (!parent) return copy;
+  // The parent's reference stands in for the constructor's. A copy that left during its own
+  // start is held by no one: it is gone, not kept for a caller who never holds it.
+  const bool orphan = copy->parent_ != parent && copy->getRefCount() == 1;
+  copy->release();
+  return orphan ? nullptr : copy;
 }
 
 void BaseNode::copyFrom(const BaseNode& source, ISceneManager*) {

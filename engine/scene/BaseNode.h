@@ -52,7 +52,8 @@ class BaseNode : public IPropertyHolder, public IContent, public IPropertySerial
 
   // A node of the same class with this node's values, children and states, under parent
   // (which then holds the only reference; without one the caller owns the one reference).
-  // A null manager takes this node's. Each class overrides it to make its own class.
+  // Null when the copy left that parent as it started and no one holds it. A null manager
+  // takes this node's. Each class overrides it to make its own class.
   virtual BaseNode* clone(BaseNode* parent, ISceneManager* sceneManager) const;
   virtual const WString& getClassName() const;
   virtual const WString& getTypeName() const;
@@ -224,7 +225,8 @@ class BaseNode : public IPropertyHolder, public IContent, public IPropertySerial
     return finishClone(new Node(getContext(), parent, manager), parent, manager);
   }
   // Copies this node into a fresh copy, runs its OnLoaded and, with a parent, leaves the
-  // parent's reference as the only one.
+  // parent's reference as the only one: null when the copy left that parent during its start
+  // and no one holds it.
   BaseNode* finishClone(BaseNode* copy, BaseNode* parent, ISceneManager* sceneManager) const;
 
   // For classes whose setState also waits on parties that are not listed children: the

@@ -68,6 +68,8 @@ class GClientNode : public GCharacterNode, public IHeartIconsOwner {
 
  public:
   static constexpr int32_t kDefaultHeartCapacity = 5;
+  // A Tecktonik dancer beside another client opens a sixth heart for it.
+  static constexpr int32_t kTecktonikHeartCapacity = 6;
   static constexpr int32_t kIdleIntervalMin = 4000;   // ms
   static constexpr int32_t kIdleIntervalMax = 11000;  // ms
 
@@ -321,6 +323,9 @@ class GClientNode : public GCharacterNode, public IHeartIconsOwner {
   void startFirstVariant(ResourceConfig* wanted);
   // A restored client in no state it could go on from takes its wish again.
   void restartRestoredClient();
+  // Restored hearts within what a client of the kind can hold, and service times within its
+  // configuration's.
+  void clampRestoredPatienceAndTimes();
   void drawItemRequests(ResourceConfig* resource, ClientWishList* item);
   void dropWishTree();
   void testTalkStart();

@@ -377,18 +377,19 @@ void GClientNode::placeOnDancePad(GLocationNode* location) {
   if (isKind("Tecktonik") && blockers_.size() == 0) {
     for (uint32_t n = 0; n < neighbours.size(); ++n) {
       GClientNode* neighbour = neighbours[n];
-      if (neighbour->isKind("Tecktonik") || neighbour->heartCapacity_ == 6) continue;
-      neighbour->setHeartCapacity(6);
+      if (neighbour->isKind("Tecktonik") || neighbour->heartCapacity_ == kTecktonikHeartCapacity)
+        continue;
+      neighbour->setHeartCapacity(kTecktonikHeartCapacity);
       sendHearts(neighbour, 5.0f);
       neighbour->addHeartLink(neighbour->tecktonikLinks_, this, "Tecktonik");
       neighbour->updateHeartIcons();
       tecktonik = true;
     }
-  } else if (!isKind("Tecktonik") && heartCapacity_ != 6) {
+  } else if (!isKind("Tecktonik") && heartCapacity_ != kTecktonikHeartCapacity) {
     for (uint32_t n = 0; n < neighbours.size(); ++n) {
       GClientNode* neighbour = neighbours[n];
       if (!neighbour->isKind("Tecktonik") || neighbour->blockers_.size() != 0) continue;
-      setHeartCapacity(6);
+      setHeartCapacity(kTecktonikHeartCapacity);
       neighbour->sendHearts(this, 5.0f);
       addHeartLink(tecktonikLinks_, neighbour, "Tecktonik");
       updateHeartIcons();

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/NumberText.h"
 #include "game/level/ClientConfig.h"
@@ -448,7 +449,7 @@ void GClientNode::advanceService(uint32_t elapsed) {
   ResourceConfig* resource = findResource(item->name);
   if (resource && heldReaction_ == -1) {
     const float progress = item->serviceProgress;
-    if (checkRequestDue(static_cast<int32_t>(progress), item->name)) {
+    if (checkRequestDue(yvo::saturateToInt(progress), item->name)) {
       // The request icon needs its image now: the per-tick refresh keeps images.
       updateWishIcons(false);
       return;

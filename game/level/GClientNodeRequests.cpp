@@ -1,4 +1,5 @@
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/KeyFrame.h"
 #include "engine/scene/NodeState.h"
@@ -89,9 +90,9 @@ void GClientNode::drawItemRequests(ResourceConfig* resource, ClientWishList* ite
       const int32_t high =
           wanted.timeRangeMax < wanted.timeRangeMin ? wanted.timeRangeMin : wanted.timeRangeMax;
       const int32_t percent = random.nextIntRange(wanted.timeRangeMin, high);
-      request.time = static_cast<int32_t>(static_cast<float>(staffServiceTime_) +
-                                          static_cast<float>(selfServiceTime_) * 0.01f *
-                                              static_cast<float>(percent));
+      request.time = yvo::saturateToInt(static_cast<float>(staffServiceTime_) +
+                                        static_cast<float>(selfServiceTime_) * 0.01f *
+                                            static_cast<float>(percent));
     }
     itemRequests_.append(request);
   }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/device/files/IXmlStreamReader.h"
@@ -166,7 +167,12 @@ void GClientNode::loadState(yvo::IXmlStreamReader& reader) {
   if (currentRequest_ < -1 || currentRequest_ >= static_cast<int32_t>(itemRequests_.size())) {
     currentRequest_ = -1;
   }
+  clampRestoredPatienceAndTimes();
   if (hasOrderTime) {
+    // Progress outside the order's own time would never reach its end.
+    if (!std::isfinite(orderTime) || orderTime < 0.0f) orderTime = 0.0f;
+    const float total = static_cast<float>(totalServiceTime());
+    if (orderTime > total) orderTime = total;
     if (ClientWishList* item = chosenItemNode()) item->serviceProgress = orderTime;
   }
   setClientState(state_);
@@ -191,6 +197,24 @@ void GClientNode::loadState(yvo::IXmlStreamReader& reader) {
   } else if (state_ == kClientInactive) {
     restartRestoredClient();
   }
+}
+
+void GClientNode::clampRestoredPatienceAndTimes() {
+  const float capacity =
+      static_cast<float>(isKind("Tecktonik") ? kDefaultHeartCapacity : kTecktonikHeartCapacity);
+  if (!std::isfinite(hearts_) || hearts_ < 0.0f) hearts_ = 0.0f;
+  if (hearts_ > capacity) hearts_ = capacity;
+  // No order of the kind takes longer than its configuration's longest.
+  int32_t staffLimit = 0;
+  int32_t selfLimit = 0;
+  if (clientConfig_) {
+    for (auto it = clientConfig_->resourceTimings.begin(); !it.atEnd(); ++it) {
+      staffLimit = std::max(staffLimit, it->value.servedByStaffTime);
+      selfLimit = std::max(selfLimit, it->value.servedBySelfTime);
+    }
+  }
+  staffServiceTime_ = std::min(std::max(staffServiceTime_, 0), staffLimit);
+  selfServiceTime_ = std::min(std::max(selfServiceTime_, 0), selfLimit);
 }
 
 void GClientNode::restartRestoredClient() {

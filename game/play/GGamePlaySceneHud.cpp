@@ -120,6 +120,7 @@ bool GGamePlayScene::OnStarsChanged(GEventStarsChanged* event) {
   if (found && popupsLayer_) {
     removeMedalPopups();
     yvo::BaseNode* shown = found->clone(popupsLayer_, nullptr);
+    if (!shown) return true;
     shown->setPosition(yvo::Vector3d(kPopupX, kPopupY, kPopupZ));
     shown->setVisible(true);
   }

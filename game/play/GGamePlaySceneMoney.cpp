@@ -149,6 +149,10 @@ bool GGamePlayScene::OnMoneyText(GEventMoneyText* event) {
     return true;
   }
   yvo::BaseNode* effect = found->clone(holder, nullptr);
+  if (!effect) {
+    level->addDelayedMoney(slot, credit, 0);
+    return true;
+  }
   effect->setPosition(event->position);
   effect->markTransformDirty();
   effect->setVisible(true);
@@ -162,8 +166,8 @@ bool GGamePlayScene::OnMoneyText(GEventMoneyText* event) {
   yvo::BaseNode* spawner = event->amount > 0.0f && popupsLayer_
                                ? findTemplateIn(getSceneManager(), "MoneySpawnerEffect")
                                : nullptr;
-  if (spawner) {
-    yvo::BaseNode* coins = spawner->clone(popupsLayer_, nullptr);
+  yvo::BaseNode* coins = spawner ? spawner->clone(popupsLayer_, nullptr) : nullptr;
+  if (coins) {
     // The coins run and pause with the level.
     coins->setSceneManager(level->getSceneManager(), level);
     coins->setVisible(true);

@@ -17,6 +17,7 @@
 #include "engine/scene/MessageMap.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/widgets/IFont.h"
 #include "engine/widgets/ListNode.h"
 #include "engine/widgets/TextNode.h"
 #include "game/app/GApplication.h"
@@ -103,6 +104,7 @@ const yvo::WString& GGameShopScene::getTypeName() const {
 
 void GGameShopScene::OnLoaded() {
   moneyText_ = directChildAtPathOfKind<yvo::TextNode>(this, content::kShopMoneyText);
+  if (moneyText_) moneyTextScale_ = moneyText_->getFontScale();
   levelText_ = directChildAtPathOfKind<yvo::TextNode>(this, content::kShopLevelText);
   continueButton_ = directChildAtPathOfKind<yvo::ControlNode>(this, content::kShopContinueButton);
   skipTutorialButton_ = directChildAtPath(this, content::kShopSkipTutorialButton);
@@ -213,7 +215,19 @@ int32_t GGameShopScene::computeBudget() const {
 }
 
 void GGameShopScene::showMoney() {
-  if (moneyText_) moneyText_->setText(moneyText(money_));
+  if (moneyText_) {
+    moneyText_->setText(moneyText(money_));
+    // A budget too long for its box (it reaches billions) is drawn smaller, never past it.
+    float scale = moneyTextScale_;
+    if (yvo::IFont* font = moneyText_->getFont()) {
+      yvo::Vector2d extent;
+      font->getTextExtent(extent, moneyText_->getDisplayedText().c_str(), moneyText_->getKerning());
+      const float width = extent.x * scale;
+      const float room = moneyText_->getBounds().x;
+      if (width > room && room > 0.0f) scale = scale * room / width;
+    }
+    moneyText_->setFontScale(scale);
+  }
   showBoughtText();
 }
 

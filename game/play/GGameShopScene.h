@@ -177,6 +177,7 @@ class GGameShopScene : public GBaseSceneNode {
 
   yvo::ControlNode* continueButton_ = nullptr;
   yvo::TextNode* moneyText_ = nullptr;
+  float moneyTextScale_ = 1.0f;  // as the scene file gives it
   yvo::TextNode* levelText_ = nullptr;
   yvo::BaseNode* boughtText_ = nullptr;
   GShopListNode* itemsList_ = nullptr;

@@ -60,9 +60,10 @@ void GGameShopScene::buyOffer(int32_t index) {
     at.z += kFlyingCopyDepth;
     flying->setPosition(at);
     flying->markTransformDirty();
-    yvo::BaseNode* copy = element->clone(flying, nullptr);
-    copy->setPosition(yvo::Vector3d(0.0f, 0.0f, 0.0f));
-    copy->markTransformDirty();
+    if (yvo::BaseNode* copy = element->clone(flying, nullptr)) {
+      copy->setPosition(yvo::Vector3d(0.0f, 0.0f, 0.0f));
+      copy->markTransformDirty();
+    }
     flying->setState(GGamePlayScene::nameSelfDestruct());
     flying->release();
   }
@@ -167,6 +168,7 @@ void GGameShopScene::showSpendEffect(yvo::BaseNode* object, int32_t price) {
       templates ? templates->findTemplate(nameId(content::kMoneyEffectShop)) : nullptr;
   if (!holder || !found || !object) return;
   yvo::BaseNode* effect = found->clone(holder, nullptr);
+  if (!effect) return;
   yvo::Vector3d at = object->getPosition();
   at.y -= kSpendEffectRise;
   effect->setPosition(at);

@@ -5,6 +5,7 @@
 #include "engine/foundation/WString.h"
 #include "game/app/GApplication.h"
 #include "game/program/GameClassRegistry.h"
+#include "platform/CrashReport.h"
 #include "platform/FileSystem.h"
 #include "platform/TextConversion.h"
 
@@ -20,6 +21,8 @@ yvo::WString widen(const char* text) {
 }  // namespace
 
 int runGame(int argc, char** argv, yvo::CYVODeviceWin32::OpenGLDriverCreator openGL) {
+  // A closed standard output is no reason to stop: the log goes on in its file.
+  yvo::platform::ignoreBrokenPipes();
   yvo::CSingleInstanceGuard guard("Plimova Game Instance");
   if (guard.isSecondInstance()) return 0;
   yvo::installWin32DeviceCreator();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "tests/platform/StagedLockFiles.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/support/ChildProcess.h"
 
@@ -131,6 +132,38 @@ TEST_F(SingleInstanceLockTest, AFileThatCannotBeOpenedFails) {
   EXPECT_EQ(lock.lastError(), ENOENT);
   EXPECT_FALSE(lock.isHeld());
   EXPECT_FALSE(lock.storeWindowId(1));
+}
+
+// What may stand in the lock file's place in a shared folder. Only this user's own regular file,
+// which no one else can write, is locked; a link is never followed, so its target keeps its bytes.
+TEST_F(SingleInstanceLockTest, OnlyThisUsersOwnPrivateFileIsUsed) {
+  std::string skipped;
+  for (const StagedLock& staged : stagedLocks()) {
+    SCOPED_TRACE(staged.name);
+    if (staged.needsRoot && ::geteuid() != 0) {
+      skipped += std::string(staged.name) + ": staging it needs root to give the file away; ";
+      continue;
+    }
+    TempFolder folder;
+    ASSERT_TRUE(folder.valid());
+    const std::string lock = folder.path() + "/game.lock";
+    ASSERT_TRUE(stageLock(staged, lock));
+    const bool used = staged.problem[0] == '\0';
+    SingleInstanceLock lockHere;
+    uint64_t id = 99;
+    EXPECT_EQ(lockHere.acquire(lock, id), used ? Result::Owner : Result::Failed);
+    EXPECT_EQ(lockHere.lastProblem(), staged.problem);
+    EXPECT_EQ(lockHere.isHeld(), used);
+    EXPECT_EQ(id, 0u);
+    if (used) {
+      // The stale id is gone.
+      SingleInstanceLock other;
+      EXPECT_EQ(other.acquire(lock, id), Result::OtherRunning);
+      EXPECT_EQ(id, 0u);
+    }
+    EXPECT_TRUE(linkTargetUntouched(lock));
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 TEST(SingleInstanceLockPath, ComesFromTheTestFolderTheRuntimeFolderOrTheTemporaryFolder) {

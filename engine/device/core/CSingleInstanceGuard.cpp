@@ -21,7 +21,7 @@ CSingleInstanceGuard::CSingleInstanceGuard(const String& name) {
         if (runningWindow != 0) platform::bringWindowToFront(runningWindow);
         return;
       case platform::SingleInstanceLock::Result::Failed:
-        problem += (i == 0 ? " " : "; ") + paths[i] + ": " + std::strerror(m_lock.lastError());
+        problem += (i == 0 ? " " : "; ") + paths[i] + ": " + m_lock.lastProblem();
         break;
     }
   }

@@ -1,7 +1,7 @@
 #include "engine/device/profiles/CProfile.h"
 
-#include "engine/device/profiles/CProfileManager.h"
 #include "engine/device/files/IXmlStreamReader.h"
+#include "engine/device/profiles/CProfileManager.h"
 
 namespace yvo {
 
@@ -23,12 +23,23 @@ bool CProfile::readXml(IXmlStreamReader* reader) {
   while (reader->readNext()) {
     const XmlNodeKind kind = reader->nodeKind();
     if (kind == XmlNodeKind::Element && reader->tagName() == kParameters) {
-      return CPropertyBag::readXml(reader, true, WString(kParameters));
+      const bool whole = CPropertyBag::readXml(reader, true, WString(kParameters));
+      keepEachKeyOnce();
+      return whole;
     }
     // A profile without values must not read the next profile's values as its own.
     if (kind == XmlNodeKind::ElementEnd && reader->tagName() == owner) return true;
   }
   return false;
+}
+
+void CProfile::keepEachKeyOnce() {
+  // A key read twice (a file cut short or edited by hand) would be saved twice: the later,
+  // live value takes the first one's place.
+  Array<Entry> read;
+  for (uint32_t i = 0; i < getCount(); ++i) read.append(getEntry(i));
+  clear();
+  for (uint32_t i = 0; i < read.size(); ++i) set(read[i].name, read[i].value.get());
 }
 
 bool CProfile::writeXml(IXmlStreamWriter* writer) const {

@@ -35,6 +35,8 @@ class CProfile : public CPropertyBag {
  private:
   friend class CProfileManager;
 
+  void keepEachKeyOnce();
+
   WString name_;
   CProfileManager* manager_;
 };

@@ -36,7 +36,6 @@ std::string nameOf(const BaseNode* node) {
   return node->getName() == -1 ? "" : NameRegistry::getName(node->getName()).c_str();
 }
 
-
 // A game class: notes its OnLoaded calls and keeps its class through clones.
 class GameNode : public BaseNode {
   YVO_TYPE(BaseNode, 1100)
@@ -421,6 +420,29 @@ TEST_F(SceneFileTest, CloneUnderAParentIsOwnedByTheParentAlone) {
   ASSERT_NE(copy->getCurrentState(), nullptr);
   EXPECT_EQ(copy->getCurrentState()->getNameId(), testing::nameId("Idle"));
   parent->destroyChildren();
+}
+
+// A node that leaves its parent as soon as it starts, as a self-destructing effect whose state
+// ends at once does.
+class LeavingNode : public BaseNode {
+ public:
+  using BaseNode::BaseNode;
+  BaseNode* clone(BaseNode* parent, ISceneManager* manager) const override {
+    return cloneAs<LeavingNode>(parent, manager);
+  }
+  void OnLoaded() override {
+    if (getParent()) setParent(nullptr);
+  }
+};
+
+// Nobody holds such a copy: it is gone, not leaked, and the caller gets null.
+TEST_F(SceneFileTest, ACloneThatLeavesItsParentAsItStartsIsReleased) {
+  auto parent = RefPointer<BaseNode>::adopt(new BaseNode(NodeCreationContext(), nullptr, nullptr));
+  auto source =
+      RefPointer<BaseNode>::adopt(new LeavingNode(NodeCreationContext(), nullptr, nullptr));
+  EXPECT_EQ(source->clone(parent.get(), nullptr), nullptr);
+  EXPECT_EQ(parent->getChildCount(), 0u);
+  // The leak checker at the end of the run finds no copy left behind.
 }
 
 TEST_F(SceneFileTest, CopyFromKeepsTheTargetsOwnPlaceAndStates) {

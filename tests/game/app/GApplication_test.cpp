@@ -1,8 +1,13 @@
 #include "game/app/GApplication.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,7 @@
 #include "game/app/GLogoList.h"
 #include "game/program/GameMain.h"
 #include "platform/FileSystem.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ShellTestRig.h"
 
 namespace plimova {
@@ -520,6 +526,33 @@ TEST_F(GameMainTest, AnotherRunningInstanceEndsTheProgramAtOnce) {
   EXPECT_EQ(run({"plimova"}), 0);
   EXPECT_EQ(testing::openGLCreations(), before);
   other.release();
+}
+
+// `plimova | head -c 20`: once the reader has gone every line to the standard output fails,
+// and the game goes on to its end with each line in its log file.
+TEST_F(GameMainTest, AClosedStandardOutputEndsNothingAndTheLogFileGoesOn) {
+  writeStandardContent();
+  std::filesystem::remove(workFolder() + "/assets/scenes/LogosScene.zscn");
+  const yvo::testing::ChildEnd end = yvo::testing::runInChild([this] {
+    // As a fresh process starts, whatever an earlier run in this one set.
+    ::signal(SIGPIPE, SIG_DFL);
+    int ends[2];
+    if (::pipe(ends) != 0) ::_exit(3);
+    ::close(ends[0]);
+    if (::dup2(ends[1], 1) < 0) ::_exit(3);
+    yvo::platform::setCurrentFolder(yvo::platform::fromUtf8(workFolder()));
+    std::string program = "plimova";
+    char* argv[] = {&program[0]};
+    ::_exit(runGame(1, argv, &testing::createStandInOpenGL));
+  });
+  EXPECT_FALSE(end.signalled) << "signal " << end.signal;
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 1);
+  std::ifstream in(userDataFolder() + "/Plimova.log", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string narrow;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) narrow += bytes[i];
+  EXPECT_NE(narrow.find("ERR: Failed to initialize game"), std::string::npos) << narrow;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "game/level/SaveDataXml.h"
 #include "tests/support/FakeContentManager.h"
 #include "tests/support/LevelTesting.h"
+#include "tests/support/SaveDataLevel.h"
 
 namespace plimova {
 namespace {
@@ -511,6 +514,41 @@ TEST(LevelSaveData, AnEmptySaveDataChangesNothing) {
   readInto(club.rig.level, "<SaveData/>");
   EXPECT_EQ(written(club.rig.level), before);
   EXPECT_EQ(club.rig.level->getRealMoney(2), 30.0f);
+}
+
+// Saved days with a client's values far outside what play can reach: each day still ends in
+// its result within the day's time and one minute more, whatever the client was restored with.
+TEST(LevelSaveData, HostileClientValuesStillEndTheDay) {
+  struct Case {
+    const char* file;
+    float maxHearts;
+  };
+  const Case cases[] = {
+      {"p_ordertime_neginf.xml", 3.0f},   {"p_ordertime_neg1e30.xml", 3.0f},
+      {"p_selftime_max.xml", 3.0f},       {"q_hearts_inf.xml", 0.0f},
+      {"q_hearts_1e30.xml", 6.0f},        {"p_hearts_inf_state2.xml", 0.0f},
+      {"p_hearts_1e30_state2.xml", 6.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(YVO_TEST_DATA_DIR) + "/level_saves/" + c.file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    testing::SaveDataLevel day;
+    day.read(bytes.data(), bytes.size());
+    GClientNode* client = day.level->findClient(levelName("1"));
+    if (client) {
+      EXPECT_LE(client->getHearts(), c.maxHearts);
+    }
+    constexpr uint32_t kTick = 20;
+    const uint32_t limit = (testing::SaveDataLevel::kLevelTime + 60) * 1000;
+    uint32_t played = 0;
+    while (!day.level->isResultPosted() && played < limit) {
+      day.scheduler->update(kTick);
+      played += kTick;
+    }
+    EXPECT_TRUE(day.level->isResultPosted()) << "still open after " << played << " ms";
+  }
 }
 
 }  // namespace

@@ -215,6 +215,14 @@ TEST_F(GGameShopSceneOffersTest, NearTheEndARemovalBeforeTheWindowMovesItBack) {
   EXPECT_EQ(topAfterBuyingTheBar(*this, 4, true), 3);
 }
 
+// The card bought is the window's top one: nothing before the window went, so it stays.
+TEST_F(GGameShopSceneOffersTest, BuyingTheTopCardOfTheWindowKeepsIt) {
+  openShop();
+  const int32_t top = indexOfOffer("Bar2");
+  ASSERT_GT(top, 0);
+  EXPECT_EQ(topAfterBuyingTheBar(*this, top, true), top);
+}
+
 TEST_F(GGameShopSceneOffersTest, ADirectPurchaseMovesTheWindowBack) {
   openShop();
   EXPECT_EQ(topAfterBuyingTheBar(*this, 3, false), 2);

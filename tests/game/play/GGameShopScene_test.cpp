@@ -19,6 +19,8 @@
 #include "game/tutorial/GTutorialController.h"
 #include "game/tutorial/GTutorialScript.h"
 #include "tests/game/play/ShopSceneTestRig.h"
+#include "tests/game/play/TutorialGameRig.h"
+#include "tests/support/TextBoxCheck.h"
 
 namespace plimova {
 namespace {
@@ -406,6 +408,40 @@ TEST_F(GGameShopSceneTest, AMissingTutorialFileMeansNoTutorial) {
   EXPECT_FALSE(level_->isTutorialActive());
   EXPECT_FALSE(shop_->getSkipTutorialButton()->isVisible());
   EXPECT_FALSE(player->getBool("ShownTutorialShopLevel3"));
+}
+
+// The shop over the built content with the largest budget the game holds: earnings that sum
+// past the int range stop at 2,147,483,647, and that budget stays inside its box.
+class LargestBudgetShop : public testing::TutorialGameRig {
+ public:
+  bool open() {
+    if (!openWithPlayer()) return false;
+    player()->setBool("ShowTutorialOn", false);
+    player()->setString("Level1Stats", "2147483647;1;1");
+    player()->setString("Level2Stats", "2147483647;1;1");
+    player()->setInt("LevelIndex", 3);
+    if (!top()->showModalFromFile(u"scenes/LoadingLevelScene.zscn", false, -1, -1)) return false;
+    for (int32_t i = 0; i < kLoadingFrames && !shop(); ++i) frames(1);
+    return shop() != nullptr;
+  }
+};
+
+TEST(GGameShopSceneBudget, TheLargestBudgetStaysInsideItsBox) {
+  LargestBudgetShop game;
+  ASSERT_TRUE(game.open());
+  ASSERT_EQ(game.shop()->getMoney(), INT_MAX);
+  // The cards have grown in and the screen is drawn as the player sees it.
+  game.frames(100);
+  const auto faults = yvo::testing::TextBoxCheck(1024, 768).check(game.shop());
+  EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe("shop", faults);
+  // Still the whole amount, only smaller.
+  const yvo::WString& shown = game.shop()->getMoneyText()->getDisplayedText();
+  std::string digits;
+  for (uint32_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] >= u'0' && shown[i] <= u'9') digits += static_cast<char>(shown[i]);
+  }
+  EXPECT_EQ(digits, "2147483647");
+  EXPECT_LT(game.shop()->getMoneyText()->getFontScale(), 1.0f);
 }
 
 }  // namespace

@@ -124,5 +124,37 @@ TEST_F(GameShopDisplayTest, OffersStandOverTheClubTheHintComesBesideTheObjectAnd
   EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? "" : unexpected.front());
 }
 
+// Earnings that sum past the int range: the shop holds the largest budget, 2,147,483,647, and
+// draws it inside its box. The picture is kept for a look.
+class GameShopLargestBudgetTest : public yvo::testing::RealGameAtLevelTest {
+ protected:
+  void SetUp() override {
+    RealGameAtLevelTest::SetUp();
+    launch(
+        "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
+        "<int Name=\"LevelIndex\" Value=\"3\"/>"
+        "<int Name=\"MaxUnlockedLevelIndex\" Value=\"3\"/>"
+        "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
+        "<string Name=\"Level1Stats\" Value=\"2147483647;1;1\"/>"
+        "<string Name=\"Level2Stats\" Value=\"2147483647;1;1\"/>",
+        "shop_budget");
+  }
+};
+
+TEST_F(GameShopLargestBudgetTest, TheBudgetIsDrawnInsideItsBox) {
+  DesignRect play;
+  ASSERT_TRUE(layout_->rectOf(kShopScene, "Scene/Menu/ContinueButton", play));
+  const DesignRect playFace{play.x + 8.0f, play.y + play.height / 2.0f - 4.0f, 10.0f, 8.0f};
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  yvo::testing::toScreenRect(*game_, playFace, x, y, w, h);
+  EXPECT_TRUE(waitUntil(
+      [&] { return yvo::testing::closeTo(game_->meanColor(x, y, w, h), kGreenFace, kTolerance); },
+      30000));
+  RealGame::sleepMs(1500);
+  ASSERT_TRUE(game_->saveScreen(shots_ + "/ShopLargestBudget.png"));
+  const std::vector<std::string> unexpected = yvo::testing::unexpectedErrors(*game_, {});
+  EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? "" : unexpected.front());
+}
+
 }  // namespace shop_display
 }  // namespace plimova

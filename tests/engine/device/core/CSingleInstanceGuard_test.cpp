@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/SingleInstance.h"
+#include "tests/platform/StagedLockFiles.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/support/ChildProcess.h"
 
@@ -160,6 +161,43 @@ TEST_F(SingleInstanceGuard, AnUnusableLockFolderNeverStopsTheGame) {
     guard.release();
     g_raised.clear();
   }
+}
+
+// The temporary folder is shared: whatever another user put in the lock file's place, the game
+// runs. A link, a file others can write or own, or a directory is not used, and the one line
+// says why; this user's own file left by an earlier copy is used.
+TEST_F(SingleInstanceGuard, WhatStandsInTheTemporaryLocksPlaceNeverStopsTheGameSilently) {
+  std::string skipped;
+  int32_t index = 0;
+  for (const platform::StagedLock& staged : platform::stagedLocks()) {
+    SCOPED_TRACE(staged.name);
+    const std::string temporaryFolder = m_folder.path() + "/tmp" + std::to_string(index++);
+    if (staged.needsRoot && ::geteuid() != 0) {
+      skipped += std::string(staged.name) + ": staging it needs root to give the file away; ";
+      continue;
+    }
+    ASSERT_EQ(::mkdir(temporaryFolder.c_str(), 0700), 0);
+    platform::setSingleInstanceFolder(m_folder.path() + "/missing");
+    ScopedTemporaryFolder temporary(temporaryFolder);
+    const std::string fallback = platform::singleInstanceFallbackLockPath(kName);
+    ASSERT_TRUE(platform::stageLock(staged, fallback));
+
+    CSingleInstanceGuard guard(kName);
+    EXPECT_FALSE(guard.isSecondInstance());
+    CSingleInstanceGuard second(kName);
+    if (staged.problem[0] == '\0') {
+      EXPECT_TRUE(guard.getSetupProblem().empty()) << guard.getSetupProblem().c_str();
+      EXPECT_TRUE(second.isSecondInstance());
+    } else {
+      EXPECT_EQ(
+          std::string(guard.getSetupProblem().c_str()),
+          "Running without the single-instance lock: " + platform::singleInstanceLockPath(kName) +
+              ": No such file or directory; " + fallback + ": " + staged.problem);
+      EXPECT_FALSE(second.isSecondInstance());
+    }
+    EXPECT_TRUE(platform::linkTargetUntouched(fallback));
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 }  // namespace

@@ -485,6 +485,33 @@ TEST_F(ProfileManagerTest, ASaveWithoutItsFolderFailsWithOneLogLine) {
   EXPECT_EQ(manager->getProfileCount(), 1);
 }
 
+// Each player's record in a players' file, by name: the text from its "<Profile" to its
+// "</Profile>".
+std::vector<std::pair<std::string, std::string>> playerRecords(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> records;
+  for (size_t at = text.find("<Profile "); at != std::string::npos;
+       at = text.find("<Profile ", at + 1)) {
+    const size_t end = text.find("</Profile>", at);
+    const std::string record = text.substr(at, end == std::string::npos ? end : end - at);
+    const size_t name = record.find("Name=\"") + 6;
+    records.emplace_back(record.substr(name, record.find('"', name) - name), record);
+  }
+  return records;
+}
+
+// The keys a record holds more than once.
+std::vector<std::string> repeatedKeys(const std::string& record) {
+  std::vector<std::string> keys;
+  std::vector<std::string> repeated;
+  for (size_t at = record.find(" Name=\"", record.find("<Parameters")); at != std::string::npos;
+       at = record.find(" Name=\"", at + 1)) {
+    const std::string key = record.substr(at + 7, record.find('"', at + 7) - (at + 7));
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) repeated.push_back(key);
+    keys.push_back(key);
+  }
+  return repeated;
+}
+
 // The copies of damaged players' files beside the user file.
 std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> out;
@@ -525,9 +552,15 @@ TEST_F(ProfileManagerTest, ADamagedPlayersFileKeepsWhatWasReadAndACopyOfTheWhole
   recordEnds.erase(recordEnds.begin());
   const size_t closing = 2 + 2 * text.find("</Profiles>");
 
+  // Even offsets are the low bytes of the text's units (the first is the byte-order mark).
+  std::vector<size_t> places;
   for (size_t place = 0; place < 20; ++place) {
-    // Even offsets are the low bytes of the text's units (the first is the byte-order mark).
-    const size_t at = (closing * place / 20) & ~static_cast<size_t>(1);
+    places.push_back((closing * place / 20) & ~static_cast<size_t>(1));
+  }
+  // The "<" of the element after the first player's music volume: the value before the damage
+  // is the last one read.
+  places.push_back(2 + 2 * text.find('<', text.find("MusicVolume")));
+  for (const size_t at : places) {
     SCOPED_TRACE(at);
     std::string damaged = good;
     damaged[at] = '\0';
@@ -541,6 +574,17 @@ TEST_F(ProfileManagerTest, ADamagedPlayersFileKeepsWhatWasReadAndACopyOfTheWhole
     const std::vector<std::string> errors = log.errors();
     // One save, as a click in the options makes.
     EXPECT_TRUE(loaded->saveUserProfiles());
+    // Every record saved holds each key once, and a player read whole is saved as it was.
+    const auto before = playerRecords(text);
+    for (const auto& record : playerRecords(asciiOf(fileBytes(userFile())))) {
+      SCOPED_TRACE(record.first);
+      EXPECT_EQ(repeatedKeys(record.second), std::vector<std::string>()) << record.second;
+      const size_t index = record.first == "Ann" ? 0 : 1;
+      const size_t wholeEnd = index == 0 ? recordEnds[0] : recordEnds[1];
+      if (at >= wholeEnd) {
+        EXPECT_EQ(record.second, before[index].second);
+      }
+    }
 
     const std::vector<std::filesystem::path> copies = damagedCopies(userDir());
     ASSERT_EQ(copies.size(), 1u);
