@@ -6,7 +6,7 @@ set_tests_properties(test_game_program_display.PlimovaGameTest
                      test_game_play_display.GamePlayDisplayTest
                      test_game_menus_display.MenusDisplayTest
                      test_game_program_display.WholeGamePlayedTest
-                     test_game_program_display.WholeGameFromTheArchiveTest
+                     test_game_program_display.GameFromTheArchiveTest
                      test_game_program_display.ShopPlayedTest
                      test_game_play_display.GameShopDisplayTest
                      test_game_play_display.Acts/ActOpeningDisplayTest
@@ -20,8 +20,9 @@ set_tests_properties(test_game_program_display.PlimovaGameTest
 set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
 # A new player plays from the logos through the days of 1.1 and 1.2 (after their tutorials), the
 # first shop and into 1.3: about nine minutes, most of it the two days' own length.
-set_tests_properties(test_game_program_display.WholeGamePlayedTest
-                     test_game_program_display.WholeGameFromTheArchiveTest PROPERTIES TIMEOUT 1200)
+set_tests_properties(test_game_program_display.WholeGamePlayedTest PROPERTIES TIMEOUT 1200)
+# The game from the archive alone, from the logos to level 1's HUD: a minute and a half.
+set_tests_properties(test_game_program_display.GameFromTheArchiveTest PROPERTIES TIMEOUT 600)
 # The soak plays the real game for two minutes (PLIMOVA_SOAK_SECONDS) after its start-up, and
 # may go on for a few more to reach a level a loaded machine was slow to load, then takes the
 # game back to its menu.

@@ -19,6 +19,10 @@ std::string readFile(const fs::path& path) {
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) {
+  // A copy's file may be a hard link to the built content: it is replaced by a new file, never
+  // written through.
+  std::error_code absent;
+  fs::remove(path, absent);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -52,8 +56,16 @@ TempFolder::~TempFolder() {
   fs::remove_all(root);
 }
 
+// Links, not copies: a case reads most of the content unchanged, and writeFile replaces the
+// files it breaks. A temporary folder on another file system than the build gets copies.
 ContentCopy::ContentCopy(bool secondAct) {
-  fs::copy(YVO_ASSETS_DIR, root, fs::copy_options::recursive);
+  std::error_code apart;
+  fs::copy(YVO_ASSETS_DIR, root, fs::copy_options::recursive | fs::copy_options::create_hard_links,
+           apart);
+  if (apart) {
+    fs::remove_all(root);
+    fs::copy(YVO_ASSETS_DIR, root, fs::copy_options::recursive);
+  }
   if (secondAct) addSecondAct();
 }
 
@@ -75,10 +87,18 @@ CContentChecker& ContentCopy::run() {
   return checker;
 }
 
+// Overwriting a linked file would write through the link.
+void ContentCopy::linkAnew(const fs::path& from, const fs::path& to) {
+  std::error_code absent;
+  fs::remove(to, absent);
+  fs::create_hard_link(from, to);
+}
+
 // Whatever later levels and settings the content has are replaced by these copies.
 void ContentCopy::addSecondAct() {
   fs::remove_all(root / "levels/setting2");
-  fs::copy(root / "levels/setting1", root / "levels/setting2", fs::copy_options::recursive);
+  fs::copy(root / "levels/setting1", root / "levels/setting2",
+           fs::copy_options::recursive | fs::copy_options::create_hard_links);
   // Atlas names are unique across the atlases.
   writeFile(root / "atlases/Setting2.xml",
             std::regex_replace(readFile(root / "atlases/Setting1.xml"), std::regex("n=\"S1_"),
@@ -86,12 +106,9 @@ void ContentCopy::addSecondAct() {
   const fs::path icons = root / "scenes/images/GameMenu/ShopIcons";
   for (const auto& entry : fs::directory_iterator(icons)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("S1", 0) == 0)
-      fs::copy_file(entry.path(), icons / ("S2" + name.substr(2)),
-                    fs::copy_options::overwrite_existing);
+    if (name.rfind("S1", 0) == 0) linkAnew(entry.path(), icons / ("S2" + name.substr(2)));
   }
-  fs::copy_file(icons / "DancePad1_s1.png", icons / "DancePad1_s2.png",
-                fs::copy_options::overwrite_existing);
+  linkAnew(icons / "DancePad1_s1.png", icons / "DancePad1_s2.png");
   std::string dictionary = readFile(root / "strings/Dictionary.xml");
   for (const char* key : {"1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "1.10", "2.1"}) {
     const std::string entry = std::string("<s n=\"Briefing") + key + "\">";

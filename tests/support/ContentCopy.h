@@ -12,6 +12,7 @@ namespace plimova {
 namespace testing {
 
 std::string readFile(const std::filesystem::path& path);
+// A new file in place of any there, so that a hard link's other names keep their bytes.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 // The same text as the UTF-16 little-endian bytes the tutorial files are written in.
@@ -33,7 +34,8 @@ class TempFolder {
   std::filesystem::path root;
 };
 
-// A copy of the built content to break, with the levels of a second act when asked: levels 4
+// A copy of the built content to break (its files hard links to the built ones until written
+// with writeFile or edit), with the levels of a second act when asked: levels 4
 // to 12 copy level 3 (the unused slot 11 keeps LevelIndex 10, as a copy of level 10 does), with
 // their briefings, and level 12 plays in setting 2, whose files copy setting 1's.
 class ContentCopy {
@@ -51,6 +53,7 @@ class ContentCopy {
   CContentChecker checker;
 
  private:
+  static void linkAnew(const std::filesystem::path& from, const std::filesystem::path& to);
   void addSecondAct();
 };
 

@@ -62,6 +62,36 @@ TEST(Assets, ArchiveEntriesEqualTheFolder) {
 // The game reads its icon from the folder it runs from, which is the build folder.
 // The fonts' licences ship whole: every text a shipped copyright file refers to by its place
 // in Debian's common licences lies beside it, and the notice names every file of the folder.
+// What the game reads with the archive alone beside it: every file of the content folder, byte
+// for byte, through the files manager that mounted the archive as the game mounts it, from a
+// working folder where no file of the content lies.
+TEST(Assets, EveryFileOfTheFolderReadsTheSameThroughTheMountedArchive) {
+  auto manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
+  ASSERT_NE(manager->mountArchive(WString(YVO_ASSETS_ZCA), kAssetArchivePassword), nullptr);
+  TempFolder empty;
+  const fs::path before = fs::current_path();
+  fs::current_path(empty.root);
+  int32_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(YVO_ASSETS_DIR)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string path = entry.path().lexically_relative(YVO_ASSETS_DIR).generic_string();
+    auto file = RefPointer<IReadableFile>::adopt(manager->openReadFile(WString(path.c_str())));
+    if (!file) {
+      ADD_FAILURE() << path << " is not in the archive";
+      continue;
+    }
+    std::string bytes(static_cast<size_t>(file->getSize()), '\0');
+    if (!bytes.empty())
+      EXPECT_EQ(file->read(&bytes[0], static_cast<int32_t>(bytes.size())),
+                static_cast<int32_t>(bytes.size()))
+          << path;
+    EXPECT_TRUE(bytes == readFile(entry.path())) << path << " reads otherwise from the archive";
+    ++files;
+  }
+  fs::current_path(before);
+  EXPECT_GT(files, 100);
+}
+
 TEST(Assets, LicenceTextsTheCopyrightFilesNameShipBesideThem) {
   const fs::path folder = fs::path(YVO_ASSETS_DIR) / "licences";
   const std::string notice = readFile((folder / "README.txt").string());

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "engine/audio/CNullAudioDriver.h"
 #include "engine/audio/CSoundCue.h"
 #include "engine/audio/CSoundDecoder.h"
 #include "engine/audio/CSoundPack.h"
 #include "engine/device/content/CContentManager.h"
+#include "engine/device/content/CContentProcessorImage.h"
 #include "engine/device/content/CContentProcessorsManager.h"
 #include "engine/device/content/CImageTexture.h"
 #include "engine/device/content/CSoundLoadersRegistry.h"
@@ -19,8 +23,10 @@
 #include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/CXmlStreamReader.h"
 #include "engine/device/profiles/CDictionary.h"
+#include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
+#include "engine/foundation/String.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/ControlNode.h"
@@ -87,6 +93,84 @@ class CheckVideoDriver : public CNullDriver {
     if (!image) return nullptr;
     return new SizeOnlyTexture(Dimension2d(image->getWidth(), image->getHeight()));
   }
+};
+
+// Decoding the pictures is much of a check's work, and a check reads of a picture only whether
+// it decodes and its size (the textures keep nothing else). The content tests check many copies
+// that differ from the built content in one file each: what a picture gave is kept for its path
+// and bytes, for every check of the process, and a picture is decoded once.
+class KeptImageProcessor : public CContentProcessorImage {
+ public:
+  IContent* load(CContentManager* manager, IReadableFile* file,
+                 const NodeCreationContext& context) override {
+    if (!file) return nullptr;
+    std::string bytes(static_cast<size_t>(std::max(file->getSize(), 0)), '\0');
+    int32_t got = 0;
+    while (got < static_cast<int32_t>(bytes.size())) {
+      const int32_t n =
+          file->read(&bytes[static_cast<size_t>(got)], static_cast<int32_t>(bytes.size()) - got);
+      if (n <= 0) break;
+      got += n;
+    }
+    bytes.resize(static_cast<size_t>(got));
+    std::pair<std::string, std::string> key(narrow(file->getFileName()), std::move(bytes));
+    std::lock_guard<std::mutex> lock(mutex());
+    auto found = kept().find(key);
+    if (found == kept().end()) {
+      file->seek(0, false);
+      IContent* image = CContentProcessorImage::load(manager, file, context);
+      Kept picture;
+      if (auto* decoded = dynamic_cast<CSoftwareImage*>(image)) {
+        picture = {true, decoded->getColorFormat(), decoded->getWidth(), decoded->getHeight(),
+                   decoded->getMarker()};
+      }
+      kept().emplace(std::move(key), picture);
+      return image;
+    }
+    const Kept& picture = found->second;
+    if (!picture.read) {
+      // As the engine's processor says it.
+      CLogWriter::getInstance()->log(
+          String("Can't load image: ") + String(file->getFileName().c_str()), kLogWarning);
+      return nullptr;
+    }
+    // The size without the pixels, which nothing of the check reads.
+    auto* image = new CSoftwareImage(context, picture.format, picture.width, picture.height,
+                                     nullptr, true, false);
+    image->setMarker(picture.marker);
+    return image;
+  }
+
+ private:
+  struct Kept {
+    bool read = false;
+    ColorFormat format = A8R8G8B8;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool marker = false;
+  };
+  static std::map<std::pair<std::string, std::string>, Kept>& kept() {
+    static std::map<std::pair<std::string, std::string>, Kept> pictures;
+    return pictures;
+  }
+  static std::mutex& mutex() {
+    static std::mutex guard;
+    return guard;
+  }
+};
+
+// The engine's processors, with the pictures' kept.
+class CheckProcessors : public CContentProcessorsManager {
+ public:
+  using CContentProcessorsManager::CContentProcessorsManager;
+  IContentProcessor* getProcessor(ContentTypeCode code) override {
+    if (code == kContentTypeImage) return images_.get();
+    return CContentProcessorsManager::getProcessor(code);
+  }
+
+ private:
+  RefPointer<KeptImageProcessor> images_ =
+      RefPointer<KeptImageProcessor>::adopt(new KeptImageProcessor());
 };
 
 // Decodes every sound the sound pack names and notes the ones that do not decode.
@@ -160,7 +244,7 @@ struct CContentChecker::Impl {
   std::vector<RefPointer<IContent>> kept;
 
   Impl() {
-    processors = RefPointer<CContentProcessorsManager>::adopt(new CContentProcessorsManager(
+    processors = RefPointer<CContentProcessorsManager>::adopt(new CheckProcessors(
         video.get(), audio.get(), files.get(), CEngineServices::getInstance()->getNodeFactory()));
     content = RefPointer<CContentManager>::adopt(
         new CContentManager(video.get(), files.get(), processors.get()));

@@ -39,10 +39,10 @@ TEST(EndToEndScriptTest, FromTheLogosThroughLevelOneBackToTheMapAndTheMenu) {
 
 // A new player plays from the logos through 1.1 and 1.2, each with its tutorial, buys in the
 // first shop and opens 1.3 with it, with the mouse alone, reading the wishes from the screen.
-void playWholeGame(bool contentFolder) {
+void playWholeGame() {
   EndToEndScript script;
-  const std::string folder = contentFolder ? "whole-game" : "whole-game-archive";
-  const ScriptRun run = play(script, "whole_game.e2e", folder, contentFolder);
+  const std::string folder = "whole-game";
+  const ScriptRun run = play(script, "whole_game.e2e", folder);
   const auto& player = script.player();
   std::string seen;
   for (const auto& wish : player.wishesSeen())
@@ -64,12 +64,17 @@ void playWholeGame(bool contentFolder) {
 }
 
 TEST(WholeGamePlayedTest, ANewPlayerPlaysFromTheLogosToOnePointThreeWithTheMouse) {
-  playWholeGame(true);
+  playWholeGame();
 }
 
-// The same play with no content folder beside the game: everything comes from the archive.
-TEST(WholeGameFromTheArchiveTest, ANewPlayerPlaysFromTheLogosToOnePointThreeWithTheMouse) {
-  playWholeGame(false);
+// The game with no content folder beside it starts from the archive alone and plays up to level
+// 1's HUD; test_tools' Assets suite proves that every file reads the same from the archive.
+TEST(GameFromTheArchiveTest, ANewPlayerGoesFromTheLogosToLevelOneWithTheArchiveAlone) {
+  EndToEndScript script;
+  const ScriptRun run = play(script, "archive_start.e2e", "archive-start", false);
+  ASSERT_TRUE(run.ran) << run.error;
+  for (const std::string& shot : script.screenshots()) EXPECT_TRUE(std::filesystem::exists(shot));
+  for (const std::string& line : run.unexpected) ADD_FAILURE() << line;
 }
 
 // A player who won 1.1 and 1.2 opens the shop before 1.3 from the map, looks at an offer,

@@ -2,6 +2,7 @@
 // and a later setting's files are held to the rules setting 1's are.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +29,29 @@ TEST(ContentCheck, RefusesAnArchiveUnderAnotherPassword) {
   writeFile(temp.root / "broken.zca", bytes);
   const auto problems = check((temp.root / "broken.zca").string());
   EXPECT_FALSE(problems.empty());
+}
+
+// A check keeps what each picture gave for its path and bytes, for the checks after it: a picture
+// that does not decode is refused again by a later check, with the same lines, and the same path
+// with the built bytes is read afresh.
+TEST(ContentCheck, PictureThatDoesNotDecodeIsRefusedByEveryCheckThatReadsIt) {
+  const std::string picture = "atlases/Characters.png";
+  std::vector<std::string> first;
+  for (int32_t round = 0; round < 2; ++round) {
+    ContentCopy copy;
+    writeFile(copy.root / picture, "not a picture");
+    const auto& problems = copy.run().problems();
+    // The atlas reads no frame of a sheet that does not decode.
+    EXPECT_TRUE(hasLine(problems, "atlases:0: atlas frame missing: Ch_Heart_Full"))
+        << ::testing::PrintToString(problems);
+    if (round == 0) {
+      first = problems;
+    } else {
+      EXPECT_EQ(problems, first);
+    }
+  }
+  ContentCopy whole;
+  EXPECT_EQ(whole.run().problems(), std::vector<std::string>());
 }
 
 // The second act's copy is whole content: every setting's files pass the rules setting 1's do.
