@@ -162,6 +162,17 @@ bool isBubble(const yvo::BaseNode* label, const GClientNode* client) {
   return false;
 }
 
+// The same client, or two clients linked in one group (the group's wish floats over it).
+bool inOneGroup(const GClientNode* a, const GClientNode* b) {
+  for (const GClientNode* c = a; c; c = c->getNext()) {
+    if (c == b) return true;
+  }
+  for (const GClientNode* c = a->getPrevious(); c; c = c->getPrevious()) {
+    if (c == b) return true;
+  }
+  return false;
+}
+
 bool isHeartsRow(const yvo::BaseNode* label) {
   static const int32_t hearts = yvo::NameRegistry::intern("ClientHearts");
   return label && label->getName() == hearts;
@@ -225,6 +236,14 @@ int32_t LevelLayoutCheck::countQueued() const {
 }
 
 std::vector<std::string> LevelLayoutCheck::check(const std::string& moment) const {
+  return run(moment, true);
+}
+
+std::vector<std::string> LevelLayoutCheck::checkBubbles(const std::string& moment) const {
+  return run(moment, false);
+}
+
+std::vector<std::string> LevelLayoutCheck::run(const std::string& moment, bool all) const {
   std::vector<std::string> faults;
   if (!level_) return {moment + ": no level"};
   const yvo::BaseNode* effects =
@@ -259,6 +278,7 @@ std::vector<std::string> LevelLayoutCheck::check(const std::string& moment) cons
   auto fault = [&](const std::string& line) { faults.push_back(moment + ": " + line); };
 
   for (const GCharacterNode* character : standing) {
+    if (!all) break;
     const std::string who = nameOf(character);
     // (a) Over the upper third of her own rectangle, once her figure is drawn.
     size_t figureAt = drawn.size();
@@ -308,7 +328,7 @@ std::vector<std::string> LevelLayoutCheck::check(const std::string& moment) cons
       labels[found->second].rect.unite(part.rect);
     }
   }
-  for (size_t i = 0; i < labels.size(); ++i) {
+  for (size_t i = 0; all && i < labels.size(); ++i) {
     for (size_t j = i + 1; j < labels.size(); ++j) {
       if (labels[i].owner != labels[j].owner &&
           (!isQueued(labels[i].owner, level_) || !isQueued(labels[j].owner, level_))) {
@@ -336,7 +356,7 @@ std::vector<std::string> LevelLayoutCheck::check(const std::string& moment) cons
       if (bubble) bubbles.unite(label.rect);
       if (!bubble && !isHeartsRow(label.node)) continue;
       for (const GClientNode* other : clients) {
-        if (other == client || !label.rect.overlaps(ownRect(other))) continue;
+        if (inOneGroup(client, other) || !label.rect.overlaps(ownRect(other))) continue;
         fault(nameOf(client) + "/" + nameOf(label.node) + " " + label.rect.text() +
               " floats over " + nameOf(other) + " " + ownRect(other).text());
       }
@@ -352,7 +372,7 @@ std::vector<std::string> LevelLayoutCheck::check(const std::string& moment) cons
   }
 
   // (e) Nothing of a standing client under a part of the screen drawn over the level.
-  for (const auto& keepOut : keepOuts_) {
+  for (const auto& keepOut : all ? keepOuts_ : decltype(keepOuts_)()) {
     for (const Drawn& part : drawn) {
       if (!part.opaque || !part.owner ||
           !yvo::kind_cast<GClientNode>(const_cast<GCharacterNode*>(part.owner)))

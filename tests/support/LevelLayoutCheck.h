@@ -61,11 +61,13 @@ class LevelLayoutCheck {
   // (c) anything a standing character shows outside the screen;
   // (d) a standing client's wish bubbles not just above her head (their lower edge from 0 to
   //     kBubbleGapMax above the top of her rectangle), or a bubble or hearts row of hers over
-  //     another standing client's rectangle;
+  //     the rectangle of another standing client, not one linked with her in a group;
   // (e) anything a standing client shows under a keep-out part of the screen.
   // Walking and dragged characters are passing through and are left out, both as what is
   // covered and as what covers.
   std::vector<std::string> check(const std::string& moment) const;
+  // Rule (d) alone.
+  std::vector<std::string> checkBubbles(const std::string& moment) const;
 
   // Clients standing on places of the queue now.
   int32_t countQueued() const;
@@ -74,6 +76,8 @@ class LevelLayoutCheck {
   static ScreenRect ownRect(const GCharacterNode* character);
 
  private:
+  std::vector<std::string> run(const std::string& moment, bool all) const;
+
   GGameLevelScene* level_;
   std::vector<yvo::BaseNode*> overlays_;
   std::vector<std::pair<std::string, ScreenRect>> keepOuts_;

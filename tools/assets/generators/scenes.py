@@ -187,7 +187,9 @@ def progress(name, pos, visible=True):
 def heart_icons():
     hearts = Node("BaseNode", "ClientHearts", pos=(0, -130, 0), hit=False)
     for i in range(6):
-        h = sprite("Heart%d" % (i + 1), "Ch_Heart_Full", (-66 + i * 22, 0), hit=False)
+        # Five hearts centred over the head (a sixth, when given, on their right): the row
+        # keeps clear of the bubbles of the client waiting on its left.
+        h = sprite("Heart%d" % (i + 1), "Ch_Heart_Full", (-55 + i * 22, 0), hit=False)
         for state, entry in (("Full", "Ch_Heart_Full"), ("Medium", "Ch_Heart_Medium"), ("Empty", "Ch_Heart_Empty")):
             h.state(state, start=[set_props(("atlasTexture", "AtlasTexture", ROOT + entry))])
         hearts.add(h)
@@ -209,7 +211,8 @@ def heart_effect():
 
 # Bubbles stand beside the head, just above it and to its right, their tails pointing down to
 # it: straight above, a bubble would float over whoever waits in the queue place behind.
-BUBBLE_X = 32
+# Clear of her own rectangle and of a follower linked behind her (25 px to the right).
+BUBBLE_X = 58
 BUBBLE_W, BUBBLE_H = 64, 62
 # Between the head and a bubble's lower edge: room for the hearts row and the fading copy of a
 # heart that changed.
@@ -251,7 +254,7 @@ def wish_icons():
     # showing itself, and its halo follows "HLOn" and "HLOff".
     highlight = icons.add(Node("BaseNode", "Item", visible=False, hit=False))
     highlight.state(KEEP_SHOWN, main=[keyframe("bool", "Visible", [(0, "true", -1), (100, "true", 0)], True)])
-    gw, gh = 84, 82
+    gw, gh = 80, 72
     glow_at = (request_mid[0], request_at[1] + (BUBBLE_H - 10) / 2.0, -1)
     glow = highlight.add(sprite("Glow", "Ch_ItemGlow", glow_at, visible=False, hit=False))
     glow.prop("vector2d", "PivotPoint", xml.fmt_vec(gw / 2.0, gh / 2.0))
@@ -263,10 +266,11 @@ def wish_icons():
     glow.state("HLChange", start=[set_props(shown)],
                main=[anim("TintColor", [(0, "FFFFFFFF", -1), (150, "40FFFFFF", 0), (150, "FFFFFFFF", 0)], True)])
     icons.state("WantItem", start=[set_states((KEEP_SHOWN, ["Item"]))])
-    busy_at = (BUBBLE_X, bottom - 40)
+    # The busy marks and the click mark stand left of the bubbles, over the hearts row: a client
+    # may show them and her wish at once.
+    busy_at = (-76, -70)
     icons.add(sprite("Busy", "Ch_BusyBubble", busy_at, visible=False, hit=False))
     icons.add(sprite("WantBusy", "Ch_BusyBubble", busy_at, visible=False, hit=False))
-    # Left of the bubbles, over the hearts row.
     icons.add(sprite("WantClick", "UI_Arrow", (-30, -60), visible=False, hit=False))
     icons.add(progress("Progress", (-32, -76), visible=False))
     return icons
@@ -474,7 +478,7 @@ def drop_frame(bounds, base_pos):
     frame.prop("vector3d", "Scale", vec3((bounds[0] + 2 * m) / fw, (bounds[1] + 2 * m) / fh, 1.0))
     shown = ("bool", "Visible", "true")
     frame.state("HLDraggingOn", start=[set_props(shown)],
-                main=[anim("TintColor", [(0, "FFFFFFFF", -1), (450, "90FFFFFF", 0), (450, "FFFFFFFF", 0)], True)])
+                main=[anim("TintColor", [(0, "FFFFFFFF", -1), (450, "C0FFFFFF", 0), (450, "FFFFFFFF", 0)], True)])
     frame.state("HLPlacedOn", start=[set_props(shown, ("color", "TintColor", "FFFFFFFF"))],
                 main=[anim("Scale", [(0, vec3((bounds[0] + 2 * m) / fw, (bounds[1] + 2 * m) / fh, 1.0), -1),
                                      (1, vec3((bounds[0] + 2 * m) / fw, (bounds[1] + 2 * m) / fh, 1.0), 0)])])

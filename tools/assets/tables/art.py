@@ -58,7 +58,7 @@ SHEETS = {
         # Over a client: beside her head, its tail pointing down to it.
         ("Ch_SideBubble", "bubble", 64, 62, {"tail": "left"}),
         ("Ch_ItemBubble", "itembubble", 64, 62, {}),
-        ("Ch_ItemGlow", "itemglow", 84, 82, {}),
+        ("Ch_ItemGlow", "itemglow", 80, 72, {}),
         ("Ch_BusyBubble", "busybubble", 44, 40, {}),
         ("Ch_WishPie", "pie", 48, 48, {}),
         # Ability marks over a client and on the floor of its place, and a talker's cloud.

@@ -161,7 +161,7 @@ BALLOON_WEST_TOP = 80
 
 # A sailboat cruising the bay on a slow loop: (centre x, centre y), the two ellipses' radii and
 # their angular velocities; it sails under the gulls and over the waves.
-SAILBOAT = {"pos": (760, 700), "ellipse1": (70, 12), "ellipse2": (18, 6), "velocity1": 6.0,
+SAILBOAT = {"pos": (740, 652), "ellipse1": (70, 12), "ellipse2": (18, 6), "velocity1": 6.0,
             "velocity2": 27.0}
 SAILBOAT_SIZE = (30, 30)
 SAILBOAT_DEPTH = 3
