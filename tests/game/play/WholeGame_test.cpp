@@ -56,7 +56,7 @@ WholeGame playWholeGame(bool easy, const LevelBotStyle& style) {
   testing::HeadlessGame game;
   if (!game.open()) return played;
   played.startProblems = GameBot::problemLines(game.startLog());
-  GameBot bot(game.app(), game.clock(), style);
+  GameBot bot(game.app(), game.clock(), game.windowSystem(), style);
   if (!bot.addPlayer(u"Bot", easy)) {
     ADD_FAILURE() << "no player";
     return played;
