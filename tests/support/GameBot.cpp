@@ -84,8 +84,6 @@ bool GameBot::addPlayer(const char16_t* name, bool easy) {
   if (!profiles->setActiveProfile(profiles->getProfileCount() - 1)) return false;
   CProfile* player = profiles->getActiveProfile();
   player->setBool("ShowTutorialOn", false);
-  // TEMP until the level reads the player's mode: drag mode, the one the level plays.
-  player->setBool("DragViaClick", false);
   player->setInt("PlayerDifficulty", easy ? 1 : 0);
   easy_ = easy;
   return true;
