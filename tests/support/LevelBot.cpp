@@ -106,6 +106,11 @@ bool LevelBot::play(uint32_t limitMs) {
         actAt_ = 0;
         if (action.kind != Action::kNone) perform(action);
       }
+    } else if (now >= busyUntil_ && driver_.isDragViaClick() && !inputs_.empty()) {
+      // In click mode a place that does not take her leaves her on the pointer: the right
+      // button puts her back.
+      inputs_.push_back({now, ScriptInput::kRight, inputs_.back().x, inputs_.back().y});
+      busyUntil_ = now + kPress + LevelHarness::kStep;
     }
     driver_.run(inputs_, now + LevelHarness::kStep);
   }
