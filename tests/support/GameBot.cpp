@@ -472,9 +472,9 @@ std::vector<std::string> GameBot::problemLines(const std::string& text) {
 std::string GameBot::table(const std::vector<GameDay>& days) {
   std::ostringstream text;
   char line[512];
-  std::snprintf(line, sizeof(line), "%-6s %-9s %-12s %7s %-17s %5s %6s %5s %-9s %s\n", "level",
-                "file", "style", "money", "targets", "stars", "served", "lost", "restarted",
-                "bought");
+  std::snprintf(line, sizeof(line), "%-6s %-9s %-12s %7s %-17s %5s %7s %7s %6s %5s %-9s %s\n",
+                "level", "file", "style", "money", "targets", "stars", "bronze", "gold", "served",
+                "lost", "restarted", "bought");
   text << line;
   for (const GameDay& day : days) {
     const int32_t act = (day.level - 1) / kLevelsPerAct + 1;
@@ -486,9 +486,17 @@ std::string GameBot::table(const std::vector<GameDay>& days) {
                   static_cast<double>(day.targets[1]), static_cast<double>(day.targets[2]));
     char level[16];
     std::snprintf(level, sizeof(level), "%d.%d", act, number);
-    std::snprintf(line, sizeof(line), "%-6s %-9s %-12s %7.0f %-17s %5d %6d %5d %-9s ", level,
+    // The margins over bronze and over gold, in per cent of each target.
+    double margins[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+      const double target = day.targets[i * 2];
+      margins[i] = target > 0.0 ? 100.0 * (static_cast<double>(day.money) / target - 1.0) : 0.0;
+    }
+    std::snprintf(line, sizeof(line),
+                  "%-6s %-9s %-12s %7.0f %-17s %5d %+6.1f%% %+6.1f%% %6d %5d %-9s ", level,
                   day.easy ? "easy" : "standard", day.style.c_str(), static_cast<double>(day.money),
-                  targets, day.stars, day.served, day.lost, day.restarted ? "yes" : "no");
+                  targets, day.stars, margins[0], margins[1], day.served, day.lost,
+                  day.restarted ? "yes" : "no");
     text << line << (bought.empty() ? "-" : bought);
     if (!day.error.empty()) text << "  ! " << day.error;
     text << '\n';
