@@ -1,6 +1,14 @@
 #include "engine/scene/IEventTarget.h"
 
+#include "engine/scene/SceneManager.h"
+
 namespace yvo {
+
+IEventTarget::~IEventTarget() {
+  // Queues hold no reference to receivers, so a receiver that dies with events queued for
+  // it takes them along rather than leave them to be delivered to freed memory.
+  if (queuedEvents_ != 0) SceneManager::dropQueuedEvents(this);
+}
 
 bool IEventTarget::onEvent(CEvent*) {
   return false;

@@ -17,7 +17,8 @@ class IEventTarget : public virtual RefCounted {
   IEventTarget() = default;
   IEventTarget(const IEventTarget&) = delete;
   IEventTarget& operator=(const IEventTarget&) = delete;
-  ~IEventTarget() override = default;
+  // Entries still queued for the receiver are taken out of their queues undelivered.
+  ~IEventTarget() override;
 
   // The receiver's own handling. Classes with a message map answer through handleOwnEvent.
   virtual bool onEvent(CEvent* event);
@@ -46,6 +47,10 @@ class IEventTarget : public virtual RefCounted {
   // The root of every class's message map: empty.
   static const MessageMap& getMessageMap();
 
+  // How many entries of the scene managers' queues name this receiver. Only a receiver
+  // with entries has anything to take out when it goes away.
+  uint32_t getQueuedEventCount() const { return queuedEvents_; }
+
  protected:
   // Own handling through a class's map: pre-handlers, the handler of the event's exact id,
   // then post-handlers (only when there were some before anything ran).
@@ -66,7 +71,10 @@ class IEventTarget : public virtual RefCounted {
   static bool runHandlerList(Array<IEventTarget*>& list, CEvent* event);
   static void removeFirst(Array<IEventTarget*>& list, IEventTarget* receiver);
 
+  friend class SceneManager;
+
   uint32_t categoryMask_ = 0;
+  uint32_t queuedEvents_ = 0;  // kept by the managers that queue events for this receiver
   Array<IEventTarget*> preHandlers_;
   Array<IEventTarget*> postHandlers_;
 };

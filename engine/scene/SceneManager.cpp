@@ -40,10 +40,13 @@ SceneManager::SceneManager(const NodeCreationContext& context, BaseNode* parent,
                            ISceneManager* sceneManager)
     : BaseNode(context, parent, sceneManager), ITimedCallback(0) {
   setCategoryMask(getCategoryMask() | kCategoryMask);
+  liveManagers().append(this);
 }
 
 SceneManager::~SceneManager() {
-  eventQueue_.clear();
+  std::vector<RefPointer<CEvent>> dropped;
+  takeEntries(nullptr, dropped);
+  dropped.clear();
   destroyChildren();
   destroyRemovedScenes();
   templateCollection_ = RefPointer<TemplateCollectionNode>();
@@ -54,6 +57,16 @@ SceneManager::~SceneManager() {
   }
   sceneSchedulers_.clear();
   attach(nullptr);
+  // What the dying scenes posted on their way out goes undelivered too.
+  takeEntries(nullptr, dropped);
+  Array<SceneManager*>& managers = liveManagers();
+  for (uint32_t i = 0; i < managers.size(); ++i) {
+    if (managers[i] == this) {
+      managers.erase(i);
+      break;
+    }
+  }
+  dropped.clear();
 }
 
 // Class.
@@ -460,10 +473,39 @@ bool SceneManager::OnStateComplete(CEventNodeStateComplete* event) {
 void SceneManager::postEvent(IEventTarget* receiver, int32_t mode, CEvent* event) {
   if (!receiver || !event) return;
   QueuedNodeEvent entry{receiver, mode, RefPointer<CEvent>::retain(event)};
+  ++receiver->queuedEvents_;
   if (isFlushing_) {
     eventQueue_.push_back(std::move(entry));
   } else {
     eventQueue_.push_front(std::move(entry));
+  }
+}
+
+void SceneManager::dropQueuedEvents(IEventTarget* receiver) {
+  // The events are released only once every queue is consistent: releasing one may destroy
+  // another receiver, or a manager, which come back here.
+  std::vector<RefPointer<CEvent>> dropped;
+  const Array<SceneManager*>& managers = liveManagers();
+  for (uint32_t i = 0; i < managers.size() && receiver->queuedEvents_ != 0; ++i) {
+    managers[i]->takeEntries(receiver, dropped);
+  }
+}
+
+Array<SceneManager*>& SceneManager::liveManagers() {
+  static Array<SceneManager*>* managers = new Array<SceneManager*>();
+  return *managers;
+}
+
+void SceneManager::takeEntries(const IEventTarget* receiver,
+                               std::vector<RefPointer<CEvent>>& dropped) {
+  for (auto it = eventQueue_.begin(); it != eventQueue_.end();) {
+    if (receiver && it->receiver != receiver) {
+      ++it;
+      continue;
+    }
+    --it->receiver->queuedEvents_;
+    dropped.push_back(std::move(it->event));
+    it = eventQueue_.erase(it);
   }
 }
 
@@ -474,6 +516,9 @@ bool SceneManager::flushEvents(uint32_t) {
   while (!eventQueue_.empty()) {
     QueuedNodeEvent entry = std::move(eventQueue_.back());
     eventQueue_.pop_back();
+    // Out of the queue before the handler runs: whatever the handler destroys, the loop
+    // only ever reads the queue's current back.
+    --entry.receiver->queuedEvents_;
     entry.receiver->handle(entry.mode, entry.event.get());
   }
   if (nested) return true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "engine/foundation/Array.h"
 #include "engine/foundation/ITimedCallback.h"
@@ -26,7 +27,8 @@ struct SceneTransition {
   bool keepFromSceneVisible = false;
 };
 
-// A node event waiting in a scene manager's queue; the event is held, the receiver is not.
+// A node event waiting in a scene manager's queue; the event is held, the receiver is not:
+// a receiver that goes away takes its entries out (SceneManager::dropQueuedEvents).
 struct QueuedNodeEvent {
   IEventTarget* receiver = nullptr;
   int32_t mode = 0;
@@ -46,6 +48,10 @@ class SceneManager : public BaseNode, public ISceneManager, public ITimedCallbac
   SceneManager(const NodeCreationContext& context, BaseNode* parent, ISceneManager* sceneManager);
   // Queued events are dropped undelivered; scenes, schedulers and the collection released.
   ~SceneManager() override;
+
+  // Takes every entry for the receiver out of every manager's queue, undelivered. A receiver
+  // calls it as it goes away, and only when it has entries queued.
+  static void dropQueuedEvents(IEventTarget* receiver);
 
   BaseNode* clone(BaseNode* parent, ISceneManager* sceneManager) const override;
   const WString& getClassName() const override;
@@ -130,6 +136,10 @@ class SceneManager : public BaseNode, public ISceneManager, public ITimedCallbac
   // Whether the scene is reached by following the below-links from start (start included).
   bool chainHolds(const SceneNode* start, const SceneNode* scene) const;
   static void sendOwnThenUp(SceneNode* scene, CEvent* event);
+  // The managers alive now, where a dying receiver looks for its entries.
+  static Array<SceneManager*>& liveManagers();
+  // Moves this queue's entries for the receiver into dropped (all of them when null).
+  void takeEntries(const IEventTarget* receiver, std::vector<RefPointer<CEvent>>& dropped);
 
   RefPointer<TemplateCollectionNode> templateCollection_;
   CScheduler* scheduler_ = nullptr;

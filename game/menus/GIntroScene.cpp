@@ -17,6 +17,7 @@
 #include "engine/scene/CEventNode.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
+#include "engine/video/IVideoDriver.h"
 #include "game/app/ConfigurationFiles.h"
 #include "game/app/GApplication.h"
 #include "game/app/GameClassTable.h"
@@ -42,6 +43,8 @@ const GLoadingStep<GIntroScene> kSteps[GIntroScene::kStepCount] = {
 constexpr float kFillStep = 8.0f;
 // The bar catches up by this share of the total weight per update.
 constexpr float kProgressPerUpdate = 1.0f / 50.0f;
+// The driver's flag that drops an image once its texture exists.
+constexpr uint32_t kDropSourceImage = 16;
 
 int32_t nameId(const char* text) {
   return yvo::NameRegistry::intern(yvo::String(text));
@@ -175,8 +178,15 @@ void GIntroScene::loadAtlasCollection(const char16_t* path) {
 }
 
 void GIntroScene::loadCharacterAtlases() {
+  // A client is picked where she is drawn, not over the whole rectangle of her pictures: the
+  // hit test reads the images of these textures, so they keep them.
+  yvo::CYVODevice* device = yvo::getDevice();
+  yvo::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
+  const bool dropping = driver && driver->getTextureCreationFlag(kDropSourceImage);
+  if (dropping) driver->setTextureCreationFlag(kDropSourceImage, false);
   loadAtlasCollection(u"atlases/Characters.xml");
   loadAtlasCollection(u"atlases/CharactersS.xml");
+  if (dropping) driver->setTextureCreationFlag(kDropSourceImage, true);
 }
 
 void GIntroScene::loadLocationAtlases() {

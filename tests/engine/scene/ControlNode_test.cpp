@@ -18,6 +18,7 @@
 #include "engine/scene/Base.h"
 #include "engine/scene/NodeFactory.h"
 #include "engine/scene/NodeState.h"
+#include "engine/scene/SceneNode.h"
 #include "tests/support/FakeSceneHost.h"
 #include "tests/support/RecordingVideoDriver.h"
 #include "tests/support/SceneTesting.h"
@@ -32,7 +33,6 @@ using testing::sendKeyDown;
 using testing::sendMouseDown;
 using testing::sendMouseMove;
 using testing::sendMouseUp;
-
 
 void giveState(BaseNode* node, const char* name, uint32_t length) {
   EXPECT_TRUE(testing::giveTimedState(node, testing::nameId(name), length));
@@ -162,7 +162,8 @@ TEST_F(ControlNodeTest, FallbackTableLeadsEachVisualStateToItsReplacement) {
       {"Stand", nullptr},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ControlNode::getFallbackState(testing::nameId(c.state)), c.fallback ? testing::nameId(c.fallback) : -1)
+    EXPECT_EQ(ControlNode::getFallbackState(testing::nameId(c.state)),
+              c.fallback ? testing::nameId(c.fallback) : -1)
         << c.state;
   }
   EXPECT_EQ(ControlNode::getFallbackState(-1), -1);
@@ -645,8 +646,10 @@ TEST_F(ControlNodeTest, FocusEventsAndVisualStatesFollowTheCondition) {
   std::vector<int32_t> played;
   for (const auto& seen : recorder.of(CEventNodeStateBegin::kTypeId))
     played.push_back(seen.stateId);
-  EXPECT_EQ(played, (std::vector<int32_t>{testing::nameId("Focus"), testing::nameId("FocusHover"), testing::nameId("FocusKillHover"),
-                                          testing::nameId("KillFocus"), testing::nameId("Pressed"), testing::nameId("Pressed")}));
+  EXPECT_EQ(played,
+            (std::vector<int32_t>{testing::nameId("Focus"), testing::nameId("FocusHover"),
+                                  testing::nameId("FocusKillHover"), testing::nameId("KillFocus"),
+                                  testing::nameId("Pressed"), testing::nameId("Pressed")}));
   EXPECT_EQ(takePosted({}, button),
             (std::vector<int32_t>{
                 CEventNodeFocusInNotify::kTypeId, CEventNodeHoverInNotify::kTypeId,
@@ -707,6 +710,60 @@ TEST_F(ControlNodeTest, PressEventsWithTheKindIdsPressAndReleaseByNode) {
   EXPECT_FALSE(other->onEvent(out.get()));
   EXPECT_FALSE(button->onEvent(out.get()));
   EXPECT_FALSE(button->isPressed());
+}
+
+// A screen whose handler takes a clicked control away, as a panel closes on its button.
+class ClosingScene : public SceneNode {
+ public:
+  using SceneNode::SceneNode;
+  bool onEvent(CEvent* event) override {
+    if (auto* clicked = kind_cast<CEventNodeClicked>(event)) {
+      ++clicks;
+      if (clicked->node && clicked->node->getParent() == this) removeChild(clicked->node);
+    }
+    if (auto* out = kind_cast<CEventNodeHoverOutNotify>(event)) hoveredOut.push_back(out->oldNode);
+    return SceneNode::onEvent(event);
+  }
+
+  int clicks = 0;
+  std::vector<const void*> hoveredOut;  // compared only, never followed
+};
+
+// The pointer leaves a button while its press still plays, and the click's handler then
+// removes it: the hover-out the button queued for itself goes with it.
+TEST(ControlNodeQueueTest, AButtonRemovedByItsClickNeverHearsItsQueuedHoverOut) {
+  testing::SceneRig rig;
+  auto* scene = rig.scene<ClosingScene>("Panel", 0);
+  ASSERT_TRUE(rig.manager->setScene(scene));
+  rig.run(20);
+  ASSERT_FALSE(rig.manager->isInTransition(scene));
+
+  auto* button = new ControlNode(NodeCreationContext(), scene, nullptr);
+  button->release();
+  auto* face = new HitNode(button);
+  face->setBounds(Vector3d(50.0f, 20.0f, 0.0f));
+  face->release();
+  giveState(face, "Press", 100);
+  scene->updateAbsoluteTransform();
+
+  // Input goes the way the device hands it to the manager.
+  auto input = [&](CEvent* event) { rig.manager->handle(kDispatchSelfThenChildren, event); };
+  input(RefPointer<CEvent>::adopt(new CEventInputMouseMove(10, 10)).get());
+  rig.run(10);
+  ASSERT_TRUE(button->isHovered());
+  input(RefPointer<CEvent>::adopt(new CEventInputMouseLeftDown(10, 10)).get());
+  input(RefPointer<CEvent>::adopt(new CEventInputMouseLeftUp(10, 10)).get());
+  ASSERT_TRUE(button->isClickLocked());
+  input(RefPointer<CEvent>::adopt(new CEventInputMouseMove(300, 300)).get());
+  ASSERT_FALSE(button->isHovered());
+  ASSERT_GE(button->getQueuedEventCount(), 2u);  // the click and the hover-out among them
+  const void* gone = button;
+
+  rig.run(200);
+  EXPECT_EQ(scene->getChildCount(), 1u);  // only the screen's own body is left
+  EXPECT_EQ(scene->clicks, 1);
+  for (const void* node : scene->hoveredOut) EXPECT_NE(node, gone);
+  EXPECT_EQ(rig.manager->getQueuedEventCount(), 0u);
 }
 
 // Templates.
@@ -819,7 +876,8 @@ TEST_F(ControlTemplateTest, StopChildStatesStopsTheTemplateRootsAndTheChildrensS
   ControlNode* button = control(root_.get(), "Button");
   button->setTemplateName(testing::nameId("ButtonTemplate"));
   ControlNode* templateRoot = button->getTemplateRoot();
-  ASSERT_NE(templateRoot->getState(testing::nameId("Glow")), nullptr);  // the template's states came along
+  ASSERT_NE(templateRoot->getState(testing::nameId("Glow")),
+            nullptr);  // the template's states came along
   templateRoot->startState(testing::nameId("Glow"));
   HitNode* child = area(button, 0, 0, 10, 10);
   giveState(child, "Glow", 100);

@@ -575,6 +575,122 @@ TEST_F(SceneManagerTest, QueueDeliversInPostingOrderAndHandlerPostsRightAfterThe
   EXPECT_EQ(probe->order, "ADCBB");
 }
 
+// A receiver that notes, in a log that outlives it, each event delivered to it and its end.
+class DyingReceiver : public BaseNode {
+ public:
+  DyingReceiver(std::string* log, char label)
+      : BaseNode(NodeCreationContext(), nullptr, nullptr), log_(log), label_(label) {}
+  ~DyingReceiver() override { *log_ += std::string("~") + label_; }
+  bool onEvent(CEvent* event) override {
+    if (!kind_cast<CEventNodeMessageBoxResult>(event)) return false;
+    *log_ += label_;
+    if (onDelivery) onDelivery();
+    return true;
+  }
+  void postTo(SceneManager& manager) {
+    auto event = RefPointer<CEventNodeMessageBoxResult>::adopt(new CEventNodeMessageBoxResult(0));
+    manager.postEvent(this, kDispatchSelf, event.get());
+  }
+
+  std::function<void()> onDelivery;
+
+ private:
+  std::string* log_;
+  char label_;
+};
+
+TEST_F(SceneManagerTest, ADestroyedReceiverTakesItsQueuedEventsAlong) {
+  std::string log;
+  auto kept = RefPointer<DyingReceiver>::adopt(new DyingReceiver(&log, 'K'));
+  auto dying = RefPointer<DyingReceiver>::adopt(new DyingReceiver(&log, 'D'));
+  kept->postTo(*rig_.manager);
+  dying->postTo(*rig_.manager);
+  kept->postTo(*rig_.manager);
+  dying->postTo(*rig_.manager);
+  EXPECT_EQ(dying->getQueuedEventCount(), 2u);
+  EXPECT_EQ(kept->getQueuedEventCount(), 2u);
+
+  dying = RefPointer<DyingReceiver>();
+  EXPECT_EQ(rig_.manager->getQueuedEventCount(), 2u);
+  rig_.manager->flushEvents(0);
+  EXPECT_EQ(log, "~DKK");
+  EXPECT_EQ(kept->getQueuedEventCount(), 0u);
+}
+
+// A handler that destroys a receiver whose entry comes later in the same flush, or one
+// posted during the flush, or the receiver whose event is being delivered.
+TEST_F(SceneManagerTest, AReceiverDestroyedDuringAFlushMissesItsLaterEvents) {
+  const struct {
+    const char* what;
+    bool postDuringFlush;
+    const char* expected;
+  } rows[] = {
+      {"entry already waiting", false, "A~BC"},
+      {"entry posted by the handler", true, "A~BC"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string log;
+    auto a = RefPointer<DyingReceiver>::adopt(new DyingReceiver(&log, 'A'));
+    auto b = RefPointer<DyingReceiver>::adopt(new DyingReceiver(&log, 'B'));
+    auto c = RefPointer<DyingReceiver>::adopt(new DyingReceiver(&log, 'C'));
+    SceneManager& manager = *rig_.manager;
+    a->onDelivery = [&] {
+      if (row.postDuringFlush) b->postTo(manager);
+      b = RefPointer<DyingReceiver>();
+    };
+    a->postTo(manager);
+    if (!row.postDuringFlush) b->postTo(manager);
+    c->postTo(manager);
+    manager.flushEvents(0);
+    EXPECT_EQ(log, row.expected);
+    EXPECT_EQ(manager.getQueuedEventCount(), 0u);
+  }
+
+  // The receiver being served goes away in its own handler: its next entry is dropped.
+  std::string log;
+  auto self = RefPointer<DyingReceiver>::adopt(new DyingReceiver(&log, 'S'));
+  DyingReceiver* raw = self.get();
+  raw->onDelivery = [&] { self = RefPointer<DyingReceiver>(); };
+  raw->postTo(*rig_.manager);
+  raw->postTo(*rig_.manager);
+  rig_.manager->flushEvents(0);
+  EXPECT_EQ(log, "S~S");
+  EXPECT_EQ(rig_.manager->getQueuedEventCount(), 0u);
+}
+
+TEST_F(SceneManagerTest, AReceiverQueuedInTwoManagersLeavesBothQueues) {
+  std::string log;
+  SceneRig other;
+  auto dying = RefPointer<DyingReceiver>::adopt(new DyingReceiver(&log, 'D'));
+  dying->postTo(*rig_.manager);
+  dying->postTo(*other.manager);
+  dying = RefPointer<DyingReceiver>();
+  EXPECT_EQ(rig_.manager->getQueuedEventCount(), 0u);
+  EXPECT_EQ(other.manager->getQueuedEventCount(), 0u);
+  rig_.manager->flushEvents(0);
+  other.manager->flushEvents(0);
+  EXPECT_EQ(log, "~D");
+}
+
+TEST_F(SceneManagerTest, ADestroyedManagerForgetsItsReceiversEntries) {
+  std::string log;
+  auto receiver = RefPointer<DyingReceiver>::adopt(new DyingReceiver(&log, 'R'));
+  {
+    SceneRig rig;
+    receiver->postTo(*rig.manager);
+    receiver->postTo(*rig_.manager);
+    EXPECT_EQ(receiver->getQueuedEventCount(), 2u);
+    rig.manager->setScheduler(nullptr);
+    rig.manager = RefPointer<SceneManager>();
+  }
+  EXPECT_EQ(receiver->getQueuedEventCount(), 1u);
+  rig_.manager->flushEvents(0);
+  EXPECT_EQ(log, "R");
+  receiver = RefPointer<DyingReceiver>();
+  EXPECT_EQ(log, "R~R");
+}
+
 TEST_F(SceneManagerTest, ScenesRemovedDuringAFlushStayAttachedUntilTheQueueIsEmpty) {
   SceneNode* a = shown("A");
   auto probe = RefPointer<QueueProbe>::adopt(new QueueProbe());

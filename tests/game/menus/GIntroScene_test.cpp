@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/device/content/CContentManager.h"
 #include "engine/device/content/IContentProcessor.h"
+#include "engine/device/core/CYVODeviceWin32.h"
 #include "engine/device/profiles/CProfileManager.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/NodeFactory.h"
 #include "game/level/LevelsConfiguration.h"
+#include "tests/support/HitTestingOpenGL.h"
 #include "tests/support/ShellTestRig.h"
 
 namespace plimova {
@@ -122,6 +125,53 @@ TEST_F(GIntroSceneTest, TheFirstStepRegistersTheGameClasses) {
   for (const char16_t* name : {u"GGameLevelScene", u"GMiniGameBallScene", u"GSectorSpriteNode"}) {
     EXPECT_TRUE(factory->isNodeClassRegistered(name));
   }
+}
+
+// The OpenGL stand-in, noting for each texture it makes (by its image's width) whether the
+// texture kept its image.
+class KeepNotingOpenGL : public testing::HitTestingOpenGL {
+ public:
+  using HitTestingOpenGL::HitTestingOpenGL;
+  yvo::IDriverTexture* createTextureFromImage(yvo::CSoftwareImage* image) override {
+    yvo::IDriverTexture* texture = HitTestingOpenGL::createTextureFromImage(image);
+    if (texture) keptByWidth()[image->getWidth()] = texture->getSourceImage() != nullptr;
+    return texture;
+  }
+  static std::map<int32_t, bool>& keptByWidth() {
+    static std::map<int32_t, bool> kept;
+    return kept;
+  }
+};
+
+yvo::IVideoDriver* createKeepNotingOpenGL(const yvo::CDeviceParameters& parameters,
+                                          yvo::IFilesManager*, uint32_t) {
+  return new KeepNotingOpenGL(parameters);
+}
+
+std::string oneEntryAtlas(const char* image, const char* entry, int32_t size) {
+  const std::string side = std::to_string(size);
+  return std::string("<AtlasTextureCollection><a f=\"") + image + "\"/><t n=\"" + entry +
+         "\" i=\"0\" r=\"0;0;" + side + ";" + side + "\" b=\"0;0\" a=\"0;0\"/>" +
+         "</AtlasTextureCollection>";
+}
+
+// Clients are picked where they are drawn: the characters' textures keep the images the hit
+// test reads, while the game's other pictures drop theirs as before.
+TEST_F(GIntroSceneTest, CharacterTexturesKeepTheirImagesAndOthersDropThem) {
+  yvo::CYVODeviceWin32::setOpenGLDriverCreator(&createKeepNotingOpenGL);
+  KeepNotingOpenGL::keptByWidth().clear();
+  writePng("atlases/Characters.png", 0xFF336699u, 16);
+  writeAsset("atlases/Characters.xml", oneEntryAtlas("Characters.png", "Ch_Test", 16));
+  writePng("atlases/Locations.png", 0xFF996633u, 24);
+  writeAsset("atlases/Locations.xml", oneEntryAtlas("Locations.png", "Lo_Test", 24));
+  startToIntro();
+  ASSERT_TRUE(runUntilTop(u"SceneNode", 400));
+  std::map<int32_t, bool>& kept = KeepNotingOpenGL::keptByWidth();
+  ASSERT_EQ(kept.count(16), 1u);
+  ASSERT_EQ(kept.count(24), 1u);
+  EXPECT_TRUE(kept[16]);
+  EXPECT_FALSE(kept[24]);
+  EXPECT_FALSE(kept[8]);  // the logos' cards
 }
 
 // Node registrations last for the process; CTest runs every suite in a process of its own, so
