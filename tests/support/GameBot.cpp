@@ -10,10 +10,12 @@
 
 #include "engine/device/core/CEventInput.h"
 #include "engine/device/core/CYVODevice.h"
+#include "engine/device/core/CYVODeviceWin32.h"
 #include "engine/device/files/IFilesManager.h"
 #include "engine/device/profiles/CProfile.h"
 #include "engine/device/profiles/CProfileManager.h"
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/Matrix4.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEngineServices.h"
 #include "engine/scene/CEventNode.h"
@@ -34,9 +36,12 @@
 #include "game/play/GGameNewClientScene.h"
 #include "game/play/GGamePlayScene.h"
 #include "game/play/GGameShopScene.h"
+#include "game/play/GLevelCompletedScene.h"
 #include "game/play/GLoadingLevelScene.h"
 #include "game/play/GShopListNode.h"
 #include "platform/FakeClock.h"
+#include "platform/FakeWindowSystem.h"
+#include "platform/Window.h"
 
 namespace plimova {
 namespace testing {
@@ -52,8 +57,6 @@ constexpr int32_t kPrepareFrames = 3000;
 // A card or a tutorial is answered once it has been on screen this long, as a player reads
 // it before clicking.
 constexpr int32_t kReadFrames = 15;
-// After the result: the awards and the results scene open, and the progress is recorded.
-constexpr int32_t kResultFrames = 100;
 constexpr int32_t kMaxPurchases = 100;
 
 int32_t nameId(const char* text) {
@@ -69,15 +72,11 @@ void note(GameDay& day, const std::string& text) {
   day.error += (day.error.empty() ? "" : "; ") + text;
 }
 
-void click(SceneNode* scene, BaseNode* control) {
-  CEventNodeClickFinishedNotify notify(control);
-  scene->onEvent(&notify);
-}
-
 }  // namespace
 
-GameBot::GameBot(GApplication& app, platform::FakeClock& clock, const LevelBotStyle& style)
-    : app_(app), clock_(clock), style_(style) {}
+GameBot::GameBot(GApplication& app, platform::FakeClock& clock, platform::FakeWindowSystem& windows,
+                 const LevelBotStyle& style)
+    : app_(app), clock_(clock), windows_(windows), style_(style) {}
 
 bool GameBot::addPlayer(const char16_t* name, bool easy) {
   CProfileManager* profiles = app_.getDevice() ? app_.getDevice()->getProfileManager() : nullptr;
@@ -156,6 +155,11 @@ std::vector<GameDay> GameBot::playGame(std::vector<int32_t> levels) {
 }
 
 uint32_t GameBot::frame() {
+  // The game's loop takes one window message a pass and steps the world only on a pass that
+  // found none. The real loop runs its passes back to back, so the mouse given since the last
+  // frame is read before the next one; a pass per message, each 20 ms apart, would starve the
+  // world of its updates under a quick run of gestures.
+  for (; unread_ > 0; --unread_) app_.runFrame();
   const uint32_t before = clock_.readTickCount();
   clock_.advanceMs(kStep);
   app_.runFrame();
@@ -190,7 +194,7 @@ GameDay GameBot::playLevel(int32_t levelIndex) {
       day.targets[1] = config->targetExpertMoney;
       day.targets[2] = config->targetMasterMoney;
     }
-    frames(kResultFrames);
+    answerResults();
   }
   closeDay();
   const std::string logged = ::testing::internal::GetCapturedStdout();
@@ -278,9 +282,12 @@ bool GameBot::shop(GGameShopScene* shop, GameDay& day) {
     if (chosen == -1) break;
     const int32_t type = shop->offerAt(chosen)->next->type;
     const int32_t count = list->getItemCount();
-    // As the list reports a click on the offer's card.
-    GEventShopItemClicked clicked(chosen);
-    shop->onEvent(&clicked);
+    // The list shows a few cards at a time: its arrow brings the chosen one into view.
+    for (int32_t turn = 0; turn < count && list->slotOfItem(chosen) < 0; ++turn) {
+      clickNode(list->getNextButton());
+      frames(kReadFrames);
+    }
+    clickNode(list->getElement(list->slotOfItem(chosen)));
     frames(2);
     GShopOffer* after = shop->offerAt(chosen);
     if (shop->getMoney() == money && list->getItemCount() == count && after && after->next &&
@@ -295,7 +302,10 @@ bool GameBot::shop(GGameShopScene* shop, GameDay& day) {
     note(day, "the shop has no continue button");
     return false;
   }
-  click(shop, shop->getContinueButton());
+  if (!clickNode(shop->getContinueButton())) {
+    note(day, "the shop's continue button is not shown");
+    return false;
+  }
   return true;
 }
 
@@ -313,7 +323,7 @@ bool GameBot::prepareDay(GGamePlayScene* play, GameDay& day) {
       if (!play->getTutorials().empty()) {
         // Only upgrade tutorials run for a player who turned the tutorials off.
         if (answer && play->getSkipTutorialButton()) {
-          click(play, play->getSkipTutorialButton());
+          clickNode(play->getSkipTutorialButton());
           day.restarted = true;
           seenFor = 0;
         }
@@ -332,7 +342,24 @@ bool GameBot::run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) {
   while (!isResultPosted() && time_ < limitMs) {
     while (nextInput_ < inputs.size() && inputs[nextInput_].time <= time_) {
       const ScriptInput& input = inputs[nextInput_++];
-      deliverInput(*app_.getWorldSceneManager(), input);
+      int32_t x = 0;
+      int32_t y = 0;
+      levelToWindow(input, x, y);
+      switch (input.kind) {
+        case ScriptInput::kMove:
+          mouse(platform::WindowMessage::MouseMove, x, y);
+          break;
+        case ScriptInput::kDown:
+          mouse(platform::WindowMessage::LeftButtonDown, x, y);
+          break;
+        case ScriptInput::kUp:
+          mouse(platform::WindowMessage::LeftButtonUp, x, y);
+          break;
+        case ScriptInput::kRight:
+          mouse(platform::WindowMessage::RightButtonDown, x, y);
+          mouse(platform::WindowMessage::RightButtonUp, x, y);
+          break;
+      }
     }
     // An award won during the day covers it until the player closes it; the day waits.
     for (int32_t i = 0; i < kLoadingFrames && !isResultPosted() && top() != play_; ++i) {
@@ -344,6 +371,42 @@ bool GameBot::run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) {
   return isResultPosted();
 }
 
+void GameBot::mouse(platform::WindowMessage message, int32_t x, int32_t y) {
+  platform::WindowId window = 0;
+  if (auto* device = dynamic_cast<CYVODeviceWin32*>(app_.getDevice())) window = device->getWindow();
+  windows_.inject(platform::Message{window, message, 0, platform::packPoint(x, y)});
+  ++unread_;
+}
+
+void GameBot::levelToWindow(const ScriptInput& input, int32_t& x, int32_t& y) const {
+  // The level stands in the play scene, which the layout fits into the window.
+  Vector3d point(static_cast<float>(input.x), static_cast<float>(input.y), 0.0f);
+  if (level_) level_->getAbsoluteTransform().transformPoint(point);
+  x = static_cast<int32_t>(point.x);
+  y = static_cast<int32_t>(point.y);
+}
+
+bool GameBot::clickNode(BaseNode* node) {
+  if (!node || !node->isVisible()) return false;
+  const Vector3d& bounds = node->getBounds();
+  Vector3d centre(bounds.x / 2.0f, bounds.y / 2.0f, 0.0f);
+  node->getAbsoluteTransform().transformPoint(centre);
+  const auto x = static_cast<int32_t>(centre.x);
+  const auto y = static_cast<int32_t>(centre.y);
+  mouse(platform::WindowMessage::MouseMove, x, y);
+  mouse(platform::WindowMessage::LeftButtonDown, x, y);
+  frames(2);
+  mouse(platform::WindowMessage::LeftButtonUp, x, y);
+  frame();
+  return true;
+}
+
+bool GameBot::isDragViaClick() const {
+  CProfileManager* profiles = app_.getDevice() ? app_.getDevice()->getProfileManager() : nullptr;
+  CProfile* player = profiles ? profiles->getActiveProfile() : nullptr;
+  return player && player->getBool("DragViaClick");
+}
+
 bool GameBot::answerCard(bool now) {
   SceneNode* shown = top();
   if (!kind_cast<GGameBriefingScene>(shown) && !kind_cast<GGameNewClientScene>(shown) &&
@@ -351,8 +414,25 @@ bool GameBot::answerCard(bool now) {
     return false;
   }
   BaseNode* back = shown->findChildByName(nameId("BackButton"));
-  if (now && back) click(shown, back);
+  if (now && back) clickNode(back);
   return true;
+}
+
+void GameBot::answerResults() {
+  // The awards come first, then the results, whose next button goes on to the map. The
+  // headless game has no map below: closeDay then goes back to the scene the day started from.
+  int32_t seenFor = 0;
+  for (int32_t i = 0; i < kLoadingFrames; ++i) {
+    const bool read = ++seenFor >= kReadFrames;
+    if (answerCard(read)) {
+      if (read) seenFor = 0;
+    } else if (kind_cast<GLevelCompletedScene>(top()) && read &&
+               !app_.getUiSceneManager()->isInTransition(top())) {
+      clickNode(top()->findChildByName(nameId("NextButton")));
+      return;
+    }
+    frame();
+  }
 }
 
 bool GameBot::isResultPosted() const {
@@ -392,9 +472,9 @@ std::vector<std::string> GameBot::problemLines(const std::string& text) {
 std::string GameBot::table(const std::vector<GameDay>& days) {
   std::ostringstream text;
   char line[512];
-  std::snprintf(line, sizeof(line), "%-6s %-9s %-12s %7s %-17s %5s %6s %5s %-9s %s\n", "level",
-                "file", "style", "money", "targets", "stars", "served", "lost", "restarted",
-                "bought");
+  std::snprintf(line, sizeof(line), "%-6s %-9s %-12s %7s %-17s %5s %7s %7s %6s %5s %-9s %s\n",
+                "level", "file", "style", "money", "targets", "stars", "bronze", "gold", "served",
+                "lost", "restarted", "bought");
   text << line;
   for (const GameDay& day : days) {
     const int32_t act = (day.level - 1) / kLevelsPerAct + 1;
@@ -406,9 +486,17 @@ std::string GameBot::table(const std::vector<GameDay>& days) {
                   static_cast<double>(day.targets[1]), static_cast<double>(day.targets[2]));
     char level[16];
     std::snprintf(level, sizeof(level), "%d.%d", act, number);
-    std::snprintf(line, sizeof(line), "%-6s %-9s %-12s %7.0f %-17s %5d %6d %5d %-9s ", level,
+    // The margins over bronze and over gold, in per cent of each target.
+    double margins[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+      const double target = day.targets[i * 2];
+      margins[i] = target > 0.0 ? 100.0 * (static_cast<double>(day.money) / target - 1.0) : 0.0;
+    }
+    std::snprintf(line, sizeof(line),
+                  "%-6s %-9s %-12s %7.0f %-17s %5d %+6.1f%% %+6.1f%% %6d %5d %-9s ", level,
                   day.easy ? "easy" : "standard", day.style.c_str(), static_cast<double>(day.money),
-                  targets, day.stars, day.served, day.lost, day.restarted ? "yes" : "no");
+                  targets, day.stars, margins[0], margins[1], day.served, day.lost,
+                  day.restarted ? "yes" : "no");
     text << line << (bought.empty() ? "-" : bought);
     if (!day.error.empty()) text << "  ! " << day.error;
     text << '\n';

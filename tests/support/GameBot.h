@@ -11,7 +11,9 @@ namespace yvo {
 class SceneNode;
 namespace platform {
 class FakeClock;
-}
+class FakeWindowSystem;
+enum class WindowMessage : uint32_t;
+}  // namespace platform
 }  // namespace yvo
 
 namespace plimova {
@@ -47,12 +49,14 @@ struct GameDay {
   std::vector<std::string> problems;
 };
 
-// The game itself, headless, played level after level by the bot as a player would: the
-// active player's "LevelIndex" names the level, the loading scene loads it, the shop (when
-// the level has one) buys the first offer it can pay for until none is left and continues,
-// the game-play scene's upgrade tutorials are skipped with their button (which restarts the
-// day), the briefing and new-client cards are closed, and the day is played by the LevelBot
-// through the level's own input to its result, which the game-play scene records.
+// The game itself, headless, played level after level by the bot as a player would, with the
+// window's mouse messages only: the active player's "LevelIndex" names the level and the
+// loading scene loads it (the menu and the map are skipped: the real-game runs cover them),
+// the shop (when the level has one) buys the first offer it can pay for, by a click on its
+// card, until none is left and is left by its continue button, the game-play scene's upgrade
+// tutorials are skipped with their button (which restarts the day), the briefing, new-client
+// and award cards are closed with their buttons, the day is played by the LevelBot to its
+// result, which the game-play scene records, and the results are left by their next button.
 class GameBot : public LevelDriver {
  public:
   static constexpr uint32_t kStep = 20;
@@ -61,7 +65,10 @@ class GameBot : public LevelDriver {
   static constexpr uint32_t kSeed = 20240611u;
   static constexpr int32_t kMaxFilteredLevel = 1000;
 
-  GameBot(GApplication& app, yvo::platform::FakeClock& clock, const LevelBotStyle& style);
+  // Every gesture goes to the game as the window's mouse messages, injected into the window
+  // system the game's window lives in.
+  GameBot(GApplication& app, yvo::platform::FakeClock& clock,
+          yvo::platform::FakeWindowSystem& windows, const LevelBotStyle& style);
 
   // A player of the name (new, made active) with "ShowTutorialOn" false and the difficulty
   // of the file; false when the profiles refuse it.
@@ -90,6 +97,8 @@ class GameBot : public LevelDriver {
   uint32_t getTime() const override { return time_; }
   bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) override;
   bool isResultPosted() const override;
+  // The active player's "DragViaClick".
+  bool isDragViaClick() const override;
 
   // The lines of a log that carry a warning ("WRN: ") or an error ("ERR: ").
   static std::vector<std::string> problemLines(const std::string& log);
@@ -101,17 +110,27 @@ class GameBot : public LevelDriver {
   uint32_t frame();
   void frames(int32_t count);
   yvo::SceneNode* top() const;
+  // A mouse message at a point of the window.
+  void mouse(yvo::platform::WindowMessage message, int32_t x, int32_t y);
+  // A click of the left button on the middle of the node where the window shows it: move,
+  // press, two frames, release, a frame. False when the node is not shown.
+  bool clickNode(yvo::BaseNode* node);
+  // Where a point of the level is in the window.
+  void levelToWindow(const ScriptInput& input, int32_t& x, int32_t& y) const;
   bool shop(GGameShopScene* shop, GameDay& day);
   // Closes the cards and skips the upgrade tutorials until the day runs with the play scene
   // on top; false when it does not come to that.
   bool prepareDay(GGamePlayScene* play, GameDay& day);
   // Closes a card or an award on top once it has been read; false when none is on top.
   bool answerCard(bool now);
+  // Closes the awards and clicks the results' next button.
+  void answerResults();
   void leaveLevel(yvo::SceneNode* base);
   void appendMoneyLine(const GameDay& day) const;
 
   GApplication& app_;
   yvo::platform::FakeClock& clock_;
+  yvo::platform::FakeWindowSystem& windows_;
   LevelBotStyle style_;
   bool easy_ = false;
   GGameLevelScene* level_ = nullptr;
@@ -120,6 +139,8 @@ class GameBot : public LevelDriver {
   yvo::SceneNode* base_ = nullptr;
   uint32_t time_ = 0;
   size_t nextInput_ = 0;
+  // Messages injected that the game's loop has not taken yet.
+  int32_t unread_ = 0;
 };
 
 }  // namespace testing

@@ -62,6 +62,8 @@ class HeadlessGame : public ShellTest {
   // What the game logged from its start to the menu.
   const std::string& startLog() const { return log_; }
   yvo::platform::FakeClock& clock() { return clock_; }
+  // Where the player's mouse comes from: its messages are injected into the game's window.
+  yvo::platform::FakeWindowSystem& windowSystem() { return system_; }
   using ShellTest::device;
   using ShellTest::writeAsset;
 

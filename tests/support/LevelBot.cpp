@@ -71,7 +71,7 @@ int32_t chainKey(const ResourceConfig* resource) {
 LevelBotStyle LevelBotStyle::wellPlayed() {
   LevelBotStyle style;
   style.name = "well-played";
-  style.thinkMs = 0;
+  style.thinkMs = 500;
   style.neediestFirst = true;
   style.matchColours = true;
   style.keepChains = true;
@@ -106,6 +106,11 @@ bool LevelBot::play(uint32_t limitMs) {
         actAt_ = 0;
         if (action.kind != Action::kNone) perform(action);
       }
+    } else if (now >= busyUntil_ && driver_.isDragViaClick() && !inputs_.empty()) {
+      // In click mode a place that does not take her leaves her on the pointer: the right
+      // button puts her back.
+      inputs_.push_back({now, ScriptInput::kRight, inputs_.back().x, inputs_.back().y});
+      busyUntil_ = now + kPress + LevelHarness::kStep;
     }
     driver_.run(inputs_, now + LevelHarness::kStep);
   }
@@ -741,22 +746,21 @@ void LevelBot::click(int32_t x, int32_t y) {
 
 void LevelBot::drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
   const uint32_t now = driver_.getTime();
-  GGameLevelScene* level = driver_.getLevel();
-  if (level && level->isDragViaClick()) {
-    // Click mode: a click takes her, she follows the pointer, a click on the place sets her.
-    inputs_.push_back({now, ScriptInput::kMove, fromX, fromY});
-    inputs_.push_back({now, ScriptInput::kDown, fromX, fromY});
-    inputs_.push_back({now + kPress, ScriptInput::kUp, fromX, fromY});
-    inputs_.push_back({now + 2 * kPress, ScriptInput::kMove, (fromX + toX) / 2, (fromY + toY) / 2});
-    inputs_.push_back({now + 3 * kPress, ScriptInput::kMove, toX, toY});
-    inputs_.push_back({now + 3 * kPress, ScriptInput::kDown, toX, toY});
-    inputs_.push_back({now + 4 * kPress, ScriptInput::kUp, toX, toY});
-    busyUntil_ = now + 4 * kPress + LevelHarness::kStep;
-    return;
-  }
+  const int32_t midX = (fromX + toX) / 2;
+  const int32_t midY = (fromY + toY) / 2;
   inputs_.push_back({now, ScriptInput::kMove, fromX, fromY});
   inputs_.push_back({now, ScriptInput::kDown, fromX, fromY});
-  inputs_.push_back({now + kPress, ScriptInput::kMove, (fromX + toX) / 2, (fromY + toY) / 2});
+  if (driver_.isDragViaClick()) {
+    // Click mode: a click picks her up, she follows the pointer, a click puts her down.
+    inputs_.push_back({now + kPress, ScriptInput::kUp, fromX, fromY});
+    inputs_.push_back({now + 2 * kPress, ScriptInput::kMove, midX, midY});
+    inputs_.push_back({now + 3 * kPress, ScriptInput::kMove, toX, toY});
+    inputs_.push_back({now + 4 * kPress, ScriptInput::kDown, toX, toY});
+    inputs_.push_back({now + 5 * kPress, ScriptInput::kUp, toX, toY});
+    busyUntil_ = now + 5 * kPress + LevelHarness::kStep;
+    return;
+  }
+  inputs_.push_back({now + kPress, ScriptInput::kMove, midX, midY});
   inputs_.push_back({now + 2 * kPress, ScriptInput::kMove, toX, toY});
   inputs_.push_back({now + 3 * kPress, ScriptInput::kUp, toX, toY});
   busyUntil_ = now + 3 * kPress + LevelHarness::kStep;

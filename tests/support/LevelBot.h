@@ -35,15 +35,16 @@ struct LevelBotStyle {
   // patience.
   bool useClubItems = false;
 
-  // Serves the neediest client first, without a pause, using colours and chains.
+  // Serves the neediest client first, using colours and chains; waits 0.5 s before each action.
   static LevelBotStyle wellPlayed();
   // Serves in arrival order and waits 1.5 s before each action.
   static LevelBotStyle careless();
 };
 
-// Plays a level of the built content to its result through the level's own input: every
-// action is a click or a drag of the mouse at the point where the node is drawn, delivered
-// by the driver as the window would. The driver's seeds make a run repeatable.
+// Plays a level of the built content to its result with the mouse: every action is a click or
+// a carry (press, move, release in drag mode; click, move, click in click mode, as the
+// player's "DragViaClick" says) at the point where the node is drawn, given by the driver (the
+// whole game's through its window). The driver's seeds make a run repeatable.
 class LevelBot {
  public:
   LevelBot(LevelDriver& driver, const LevelBotStyle& style);

@@ -22,7 +22,8 @@ struct ScriptInput {
   int32_t y = 0;
 };
 
-// Gives the input to the scene manager as the window gives the mouse.
+// Gives the input straight to the scene manager, as the window would give it the mouse: for a
+// level played alone, with no window around it.
 void deliverInput(yvo::SceneManager& manager, const ScriptInput& input);
 
 // What a player of one day sees and does: the level, the day's clock, and the mouse given
@@ -39,6 +40,9 @@ class LevelDriver {
   // inputs where the last one stopped.
   virtual bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) = 0;
   virtual bool isResultPosted() const = 0;
+  // The player's carrying mode ("DragViaClick"): click the client, then the place; otherwise
+  // press on the client, move and release over the place.
+  virtual bool isDragViaClick() const { return false; }
 };
 
 }  // namespace testing

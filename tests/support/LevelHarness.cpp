@@ -478,6 +478,11 @@ SceneManager* LevelHarness::getWorldManager() const {
   return impl_->manager.get();
 }
 
+bool LevelHarness::isDragViaClick() const {
+  GGameLevelScene* level = getLevel();
+  return level && level->isDragViaClick();
+}
+
 GGameLevelScene* LevelHarness::getLevel() const {
   return impl_->level.get();
 }

@@ -89,6 +89,8 @@ class LevelHarness : public LevelDriver {
   bool drawFrame(yvo::IVideoDriver* driver);
 
   GGameLevelScene* getLevel() const override;
+  // A level played alone has no player: the mode the level was left in.
+  bool isDragViaClick() const override;
   // The setting's upgrades as the level was dressed with them; null without an upgrades file.
   UpgradesConfiguration* getUpgrades() const;
   yvo::SceneManager* getWorldManager() const;

@@ -83,7 +83,7 @@ const ShopDay& shopDay() {
     testing::HeadlessGame game;
     game.writeAsset("levels/tutorials/WaterBar2.xml", upgradeTutorial());
     if (!game.open()) return result;
-    GameBot bot(game.app(), game.clock(), LevelBotStyle::wellPlayed());
+    GameBot bot(game.app(), game.clock(), game.windowSystem(), LevelBotStyle::wellPlayed());
     if (!bot.addPlayer(u"Bot", false)) {
       ADD_FAILURE() << "no player";
       return result;
@@ -203,7 +203,7 @@ TEST(GameBot, ALevelThatDoesNotLoadIsNotedAndTheNextOneIsPlayed) {
   testing::HeadlessGame game;
   game.writeAsset("levels/common/LevelConfigs.xml", levelsWithAMissingSetting());
   ASSERT_TRUE(game.open());
-  GameBot bot(game.app(), game.clock(), LevelBotStyle::wellPlayed());
+  GameBot bot(game.app(), game.clock(), game.windowSystem(), LevelBotStyle::wellPlayed());
   ASSERT_TRUE(bot.addPlayer(u"Bot", false));
   MoneyFileFor none(nullptr);
   const std::vector<GameDay> days = bot.playGame({1, 2});
@@ -224,7 +224,7 @@ TEST(GameBot, ALevelThatDoesNotLoadIsNotedAndTheNextOneIsPlayed) {
 TEST(GameBot, AnOpenedDayRunsForItsCallerUntilItIsClosed) {
   testing::HeadlessGame game;
   ASSERT_TRUE(game.open());
-  GameBot bot(game.app(), game.clock(), LevelBotStyle::wellPlayed());
+  GameBot bot(game.app(), game.clock(), game.windowSystem(), LevelBotStyle::wellPlayed());
   ASSERT_TRUE(bot.addPlayer(u"Bot", false));
   // Act 2's earnings, enough for every offer of the shop before 2.10.
   yvo::CProfile* player = game.device()->getProfileManager()->getActiveProfile();

@@ -56,7 +56,7 @@ WholeGame playWholeGame(bool easy, const LevelBotStyle& style) {
   testing::HeadlessGame game;
   if (!game.open()) return played;
   played.startProblems = GameBot::problemLines(game.startLog());
-  GameBot bot(game.app(), game.clock(), style);
+  GameBot bot(game.app(), game.clock(), game.windowSystem(), style);
   if (!bot.addPlayer(u"Bot", easy)) {
     ADD_FAILURE() << "no player";
     return played;
@@ -200,6 +200,21 @@ TEST(WholeGameEasyCareless, NoWarningsOrErrorsBeyondTheKnownOnes) {
 }
 TEST(WholeGameEasyCareless, ReachesBronzeButNoGoldOnEveryLevel) {
   expectBronzeButNoGold(kEasyCareless);
+}
+
+// Day 4.5 of the standard file alone, played carelessly through the window: the first day of
+// the drinks machine's flavour panel, whose button a click takes away while its hover-out is
+// still queued. It kept the game from its result; it is kept as the reproduction.
+TEST(WholeGameStandardCarelessDayFourFive, EndsWithItsResult) {
+  testing::HeadlessGame game;
+  ASSERT_TRUE(game.open());
+  GameBot bot(game.app(), game.clock(), game.windowSystem(), LevelBotStyle::careless());
+  ASSERT_TRUE(bot.addPlayer(u"Bot", false));
+  const std::vector<GameDay> days = bot.playGame({38});
+  std::printf("%s", GameBot::table(days).c_str());
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_TRUE(days[0].error.empty()) << days[0].error;
+  EXPECT_TRUE(days[0].finished);
 }
 
 }  // namespace
