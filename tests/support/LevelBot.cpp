@@ -71,7 +71,7 @@ int32_t chainKey(const ResourceConfig* resource) {
 LevelBotStyle LevelBotStyle::wellPlayed() {
   LevelBotStyle style;
   style.name = "well-played";
-  style.thinkMs = 500;
+  style.thinkMs = 0;
   style.neediestFirst = true;
   style.matchColours = true;
   style.keepChains = true;

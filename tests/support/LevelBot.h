@@ -35,7 +35,7 @@ struct LevelBotStyle {
   // patience.
   bool useClubItems = false;
 
-  // Serves the neediest client first, using colours and chains; waits 0.5 s before each action.
+  // Serves the neediest client first, without a pause, using colours and chains.
   static LevelBotStyle wellPlayed();
   // Serves in arrival order and waits 1.5 s before each action.
   static LevelBotStyle careless();
