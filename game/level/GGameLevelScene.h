@@ -24,6 +24,7 @@ class CEventNodeHoverInNotify;
 class CEventNodeHoverOutNotify;
 class CEventNodeSceneTransitionBegin;
 class CEventNodeSceneTransitionEnd;
+class CPropertyBag;
 class CRandom;
 class CSoundCue;
 class CSoundCuePlayer;
@@ -277,9 +278,12 @@ class GGameLevelScene : public yvo::SceneNode, public yvo::ITimedCallback {
   void setCuePlayer(yvo::CSoundCuePlayer* player) { cuePlayer_ = player; }
   yvo::CSoundCuePlayer* getCuePlayer() const;
 
-  // The player's "DragViaClick" choice: click mode when set, drag mode otherwise.
-  void setDragViaClick(bool clickMode) { dragViaClick_ = clickMode; }
+  // The player's "DragViaClick" choice: click mode when set, drag mode otherwise. A client
+  // held when the mode changes goes back to her place: her gesture belongs to the old mode.
+  void setDragViaClick(bool clickMode);
   bool isDragViaClick() const { return dragViaClick_; }
+  // Takes the carrying mode from a player's profile; without a profile the mode stays.
+  void readDragViaClick(const yvo::CPropertyBag* player);
 
   // The level's own generator.
   yvo::CRandom* getRandom() const { return random_.get(); }

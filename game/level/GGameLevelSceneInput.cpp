@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "engine/device/core/CEventInput.h"
+#include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/Matrix4.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEventNode.h"
@@ -29,6 +30,20 @@ int32_t garbageName() {
 }
 
 }  // namespace
+
+void GGameLevelScene::setDragViaClick(bool clickMode) {
+  if (clickMode == dragViaClick_) return;
+  if (heldClient_) {
+    // Not a click on her: the put-back must not send the heroine anywhere.
+    pickPointX_ = kNoPickPoint;
+    dropOn(nullptr, true);
+  }
+  dragViaClick_ = clickMode;
+}
+
+void GGameLevelScene::readDragViaClick(const yvo::CPropertyBag* player) {
+  if (player) setDragViaClick(player->getBool(yvo::String("DragViaClick")));
+}
 
 bool GGameLevelScene::isTopScene() const {
   yvo::ISceneManager* manager = getSceneManager();

@@ -203,6 +203,8 @@ bool GGamePlayScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin*
     return false;
   }
   if (event->toScene != this) return false;
+  // On each return too: the player may have changed the mode in Options meanwhile.
+  if (level) level->readDragViaClick(activeProfile());
 
   yvo::CSoundCuePlayer* sounds = cuePlayer();
   const float savedVolume = sounds ? sounds->getGroupVolume(kSetUpSoundGroup) : 0.0f;

@@ -741,6 +741,19 @@ void LevelBot::click(int32_t x, int32_t y) {
 
 void LevelBot::drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
   const uint32_t now = driver_.getTime();
+  GGameLevelScene* level = driver_.getLevel();
+  if (level && level->isDragViaClick()) {
+    // Click mode: a click takes her, she follows the pointer, a click on the place sets her.
+    inputs_.push_back({now, ScriptInput::kMove, fromX, fromY});
+    inputs_.push_back({now, ScriptInput::kDown, fromX, fromY});
+    inputs_.push_back({now + kPress, ScriptInput::kUp, fromX, fromY});
+    inputs_.push_back({now + 2 * kPress, ScriptInput::kMove, (fromX + toX) / 2, (fromY + toY) / 2});
+    inputs_.push_back({now + 3 * kPress, ScriptInput::kMove, toX, toY});
+    inputs_.push_back({now + 3 * kPress, ScriptInput::kDown, toX, toY});
+    inputs_.push_back({now + 4 * kPress, ScriptInput::kUp, toX, toY});
+    busyUntil_ = now + 4 * kPress + LevelHarness::kStep;
+    return;
+  }
   inputs_.push_back({now, ScriptInput::kMove, fromX, fromY});
   inputs_.push_back({now, ScriptInput::kDown, fromX, fromY});
   inputs_.push_back({now + kPress, ScriptInput::kMove, (fromX + toX) / 2, (fromY + toY) / 2});

@@ -55,6 +55,10 @@ class LevelBot {
   // The inputs given so far, as a script (see parseScript).
   std::string script() const;
   int32_t getActions() const { return actions_; }
+  // Where the player aims at a client (by the chest, where she is on top) or at a place
+  // (where the place answers the click); false when no aim hits it.
+  bool clientPoint(GClientNode* client, int32_t& x, int32_t& y) const;
+  bool locationPoint(GLocationNode* location, int32_t& x, int32_t& y) const;
   // Orders of a resource (or of its variants, by name prefix) that clients were seen served
   // (and, with paid, that put money in their purse).
   int32_t getServed(const std::string& prefix, bool paid = false) const;
@@ -94,8 +98,6 @@ class LevelBot {
   void noteHandedItems();
   uint32_t panelSeenAt(const void* owner);
   void forgetPanel(const void* owner);
-  bool clientPoint(GClientNode* client, int32_t& x, int32_t& y) const;
-  bool locationPoint(GLocationNode* location, int32_t& x, int32_t& y) const;
   void click(int32_t x, int32_t y);
   void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/core/CEventInput.h"
+#include "engine/foundation/CPropertyBag.h"
 #include "engine/scene/CEventNode.h"
 #include "game/level/GStaffNode.h"
 #include "game/level/ResourceConfig.h"
@@ -604,6 +605,126 @@ TEST(LevelSceneInputHeroine, NoHeroineNoVisit) {
   rig.bind();
   pad->acceptedItems.push_back(levelName("Garbage"));
   EXPECT_FALSE(rig.level->sendHeroTo(pad));
+}
+
+// The carrying gestures of one mode, played the player's way over a club whose mode came from
+// the profile: pick, carry over the pad, drop there; then a second client is picked, carried over
+// the floor and put back. The other mode's drop and put-back are tried first and must do nothing.
+void playCarryingGestures(InputClub& club, bool clickMode, StandInLocation* pad, const char* first,
+                          const char* second) {
+  SCOPED_TRACE(clickMode ? "click mode" : "drag mode");
+  GGameLevelScene* level = club.rig.level;
+  auto clickOn = [level](GLocationNode* place, int32_t x, int32_t y) {
+    sendMouseDown(level, x, y);
+    sendMouseUp(level, x, y);
+    auto finished = yvo::RefPointer<yvo::CEventNodeClickFinishedNotify>::adopt(
+        new yvo::CEventNodeClickFinishedNotify(place));
+    place->sendToParent(yvo::kDispatchSelfThenParent, finished.get());
+  };
+  StandInClient* served = club.waitingAt(first, club.queue);
+  served->wantedPlaces.push_back(pad);
+  const int32_t padX = static_cast<int32_t>(pad->getPosition().x) + 20;
+  // Pick: a press (drag mode) or a click (click mode).
+  sendMouseDown(level, 610, 120);
+  if (clickMode) sendMouseUp(level, 610, 120);
+  ASSERT_EQ(level->getHeldClient(), served);
+  // Carry: she follows the pointer and previews pad B under it.
+  sendMouseMove(level, 450, 300);
+  EXPECT_EQ(served->getPosition().x, 450.0f);
+  EXPECT_EQ(served->getPosition().y, 360.0f);
+  sendMouseMove(level, padX, 120);
+  EXPECT_EQ(served->getPreviewLocation(), pad);
+  // Drop: a release over the pad (drag mode) or a click on it (click mode).
+  if (clickMode) {
+    sendMouseUp(level, padX, 120);
+    EXPECT_EQ(level->getHeldClient(), served) << "a release does not drop in click mode";
+    clickOn(pad, padX, 120);
+  } else {
+    sendRightDown(level, padX, 120);
+    EXPECT_EQ(level->getHeldClient(), served) << "the right button does not cancel a drag";
+    sendMouseUp(level, padX, 120);
+  }
+  EXPECT_EQ(level->getHeldClient(), nullptr);
+  EXPECT_EQ(served->getLocation(), pad);
+
+  StandInClient* returned = club.waitingAt(second, club.queue);
+  returned->wantedPlaces.push_back(pad);
+  sendMouseDown(level, 610, 120);
+  if (clickMode) sendMouseUp(level, 610, 120);
+  ASSERT_EQ(level->getHeldClient(), returned);
+  sendMouseMove(level, 500, 400);
+  // Put back: a release over the floor (drag mode) or the right button (click mode).
+  if (clickMode) {
+    sendMouseUp(level, 500, 400);
+    EXPECT_EQ(level->getHeldClient(), returned);
+    sendRightDown(level, 500, 400);
+  } else {
+    sendMouseUp(level, 500, 400);
+  }
+  EXPECT_EQ(level->getHeldClient(), nullptr);
+  EXPECT_EQ(returned->getLocation(), club.queue);
+  EXPECT_EQ(returned->getPosition().x, 600.0f);
+  EXPECT_EQ(returned->getPosition().y, 100.0f);
+  EXPECT_TRUE(returned->canBeHit());
+  EXPECT_TRUE(club.visits().empty());
+}
+
+// The level plays in the mode the player's profile holds, and follows a change made in Options
+// in the middle of the day.
+TEST(LevelSceneInputModes, TheLevelCarriesInTheProfilesModeAndFollowsAChange) {
+  struct Row {
+    const char* name;
+    bool atStart;  // "DragViaClick" when the level starts
+    bool changed;  // Options change it mid-level to the other value
+  };
+  const Row rows[] = {
+      {"drag mode", false, false},
+      {"click mode", true, false},
+      {"drag, then click from Options", false, true},
+      {"click, then drag from Options", true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // The level's own mode is the other one: only the profile can set it right.
+    InputClub club(!row.atStart);
+    auto player = yvo::RefPointer<yvo::CPropertyBag>::adopt(new yvo::CPropertyBag());
+    player->addBool(yvo::String("DragViaClick"), row.atStart);
+    club.rig.level->readDragViaClick(player.get());
+    EXPECT_EQ(club.rig.level->isDragViaClick(), row.atStart);
+    playCarryingGestures(club, row.atStart, club.padB, "A1", "A2");
+    if (!row.changed) continue;
+    player->setBool(yvo::String("DragViaClick"), !row.atStart);
+    club.rig.level->readDragViaClick(player.get());
+    EXPECT_EQ(club.rig.level->isDragViaClick(), !row.atStart);
+    playCarryingGestures(club, !row.atStart, club.padA, "B1", "B2");
+  }
+}
+
+TEST(LevelSceneInputModes, WithoutAProfileTheModeStays) {
+  for (bool clickMode : {false, true}) {
+    InputClub club(clickMode);
+    club.rig.level->readDragViaClick(nullptr);
+    EXPECT_EQ(club.rig.level->isDragViaClick(), clickMode);
+  }
+}
+
+// A client held in click mode when the player turns to drag mode would stay on the pointer
+// with no gesture left to drop her: she goes back to her place, and the heroine stays put.
+TEST(LevelSceneInputModes, AModeChangeWhileCarryingPutsTheClientBack) {
+  for (bool clickMode : {false, true}) {
+    SCOPED_TRACE(clickMode);
+    InputClub club(clickMode);
+    StandInClient* client = club.waitingAt("C", club.padA);
+    sendMouseDown(club.rig.level, 110, 120);
+    ASSERT_EQ(club.rig.level->getHeldClient(), client);
+    club.rig.level->setDragViaClick(!clickMode);
+    EXPECT_EQ(club.rig.level->getHeldClient(), nullptr);
+    EXPECT_EQ(client->getLocation(), club.padA);
+    EXPECT_EQ(client->getPosition().x, 100.0f);
+    EXPECT_TRUE(client->canBeHit());
+    EXPECT_TRUE(club.rig.characters->getEnabled());
+    EXPECT_TRUE(club.visits().empty());
+  }
 }
 
 }  // namespace

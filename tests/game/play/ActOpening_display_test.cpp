@@ -1,5 +1,5 @@
 // The first level of each act in the real game: its club shows the act's own picture, and a
-// client dragged onto a pad dances there. One script serves the four acts.
+// client carried onto a pad dances there. One script serves the four acts.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -297,6 +297,38 @@ TEST_F(GGamePlaySceneTest, ReturningFromTheMenuOnlyResumes) {
   EXPECT_EQ(cueStarts("GameMusicSetting1"), 0);
 }
 
+// The level carries clients in the player's mode from its start, a new player's being click
+// mode, and follows a change made in Options while the in-game menu covered the day. The
+// parameter is the stored "DragViaClick": -1 as a new player has it, 0 false, 1 true.
+class CarryingModeTest : public GGamePlaySceneTest,
+                         public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(CarryingModeTest, TheLevelTakesThePlayersModeAtStartAndAfterTheMenu) {
+  startGame();
+  if (GetParam() != -1) player->setBool("DragViaClick", GetParam() == 1);
+  const bool clickMode = GetParam() != 0;
+  makeLevel();
+  ASSERT_NE(loadPlayScene(), nullptr);
+  level_->setDragViaClick(!clickMode);
+  ASSERT_TRUE(play_->setLevel(level_.get(), nullptr));
+  push();
+  EXPECT_EQ(level_->isDragViaClick(), clickMode);
+  closeTop();
+  ASSERT_EQ(top(), play_.get());
+  yvo::CEventInputKeyUp escape(0, 27, false, false);
+  EXPECT_TRUE(play_->onEvent(&escape));
+  frames(10);
+  ASSERT_EQ(top()->getName(), nameOf("InGameMenu"));
+  // What the Options toggle does to the profile.
+  player->setBool("DragViaClick", !clickMode);
+  EXPECT_EQ(level_->isDragViaClick(), clickMode);
+  closeTop();
+  EXPECT_EQ(top(), play_.get());
+  EXPECT_EQ(level_->isDragViaClick(), !clickMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewFalseTrue, CarryingModeTest, ::testing::Values(-1, 0, 1));
+
 TEST_F(GGamePlaySceneTest, TheMenuOpensOnEscapeAndOnTheMenuButtonOnly) {
   startPlay();
   closeTop();

@@ -110,6 +110,8 @@ class LevelPaidMomentTest : public testing::ShellTest {
     ASSERT_TRUE(profiles->setActiveProfile(0));
     profiles->getActiveProfile()->setInt("LevelIndex", 1);
     profiles->getActiveProfile()->setBool("ShowTutorialOn", false);
+    // This player carries her clients in drag mode: press, move, release.
+    profiles->getActiveProfile()->setBool("DragViaClick", false);
     ASSERT_TRUE(runUntilTop(u"GMainMenuScene", 3000)) << log_;
     ASSERT_NE(top()->showModalFromFile(u"scenes/LoadingLevelScene.zscn", false, -1, -1), nullptr);
     for (int32_t i = 0; i < 300 && !yvo::kind_cast<GGamePlayScene>(top()); ++i) frames(1);

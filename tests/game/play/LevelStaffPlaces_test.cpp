@@ -24,6 +24,7 @@
 
 namespace plimova {
 namespace {
+namespace staffplaces {
 
 using testing::LevelBot;
 using testing::LevelBotStyle;
@@ -46,7 +47,9 @@ const Club kClubs[] = {
     {28, "Masseur", "Masseur1", {"MassageTable1", "MassageTable2"}, "Massage"},
 };
 
-int32_t name(const char* text) { return yvo::NameRegistry::intern(yvo::String(text)); }
+int32_t name(const char* text) {
+  return yvo::NameRegistry::intern(yvo::String(text));
+}
 
 struct PlacesRun {
   bool started = false;
@@ -93,7 +96,8 @@ PlacesRun play(const Club& club, bool hire, const LevelBotStyle& style) {
   std::set<int32_t> byWorker;
   std::set<int32_t> byHero;
   LevelBot bot(harness, style);
-  for (uint32_t until = kLookMs; !harness.isResultPosted() && until < kDayLimitMs; until += kLookMs) {
+  for (uint32_t until = kLookMs; !harness.isResultPosted() && until < kDayLimitMs;
+       until += kLookMs) {
     bot.play(until);
     std::map<int32_t, GClientNode*> present;
     yvo::ControlNode* characters = level->getCharactersNode();
@@ -136,11 +140,12 @@ PlacesRun play(const Club& club, bool hire, const LevelBotStyle& style) {
   }
   run.byWorker = static_cast<int32_t>(byWorker.size());
   run.byHero = static_cast<int32_t>(byHero.size());
-  std::printf("level %d %-11s worker %d: money %.0f of %.0f/%.0f/%.0f, stars %d, clients %d "
-              "served %d lost, %d orders (%d paid), worker served %d, Velna %d\n",
-              club.level, style.name.c_str(), hire ? 1 : 0, run.money, run.targets[0],
-              run.targets[1], run.targets[2], run.stars, level->getServedClients(),
-              level->getLostClients(), run.finished_orders, run.paid, run.byWorker, run.byHero);
+  std::printf(
+      "level %d %-11s worker %d: money %.0f of %.0f/%.0f/%.0f, stars %d, clients %d "
+      "served %d lost, %d orders (%d paid), worker served %d, Velna %d\n",
+      club.level, style.name.c_str(), hire ? 1 : 0, run.money, run.targets[0], run.targets[1],
+      run.targets[2], run.stars, level->getServedClients(), level->getLostClients(),
+      run.finished_orders, run.paid, run.byWorker, run.byHero);
   return run;
 }
 
@@ -188,5 +193,6 @@ INSTANTIATE_TEST_SUITE_P(Clubs, LevelStaffPlaces, ::testing::ValuesIn(kClubs),
                            return std::string(info.param.resource);
                          });
 
+}  // namespace staffplaces
 }  // namespace
 }  // namespace plimova

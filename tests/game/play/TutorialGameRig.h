@@ -54,15 +54,26 @@ class TutorialGameRig {
     input(ScriptInput::kUp, x, y);
     frames(3);
   }
-  // Drags from one point to another in ten moves.
+  // Carries a client from one point to another in ten moves, the player's way: in drag mode a
+  // press, the moves and a release; in click mode ("DragViaClick") a click, the moves and a
+  // click.
   void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+    const bool clickMode = player_ && player_->getBool("DragViaClick");
     input(ScriptInput::kMove, fromX, fromY);
     input(ScriptInput::kDown, fromX, fromY);
     frames(2);
+    if (clickMode) {
+      input(ScriptInput::kUp, fromX, fromY);
+      frames(3);
+    }
     for (int32_t step = 1; step <= 10; ++step) {
       input(ScriptInput::kMove, fromX + (toX - fromX) * step / 10,
             fromY + (toY - fromY) * step / 10);
       frames(1);
+    }
+    if (clickMode) {
+      input(ScriptInput::kDown, toX, toY);
+      frames(2);
     }
     input(ScriptInput::kUp, toX, toY);
     frames(3);
