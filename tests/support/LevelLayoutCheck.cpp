@@ -126,6 +126,12 @@ void describe(Drawn& drawn, const yvo::BaseNode* effects) {
            inner = inner->getParent()) {
         drawn.label = inner;
       }
+      // The highlight is the halo round the asked item's bubble: one label with it.
+      static const int32_t highlight = yvo::NameRegistry::intern("Item");
+      static const int32_t request = yvo::NameRegistry::intern(content::kWishIcon);
+      if (drawn.label != child && drawn.label->getName() == highlight) {
+        if (const yvo::BaseNode* bubble = child->findChildByName(request, 1)) drawn.label = bubble;
+      }
     }
     return;
   }
@@ -142,6 +148,23 @@ bool isQueued(const GCharacterNode* character, const GGameLevelScene* level) {
     if (dx * dx + dy * dy < 4.0f) return true;
   }
   return false;
+}
+
+// One of the client's wish bubbles: an item of her wish or the item she asks for.
+bool isBubble(const yvo::BaseNode* label, const GClientNode* client) {
+  const yvo::BaseNode* icons = client ? client->getIconsNode() : nullptr;
+  if (!label || !icons || label->getParent() != icons) return false;
+  static const int32_t request = yvo::NameRegistry::intern(content::kWishIcon);
+  if (label->getName() == request) return true;
+  for (uint32_t i = 0; i < icons->getChildCount() && i < content::kWishItemIcons; ++i) {
+    if (icons->getChild(i) == label) return true;
+  }
+  return false;
+}
+
+bool isHeartsRow(const yvo::BaseNode* label) {
+  static const int32_t hearts = yvo::NameRegistry::intern("ClientHearts");
+  return label && label->getName() == hearts;
 }
 
 bool isPassing(const GCharacterNode* character, const GGameLevelScene* level) {
@@ -178,6 +201,10 @@ LevelLayoutCheck::LevelLayoutCheck(GGameLevelScene* level) : level_(level) {}
 
 void LevelLayoutCheck::addOverlay(yvo::BaseNode* layer) {
   if (layer) overlays_.push_back(layer);
+}
+
+void LevelLayoutCheck::addKeepOut(const std::string& name, const ScreenRect& rect) {
+  keepOuts_.emplace_back(name, rect);
 }
 
 ScreenRect LevelLayoutCheck::ownRect(const GCharacterNode* character) {
@@ -291,6 +318,49 @@ std::vector<std::string> LevelLayoutCheck::check(const std::string& moment) cons
       fault(nameOf(labels[i].owner) + "/" + nameOf(labels[i].node) + " " + labels[i].rect.text() +
             " overlaps " + nameOf(labels[j].owner) + "/" + nameOf(labels[j].node) + " " +
             labels[j].rect.text());
+    }
+  }
+
+  // (d) Bubbles just above their owner's head and over no other client; hearts over none.
+  std::vector<const GClientNode*> clients;
+  for (const GCharacterNode* character : standing) {
+    if (auto* client = yvo::kind_cast<GClientNode>(const_cast<GCharacterNode*>(character))) {
+      clients.push_back(client);
+    }
+  }
+  for (const GClientNode* client : clients) {
+    ScreenRect bubbles;
+    for (const Label& label : labels) {
+      if (label.owner != client) continue;
+      const bool bubble = isBubble(label.node, client);
+      if (bubble) bubbles.unite(label.rect);
+      if (!bubble && !isHeartsRow(label.node)) continue;
+      for (const GClientNode* other : clients) {
+        if (other == client || !label.rect.overlaps(ownRect(other))) continue;
+        fault(nameOf(client) + "/" + nameOf(label.node) + " " + label.rect.text() +
+              " floats over " + nameOf(other) + " " + ownRect(other).text());
+      }
+    }
+    if (bubbles.empty()) continue;
+    const float gap = ownRect(client).top - bubbles.bottom;
+    if (gap < -0.5f || gap > kBubbleGapMax + 0.5f) {
+      char text[48];
+      std::snprintf(text, sizeof text, "%.0f", gap);
+      fault(nameOf(client) + "'s bubbles " + bubbles.text() + " stand " + text +
+            " px above her head " + ownRect(client).text());
+    }
+  }
+
+  // (e) Nothing of a standing client under a part of the screen drawn over the level.
+  for (const auto& keepOut : keepOuts_) {
+    for (const Drawn& part : drawn) {
+      if (!part.opaque || !part.owner ||
+          !yvo::kind_cast<GClientNode>(const_cast<GCharacterNode*>(part.owner)))
+        continue;
+      if (std::find(standing.begin(), standing.end(), part.owner) == standing.end()) continue;
+      if (!part.rect.overlaps(keepOut.second)) continue;
+      fault(pathOf(part.node, level_) + " " + part.rect.text() + " lies under " + keepOut.first +
+            " " + keepOut.second.text());
     }
   }
   return faults;

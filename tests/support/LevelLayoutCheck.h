@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace yvo {
@@ -39,10 +40,17 @@ class LevelLayoutCheck {
 
   explicit LevelLayoutCheck(GGameLevelScene* level);
 
+  // The farthest a client's wish bubbles may float above the top of her own rectangle: room
+  // for her hearts row and for a bubble's pop as it appears.
+  static constexpr float kBubbleGapMax = 40.0f;
+
   // A layer drawn over the whole level (the tutorial's arrows): its nodes count as level
   // nodes drawn last, shown whatever their tint, since they fade in.
   void addOverlay(yvo::BaseNode* layer);
   void clearOverlays() { overlays_.clear(); }
+  // A part of the screen drawn over the level by the play scene (a button): nothing a standing
+  // client shows may lie under it.
+  void addKeepOut(const std::string& name, const ScreenRect& rect);
 
   // Checks the level as it is drawn now and returns one line per fault, naming the moment:
   // (a) a node drawn after a standing character's figure over the upper third of the
@@ -50,7 +58,11 @@ class LevelLayoutCheck {
   //     money rising from the place it was earned;
   // (b) two labels of one client (hearts row, each wish bubble, name, bars) overlapping, or
   //     labels of two clients waiting on places of the queue overlapping;
-  // (c) anything a standing character shows outside the screen.
+  // (c) anything a standing character shows outside the screen;
+  // (d) a standing client's wish bubbles not just above her head (their lower edge from 0 to
+  //     kBubbleGapMax above the top of her rectangle), or a bubble or hearts row of hers over
+  //     another standing client's rectangle;
+  // (e) anything a standing client shows under a keep-out part of the screen.
   // Walking and dragged characters are passing through and are left out, both as what is
   // covered and as what covers.
   std::vector<std::string> check(const std::string& moment) const;
@@ -64,6 +76,7 @@ class LevelLayoutCheck {
  private:
   GGameLevelScene* level_;
   std::vector<yvo::BaseNode*> overlays_;
+  std::vector<std::pair<std::string, ScreenRect>> keepOuts_;
 };
 
 }  // namespace testing

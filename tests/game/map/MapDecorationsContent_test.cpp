@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "game/map/GBaloonNode.h"
 #include "game/map/GCarNode.h"
 #include "game/map/GCircularBirdNode.h"
+#include "game/map/GCircularMovableNode.h"
 #include "game/map/GJumpingRowNode.h"
 #include "game/map/GMapScene.h"
 #include "game/map/GPathMovableNode.h"
@@ -161,6 +164,28 @@ TEST_F(MapDecorationsContentTest, EachDecorationClassIsOnTheMapAndNoneTakesAClic
         acts = acts || jumper->getChild(c)->getState(idOf("Action")) != nullptr;
       EXPECT_TRUE(acts) << "a jumper of the row plays no \"Action\"";
     }
+  }
+}
+
+TEST_F(MapDecorationsContentTest, ACircularMoverInTheSceneFileSailsItsChild) {
+  std::ifstream file(std::string(YVO_ASSETS_DIR) + "/scenes/MapScene.zscn", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  EXPECT_NE(bytes.str().find("GCircularMovableNode"), std::string::npos);
+  const auto movers = allOf<GCircularMovableNode>(child(scene_, "Bg"));
+  ASSERT_FALSE(movers.empty());
+  for (GCircularMovableNode* mover : movers) {
+    EXPECT_FALSE(hittable(mover));
+    BaseNode* movable = mover->getMovable();
+    ASSERT_NE(movable, nullptr) << "the mover found no child of its name";
+    const yvo::Vector3d before = movable->getPosition();
+    frames(25, 20);
+    const yvo::Vector3d after = movable->getPosition();
+    EXPECT_TRUE(before.x != after.x || before.y != after.y)
+        << "the child stood at (" << before.x << ", " << before.y << ") half a second on";
+    // On the sea, under the level buttons.
+    EXPECT_GE(absoluteY(movable), 600.0f);
+    EXPECT_LT(absoluteZ(movable), 10.0f);
   }
 }
 

@@ -42,11 +42,11 @@ const BrokenCopy kBrokenCopies[] = {
     {"an atlas rectangle outside its sheet", "atlases/Locations.xml", "</AtlasTextureCollection>",
      "\t<t n=\"UI_Far\" i=\"0\" r=\"600;0;9000;20\" b=\"0;0\" "
      "a=\"0;0\"/>\r\n</AtlasTextureCollection>",
-     "atlases/Locations.xml:28: atlas rectangle outside its sheet: UI_Far"},
+     "atlases/Locations.xml:29: atlas rectangle outside its sheet: UI_Far"},
     {"an atlas name used twice", "atlases/Locations.xml", "</AtlasTextureCollection>",
      "\t<t n=\"Ch_Shadow\" i=\"0\" r=\"0;0;10;10\" b=\"0;0\" "
      "a=\"0;0\"/>\r\n</AtlasTextureCollection>",
-     "atlases/Locations.xml:28: atlas name used twice: Ch_Shadow"},
+     "atlases/Locations.xml:29: atlas name used twice: Ch_Shadow"},
     {"a level without EffectsHolder", "levels/setting1/Level.zscn", "Value=\"EffectsHolder\"",
      "Value=\"Effects\"", "levels/setting1/Level.zscn:0: level without EffectsHolder"},
     {"SetProps among the main actions of an awaited state",

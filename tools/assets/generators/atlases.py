@@ -400,12 +400,64 @@ def draw_heart(ctx, w, h, a):
         ctx.stroke()
 
 
-def draw_bubble(ctx, w, h, a):
+def bubble_path(ctx, w, h, tail):
     rounded_rect(ctx, 2, 2, w - 4, h - 12, 10)
-    ctx.move_to(w / 2 - 6, h - 10)
-    ctx.line_to(w / 2, h - 2)
-    ctx.line_to(w / 2 + 6, h - 10)
+    if tail == "left":
+        # Beside and above the head it belongs to: the tail points down to it.
+        ctx.move_to(8, h - 11)
+        ctx.line_to(2, h - 1)
+        ctx.line_to(20, h - 11)
+    else:
+        ctx.move_to(w / 2 - 6, h - 10)
+        ctx.line_to(w / 2, h - 2)
+        ctx.line_to(w / 2 + 6, h - 10)
+
+
+def draw_bubble(ctx, w, h, a):
+    bubble_path(ctx, w, h, a.get("tail"))
     fill_outlined(ctx, UI_RAMP[4], OUTLINE, light=False)
+
+
+def draw_itembubble(ctx, w, h, a):
+    """An item she asks for while she is served: warm, with a hand held out at its corner, so
+    it never reads as a wish for a place."""
+    bubble_path(ctx, w, h, "left")
+    fill_outlined(ctx, "FFB347", OUTLINE, width=2.5, light=False)
+    # The badge: a round red mark with an exclamation sign, on the upper right corner.
+    ellipse(ctx, w - 9, 9, 8, 8)
+    fill_outlined(ctx, "E8463C", OUTLINE, width=1.5, light=False)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.rectangle(w - 10.2, 3.5, 2.4, 7)
+    ctx.fill()
+    ctx.rectangle(w - 10.2, 12, 2.4, 2.4)
+    ctx.fill()
+
+
+def draw_itemglow(ctx, w, h, a):
+    """The halo behind an asked item's bubble while the heroine holds that item."""
+    ctx.save()
+    ctx.translate(w / 2, h / 2)
+    ctx.scale(w / 2 - 1, h / 2 - 1)
+    grad = cairo.RadialGradient(0, 0, 0.45, 0, 0, 1)
+    grad.add_color_stop_rgba(0, 0.55, 1.0, 0.35, 0.95)
+    grad.add_color_stop_rgba(1, 0.55, 1.0, 0.35, 0)
+    ctx.set_source(grad)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.restore()
+
+
+def draw_dropframe(ctx, w, h, a):
+    """A place that can take the carried client: a bright frame round it, lightly filled."""
+    rounded_rect(ctx, 6, 6, w - 12, h - 12, 16)
+    ctx.set_source_rgba(0.55, 1.0, 0.35, 0.22)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(0.55, 1.0, 0.35, 0.45)
+    ctx.set_line_width(10)
+    ctx.stroke_preserve()
+    ctx.set_source_rgba(0.85, 1.0, 0.55, 1.0)
+    ctx.set_line_width(4)
+    ctx.stroke()
 
 
 def draw_busybubble(ctx, w, h, a):

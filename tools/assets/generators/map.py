@@ -411,6 +411,26 @@ def draw_balloon(colour):
     return draw
 
 
+def draw_sailboat(ctx, w, h):
+    """A small white-sailed boat, its hull on the waterline at the bottom."""
+    ctx.move_to(3, h - 9)
+    ctx.line_to(w - 3, h - 9)
+    ctx.line_to(w - 8, h - 2)
+    ctx.line_to(8, h - 2)
+    ctx.close_path()
+    fill_outlined(ctx, "C8553D", C["outline"], width=1.2, light=False)
+    ctx.move_to(w / 2, 2)
+    ctx.line_to(w / 2, h - 10)
+    ctx.line_to(5, h - 11)
+    ctx.close_path()
+    fill_outlined(ctx, "F2F4FA", C["outline"], width=1.1, light=False)
+    ctx.move_to(w / 2 + 2, 6)
+    ctx.line_to(w / 2 + 2, h - 11)
+    ctx.line_to(w - 6, h - 11)
+    ctx.close_path()
+    fill_outlined(ctx, "F2C14E", C["outline"], width=1.1, light=False)
+
+
 def draw_gull(wings_down):
     """A gull seen from above, heading right; the flap frame holds its wings swept back."""
     def draw(ctx, w, h):
@@ -538,6 +558,7 @@ def atlas_entries():
         entries.append(("Map_Dancer%d" % (i + 1), sprite_image(*M.DANCER_SIZE, draw_dancer(colour, False))))
         entries.append(("Map_Dancer%dUp" % (i + 1), sprite_image(*M.DANCER_SIZE, draw_dancer(colour, True))))
     entries.append(("Map_Dolphin", sprite_image(*M.DOLPHIN_SIZE, draw_dolphin)))
+    entries.append(("Map_Sailboat", sprite_image(*M.SAILBOAT_SIZE, draw_sailboat)))
     return entries
 
 
@@ -759,6 +780,29 @@ def gull(name, x, y, ellipse1, ellipse2, velocity1, velocity2):
     return node
 
 
+def sailboat(name):
+    x, y = M.SAILBOAT["pos"]
+    w, h = M.SAILBOAT_SIZE
+    node = ui.game_class(Node("BaseNode", name, pos=(x, y, M.SAILBOAT_DEPTH), hit=False),
+                         "GCircularMovableNode")
+    node.prop("vector2d", "Ellipse1Size", fmt_range(M.SAILBOAT["ellipse1"]))
+    node.prop("vector2d", "Ellipse2Size", fmt_range(M.SAILBOAT["ellipse2"]))
+    node.prop("float", "AngularVelocity1", "%f" % M.SAILBOAT["velocity1"])
+    node.prop("float", "AngularVelocity2", "%f" % M.SAILBOAT["velocity2"])
+    # The mover sets its child's position: the picture stands in it, on the boat's waterline.
+    boat = node.add(Node("BaseNode", "Boat", hit=False))
+    boat.add(atlas_sprite(ROOT, "Picture", "Map_Sailboat", (-w / 2.0, -float(h), 0)))
+    build = node.element
+
+    def element():
+        # The mover finds its child by name when the name is set: read after the child.
+        el = build()
+        el.add("Properties").add("string", [("Name", "MovableName"), ("Value", "Boat")], leaf=True)
+        return el
+    node.element = element
+    return node
+
+
 def wave(name, x, y, shape, period, life, velocity=0.0):
     w, h = M.WAVE_SIZES[shape]
     node = ui.game_class(Node("BaseNode", name, pos=(x, y, 0), hit=False), "GWaveNode")
@@ -820,6 +864,7 @@ def decorations(bg):
         waves.add(wave("Swell%d" % (k + 1), x, y, shape, period, M.WAVE_SWELL_LIFE))
     for k, (x, y, shape, velocity, life) in enumerate(M.WAVE_DRIFTS):
         waves.add(wave("Crest%d" % (k + 1), x, y, shape, 3000, life, velocity))
+    bg.add(sailboat("Sailboat"))
     rows = bg.add(Node("BaseNode", "Rows", hit=False))
     rows.add(jumping_row("BeachClass", M.BEACH_CLASS, dancer))
     rows.add(jumping_row("Dolphins", M.DOLPHINS, dolphin))

@@ -207,12 +207,29 @@ def heart_effect():
     return fx
 
 
+# Bubbles stand beside the head, just above it and to its right, their tails pointing down to
+# it: straight above, a bubble would float over whoever waits in the queue place behind.
+BUBBLE_X = 32
+BUBBLE_W, BUBBLE_H = 64, 62
+# Between the head and a bubble's lower edge: room for the hearts row and the fading copy of a
+# heart that changed.
+BUBBLE_GAP = 30
+# A wish the player serves by carrying her to a place, and an item she asks for while she is
+# served, which the heroine brings: two gestures, two looks.
+PLACE_BUBBLE = "Ch_SideBubble"
+ITEM_BUBBLE = "Ch_ItemBubble"
+KEEP_SHOWN = "Keep"
+
+
 def wish_icons():
-    icons = Node("BaseNode", "Icons", pos=(0, -160, 50), hit=False)
-    # The first children are the wish's items side by side, each a bubble the client's code
-    # gives the item's picture and a pie of the service's progress.
-    for i, x in enumerate(T.WISH_ITEM_X):
-        item = icons.add(sprite(T.WISH_ITEM_NAMES[i], "Ch_WishBubble", (x, -62), visible=False, hit=False))
+    # The icons hang from the top of the client's rectangle.
+    icons = Node("BaseNode", "Icons", pos=(0, -112, 50), hit=False)
+    bottom = -BUBBLE_GAP
+    # The first children are the wish's items, one above the other, each a bubble the client's
+    # code gives the item's picture and a pie of the service's progress.
+    for i, name in enumerate(T.WISH_ITEM_NAMES):
+        at = (BUBBLE_X, bottom - BUBBLE_H * (i + 1) - 2 * i)
+        item = icons.add(sprite(name, PLACE_BUBBLE, at, visible=False, hit=False))
         # Pictures and pies stand a little deeper than their bubble, so they are drawn over it.
         item.add(sprite("Icon", "Ch_Heart_Full", (8, 3, 1), hit=False))
         pie = item.add(Node("GSectorSpriteNode", "ActionProgress2", pos=(8, 3, 2), visible=False, hit=False))
@@ -220,20 +237,38 @@ def wish_icons():
         pie.prop("float", "Angle1", "0.000000")
         pie.prop("float", "Angle2", "0.000000")
     # An item asked for during a service: a bubble of its own that pops up.
-    request = icons.add(sprite("Icon", "Ch_WishBubble", (-32, -62), visible=False, hit=False))
+    # It pops about its middle: a sprite's pivot is the point of its picture that stands on its
+    # position.
+    request_at = (BUBBLE_X, bottom - BUBBLE_H)
+    request_mid = (request_at[0] + BUBBLE_W / 2.0, request_at[1] + BUBBLE_H / 2.0)
+    request = icons.add(sprite("Icon", ITEM_BUBBLE, request_mid, visible=False, hit=False))
     request.add(sprite("Icon", "Ch_Heart_Full", (8, 3, 1), hit=False))
-    request.state("Appear", main=[anim("Scale", [(0, "0.6;0.6;1", -1), (120, "1.1;1.1;1", 0),
+    request.prop("vector2d", "PivotPoint", xml.fmt_vec(BUBBLE_W / 2.0, BUBBLE_H / 2.0))
+    request.state("Appear", main=[anim("Scale", [(0, "0.8;0.8;1", -1), (120, "1.06;1.06;1", 0),
                                                  (100, "1;1;1", 0)])])
+    # The halo round the asked item's bubble while the heroine holds that item. The client
+    # hides every icon as it refreshes them; while she asks ("WantItem") the holder keeps
+    # showing itself, and its halo follows "HLOn" and "HLOff".
     highlight = icons.add(Node("BaseNode", "Item", visible=False, hit=False))
-    glow = highlight.add(sprite("Glow", "Loc_CapacityDot", (-7, -80), visible=False, hit=False))
-    glow.state("HLOn", start=[set_props(("bool", "Visible", "true"))])
+    highlight.state(KEEP_SHOWN, main=[keyframe("bool", "Visible", [(0, "true", -1), (100, "true", 0)], True)])
+    gw, gh = 84, 82
+    glow_at = (request_mid[0], request_at[1] + (BUBBLE_H - 10) / 2.0, -1)
+    glow = highlight.add(sprite("Glow", "Ch_ItemGlow", glow_at, visible=False, hit=False))
+    glow.prop("vector2d", "PivotPoint", xml.fmt_vec(gw / 2.0, gh / 2.0))
+    shown = ("bool", "Visible", "true")
+    glow.state("HLOn", start=[set_props(shown)],
+               main=[anim("Scale", [(0, "0.9;0.9;1", -1), (350, "1.08;1.08;1", 0), (350, "0.9;0.9;1", 0)], True)])
     glow.state("HLOff", start=[set_props(("bool", "Visible", "false"))])
-    glow.state("HLChange", main=[anim("Scale", [(0, "1;1;1", -1), (150, "1.4;1.4;1", 0),
-                                                (150, "1;1;1", 0)], True)])
-    icons.add(sprite("Busy", "Ch_BusyBubble", (-22, -50), visible=False, hit=False))
-    icons.add(sprite("WantBusy", "Ch_BusyBubble", (-22, -50), visible=False, hit=False))
-    icons.add(sprite("WantClick", "UI_Arrow", (-13, -90), visible=False, hit=False))
-    icons.add(progress("Progress", (-32, 2), visible=False))
+    # A warning that the asked item is about to change: the halo flickers fast.
+    glow.state("HLChange", start=[set_props(shown)],
+               main=[anim("TintColor", [(0, "FFFFFFFF", -1), (150, "40FFFFFF", 0), (150, "FFFFFFFF", 0)], True)])
+    icons.state("WantItem", start=[set_states((KEEP_SHOWN, ["Item"]))])
+    busy_at = (BUBBLE_X, bottom - 40)
+    icons.add(sprite("Busy", "Ch_BusyBubble", busy_at, visible=False, hit=False))
+    icons.add(sprite("WantBusy", "Ch_BusyBubble", busy_at, visible=False, hit=False))
+    # Left of the bubbles, over the hearts row.
+    icons.add(sprite("WantClick", "UI_Arrow", (-30, -60), visible=False, hit=False))
+    icons.add(progress("Progress", (-32, -76), visible=False))
     return icons
 
 
@@ -424,7 +459,30 @@ LOCATION_INDICATORS = [("Waver", "Ch_Mark_Talk"), ("StreetDancer", "Ch_Mark_Spee
                        ("HipHop", "Ch_Mark_Gift"), ("Tecktonik", "Ch_Mark_Sixth")]
 
 
-def location_template(name, base_entry, colour_entry, bounds, base_pos):
+# While a client is carried, the places that can serve her show a frame ("HLDraggingOn"); the
+# one she would be dropped on, a brighter one ("HLPlacedOn"); "HLOff" takes it away.
+DROP_HIGHLIGHTS = ("HLDraggingOn", "HLPlacedOn", "HLOff")
+DROP_FRAME_SIZE = (160, 136)
+DROP_FRAME_MARGIN = 8
+
+
+def drop_frame(bounds, base_pos):
+    fw, fh = DROP_FRAME_SIZE
+    m = DROP_FRAME_MARGIN
+    frame = sprite("DropFrame", "Loc_DropFrame", (base_pos[0] - m, base_pos[1] - m, 1), visible=False,
+                   hit=False)
+    frame.prop("vector3d", "Scale", vec3((bounds[0] + 2 * m) / fw, (bounds[1] + 2 * m) / fh, 1.0))
+    shown = ("bool", "Visible", "true")
+    frame.state("HLDraggingOn", start=[set_props(shown)],
+                main=[anim("TintColor", [(0, "FFFFFFFF", -1), (450, "90FFFFFF", 0), (450, "FFFFFFFF", 0)], True)])
+    frame.state("HLPlacedOn", start=[set_props(shown, ("color", "TintColor", "FFFFFFFF"))],
+                main=[anim("Scale", [(0, vec3((bounds[0] + 2 * m) / fw, (bounds[1] + 2 * m) / fh, 1.0), -1),
+                                     (1, vec3((bounds[0] + 2 * m) / fw, (bounds[1] + 2 * m) / fh, 1.0), 0)])])
+    frame.state("HLOff", start=[set_props(("bool", "Visible", "false"))])
+    return frame
+
+
+def location_template(name, base_entry, colour_entry, bounds, base_pos, capacity_at=(0, 24)):
     loc = Node("BaseNode", name, bounds=bounds)
     glow = loc.add(sprite("Glow", "Loc_Glow", (-80, -52), visible=False, hit=False))
     glow.state("ShopAppear", main=[anim("TintColor", [(0, "00FFFFFF", -1), (400, "FFFFFFFF", 0),
@@ -437,6 +495,7 @@ def location_template(name, base_entry, colour_entry, bounds, base_pos):
                    hit=False))
     # Clicks and drops land on the location through its base.
     loc.add(sprite("Base", base_entry, base_pos))
+    loc.add(drop_frame(bounds, base_pos))
     if colour_entry:
         # The location tints "Color" and blinks it itself, but sends its other states to the
         # children: the ring under it carries those. The blink stays on the holder alone, so
@@ -472,15 +531,23 @@ def location_template(name, base_entry, colour_entry, bounds, base_pos):
     queue = loc.add(Node("BaseNode", "QueueIndex", pos=(40, -bounds[1], 0), bounds=(24, 24, 0), visible=False, hit=False))
     queue.add(sprite("Img", "UI_Arrow", (0, 0), hit=False))
     loc.add(progress("RechargeProgress", (-32, 14), visible=False))
-    loc.add(Node("BaseNode", "CapacityIcons", pos=(0, 24, 0), hit=False))
+    loc.add(Node("BaseNode", "CapacityIcons", pos=(capacity_at[0], capacity_at[1], 0), hit=False))
     loc.add(Node("BaseNode", "Selector", hit=False))
     loc.add(Node("BaseNode", "UpLevelIcons", visible=False, hit=False))
     for state in T.LOCATION_STATES:
+        if state in DROP_HIGHLIGHTS:
+            loc.state(state, start=[set_states((state, ["DropFrame"]))])
+            continue
         frames = [(0, "1;1;1", -1), (150, "1.03;1.03;1", 0), (150, "1;1;1", 0)]
         loc.state(state, main=[anim("Scale", frames)])
     for n in range(T.CAPACITY_MAX + 1):
         loc.state("Capacity%d" % n, main=[anim("Scale", [(0, "1;1;1", -1), (1, "1;1;1", 0)])])
     return loc
+
+
+# The bar's and the shelf's stock dots stand just above the counter: in front of it the heroine
+# and the client who helps herself would stand over them.
+STOCK_ABOVE = (0, -124 - 16)
 
 
 def queue_place_template():
@@ -503,12 +570,12 @@ def setting_templates(setting=1):
             hero_template(), hero_template("Hero2", "Ch_Velna2"), hero_template("Hero3", "Ch_Velna3"),
             location_template("DancePad1", look("DancePad"), look("DancePadRing"), (150, 92, 0),
                               (-75, -46)),
-            location_template("WaterBar1", look("WaterBar"), None, (112, 124, 0), (-56, -124)),
-            location_template("WaterBar2", look("WaterBar2"), None, (112, 124, 0), (-56, -124)),
-            location_template("WaterBar3", look("WaterBar3"), None, (112, 124, 0), (-56, -124)),
-            location_template("TowelShelf1", look("TowelShelf"), None, (100, 124, 0), (-50, -124)),
-            location_template("TowelShelf2", look("TowelShelf2"), None, (100, 124, 0), (-50, -124)),
-            location_template("TowelShelf3", look("TowelShelf3"), None, (100, 124, 0), (-50, -124)),
+            location_template("WaterBar1", look("WaterBar"), None, (112, 124, 0), (-56, -124), STOCK_ABOVE),
+            location_template("WaterBar2", look("WaterBar2"), None, (112, 124, 0), (-56, -124), STOCK_ABOVE),
+            location_template("WaterBar3", look("WaterBar3"), None, (112, 124, 0), (-56, -124), STOCK_ABOVE),
+            location_template("TowelShelf1", look("TowelShelf"), None, (100, 124, 0), (-50, -124), STOCK_ABOVE),
+            location_template("TowelShelf2", look("TowelShelf2"), None, (100, 124, 0), (-50, -124), STOCK_ABOVE),
+            location_template("TowelShelf3", look("TowelShelf3"), None, (100, 124, 0), (-50, -124), STOCK_ABOVE),
             location_template("RecycleBin1", look("RecycleBin"), None, (72, 92, 0), (-36, -92)),
             shop_money_effect()] + clubitems_scenes.templates(setting) + staffscenes().templates(setting) \
             + machine_scenes.templates(setting)

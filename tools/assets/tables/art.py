@@ -55,6 +55,10 @@ SHEETS = {
         ("Ch_Heart_Empty", "heart", 22, 20, {"fill": 0.0}),
         # A wish's bubble holds the item's icon whole: its inside is a little larger than one.
         ("Ch_WishBubble", "bubble", 64, 62, {}),
+        # Over a client: beside her head, its tail pointing down to it.
+        ("Ch_SideBubble", "bubble", 64, 62, {"tail": "left"}),
+        ("Ch_ItemBubble", "itembubble", 64, 62, {}),
+        ("Ch_ItemGlow", "itemglow", 84, 82, {}),
         ("Ch_BusyBubble", "busybubble", 44, 40, {}),
         ("Ch_WishPie", "pie", 48, 48, {}),
         # Ability marks over a client and on the floor of its place, and a talker's cloud.
@@ -78,6 +82,8 @@ SHEETS = {
         ("Loc_RecycleBin", "bin", 72, 92, {}),
         ("Loc_QueueMark", "queuemark", 72, 30, {}),
         ("Loc_Glow", "glow", 160, 104, {}),
+        # Round a place that can take the carried client; scaled to each place's size.
+        ("Loc_DropFrame", "dropframe", 160, 136, {}),
         ("Loc_BarBack", "bar", 64, 12, {"fill": False}),
         ("Loc_BarFill", "bar", 64, 12, {"fill": True}),
         ("Loc_CapacityDot", "dot", 14, 14, {}),

@@ -159,6 +159,13 @@ BALLOON_MOTION = {
 BALLOON_COLUMNS = [(0, 105), (905, 1024)]
 BALLOON_WEST_TOP = 80
 
+# A sailboat cruising the bay on a slow loop: (centre x, centre y), the two ellipses' radii and
+# their angular velocities; it sails under the gulls and over the waves.
+SAILBOAT = {"pos": (760, 700), "ellipse1": (70, 12), "ellipse2": (18, 6), "velocity1": 6.0,
+            "velocity2": 27.0}
+SAILBOAT_SIZE = (30, 30)
+SAILBOAT_DEPTH = 3
+
 GULL_TEMPLATE = "MapGull"
 GULL_SIZE = (24, 16)
 GULL_DEPTH = 9  # over the beach and its rows, under the level buttons

@@ -32,10 +32,11 @@ LOCATIONS = [
      ("ClientMountPoint", (0.0, -6.0)), ("ActionClientMountPoint", (0.0, -8.0, 0.0)),
      ("ClientMountPoint@Jogger", (2.0, -4.0))],
     # A client helping herself stands in front of the counter (not behind it, hidden), the
-    # heroine on its other side.
+    # heroine on its other side; low enough that her bubble clears the play scene's top right
+    # corner, where the tutorial's skip button stands.
     [("Name", "WaterBar1"), ("StaffRechargeTime", 1500), ("SelfRechargeTime", 2500),
      ("HeroMountPoint", (-52.0, 50.0)), ("StaffMountPoint", (-52.0, 50.0)),
-     ("ClientMountPoint", (40.0, 30.0)), ("ActionClientMountPoint", (40.0, 30.0, 0.0)),
+     ("ClientMountPoint", (40.0, 40.0)), ("ActionClientMountPoint", (40.0, 40.0, 0.0)),
      ("ItemMountPoint", [(-20.0, -40.0), (20.0, -40.0)]),
      ("ProvidedResources", [("Water", None, 4)]), ("ActionCue", "ItemTaken"),
      ("RechargingCue", "Refill"), ("RechargedCue", "Refilled")],
@@ -48,13 +49,13 @@ LOCATIONS = [
     # one before; clients and the heroine keep their places at the counter.
     [("Name", "WaterBar2"), ("StaffRechargeTime", 1100), ("SelfRechargeTime", 1900),
      ("HeroMountPoint", (-52.0, 50.0)), ("StaffMountPoint", (-52.0, 50.0)),
-     ("ClientMountPoint", (40.0, 30.0)), ("ActionClientMountPoint", (40.0, 30.0, 0.0)),
+     ("ClientMountPoint", (40.0, 40.0)), ("ActionClientMountPoint", (40.0, 40.0, 0.0)),
      ("ItemMountPoint", [(-28.0, -40.0), (0.0, -40.0), (28.0, -40.0)]),
      ("ProvidedResources", [("Water", None, 6)]), ("ActionCue", "ItemTaken"),
      ("RechargingCue", "Refill"), ("RechargedCue", "Refilled")],
     [("Name", "WaterBar3"), ("StaffRechargeTime", 800), ("SelfRechargeTime", 1400),
      ("HeroMountPoint", (-52.0, 50.0)), ("StaffMountPoint", (-52.0, 50.0)),
-     ("ClientMountPoint", (40.0, 30.0)), ("ActionClientMountPoint", (40.0, 30.0, 0.0)),
+     ("ClientMountPoint", (40.0, 40.0)), ("ActionClientMountPoint", (40.0, 40.0, 0.0)),
      ("ItemMountPoint", [(-30.0, -40.0), (-10.0, -40.0), (10.0, -40.0), (30.0, -40.0)]),
      ("ProvidedResources", [("Water", None, 8)]), ("ActionCue", "ItemTaken"),
      ("RechargingCue", "Refill"), ("RechargedCue", "Refilled")],

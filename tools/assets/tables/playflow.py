@@ -316,8 +316,8 @@ DICTIONARY = [
                     "lit the lamps. Welcome the first dancers and send them home happy."),
     ("Briefing1.2", "Word has spread: joggers are dropping in after their evening run. "
                     "They dance hard and are always thirsty."),
-    ("Briefing1.3", "Every pad is busy tonight. Match dancers to the pads of their colour "
-                    "and keep the water and towels coming."),
+    ("Briefing1.3", "A full house tonight: both pads will be busy. Match dancers to the pads "
+                    "of their colour and keep the water and towels coming."),
     ("NewClient_Title", "A new dancer!"),
     ("NewClient_Features", "Likes:"),
     ("NewClient_Impatient", "Patience: short"),
