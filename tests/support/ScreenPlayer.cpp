@@ -84,11 +84,18 @@ bool ScreenPlayer::showsBubble(const RealGame& game, const std::vector<ScreenCol
   const int32_t bottom = top + static_cast<int32_t>(icon.height) - 1;
   if (left < 0 || top < 0 || right >= game.width() || bottom >= game.height()) return false;
   // Two corners a little inside, so a picture off by a few pixels still leaves them clear.
+  // With its own picture, a bubble shows there what that picture holds (a mark on its rim, say);
+  // without, its fill.
   const int32_t inset = 1 + kSlack;
-  for (const auto& corner : {std::pair<int32_t, int32_t>{left + inset, top + inset},
-                             std::pair<int32_t, int32_t>{right - inset, top + inset}}) {
-    if (!closeTo(game.pixel(screen, corner.first, corner.second), bubble.fill, kBubbleTolerance))
-      return false;
+  for (const int32_t x : {inset, right - left - inset}) {
+    ScreenColor want = bubble.fill;
+    const int32_t pictureX = static_cast<int32_t>(icon.x - bubble.frame.x) + x;
+    const int32_t pictureY = static_cast<int32_t>(icon.y - bubble.frame.y) + inset;
+    if (pictureX >= 0 && pictureY >= 0 && pictureX < bubble.width && pictureY < bubble.height) {
+      const size_t at = static_cast<size_t>(pictureY) * bubble.width + pictureX;
+      if (bubble.opaque[at]) want = bubble.pixels[at];
+    }
+    if (!closeTo(game.pixel(screen, left + x, top + inset), want, kBubbleTolerance)) return false;
   }
   return true;
 }

@@ -37,8 +37,11 @@ struct Painted {
   const char* request;
 };
 
-// A bubble of the fill with a rim of its own colour, 8 px left of and 3 px above the picture.
-ScreenPlayer::Bubble bubbleWithRim(const ScreenColor& rim) {
+constexpr ScreenColor kMark = {220, 30, 40};
+
+// A bubble of the fill with a rim of its own colour, 8 px left of and 3 px above the picture;
+// with a mark, a badge over its top right corner, inside the picture's rectangle.
+ScreenPlayer::Bubble bubbleWithRim(const ScreenColor& rim, bool mark) {
   ScreenPlayer::Bubble bubble;
   bubble.icon = DesignRect{-24.0f, -219.0f, 48.0f, 48.0f};
   bubble.fill = kFill;
@@ -48,7 +51,8 @@ ScreenPlayer::Bubble bubbleWithRim(const ScreenColor& rim) {
   for (int32_t y = 0; y < kBubbleHeight; ++y) {
     for (int32_t x = 0; x < kBubbleWidth; ++x) {
       const bool edge = x < 3 || y < 3 || x >= kBubbleWidth - 3 || y >= kBubbleHeight - 3;
-      bubble.pixels.push_back(edge ? rim : kFill);
+      const bool badge = mark && x >= 46 && y < 14;
+      bubble.pixels.push_back(badge ? kMark : edge ? rim : kFill);
       bubble.opaque.push_back(true);
     }
   }
@@ -64,8 +68,9 @@ TEST_P(ScreenPlayerTest, ReadsTheWishAndTheRequestFromTheirBubbles) {
   ScreenPlayer player;
   for (const char* wish : {"Dance", "Water", "Towel", "CheckOut"})
     ASSERT_TRUE(player.addWish(layout, wish, std::string(kIcons) + wish + ".png"));
-  const ScreenPlayer::Bubble wishBubble = bubbleWithRim(kWishRim);
-  const ScreenPlayer::Bubble requestBubble = bubbleWithRim(kRequestRim);
+  const ScreenPlayer::Bubble wishBubble = bubbleWithRim(kWishRim, false);
+  // The request's bubble bears a mark where a wish's shows its fill.
+  const ScreenPlayer::Bubble requestBubble = bubbleWithRim(kRequestRim, true);
   ScreenPlayer::Client client;
   client.wish = wishBubble;
   player.setClient(client);
