@@ -42,6 +42,22 @@ bool EndToEndScript::place(SceneLayout& layout, const std::vector<std::string>& 
   return true;
 }
 
+bool EndToEndScript::bubbleLook(SceneLayout& layout, const std::string& icon,
+                                const std::string& bubble, const std::string& picture,
+                                ScreenPlayer::Bubble& look, std::string& error) {
+  look.icon = points_[icon].rect;
+  look.frame = points_[bubble].rect;
+  // "*": the picture of the bubble's point.
+  const std::string& shown = picture == "*" ? points_[bubble].picture : picture;
+  // The bubble's fill just inside the picture's top-left corner.
+  if (!layout.imageMean(shown, static_cast<int32_t>(look.icon.x - look.frame.x) + 3,
+                        static_cast<int32_t>(look.icon.y - look.frame.y) + 3, 2, 2, look.fill))
+    return error = "the picture's point lies outside the bubble picture " + shown, false;
+  if (!layout.imagePixels(shown, look.pixels, look.opaque, look.width, look.height))
+    return error = "unreadable picture " + shown, false;
+  return true;
+}
+
 bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& error) {
   const std::vector<std::string>& w = step.words;
   const std::string& verb = step.verb;
@@ -58,7 +74,12 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
   }
   if (verb == "point") {
     if (w.size() != 3 && w.size() != 4) return error = "point NAME SCENE NODEPATH [PICTURE]", false;
-    return place(layout, w, 1, points_[w[0]].rect, error);
+    std::vector<std::string> words = w;
+    // "*": the picture the node itself shows.
+    if (w.size() == 4 && w[3] == "*" && !layout.nodePicture(w[1], w[2], words[3]))
+      return error = "no picture on node " + w[2] + " of " + w[1], false;
+    if (w.size() == 4) points_[w[0]].picture = words[3];
+    return place(layout, words, 1, points_[w[0]].rect, error);
   }
   if (verb == "inside") {
     if ((w.size() != 4 && w.size() != 5) || !known(w[1]))
@@ -109,19 +130,29 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
   }
   if (verb == "client") {
     float pressX = 0.0f, pressY = 0.0f;
+    ScreenPlayer::Client client;
     if (w.size() != 5 || !known(w[0]) || !known(w[1]) || !parseNumber(w[3], pressX) ||
         !parseNumber(w[4], pressY))
       return error = "client WISHPOINT BUBBLEPOINT BUBBLEPICTURE PRESSX PRESSY", false;
-    ScreenPlayer::Client client;
-    client.wish = points_[w[0]].rect;
+    if (!bubbleLook(layout, w[0], w[1], w[2], client.wish, error)) return false;
     client.pressX = pressX;
     client.pressY = pressY;
-    // The bubble's fill just inside the picture's top-left corner.
-    const DesignRect& bubble = points_[w[1]].rect;
-    if (!layout.imageMean(w[2], static_cast<int32_t>(client.wish.x - bubble.x) + 3,
-                          static_cast<int32_t>(client.wish.y - bubble.y) + 3, 2, 2, client.bubble))
-      return error = "the wish point lies outside the bubble picture " + w[2], false;
     player_.setClient(client);
+    return true;
+  }
+  if (verb == "request") {
+    ScreenPlayer::Bubble request;
+    if (w.size() != 3 || !known(w[0]) || !known(w[1]))
+      return error = "request ICONPOINT BUBBLEPOINT BUBBLEPICTURE", false;
+    if (!bubbleLook(layout, w[0], w[1], w[2], request, error)) return false;
+    player_.setRequest(request);
+    return true;
+  }
+  if (verb == "carrying") {
+    if (w.size() != 1 || (w[0] != "click" && w[0] != "drag"))
+      return error = "carrying click|drag", false;
+    player_.setCarrying(w[0] == "click" ? ScreenPlayer::Carrying::Click
+                                        : ScreenPlayer::Carrying::Drag);
     return true;
   }
   if (verb == "seat") {
@@ -140,11 +171,6 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
     float pressX = 0.0f, pressY = 0.0f;
     player_.pressPoint(w[0], pressX, pressY);
     points_[w[0]].rect = {pressX - 0.5f, pressY - 0.5f, 1.0f, 1.0f};
-    return true;
-  }
-  if (verb == "brought") {
-    if (w.size() != 1) return error = "brought WISH", false;
-    player_.addBrought(w[0]);
     return true;
   }
   if (verb == "helped") {
@@ -271,8 +297,8 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
     return false;
   }
   static const std::set<std::string> kDefinitions = {
-      "point", "inside", "span", "part",   "shift", "paths", "look", "dim", "tint",
-      "wish",  "client", "seat", "helped", "money", "seed",  "card", "cue", "brought"};
+      "point",  "inside", "span",   "part",  "shift", "paths", "look", "dim",     "tint",    "wish",
+      "client", "seat",   "helped", "money", "seed",  "card",  "cue",  "request", "carrying"};
   // Steps: the number of words, and which of them name a point that must have a look.
   struct Shape {
     size_t words;
@@ -280,15 +306,15 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
     std::vector<size_t> named;
   };
   static const std::map<std::string, Shape> kSteps = {
-      {"wait", {2, {0}, {}}},    {"gone", {2, {0}, {}}},      {"click", {1, {}, {0}}},
-      {"still", {2, {}, {0}}},
-      {"key", {1, {}, {}}},      {"type", {1, {}, {}}},       {"hover", {1, {}, {0}}},
-      {"pause", {1, {}, {}}},    {"keep", {1, {}, {0}}},      {"differs", {2, {}, {0}}},
-      {"same", {1, {}, {0}}},    {"bar", {3, {0, 1}, {}}},    {"listen", {1, {}, {}}},
-      {"profile", {4, {}, {}}},  {"screenshot", {1, {}, {}}}, {"changes", {3, {}, {0}}},
-      {"drag", {2, {}, {0, 1}}}, {"wants", {3, {}, {}}},      {"serve", {2, {0}, {}}},
-      {"loud", {2, {}, {}}},     {"near", {3, {}, {}}},       {"inked", {2, {}, {0}}},
-      {"either", {3, {}, {}}},   {"above", {2, {}, {}}},      {"heard", {2, {}, {}}},
+      {"wait", {2, {0}, {}}},    {"gone", {2, {0}, {}}},     {"click", {1, {}, {0}}},
+      {"still", {2, {}, {0}}},   {"key", {1, {}, {}}},       {"type", {1, {}, {}}},
+      {"hover", {1, {}, {0}}},   {"pause", {1, {}, {}}},     {"keep", {1, {}, {0}}},
+      {"differs", {2, {}, {0}}}, {"same", {1, {}, {0}}},     {"bar", {3, {0, 1}, {}}},
+      {"listen", {1, {}, {}}},   {"profile", {4, {}, {}}},   {"screenshot", {1, {}, {}}},
+      {"changes", {3, {}, {0}}}, {"drag", {2, {}, {0, 1}}},  {"wants", {3, {}, {}}},
+      {"serve", {2, {0}, {}}},   {"carry", {2, {}, {0, 1}}}, {"asks", {3, {}, {}}},
+      {"loud", {2, {}, {}}},     {"near", {3, {}, {}}},      {"inked", {2, {}, {0}}},
+      {"either", {3, {}, {}}},   {"above", {2, {}, {}}},     {"heard", {2, {}, {}}},
       {"mark", {0, {}, {}}}};
   std::set<std::string> kept;
   std::set<std::string> measured;
@@ -356,7 +382,7 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
         return false;
       }
     }
-    if (step.verb == "wants" && !player_.hasSeat(w[0])) {
+    if ((step.verb == "wants" || step.verb == "asks") && !player_.hasSeat(w[0])) {
       error = lineText(number) + "unknown seat " + w[0];
       return false;
     }

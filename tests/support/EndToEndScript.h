@@ -6,7 +6,8 @@
 //
 // One step or definition a line; a line starting with "#" is a comment. Points:
 //   point NAME SCENE NODEPATH [PICTURE] the node's rectangle in the design area (sized as the
-//                                      picture, for a sprite that takes its picture's size)
+//                                      picture, for a sprite that takes its picture's size;
+//                                      "*": the picture the node shows)
 //   inside NAME OUTER SCENE NODEPATH [PICTURE]
 //                                      as point, for a node of a template file, placed in the
 //                                      rectangle of point OUTER (a child the template adds)
@@ -26,6 +27,11 @@
 //                                      where a client's wish picture and its bubble stand
 //                                      against her feet (points of the template, placed at
 //                                      0, 0), and where she is pressed
+//   request ICONPOINT BUBBLEPOINT BUBBLEPICTURE  (a picture "*": the bubble point's)
+//                                      the same for the bubble of an item she asks for during
+//                                      a service (the place holding it, then she, is clicked)
+//   carrying click|drag                how the player carries a client (click: click her,
+//                                      she follows the pointer, click the place; the default)
 //   seat NAME queue AT DX DY           a place a client stands at: her feet at point AT's
 //   seat NAME place AT DX DY WISH...   origin moved by (DX, DY); a place of the club serves
 //                                      the wishes it lists, and is pressed (a client dropped
@@ -33,8 +39,6 @@
 //                                      point, where the client is pressed
 //   helped WISH                        a client waiting at a place for this wish is clicked
 //                                      (the heroine helps with it)
-//   brought WISH                       a dancer asking for this during her dance is brought it
-//                                      by the heroine (anyone else goes to its place herself)
 //   money POINT                        the HUD's money text
 //   card NAME                          a card that may come up over the day (a new award's):
 //                                      while serving, it is closed by a click on the point
@@ -56,8 +60,12 @@
 //                                      most MS (a medal that may be any of three)
 //   click NAME | key KEYS | type TEXT  input (KEYS in xdotool's names)
 //   drag A B                           presses at point A, moves to point B and lets go
+//   carry A B                          carries the client at point A to point B the player's
+//                                      way (carrying), no sooner than a person would
 //   wants SEAT WISH MS                 until the bubble of the client at the seat shows the
 //                                      wish's picture, at most MS
+//   asks SEAT WISH MS                  the same for the bubble of an item asked for during a
+//                                      service
 //   serve UNTIL MS                     plays the club from the screen until point UNTIL shows,
 //                                      at most MS: every bubble shows a wish's picture and
 //                                      every payment changes the money text
@@ -130,6 +138,8 @@ class EndToEndScript {
     // The same key pixels under the tint a card on top leaves the point's scene in.
     ScreenColor dimmedColor;
     bool hasDimmed = false;
+    // The picture the point was sized as, "" without one.
+    std::string picture;
   };
 
   // Reads the script and resolves its points through the built content; false with the
@@ -188,6 +198,10 @@ class EndToEndScript {
   static bool looksLike(const ScreenColor& seen, const Point& point);
   // Reads a definition line (point, look, ...); false with the problem in `error`.
   bool define(const Step& step, SceneLayout& layout, std::string& error);
+  // A bubble's look: the picture's rectangle at point ICON, the bubble's own picture at point
+  // BUBBLE (both against a client's feet).
+  bool bubbleLook(SceneLayout& layout, const std::string& icon, const std::string& bubble,
+                  const std::string& picture, ScreenPlayer::Bubble& look, std::string& error);
   // The rectangle of a node of a scene file (sized as PICTURE when one is named).
   static bool place(SceneLayout& layout, const std::vector<std::string>& words, size_t first,
                     DesignRect& rect, std::string& error);

@@ -166,19 +166,32 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     game.drag(fromX, fromY, toX, toY);
     return true;
   }
-  if (step.verb == "wants") {
+  if (step.verb == "carry") {
+    const Point& from = points_.at(w[0]);
+    const Point& to = points_.at(w[1]);
+    int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+    toScreen(game, from.rect.centreX(), from.rect.centreY(), fromX, fromY);
+    toScreen(game, to.rect.centreX(), to.rect.centreY(), toX, toY);
+    player_.carry(game, fromX, fromY, toX, toY);
+    return true;
+  }
+  if (step.verb == "wants" || step.verb == "asks") {
     uint32_t ms = 0;
     if (!parseMs(w[2], ms)) return error = "bad time " + w[2], false;
+    const bool request = step.verb == "asks";
     std::vector<ScreenColor> screen;
     std::string seen;
     if (waitUntil(
             [&] {
-              return game.readScreen(screen) && (seen = player_.wishAt(game, screen, w[0])) == w[1];
+              if (!game.readScreen(screen)) return false;
+              seen = request ? player_.requestAt(game, screen, w[0])
+                             : player_.wishAt(game, screen, w[0]);
+              return seen == w[1];
             },
             ms))
       return true;
-    return error =
-               "the client at " + w[0] + " never asked for " + w[1] + " (last: \"" + seen + "\")",
+    return error = "the client at " + w[0] + " never " + (request ? "asked" : "wished") + " for " +
+                   w[1] + " (last: \"" + seen + "\")",
            false;
   }
   if (step.verb == "serve") {
@@ -280,8 +293,8 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     if (!parseMs(w[1], ms)) return error = "bad time " + w[1], false;
     int32_t changed = 0;
     if (waitUntilStill(game, points_.at(w[0]).rect, ms, &changed)) return true;
-    return error = w[0] + " never came to rest: " + std::to_string(changed) +
-                   " pixels still changing",
+    return error =
+               w[0] + " never came to rest: " + std::to_string(changed) + " pixels still changing",
            false;
   }
   if (step.verb == "keep") {

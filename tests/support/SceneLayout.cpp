@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/audio/CNullAudioDriver.h"
@@ -51,6 +52,7 @@ struct SceneLayout::Impl {
   RefPointer<CContentManager> content;
   std::map<std::string, RefPointer<IContent>> scenes;
   std::map<std::string, RefPointer<CSoftwareImage>> images;
+  std::string folder;
 
   CSoftwareImage* image(const std::string& path) {
     auto found = images.find(path);
@@ -76,6 +78,7 @@ struct SceneLayout::Impl {
 SceneLayout::SceneLayout(const std::string& contentFolder) : impl_(new Impl()) {
   NodeFactory* factory = CEngineServices::getInstance()->getNodeFactory();
   plimova::registerGameClasses(*factory, plimova::getLoadedGameClasses());
+  impl_->folder = contentFolder;
   impl_->files->mountArchive(wide(contentFolder), nullptr);
   impl_->processors = RefPointer<CContentProcessorsManager>::adopt(new CContentProcessorsManager(
       impl_->video.get(), impl_->audio.get(), impl_->files.get(), factory));
@@ -216,6 +219,53 @@ bool SceneLayout::resolve(const std::string& picture, Region& region) {
       region = {region.image, left, top, right - left, bottom - top};
       return region.image && region.width > 0 && region.height > 0 &&
              right <= region.image->getWidth() && bottom <= region.image->getHeight();
+    }
+  }
+  return false;
+}
+
+bool SceneLayout::nodePicture(const std::string& sceneFile, const std::string& nodePath,
+                              std::string& picture) {
+  auto reader = RefPointer<IXmlStreamReader>::adopt(impl_->files->openXmlReaderAt(wide(sceneFile)));
+  if (!reader) return false;
+  // The names of the nodes the reader is inside, from the file's top node down.
+  std::vector<std::string> names;
+  std::string entry;
+  auto text = [&](const char16_t* attribute) {
+    const WString& value = reader->attributeText(WString(attribute));
+    return platform::toUtf8(value.c_str(), value.size());
+  };
+  while (entry.empty() && reader->readNext()) {
+    const WString& tag = reader->tagName();
+    if (reader->nodeKind() == XmlNodeKind::ElementEnd) {
+      if (tag == WString(u"SceneNode") && !names.empty()) names.pop_back();
+      continue;
+    }
+    if (reader->nodeKind() != XmlNodeKind::Element) continue;
+    if (tag == WString(u"SceneNode")) {
+      names.emplace_back();
+    } else if (!names.empty() && tag == WString(u"string") && text(u"Name") == "Name") {
+      names.back() = text(u"Value");
+    } else if (!names.empty() && tag == WString(u"atlasTexture")) {
+      std::string path;
+      for (const std::string& name : names) path += (path.empty() ? "" : "/") + name;
+      // The path may leave out the file's top node, as rectOf's does.
+      const size_t slash = path.find('/');
+      if (path == nodePath || (slash != std::string::npos && path.substr(slash + 1) == nodePath)) {
+        const std::string value = text(u"Value");
+        entry = value.substr(value.rfind('/') + 1);
+      }
+    }
+  }
+  if (entry.empty()) return false;
+  std::error_code failed;
+  for (const auto& file : std::filesystem::directory_iterator(impl_->folder + "/atlases", failed)) {
+    if (file.path().extension() != ".xml") continue;
+    const std::string atlas = "atlases/" + file.path().filename().string();
+    Region region;
+    if (resolve(atlas + "#" + entry, region)) {
+      picture = atlas + "#" + entry;
+      return true;
     }
   }
   return false;

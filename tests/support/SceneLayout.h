@@ -57,6 +57,9 @@ class SceneLayout {
   // false when it cannot be decoded.
   bool imagePixels(const std::string& picture, std::vector<ScreenColor>& pixels,
                    std::vector<bool>& opaque, int32_t& width, int32_t& height);
+  // The picture a sprite node of a scene file shows, named as above (an atlas entry is found in
+  // the content's atlases); false when the node names none or no atlas holds it.
+  bool nodePicture(const std::string& sceneFile, const std::string& nodePath, std::string& picture);
   // The picture's size; false when it cannot be decoded.
   bool imageSize(const std::string& picture, int32_t& width, int32_t& height);
   // A sound file of the content decoded through the engine's loaders: 16-bit frames,

@@ -28,6 +28,9 @@ constexpr uint64_t kWalkMs = 4000;
 // A dancer keeps her bubble while the heroine comes and while her dance runs: she is clicked
 // again for the same wish only after this.
 constexpr uint64_t kClickAgainMs = 6000;
+// A request's bubble stays until the heroine, who may be busy elsewhere first, brings the item:
+// it is fetched again only after this, so no second item is taken while the first is on its way.
+constexpr uint64_t kFetchAgainMs = 12000;
 // A payment reaches the money text within this, even behind a few other visits.
 constexpr uint64_t kPaymentMs = 15000;
 // How far a pixel of the money text may stray before the text counts as changed.
@@ -49,8 +52,7 @@ bool ScreenPlayer::addWish(SceneLayout& layout, const std::string& name,
                            const std::string& picture) {
   Wish wish;
   wish.name = name;
-  if (!layout.imagePixels(picture, wish.pixels, wish.opaque, wish.width, wish.height))
-    return false;
+  if (!layout.imagePixels(picture, wish.pixels, wish.opaque, wish.width, wish.height)) return false;
   wishes_.push_back(wish);
   return true;
 }
@@ -73,27 +75,71 @@ void ScreenPlayer::pressPoint(const std::string& name, float& x, float& y) const
 }
 
 bool ScreenPlayer::showsBubble(const RealGame& game, const std::vector<ScreenColor>& screen,
-                               const Seat& seat) const {
-  const DesignRect& wish = client_.wish;
+                               const Seat& seat, const Bubble& bubble) const {
+  const DesignRect& icon = bubble.icon;
+  if (icon.width <= 0.0f) return false;
   int32_t left = 0, top = 0;
-  EndToEndScript::toScreen(game, seat.x + wish.x, seat.y + wish.y, left, top);
-  const int32_t right = left + static_cast<int32_t>(wish.width) - 1;
-  const int32_t bottom = top + static_cast<int32_t>(wish.height) - 1;
+  EndToEndScript::toScreen(game, seat.x + icon.x, seat.y + icon.y, left, top);
+  const int32_t right = left + static_cast<int32_t>(icon.width) - 1;
+  const int32_t bottom = top + static_cast<int32_t>(icon.height) - 1;
   if (left < 0 || top < 0 || right >= game.width() || bottom >= game.height()) return false;
   // Two corners a little inside, so a picture off by a few pixels still leaves them clear.
+  // With its own picture, a bubble shows there what that picture holds (a mark on its rim, say);
+  // without, its fill.
   const int32_t inset = 1 + kSlack;
-  for (const auto& corner : {std::pair<int32_t, int32_t>{left + inset, top + inset},
-                             std::pair<int32_t, int32_t>{right - inset, top + inset}}) {
-    if (!closeTo(game.pixel(screen, corner.first, corner.second), client_.bubble, kBubbleTolerance))
-      return false;
+  for (const int32_t x : {inset, right - left - inset}) {
+    ScreenColor want = bubble.fill;
+    const int32_t pictureX = static_cast<int32_t>(icon.x - bubble.frame.x) + x;
+    const int32_t pictureY = static_cast<int32_t>(icon.y - bubble.frame.y) + inset;
+    if (pictureX >= 0 && pictureY >= 0 && pictureX < bubble.width && pictureY < bubble.height) {
+      const size_t at = static_cast<size_t>(pictureY) * bubble.width + pictureX;
+      if (bubble.opaque[at]) want = bubble.pixels[at];
+    }
+    if (!closeTo(game.pixel(screen, left + x, top + inset), want, kBubbleTolerance)) return false;
   }
   return true;
 }
 
-int32_t ScreenPlayer::distance(const RealGame& game, const std::vector<ScreenColor>& screen,
-                               const Seat& seat, const Wish& wish) const {
+int32_t ScreenPlayer::outlineDistance(const RealGame& game, const std::vector<ScreenColor>& screen,
+                                      const Seat& seat, const Bubble& bubble) const {
+  if (bubble.width <= 0) return 255;
   int32_t left = 0, top = 0;
-  EndToEndScript::toScreen(game, seat.x + client_.wish.x, seat.y + client_.wish.y, left, top);
+  EndToEndScript::toScreen(game, seat.x + bubble.frame.x, seat.y + bubble.frame.y, left, top);
+  // The wish's picture, and the pie that sweeps over it, are not the bubble's.
+  const float iconLeft = bubble.icon.x - bubble.frame.x - kSlack;
+  const float iconTop = bubble.icon.y - bubble.frame.y - kSlack;
+  const float iconRight = iconLeft + bubble.icon.width + 2 * kSlack;
+  const float iconBottom = iconTop + bubble.icon.height + 2 * kSlack;
+  int32_t best = 255;
+  for (int32_t dy = -kSlack; dy <= kSlack; ++dy) {
+    for (int32_t dx = -kSlack; dx <= kSlack; ++dx) {
+      int64_t sum = 0;
+      int64_t count = 0;
+      for (int32_t y = 0; y < bubble.height; y += 2) {
+        for (int32_t x = 0; x < bubble.width; x += 2) {
+          const size_t at = static_cast<size_t>(y) * bubble.width + x;
+          if (!bubble.opaque[at] ||
+              (x >= iconLeft && x < iconRight && y >= iconTop && y < iconBottom))
+            continue;
+          const int32_t sx = left + dx + x, sy = top + dy + y;
+          if (sx < 0 || sy < 0 || sx >= game.width() || sy >= game.height()) return 255;
+          const ScreenColor& seen = game.pixel(screen, sx, sy);
+          const ScreenColor& want = bubble.pixels[at];
+          sum += std::abs(seen.red - want.red) + std::abs(seen.green - want.green) +
+                 std::abs(seen.blue - want.blue);
+          count += 3;
+        }
+      }
+      if (count > 0) best = std::min(best, static_cast<int32_t>(sum / count));
+    }
+  }
+  return best;
+}
+
+int32_t ScreenPlayer::distance(const RealGame& game, const std::vector<ScreenColor>& screen,
+                               const Seat& seat, const Bubble& bubble, const Wish& wish) const {
+  int32_t left = 0, top = 0;
+  EndToEndScript::toScreen(game, seat.x + bubble.icon.x, seat.y + bubble.icon.y, left, top);
   int32_t best = 255;
   for (int32_t dy = -kSlack; dy <= kSlack; ++dy) {
     for (int32_t dx = -kSlack; dx <= kSlack; ++dx) {
@@ -119,14 +165,31 @@ int32_t ScreenPlayer::distance(const RealGame& game, const std::vector<ScreenCol
   return best;
 }
 
-std::string ScreenPlayer::wishAt(const RealGame& game, const std::vector<ScreenColor>& screen,
-                                 const std::string& name) const {
-  const Seat* seat = findSeat(name);
-  if (!seat || screen.empty() || !showsBubble(game, screen, *seat)) return "";
+bool ScreenPlayer::bubbleOf(const RealGame& game, const std::vector<ScreenColor>& screen,
+                            const Seat& seat, bool request) const {
+  if (request && !hasRequest_) return false;
+  const Bubble& mine = request ? request_ : client_.wish;
+  if (!showsBubble(game, screen, seat, mine)) return false;
+  if (!hasRequest_) return true;
+  // Where the two kinds share a place, the bubble is the kind whose outline it shows; a bubble
+  // that looks like both is read as a wish's.
+  const Bubble& other = request ? client_.wish : request_;
+  const DesignRect& a = mine.icon;
+  const DesignRect& b = other.icon;
+  const bool shared =
+      a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  if (!shared || !showsBubble(game, screen, seat, other)) return true;
+  const int32_t own = outlineDistance(game, screen, seat, mine);
+  const int32_t others = outlineDistance(game, screen, seat, other);
+  return request ? own < others : own <= others;
+}
+
+std::string ScreenPlayer::pictureIn(const RealGame& game, const std::vector<ScreenColor>& screen,
+                                    const Seat& seat, const Bubble& bubble) const {
   std::string found = "?";
   int32_t best = kWishDistance;
   for (const Wish& wish : wishes_) {
-    const int32_t d = distance(game, screen, *seat, wish);
+    const int32_t d = distance(game, screen, seat, bubble, wish);
     if (d < best) {
       best = d;
       found = wish.name;
@@ -135,21 +198,62 @@ std::string ScreenPlayer::wishAt(const RealGame& game, const std::vector<ScreenC
   return found;
 }
 
-void ScreenPlayer::clickSeat(RealGame& game, const Seat& seat) const {
+std::string ScreenPlayer::wishAt(const RealGame& game, const std::vector<ScreenColor>& screen,
+                                 const std::string& name) const {
+  const Seat* seat = findSeat(name);
+  if (!seat || screen.empty() || !bubbleOf(game, screen, *seat, false)) return "";
+  return pictureIn(game, screen, *seat, client_.wish);
+}
+
+std::string ScreenPlayer::requestAt(const RealGame& game, const std::vector<ScreenColor>& screen,
+                                    const std::string& name) const {
+  const Seat* seat = findSeat(name);
+  if (!seat || screen.empty() || !bubbleOf(game, screen, *seat, true)) return "";
+  return pictureIn(game, screen, *seat, request_);
+}
+
+void ScreenPlayer::gesture(RealGame& game, int32_t x, int32_t y) {
+  const uint64_t ready = gestureAt_ + kGestureMs;
+  const uint64_t now = RealGame::nowMs();
+  if (now < ready) RealGame::sleepMs(static_cast<uint32_t>(ready - now));
+  game.click(x, y);
+  gestureAt_ = RealGame::nowMs();
+}
+
+void ScreenPlayer::carry(RealGame& game, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+  if (carrying_ == Carrying::Drag) {
+    const uint64_t ready = gestureAt_ + kGestureMs;
+    const uint64_t now = RealGame::nowMs();
+    if (now < ready) RealGame::sleepMs(static_cast<uint32_t>(ready - now));
+    game.drag(fromX, fromY, toX, toY);
+    gestureAt_ = RealGame::nowMs();
+    return;
+  }
+  gesture(game, fromX, fromY);
+  // She follows the pointer on its way to the place.
+  constexpr int32_t kSteps = 4;
+  for (int32_t step = 1; step <= kSteps; ++step) {
+    RealGame::sleepMs(kGestureMs / (kSteps + 1));
+    game.xdotool({"mousemove", std::to_string(fromX + (toX - fromX) * step / kSteps),
+                  std::to_string(fromY + (toY - fromY) * step / kSteps)});
+  }
+  gesture(game, toX, toY);
+}
+
+void ScreenPlayer::clickSeat(RealGame& game, const Seat& seat) {
   int32_t x = 0, y = 0;
   EndToEndScript::toScreen(game, seat.x + client_.pressX, seat.y + client_.pressY, x, y);
-  game.click(x, y);
+  gesture(game, x, y);
+}
+
+void ScreenPlayer::clickPlace(RealGame& game, const Seat& place) {
+  int32_t x = 0, y = 0;
+  EndToEndScript::toScreen(game, place.placeX, place.placeY, x, y);
+  gesture(game, x, y);
 }
 
 bool ScreenPlayer::serves(const Seat& seat, const std::string& wish) {
   return std::find(seat.serves.begin(), seat.serves.end(), wish) != seat.serves.end();
-}
-
-bool ScreenPlayer::dancesAt(const Seat& seat) const {
-  for (const std::string& wish : seat.serves) {
-    if (std::find(helped_.begin(), helped_.end(), wish) != helped_.end()) return true;
-  }
-  return false;
 }
 
 bool ScreenPlayer::isFree(const Seat& place, uint64_t now) {
@@ -166,53 +270,48 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenCol
                         std::find(helped_.begin(), helped_.end(), state.wish) != helped_.end();
     if (state.wish != "CheckOut" && !helped) continue;
     if (state.clickedFor == state.wish && now - state.clickedAt < kClickAgainMs) continue;
-    clickSeat(game, seat);
-    note(now, "click " + seat.name + " for " + state.wish);
     // A payment is watched from the money text as it was before the click.
     if (state.wish == "CheckOut") watched_.push_back({money, now + kPaymentMs, seat.name});
+    clickSeat(game, seat);
+    note(now, "click " + seat.name + " for " + state.wish);
     state.clickedFor = state.wish;
     state.clickedAt = now;
     return true;
   }
-  // A client who stayed where she was after a drag: a dancer asking for what the heroine brings
-  // asks during her dance, so the heroine takes the item at its place (a click there) and brings
-  // it (a click on the client).
-  // The game reads the pointer as it is when a click arrives, so the two clicks land apart.
-  // Anyone else was refused by the place (an empty shelf takes no one): the place is clicked,
-  // which has it refilled, and she is dragged there again later. Clicking her instead would
-  // only send the heroine to fetch at her own place and fill her hands with what nobody asked.
+  // A client who asks for an item during her service: the heroine takes it at the place that
+  // holds it (a click there) and brings it (a click on the client).
   for (const Seat& seat : seats_) {
     SeatState& state = state_[seat.name];
-    if (!known(state.wish) || state.draggedFor != state.wish ||
-        now - state.draggedAt < kWalkMs ||
-        (state.clickedFor == state.wish && now - state.clickedAt < kClickAgainMs))
+    if (!known(state.request) ||
+        (state.fetchedFor == state.request && now - state.fetchedAt < kFetchAgainMs))
       continue;
-    const bool brought = std::find(brought_.begin(), brought_.end(), state.wish) != brought_.end();
-    if (!dancesAt(seat) || !brought) {
-      const Seat* place = findSeat(state.draggedTo);
-      if (place) {
-        int32_t x = 0, y = 0;
-        EndToEndScript::toScreen(game, place->placeX, place->placeY, x, y);
-        game.click(x, y);
-        note(now, "click " + place->name + ", which refused " + seat.name);
-      }
-      state.draggedFor.clear();
-      state.clickedFor = state.wish;
-      state.clickedAt = now;
-      return place != nullptr;
-    }
     for (const Seat& place : seats_) {
-      if (!serves(place, state.wish)) continue;
-      int32_t x = 0, y = 0;
-      EndToEndScript::toScreen(game, place.placeX, place.placeY, x, y);
-      game.click(x, y);
-      RealGame::sleepMs(kSettleMs);
+      if (!serves(place, state.request)) continue;
+      clickPlace(game, place);
       clickSeat(game, seat);
-      note(now, "fetch " + state.wish + " at " + place.name + " for " + seat.name);
-      state.clickedFor = state.wish;
-      state.clickedAt = now;
+      note(now, "fetch " + state.request + " at " + place.name + " for " + seat.name);
+      state.fetchedFor = state.request;
+      state.fetchedAt = now;
       return true;
     }
+  }
+  // A client who stayed where she was after she was carried to a place: the place refused her
+  // (an empty shelf takes no one). It is clicked, which has it refilled, and she is carried
+  // there again later.
+  for (const Seat& seat : seats_) {
+    SeatState& state = state_[seat.name];
+    if (!known(state.wish) || state.draggedFor != state.wish || now - state.draggedAt < kWalkMs ||
+        (state.clickedFor == state.wish && now - state.clickedAt < kClickAgainMs))
+      continue;
+    const Seat* place = findSeat(state.draggedTo);
+    if (place) {
+      clickPlace(game, *place);
+      note(now, "click " + place->name + ", which refused " + seat.name);
+    }
+    state.draggedFor.clear();
+    state.clickedFor = state.wish;
+    state.clickedAt = now;
+    return place != nullptr;
   }
   // Then a client onto the free place that serves her wish, in the order of the seats.
   for (const Seat& seat : seats_) {
@@ -222,10 +321,11 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenCol
     for (const Seat& place : seats_) {
       if (!serves(place, wish) || !isFree(place, now)) continue;
       int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
-      EndToEndScript::toScreen(game, seat.x + client_.pressX, seat.y + client_.pressY, fromX, fromY);
+      EndToEndScript::toScreen(game, seat.x + client_.pressX, seat.y + client_.pressY, fromX,
+                               fromY);
       EndToEndScript::toScreen(game, place.placeX, place.placeY, toX, toY);
-      game.drag(fromX, fromY, toX, toY);
-      note(now, "drag " + seat.name + " to " + place.name + " for " + wish);
+      carry(game, fromX, fromY, toX, toY);
+      note(now, "carry " + seat.name + " to " + place.name + " for " + wish);
       // A queue place is taken by the next client at once; a club place keeps her if she
       // cannot leave it.
       if (!seat.queue) {
@@ -287,6 +387,13 @@ bool ScreenPlayer::serve(RealGame& game,
       if (!wish.empty()) state.bubbleAt = now;
       // A picture that cannot be read for a moment (the dance's pie over it) keeps the wish.
       if (wish != "?") state.wish = wish;
+      const std::string request = requestAt(game, screen, seat.name);
+      if (known(request) && request != state.request) ++wishesSeen_[request + " asked"];
+      if (request != state.request && request != "?") {
+        if (!(request.empty() && state.request.empty()))
+          note(now, seat.name + " asks \"" + request + "\"");
+        state.request = request;
+      }
     }
     const std::vector<ScreenColor> money = screenRegion(game, screen, money_);
     for (auto it = watched_.begin(); it != watched_.end();) {

@@ -1,8 +1,13 @@
-// Plays a day of the club in the real game from the screen alone, as a person with a mouse:
-// it reads the wish bubbles over the places where clients stand, drags a waiting client onto
-// the place that serves what she wishes when it is free (a pad for her dance, the shelf for a
-// towel), and clicks a client who waits for the heroine there or wants to pay. A bubble is read against the wish pictures of the
-// content, so a bubble that shows no picture is seen as such.
+// Plays a day of the club in the real game from the screen alone, as a newcomer with a mouse
+// who does what the tutorials teach, one gesture at a time and no faster than a person: it
+// reads the bubbles over the places where clients stand and decides from their look alone.
+// - A wish's bubble: she is carried to the free place that serves the wish (a pad for her
+//   dance, the bar for water, the shelf for a towel), or clicked where she waits for the
+//   heroine (to dance along, or to pay).
+// - A request's bubble (an item asked for during a service): the place that holds the item is
+//   clicked, then she is.
+// A bubble is read against the content's own pictures, so a bubble that shows no picture is
+// seen as such.
 #pragma once
 
 #include <cstdint>
@@ -39,23 +44,42 @@ class ScreenPlayer {
     float placeX = 0.0f;
     float placeY = 0.0f;
   };
-  // The wish picture's rectangle and the press point, relative to a client's feet, and the
-  // colour the bubble shows just inside the picture's corners (which every picture leaves clear).
+  // A kind of bubble: the rectangle of the picture it holds, relative to a client's feet, and
+  // the colour it shows just inside the picture's corners (which every picture leaves clear).
+  // With its own picture (`frame` against the feet, `width` above 0) it is told from another
+  // kind's bubble at the same place by its outline.
+  struct Bubble {
+    DesignRect icon;
+    ScreenColor fill;
+    DesignRect frame;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<ScreenColor> pixels;
+    std::vector<bool> opaque;
+  };
+  // A client: the bubble of her wish, and where she is pressed, relative to her feet.
   struct Client {
-    DesignRect wish;
+    Bubble wish;
     float pressX = 0.0f;
     float pressY = 0.0f;
-    ScreenColor bubble;
   };
+  // How a client is carried: click her, she follows the pointer, click the place; or press on
+  // her, move and let go over the place.
+  enum class Carrying { Click, Drag };
+  // The least time between two gestures: a person reads the screen before each.
+  static constexpr uint32_t kGestureMs = 700;
 
   bool addWish(SceneLayout& layout, const std::string& name, const std::string& picture);
   void addSeat(const Seat& seat) { seats_.push_back(seat); }
   // A wish the heroine helps with: a client who waits for it at its place is clicked.
   void addHelped(const std::string& wish) { helped_.push_back(wish); }
-  // A wish the heroine brings to a dancer who asks for it during her dance (a towel); a client
-  // wishing for anything else goes to the place that serves it herself.
-  void addBrought(const std::string& wish) { brought_.push_back(wish); }
   void setClient(const Client& client) { client_ = client; }
+  // The bubble of an item asked for during a service.
+  void setRequest(const Bubble& request) {
+    request_ = request;
+    hasRequest_ = true;
+  }
+  void setCarrying(Carrying carrying) { carrying_ = carrying; }
   // The HUD's money text: it must change after every payment.
   void setMoney(const DesignRect& money) { money_ = money; }
 
@@ -67,6 +91,13 @@ class ScreenPlayer {
   // seat shows no bubble, "?" when it shows a bubble with no wish picture in it.
   std::string wishAt(const RealGame& game, const std::vector<ScreenColor>& screen,
                      const std::string& seat) const;
+  // The same for the bubble of an item she asks for during a service.
+  std::string requestAt(const RealGame& game, const std::vector<ScreenColor>& screen,
+                        const std::string& seat) const;
+
+  // Carries a client from one screen point to another the way the player carries, after the
+  // pause a person takes between gestures.
+  void carry(RealGame& game, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
 
   // Reads a screen for a card laid over the day (a new award's, say) and closes it with a click
   // as a player would: the card's name, or "" when none shows.
@@ -88,6 +119,10 @@ class ScreenPlayer {
  private:
   struct SeatState {
     std::string wish;
+    // The item asked for in a request's bubble, and the last fetch of it.
+    std::string request;
+    std::string fetchedFor;
+    uint64_t fetchedAt = 0;
     // What the last reading showed ("?" included).
     std::string seen;
     // When the seat last showed a bubble; since when it shows one without a picture, and
@@ -110,16 +145,26 @@ class ScreenPlayer {
   const Seat* findSeat(const std::string& name) const;
   static bool serves(const Seat& seat, const std::string& wish);
   bool isFree(const Seat& place, uint64_t now);
-  // A place where the heroine helps with what it serves (a pad: she dances along); a client
-  // there may ask for an item during that service.
-  bool dancesAt(const Seat& seat) const;
-  bool showsBubble(const RealGame& game, const std::vector<ScreenColor>& screen,
-                   const Seat& seat) const;
+  bool showsBubble(const RealGame& game, const std::vector<ScreenColor>& screen, const Seat& seat,
+                   const Bubble& bubble) const;
+  // How far the screen under a bubble's outline (its picture outside the wish's rectangle) is
+  // from it, as `distance` measures.
+  int32_t outlineDistance(const RealGame& game, const std::vector<ScreenColor>& screen,
+                          const Seat& seat, const Bubble& bubble) const;
+  // Whether a bubble of the kind shows at the seat and is not the other kind's at its place.
+  bool bubbleOf(const RealGame& game, const std::vector<ScreenColor>& screen, const Seat& seat,
+                bool request) const;
+  // The picture in the bubble: a wish's name, or "?".
+  std::string pictureIn(const RealGame& game, const std::vector<ScreenColor>& screen,
+                        const Seat& seat, const Bubble& bubble) const;
   // How far the screen under the wish's rectangle is from the wish's opaque pixels (mean
   // difference a channel), at the best of a few placements around the expected one.
   int32_t distance(const RealGame& game, const std::vector<ScreenColor>& screen, const Seat& seat,
-                   const Wish& wish) const;
-  void clickSeat(RealGame& game, const Seat& seat) const;
+                   const Bubble& bubble, const Wish& wish) const;
+  // A click, after the pause a person takes between gestures.
+  void gesture(RealGame& game, int32_t x, int32_t y);
+  void clickSeat(RealGame& game, const Seat& seat);
+  void clickPlace(RealGame& game, const Seat& place);
   // The next thing to do for what the screen shows, `money` being the money text's pixels now;
   // false when there is nothing.
   bool act(RealGame& game, uint64_t now, const std::vector<ScreenColor>& money);
@@ -128,8 +173,12 @@ class ScreenPlayer {
   std::vector<Wish> wishes_;
   std::vector<Seat> seats_;
   std::vector<std::string> helped_;
-  std::vector<std::string> brought_;
   Client client_;
+  Bubble request_;
+  bool hasRequest_ = false;
+  Carrying carrying_ = Carrying::Click;
+  // When the last gesture ended.
+  uint64_t gestureAt_ = 0;
   DesignRect money_;
   std::map<std::string, SeatState> state_;
   // Payments clicked for and not yet seen in the money text.
