@@ -131,6 +131,8 @@ class CYVODevice : public IEventTarget {
   uint32_t maxUpdateStep_ = 15;
   uint32_t lastUpdateTime_ = 0;
   bool usesExternalWindow_ = false;
+  // closeDevice was called; no frame is drawn after it.
+  bool closed_ = false;
 
  private:
   struct HandlerEntry {
