@@ -596,7 +596,17 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
   for (const std::string& line : game.logLines()) {
     EXPECT_NE(line.compare(0, 5, "WRN: "), 0) << line;
   }
-  // Back at Direct3D 8, the menu's Quit ends the game with nothing more logged.
+  // Two more presses bring OpenGL back; the menu's Quit ends the game through it with nothing
+  // more logged.
+  for (const char* renderer : {"Direct3D 9.0", "OpenGL"}) {
+    const std::string line = std::string("INF: Using renderer: ") + renderer;
+    const size_t before = countLinesStartingWith(game, line);
+    game.key("d");
+    ASSERT_TRUE(
+        yvo::testing::waitUntil([&] { return countLinesStartingWith(game, line) > before; }, 10000))
+        << renderer;
+  }
+  ASSERT_TRUE(menuDrawn(10000));
   EXPECT_TRUE(quitByTheMenu(game, pid));
   for (const std::string& line : warningsBeyondSound(game)) ADD_FAILURE() << line;
 }
