@@ -140,7 +140,7 @@ bool CYVODevice::pumpAndStep() {
 
 void CYVODevice::closeDevice() {
   CLogWriter::getInstance()->log("closeDevice() was called", kLogInfo);
-  closed_ = true;
+  ++closeRequests_;
 }
 
 bool CYVODevice::registerEventHandler(IEventTarget* handler, int32_t priority) {
@@ -243,6 +243,7 @@ void CYVODevice::frameStep(bool update, bool render, uint32_t minInterval, uint3
     return;
   }
   if (clock.isPaused()) clock.resume();
+  const uint32_t closeRequests = closeRequests_;
   const uint32_t now = clock.getGameTime();
   if (maxStep == 0) maxStep = 1;
 
@@ -268,7 +269,8 @@ void CYVODevice::frameStep(bool update, bool render, uint32_t minInterval, uint3
     } while (due >= maxStep);
   }
   // An update that closed the device took the window with it: presenting there would fail.
-  if (!closed_) postEvent(new CEventSystemFrameRender());
+  // (A device closed and made again, as a mode change may, draws on from the next frame.)
+  if (closeRequests_ == closeRequests) postEvent(new CEventSystemFrameRender());
 }
 
 void CYVODevice::postEvent(CEvent* event) {

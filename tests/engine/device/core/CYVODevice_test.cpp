@@ -382,6 +382,9 @@ TEST_F(FrameStepTest, AnUpdateThatClosesTheDeviceIsNotRendered) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(stepAfter(15), "U15");
   ::testing::internal::GetCapturedStdout();
+  // A device that goes on after a close (made again by a mode change) draws its next frames.
+  recorder_->action = nullptr;
+  EXPECT_EQ(stepAfter(15), "U15 R");
 }
 
 TEST_F(FrameStepTest, TimeWithoutUpdatesIsLeftOutOfGameTime) {
