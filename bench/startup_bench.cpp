@@ -36,12 +36,6 @@ constexpr uint32_t kPassMs = 20;
 constexpr int32_t kMaxPasses = 5000;
 constexpr int kRounds = 5;
 
-double processCpuSeconds() {
-  struct timespec now;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // CPU seconds of each of the process's threads whose name starts with "llvmpipe" (Mesa's
 // rasteriser), by thread id.
 std::map<long, double> rasteriserThreads() {
@@ -83,13 +77,13 @@ struct StartCost {
 
   void begin() {
     mainThread = yvo::bench::threadCpuSeconds();
-    process = processCpuSeconds();
+    process = yvo::bench::processCpuSeconds();
     before_ = rasteriserThreads();
   }
   // Called while the start's threads still live.
   void end() {
     mainThread = yvo::bench::threadCpuSeconds() - mainThread;
-    process = processCpuSeconds() - process;
+    process = yvo::bench::processCpuSeconds() - process;
     rasteriser = 0.0;
     for (const auto& [tid, seconds] : rasteriserThreads()) {
       const auto earlier = before_.find(tid);

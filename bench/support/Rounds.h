@@ -9,6 +9,9 @@ namespace yvo::bench {
 // CPU time of the calling thread, in seconds: other threads and other processes on a shared
 // machine do not count.
 double threadCpuSeconds();
+// CPU time of the whole process, in seconds: every thread of it (the graphics library's
+// rasteriser threads among them), no other process.
+double processCpuSeconds();
 
 // The median and the range of a set of figures.
 struct Spread {

@@ -44,6 +44,9 @@ void loadProjection(const Matrix4& matrix) {
   glLoadMatrixf(copy.data());
 }
 
+// Clamp (1) is OpenGL's own: filtering mixes the border colour into the outer half texel,
+// where Direct3D's clamp repeats the edge texel. A stretched picture that must stay flat to its
+// ends asks for clamp to edge (2), which both draw alike.
 GLint wrapMode(uint8_t wrap, const COpenGLExtensionHandler& ext) {
   switch (wrap) {
     case 1:

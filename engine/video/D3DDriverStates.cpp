@@ -154,8 +154,14 @@ void D3DDriverStates<Api>::setTransformMatrix(int32_t state, const Matrix4& matr
 template <typename Api>
 void D3DDriverStates<Api>::setMaterial(const CMaterial& material) {
   material_ = material;
-  for (int32_t stage = 0; stage < material_.getUsedLayers(); ++stage) {
+  const int32_t used = material_.getUsedLayers();
+  for (int32_t stage = 0; stage < used; ++stage) {
     bindTexture(uint32_t(stage), material_.layers[stage].texture);
+  }
+  // A stage the material does not use would still modulate with the previous draw's texture
+  // (an untextured shape after a sprite came out dark).
+  for (int32_t stage = used; stage < 4; ++stage) {
+    if (currentTextures_[stage]) bindTexture(uint32_t(stage), nullptr);
   }
 }
 

@@ -264,8 +264,6 @@ HRESULT GLDevice9::Present(const RECT*, const RECT*, HWND windowOverride, const 
   const GLint height = GLint(m_parameters.BackBufferHeight);
   glDisable(GL_SCISSOR_TEST);
   m_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, m_backFrame);
-  m_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frontFrame);
-  m_gl.blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 
   platform::WindowRect client;
   platform::windowSystem().getClientRect(window, client);
@@ -277,7 +275,16 @@ HRESULT GLDevice9::Present(const RECT*, const RECT*, HWND windowOverride, const 
   const bool sameSize = clientWidth == width && clientHeight == height;
   m_gl.blitFramebuffer(0, 0, width, height, 0, clientHeight, clientWidth, 0, GL_COLOR_BUFFER_BIT,
                        sameSize ? GL_NEAREST : GL_LINEAR);
+  ++m_frameCopies;
   const bool swapped = platform::windowSystem().swapBuffers(window);
+  // The presented colour buffer is kept as the front one instead of being copied there: a
+  // discarded back buffer may start the next frame with any contents.
+  std::swap(m_backColour, m_frontColour);
+  m_gl.bindFramebuffer(GL_FRAMEBUFFER, m_frontFrame);
+  m_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                               m_frontColour);
+  m_gl.bindFramebuffer(GL_FRAMEBUFFER, m_backFrame);
+  m_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_backColour);
   attachTarget(m_target);
   m_presented = true;
   return swapped ? D3D_OK : D3DERR_DRIVERINTERNALERROR;

@@ -91,6 +91,8 @@ class GLDevice9 : public D3D9Object<IDirect3DDevice9> {
   // SetRenderTarget); a reset brings it back.
   HRESULT useDepthStencil(bool use);
   bool hasDepthStencil() const { return m_depthStencil != 0; }
+  // Whole frames Present has copied so far (one per Present: to the window).
+  uint64_t frameCopies() const { return m_frameCopies; }
 
  private:
   struct Light {
@@ -132,7 +134,8 @@ class GLDevice9 : public D3D9Object<IDirect3DDevice9> {
   float m_maxAnisotropy = 0.0f;
 
   // The back buffer's frame, a frame for render-target textures (both with the shared
-  // depth-stencil) and the frame that keeps the last presented picture.
+  // depth-stencil) and the frame that keeps the last presented picture; Present swaps the
+  // colour buffers of the back and front frames.
   GLuint m_backFrame = 0;
   GLuint m_targetFrame = 0;
   GLuint m_frontFrame = 0;
@@ -144,6 +147,7 @@ class GLDevice9 : public D3D9Object<IDirect3DDevice9> {
   GLSurface9* m_backBuffer = nullptr;
   GLSurface9* m_target = nullptr;
   bool m_presented = false;
+  uint64_t m_frameCopies = 0;
 
   std::array<uint32_t, D3DRS_COUNT> m_renderStates{};
   std::array<std::array<uint32_t, 32>, kStages> m_stageStates{};

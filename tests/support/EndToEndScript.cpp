@@ -72,6 +72,12 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
     player->second += "<" + w[1] + " Name=\"" + w[2] + "\" Value=\"" + w[3] + "\"/>";
     return true;
   }
+  if (verb == "common") {
+    if (w.size() != 3 || (w[0] != "int" && w[0] != "bool" && w[0] != "string"))
+      return error = "common int|bool|string NAME VALUE", false;
+    common_ += "<" + w[0] + " Name=\"" + w[1] + "\" Value=\"" + w[2] + "\"/>";
+    return true;
+  }
   if (verb == "point") {
     if (w.size() != 3 && w.size() != 4) return error = "point NAME SCENE NODEPATH [PICTURE]", false;
     std::vector<std::string> words = w;
@@ -247,7 +253,9 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
 std::string EndToEndScript::seededPlayers() const {
   if (seeds_.empty()) return "";
   std::string text =
-      "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>";
+      "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile>" +
+      (common_.empty() ? "<Parameters/>" : "<Parameters>" + common_ + "</Parameters>") +
+      "</CommonProfile>";
   for (size_t i = 0; i < seeds_.size(); ++i) {
     text += "<Profile Name=\"" + seeds_[i].first + "\"" + (i == 0 ? " Active=\"true\"" : "") +
             "><Parameters>" + seeds_[i].second + "</Parameters></Profile>";
@@ -297,8 +305,9 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
     return false;
   }
   static const std::set<std::string> kDefinitions = {
-      "point",  "inside", "span",   "part",  "shift", "paths", "look", "dim",     "tint",    "wish",
-      "client", "seat",   "helped", "money", "seed",  "card",  "cue",  "request", "carrying"};
+      "point", "inside", "span", "part",    "shift",    "paths",  "look",
+      "dim",   "tint",   "wish", "client",  "seat",     "helped", "money",
+      "seed",  "card",   "cue",  "request", "carrying", "common"};
   // Steps: the number of words, and which of them name a point that must have a look.
   struct Shape {
     size_t words;
@@ -315,7 +324,7 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
       {"serve", {2, {0}, {}}},   {"carry", {2, {}, {0, 1}}}, {"asks", {3, {}, {}}},
       {"loud", {2, {}, {}}},     {"near", {3, {}, {}}},      {"inked", {2, {}, {0}}},
       {"either", {3, {}, {}}},   {"above", {2, {}, {}}},     {"heard", {2, {}, {}}},
-      {"mark", {0, {}, {}}}};
+      {"mark", {0, {}, {}}},     {"exits", {1, {}, {}}}};
   std::set<std::string> kept;
   std::set<std::string> measured;
   int32_t number = 0;

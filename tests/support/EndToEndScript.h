@@ -50,6 +50,8 @@
 // launch; the first player named is the active one):
 //   seed PLAYER KIND NAME VALUE        the parameter NAME of player PLAYER, of KIND int, bool
 //                                      or string
+//   common KIND NAME VALUE             a parameter of the common profile (written with the
+//                                      seeds): "common int VideoDriver 3" draws through OpenGL
 // Steps:
 //   wait NAME MS                       until the point's key pixels show, at most MS
 //   gone NAME MS                       until they no longer show, at most MS
@@ -103,6 +105,7 @@
 //                                      of player PLAYER, at most MS ("*": any value)
 //   screenshot NAME                    the screen as NAME.png in the run's folder (written
 //                                      after the run)
+//   exits MS                           until the game's window is gone (it quit), at most MS
 // One script can serve several runs: "${NAME}" anywhere in a line is replaced by the value the
 // test gives for NAME before the line is read; a name without a value is an error. A line the
 // values turn into a comment ("${NAME}" at its start, with the value "#") is left out.
@@ -227,6 +230,8 @@ class EndToEndScript {
   std::vector<std::string> screenshots_;
   // Players in the order first named, and their parameters as written in the file.
   std::vector<std::pair<std::string, std::string>> seeds_;
+  // The common profile's parameters as written in the file.
+  std::string common_;
   std::vector<int32_t> barWidths_;
   // Screens taken, written once the run is over: encoding takes longer than a card shows.
   std::vector<std::vector<ScreenColor>> taken_;

@@ -282,6 +282,12 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     game.xdotool({"mousemove", std::to_string(x), std::to_string(y)});
     return true;
   }
+  if (step.verb == "exits") {
+    uint32_t ms = 0;
+    if (!parseMs(w[0], ms)) return error = "bad time " + w[0], false;
+    if (waitUntil([&game] { return game.gameWindows().empty(); }, ms)) return true;
+    return error = "the game's window is still there after " + w[0] + " ms", false;
+  }
   if (step.verb == "pause") {
     uint32_t ms = 0;
     if (!parseMs(w[0], ms)) return error = "bad time " + w[0], false;

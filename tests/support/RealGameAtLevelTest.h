@@ -27,12 +27,13 @@ class RealGameAtLevelTest : public ::testing::Test {
     game_.reset();
   }
 
-  // The player's parameters as the players' file holds them; screenshots go to
-  // build/<preset>/e2e/<shots>/.
-  void launch(const std::string& parameters, const std::string& shots) {
+  // The player's parameters (and the common profile's) as the players' file holds them;
+  // screenshots go to build/<preset>/e2e/<shots>/.
+  void launch(const std::string& parameters, const std::string& shots,
+              const std::string& common = "") {
     game_ = std::make_unique<RealGame>(1024, 768);
     ASSERT_TRUE(game_->hasScreen());
-    pid_ = launchAtLevel(*game_, parameters);
+    pid_ = launchAtLevel(*game_, parameters, common);
     ASSERT_GT(pid_, 0) << "the game's window never came";
     shots_ = RealGame::buildFolder() + "/e2e/" + shots;
     std::filesystem::create_directories(shots_);

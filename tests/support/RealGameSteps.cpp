@@ -129,8 +129,7 @@ int32_t changedPixels(const std::vector<ScreenColor>& a, const std::vector<Scree
   return changed;
 }
 
-bool waitUntilStill(const RealGame& game, const DesignRect& design, uint32_t ms,
-                    int32_t* changed) {
+bool waitUntilStill(const RealGame& game, const DesignRect& design, uint32_t ms, int32_t* changed) {
   const uint64_t end = RealGame::nowMs() + ms;
   std::vector<ScreenColor> screen;
   std::vector<ScreenColor> last;
@@ -214,10 +213,11 @@ std::string profileText(const RealGame& game) {
 }
 
 void writePlayersFile(const RealGame& game, const std::string& player,
-                      const std::string& parameters) {
+                      const std::string& parameters, const std::string& common) {
   std::filesystem::create_directories(game.userDataFolder());
   std::ofstream(game.userDataFolder() + "/profile.dat", std::ios::binary)
-      << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
+      << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters>" << common
+      << "</Parameters></CommonProfile>"
          "<Profile Name=\""
       << player << "\" Active=\"true\"><Parameters>" << parameters
       << "</Parameters></Profile></Profiles>\n";
@@ -231,10 +231,10 @@ void mountLoadingAsMainMenu(const RealGame& game) {
                              scenes + "/MainMenuScene.zscn");
 }
 
-pid_t launchAtLevel(RealGame& game, const std::string& parameters) {
+pid_t launchAtLevel(RealGame& game, const std::string& parameters, const std::string& common) {
   game.linkContent(true, true);
   mountLoadingAsMainMenu(game);
-  writePlayersFile(game, "Tester", parameters);
+  writePlayersFile(game, "Tester", parameters, common);
   const pid_t pid = game.launch({"extra"});
   if (game.focusGame(20000)) return pid;
   endLaunch(game, pid);

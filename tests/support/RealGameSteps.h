@@ -61,15 +61,16 @@ std::string colourText(const ScreenColor& colour);
 // The players' file the game wrote into its data folder, as UTF-8 ("" when there is none).
 std::string profileText(const RealGame& game);
 // Writes the data folder's players' file with one active player and its parameters (elements
-// as the file holds them, such as <int Name="LevelIndex" Value="3"/>).
+// as the file holds them, such as <int Name="LevelIndex" Value="3"/>), and the common
+// profile's parameters (such as <int Name="VideoDriver" Value="3"/>).
 void writePlayersFile(const RealGame& game, const std::string& player,
-                      const std::string& parameters);
+                      const std::string& parameters, const std::string& common = "");
 // An "extra" folder (launch the game with it) whose main menu is the level loading scene: the
 // game goes straight to the active player's level.
 void mountLoadingAsMainMenu(const RealGame& game);
 // The game with the built content, launched straight into the level of a player written with
 // those parameters; -1 when its window never came (the game is then ended).
-pid_t launchAtLevel(RealGame& game, const std::string& parameters);
+pid_t launchAtLevel(RealGame& game, const std::string& parameters, const std::string& common = "");
 // Ends a launched game that still runs.
 void endLaunch(RealGame& game, pid_t pid);
 // The Value of parameter `name` in the profile of player `player`, or of the common profile

@@ -191,6 +191,20 @@ TEST_F(EndToEndScriptParsing, AValueThatMakesALineACommentLeavesItOut) {
   std::remove(path.c_str());
 }
 
+// The common profile holds what every player shares, the video driver among it.
+TEST_F(EndToEndScriptParsing, CommonParametersGoToTheCommonProfileBesideTheSeeds) {
+  std::string error;
+  ASSERT_TRUE(load("common int VideoDriver 3\nseed Ann int LevelIndex 3\n", error)) << error;
+  EXPECT_EQ(script_.seededPlayers(),
+            "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters>"
+            "<int Name=\"VideoDriver\" Value=\"3\"/></Parameters></CommonProfile>"
+            "<Profile Name=\"Ann\" Active=\"true\"><Parameters>"
+            "<int Name=\"LevelIndex\" Value=\"3\"/></Parameters></Profile></Profiles>\n");
+  EXPECT_FALSE(load("common float Speed 2\n", error));
+  EXPECT_EQ(error, "line 1: common int|bool|string NAME VALUE");
+  EXPECT_FALSE(load("exits\n", error));
+}
+
 TEST_F(EndToEndScriptParsing, SeedsWriteThePlayersFileTheGameStartsFrom) {
   std::string error;
   ASSERT_TRUE(

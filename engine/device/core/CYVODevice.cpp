@@ -9,9 +9,9 @@
 #include "engine/device/core/CEventSystem.h"
 #include "engine/device/core/CMouseCursor.h"
 #include "engine/device/core/CPlatformServices.h"
-#include "engine/device/profiles/CProfileManager.h"
 #include "engine/device/core/CVideoModeList.h"
 #include "engine/device/files/IFilesManager.h"
+#include "engine/device/profiles/CProfileManager.h"
 #include "engine/foundation/CDeviceClock.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
@@ -140,6 +140,7 @@ bool CYVODevice::pumpAndStep() {
 
 void CYVODevice::closeDevice() {
   CLogWriter::getInstance()->log("closeDevice() was called", kLogInfo);
+  ++closeRequests_;
 }
 
 bool CYVODevice::registerEventHandler(IEventTarget* handler, int32_t priority) {
@@ -242,6 +243,7 @@ void CYVODevice::frameStep(bool update, bool render, uint32_t minInterval, uint3
     return;
   }
   if (clock.isPaused()) clock.resume();
+  const uint32_t closeRequests = closeRequests_;
   const uint32_t now = clock.getGameTime();
   if (maxStep == 0) maxStep = 1;
 
@@ -266,7 +268,9 @@ void CYVODevice::frameStep(bool update, bool render, uint32_t minInterval, uint3
       due -= maxStep;
     } while (due >= maxStep);
   }
-  postEvent(new CEventSystemFrameRender());
+  // An update that closed the device took the window with it: presenting there would fail.
+  // (A device closed and made again, as a mode change may, draws on from the next frame.)
+  if (closeRequests_ == closeRequests) postEvent(new CEventSystemFrameRender());
 }
 
 void CYVODevice::postEvent(CEvent* event) {

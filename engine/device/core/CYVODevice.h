@@ -131,6 +131,8 @@ class CYVODevice : public IEventTarget {
   uint32_t maxUpdateStep_ = 15;
   uint32_t lastUpdateTime_ = 0;
   bool usesExternalWindow_ = false;
+  // Calls of closeDevice so far: the frame whose update made one is not drawn.
+  uint32_t closeRequests_ = 0;
 
  private:
   struct HandlerEntry {

@@ -81,6 +81,45 @@ TEST_F(CD3D9DriverStatesTest, EqualMaterialsApplyOnceAndPrepareEveryDraw) {
   EXPECT_TRUE(other_->lastReset);
 }
 
+// A stage the material does not use must not keep the last draw's texture: an untextured,
+// vertex-coloured shape after a sprite would be modulated by it.
+TEST_F(CD3D9DriverStatesTest, StagesAboveTheUsedLayersAreUnbound) {
+  RefPointer<IDriverTexture> first = texture(4, 4);
+  RefPointer<IDriverTexture> second = texture(4, 4);
+  CMaterial textured;
+  textured.layers[0].texture = first.get();
+  textured.layers[1].texture = second.get();
+  textured.usedLayerCount = 2;
+  driver->setMaterial(textured);
+  ASSERT_EQ(device().texture(0), d3dTextureOf(first.get()));
+  ASSERT_EQ(device().texture(1), d3dTextureOf(second.get()));
+
+  CMaterial oneLayer = textured;
+  oneLayer.usedLayerCount = 1;
+  d3d.clearCalls();
+  driver->setMaterial(oneLayer);
+  EXPECT_EQ(d3d.calls(),
+            (std::vector<D3D9Call>{d3dCall("SetTexture", 1, false),
+                                   d3dCall("SetTextureStageState", 1, D3DTSS_TEXTURETRANSFORMFLAGS,
+                                           D3DTTFF_DISABLE)}));
+  EXPECT_EQ(device().texture(0), d3dTextureOf(first.get()));
+
+  CMaterial untextured;
+  untextured.usedLayerCount = 0;
+  d3d.clearCalls();
+  driver->setMaterial(untextured);
+  EXPECT_EQ(d3d.calls(),
+            (std::vector<D3D9Call>{d3dCall("SetTexture", 0, false),
+                                   d3dCall("SetTextureStageState", 0, D3DTSS_TEXTURETRANSFORMFLAGS,
+                                           D3DTTFF_DISABLE)}));
+  EXPECT_EQ(device().texture(0), nullptr);
+  EXPECT_EQ(device().texture(1), nullptr);
+  // Stages already empty are not touched again.
+  d3d.clearCalls();
+  driver->setMaterial(untextured);
+  EXPECT_EQ(d3d.countOf("SetTexture"), 0u);
+}
+
 TEST_F(CD3D9DriverStatesTest, AMaterialOutsideTheTableKeepsTheStatesAndDraws) {
   CMaterial material;
   material.materialType = 40;

@@ -13,16 +13,19 @@
 
 #include "engine/device/content/CContentManager.h"
 #include "engine/device/content/CContentProcessorsManager.h"
+#include "engine/foundation/Matrix4.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/RenderEntry.h"
 #include "engine/video/CD3D8Driver.h"
 #include "engine/video/CD3D9Driver.h"
+#include "engine/video/CMaterial.h"
 #include "engine/video/COpenGLDriver.h"
 #include "engine/video/CPngImageWriter.h"
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/CSoftwareImage.h"
 #include "engine/video/ID3D8DriverServices.h"
 #include "engine/video/ID3D9DriverServices.h"
+#include "engine/video/Vertex2D.h"
 #include "engine/widgets/ParticleSystemNode.h"
 #include "engine/widgets/RectangleEmitter.h"
 #include "engine/widgets/SpriteNode.h"
@@ -169,6 +172,8 @@ const Element kElements[] = {
     {"clipped", Rect(680, kTop + 480, 820, kTop + 580), 710, kTop + 510, 0xFFFF00},
     // Sparks in the band around (500, 300); its middle stays empty.
     {"particles", Rect(458, kTop + 268, 542, kTop + 332), 500, kTop + 300, 0x304050},
+    // Vertex colours alone, drawn right after the textured sprites.
+    {"untextured", Rect(100, kTop + 300, 180, kTop + 380), 140, kTop + 340, 0xBC6C23},
 };
 constexpr uint32_t kSpark = 0x00FFFF;
 const Rect kClipArea(700, kTop + 500, 800, kTop + 560);
@@ -287,9 +292,33 @@ class DriverScene {
     batcher->begin();
     for (uint32_t i = 0; i < list.size(); ++i) list[i].node->draw(driver_, nullptr);
     batcher->flush();
+    drawUntextured();
     driver_->drawRectangle(Color(0xFF000000u), Rect(0, 0, kSide, kBar), nullptr);
     driver_->drawRectangle(Color(0xFF000000u), Rect(0, kSide - kBar, kSide, kSide), nullptr);
     return true;
+  }
+
+  // A vertex-coloured square through a material without layers, as the game's clock face
+  // draws, while the last sprite's texture may still be bound.
+  void drawUntextured() {
+    CMaterial material;
+    material.materialType = 15;  // vertex alpha
+    material.usedLayerCount = 0;
+    material.lighting = 0;
+    material.gouraudShading = 0;
+    material.zBuffer = 0;
+    material.zWriteEnable = 0;
+    Vertex2D corners[4];
+    const float x[4] = {100, 180, 180, 100}, y[4] = {300, 300, 380, 380};
+    for (int32_t i = 0; i < 4; ++i) {
+      corners[i].x = x[i];
+      corners[i].y = float(kTop) + y[i];
+      corners[i].color = Color(0xFFBC6C23u);
+    }
+    driver_->setTransformMatrix(kTransformWorld, Matrix4::identity());
+    driver_->setMaterial(material);
+    driver_->enter2DMode();
+    driver_->drawPrimitives(corners, 4, nullptr, 2, kVertexStandard, 0, kPrimitiveTriangleFan);
   }
 
   void putImage(const char* path, int32_t width, int32_t height,

@@ -1,5 +1,6 @@
 // The first level of each act in the real game: its club shows the act's own picture, and a
-// client carried onto a pad dances there. One script serves the four acts.
+// client carried onto a pad dances there. One script serves the four acts, played through the
+// OpenGL driver (the other real-game runs draw through Direct3D).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -46,8 +47,8 @@ TEST_P(ActOpeningDisplayTest, ShowsTheActsClubAndADancer) {
       {"CARD", act.newClient ? "click ClientBack" : "pause 10"}};
   EndToEndScript script;
   std::string error;
-  ASSERT_TRUE(script.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/act_opening.e2e", *layout_,
-                          values, error))
+  ASSERT_TRUE(
+      script.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/act_opening.e2e", *layout_, values, error))
       << error;
   launch(
       "<bool Name=\"WindowsCursor\" Value=\"true\"/>"
@@ -55,7 +56,8 @@ TEST_P(ActOpeningDisplayTest, ShowsTheActsClubAndADancer) {
           std::to_string(act.level) +
           "\"/>"
           "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>",
-      "act" + std::to_string(act.setting));
+      "act" + std::to_string(act.setting), "<int Name=\"VideoDriver\" Value=\"3\"/>");
+  ASSERT_TRUE(game_->waitForLog("INF: Using renderer: OpenGL", 20000));
   EXPECT_TRUE(script.run(*game_, shots_, error)) << error;
   for (const std::string& line :
        yvo::testing::unexpectedErrors(*game_, {"ERR: Could not create archive for: "})) {

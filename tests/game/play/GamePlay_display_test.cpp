@@ -321,5 +321,116 @@ TEST_F(GamePlayDisplayTest,
   }
 }
 
+// The level screen held still under the in-game menu, drawn by each driver in turn (debug
+// mode's "d" goes from Direct3D 9 to OpenGL, Direct3D 8 and back): the HUD (the clock, the medal
+// bar, the orange strip to both its ends) and the club with a client and her patience ring agree
+// within 2 levels per channel at every pixel that did not change between the two Direct3D 9
+// readings opening and closing the cycle.
+TEST_F(GamePlayDisplayTest, EveryDriverDrawsTheHeldLevelScreenAlike) {
+  ASSERT_TRUE(waitUntil(
+      [&] { return script_.shows(*game_, "HudPanel") && script_.shows(*game_, "BriefingPanel"); },
+      60000));
+  // The briefing and the new client's card close; the day runs until the client stands in
+  // the club with her ring, then Esc holds it.
+  DesignRect clientBack;
+  ASSERT_TRUE(layout_->rectOf("scenes/GameNewClientScene.zscn", "Scene/BackButton", clientBack));
+  int32_t x = 0, y = 0;
+  for (const DesignRect& back : {script_.points().at("BriefingBack").rect, clientBack}) {
+    EndToEndScript::toScreen(*game_, back.centreX(), back.centreY(), x, y);
+    waitUntil([&] { return script_.shows(*game_, "BriefingPanel"); }, 10000);
+    game_->click(x, y);
+    RealGame::sleepMs(1500);
+  }
+  ASSERT_TRUE(waitUntil([&] { return !script_.shows(*game_, "BriefingPanel"); }, 10000));
+  RealGame::sleepMs(3000);
+  game_->key("Escape");
+  ASSERT_TRUE(waitUntil([&] { return menuShows(); }, 5000));
+  // The pointer rests off every button, and the same in every reading.
+  game_->xdotool({"mousemove", "1", "766"});
+  DesignRect hud;
+  ASSERT_TRUE(layout_->rectOf("scenes/GamePlayScene.zscn", "Scene/GameMenu/Panel", hud));
+  const char* const names[] = {"direct3d9", "opengl", "direct3d8", "direct3d9-again"};
+  // Each driver's screen read three times: what changes between them (an idle loop going on
+  // under the menu) is left out of the comparison.
+  std::vector<std::vector<std::vector<ScreenColor>>> readings;
+  const auto read = [&] {
+    RealGame::sleepMs(1500);
+    ASSERT_TRUE(yvo::testing::waitUntilStill(*game_, hud, 10000));
+    readings.emplace_back(3);
+    for (std::vector<ScreenColor>& reading : readings.back()) {
+      ASSERT_TRUE(game_->readScreen(reading));
+      RealGame::sleepMs(300);
+    }
+  };
+  read();
+  ASSERT_FALSE(HasFatalFailure());
+  game_->type("wolfdawn");
+  for (const char* renderer : {"OpenGL", "Direct3D 8.1", "Direct3D 9.0"}) {
+    SCOPED_TRACE(renderer);
+    const std::string line = std::string("INF: Using renderer: ") + renderer;
+    const auto count = [&] {
+      const std::vector<std::string> lines = game_->logLines();
+      return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.compare(0, line.size(), line) == 0;
+      });
+    };
+    const auto before = count();
+    game_->key("d");
+    ASSERT_TRUE(waitUntil([&] { return count() > before; }, 10000));
+    read();
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  for (size_t i = 0; i < readings.size(); ++i) {
+    game_->savePixels(readings[i][0], shots_ + "/held-" + names[i] + ".png");
+  }
+
+  // The strip runs flat to both ends in every reading.
+  DesignRect rim;
+  ASSERT_TRUE(layout_->rectOf("scenes/GamePlayScene.zscn", "Scene/GameMenu/Rim", rim));
+  int32_t left = 0, top = 0, width = 0, height = 0;
+  yvo::testing::toScreenRect(*game_, rim, left, top, width, height);
+  for (size_t i = 0; i < readings.size(); ++i) {
+    const std::vector<ScreenColor>& reading = readings[i][0];
+    const ScreenColor middle = game_->pixel(reading, left + width / 2, top + height / 2);
+    for (int32_t end : {left, left + width - 1}) {
+      const ScreenColor seen = game_->pixel(reading, end, top + height / 2);
+      EXPECT_TRUE(closeTo(seen, middle, 2))
+          << names[i] << " at x " << end << ": " << colourText(seen) << " against "
+          << colourText(middle);
+    }
+  }
+
+  // What moved: between the readings of one driver, or between the first driver's and its own
+  // after the cycle.
+  const std::vector<ScreenColor>& first = readings.front()[0];
+  std::vector<bool> moving(first.size(), false);
+  for (size_t i = 0; i < first.size(); ++i) {
+    for (const auto& driver : readings) {
+      for (const std::vector<ScreenColor>& reading : driver) {
+        moving[i] = moving[i] || !closeTo(reading[i], driver[0][i], 2);
+      }
+    }
+    moving[i] = moving[i] || !closeTo(readings.back()[0][i], first[i], 2);
+  }
+  // Every pixel that held agrees between the drivers.
+  std::vector<ScreenColor> difference(first.size());
+  for (size_t d = 1; d + 1 < readings.size(); ++d) {
+    size_t differing = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+      if (moving[i]) {
+        difference[i] = {0, 0, 128};
+      } else if (!closeTo(readings[d][0][i], first[i], 2)) {
+        ++differing;
+        difference[i] = {255, 255, 255};
+      }
+    }
+    EXPECT_EQ(differing, 0u) << names[d] << " against Direct3D 9";
+  }
+  // Most of the screen held: the comparison covered it.
+  const size_t moved = static_cast<size_t>(std::count(moving.begin(), moving.end(), true));
+  EXPECT_LT(moved, first.size() / 20);
+  game_->savePixels(difference, shots_ + "/held-difference.png");
+}
+
 }  // namespace gameplay_display
 }  // namespace plimova

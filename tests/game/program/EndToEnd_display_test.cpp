@@ -79,7 +79,8 @@ TEST(GameFromTheArchiveTest, ANewPlayerGoesFromTheLogosToLevelOneWithTheArchiveA
 }
 
 // A player who won 1.1 and 1.2 opens the shop before 1.3 from the map, looks at an offer,
-// buys one, plays the level with it and finds it saved; the shop's Map button leads back.
+// buys one, plays the level with it and finds it saved; the shop's Map button leads back, and
+// the menu's Quit ends the game with no warning logged. All of it through Direct3D 8.
 TEST(ShopPlayedTest, APlayerBuysBeforeOnePointThreeWithTheMouse) {
   EndToEndScript script;
   const ScriptRun run = play(script, "shop.e2e", "shop-played");

@@ -20,6 +20,8 @@
 #include "engine/video/CSoftwareImage.h"
 #include "game/app/GLogoList.h"
 #include "tests/support/RealGame.h"
+#include "tests/support/RealGameSteps.h"
+#include "tests/support/SceneLayout.h"
 
 namespace plimova {
 namespace {
@@ -164,6 +166,30 @@ size_t countLinesStartingWith(const RealGame& game, const std::string& prefix) {
   }));
 }
 
+// The main menu's Quit, clicked once the menu has come to rest; whether the game then ended by
+// itself with exit code 0.
+bool quitByTheMenu(RealGame& game, pid_t pid) {
+  yvo::testing::SceneLayout layout(RealGame::buildFolder() + "/assets");
+  constexpr const char* kScene = "scenes/MainMenuScene.zscn";
+  constexpr const char* kQuit = "Scene/Menu/QuitButton";
+  yvo::testing::DesignRect quit;
+  if (!layout.rectOf(kScene, kQuit, quit)) return false;
+  yvo::testing::waitUntilStill(game, quit, 5000);
+  return yvo::testing::clickNode(game, layout, kScene, kQuit) && game.waitForExit(pid, 20000) == 0;
+}
+
+// The log's warnings and errors other than OpenAL Soft not knowing the sound device the
+// driver asks for first.
+std::vector<std::string> warningsBeyondSound(const RealGame& game) {
+  std::vector<std::string> found;
+  for (const std::string& line : game.logLines()) {
+    if (line.compare(0, 5, "WRN: ") != 0 && line.compare(0, 5, "ERR: ") != 0) continue;
+    if (line == "ERR: Failed to open the OpenAL \"Generic Software\" audio device") continue;
+    found.push_back(line);
+  }
+  return found;
+}
+
 class PlimovaGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -240,7 +266,7 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
   const ScreenColor first = centreOf(card1.get(), 64);
   const ScreenColor second = centreOf(card2.get(), 64);
 
-  launch();
+  const pid_t pid = launch();
   ASSERT_TRUE(game.focusGame(20000));
   std::string title;
   game.xdotool({"getwindowname", game.gameWindows().front()}, &title);
@@ -308,6 +334,11 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
   EXPECT_TRUE(sawBar);
   EXPECT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
                                 6, 5000));
+
+  // Quit through the default driver, Direct3D 9: the game ends cleanly, and nothing on the way
+  // (the last frame's present among it) logged a warning.
+  EXPECT_TRUE(quitByTheMenu(game, pid));
+  for (const std::string& line : warningsBeyondSound(game)) ADD_FAILURE() << line;
 }
 
 TEST_F(PlimovaGameTest, ADesktopSizedScreenGetsBlackBarsLeftAndRight) {
@@ -493,7 +524,7 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
   RealGame& game = open(1920, 1080);
   game.linkContent(true, true);
   seedPlayer(game, true, "<int Name=\"VideoDriver\" Value=\"1\"/>");
-  launch();
+  const pid_t pid = launch();
   ASSERT_TRUE(game.focusGame(20000));
   // The design scaled by 1080 / 768 and centred: bars of 240 columns left and right.
   constexpr int32_t kBar = 240;
@@ -565,6 +596,19 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
   for (const std::string& line : game.logLines()) {
     EXPECT_NE(line.compare(0, 5, "WRN: "), 0) << line;
   }
+  // Two more presses bring OpenGL back; the menu's Quit ends the game through it with nothing
+  // more logged.
+  for (const char* renderer : {"Direct3D 9.0", "OpenGL"}) {
+    const std::string line = std::string("INF: Using renderer: ") + renderer;
+    const size_t before = countLinesStartingWith(game, line);
+    game.key("d");
+    ASSERT_TRUE(
+        yvo::testing::waitUntil([&] { return countLinesStartingWith(game, line) > before; }, 10000))
+        << renderer;
+  }
+  ASSERT_TRUE(menuDrawn(10000));
+  EXPECT_TRUE(quitByTheMenu(game, pid));
+  for (const std::string& line : warningsBeyondSound(game)) ADD_FAILURE() << line;
 }
 
 // A crash at any time leaves the crash report beside the program and ends the game with a code

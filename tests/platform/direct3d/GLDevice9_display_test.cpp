@@ -166,6 +166,48 @@ TEST_F(GLDevice9DisplayTest, APresentedClearReachesTheWindowAndTheFrontBufferDat
   screen->Release();
 }
 
+// Present copies the frame once, to the window; the front buffer's data is the presented
+// buffer itself, kept until the next Present, so asking for it copies no frame either.
+TEST_F(GLDevice9DisplayTest, EachPresentCopiesTheFrameOnceAndTheFrontBufferDataKeepsIt) {
+  auto* gl = dynamic_cast<GLDevice9*>(device);
+  ASSERT_NE(gl, nullptr);
+  D3DDISPLAYMODE mode;
+  ASSERT_EQ(d3d->GetAdapterDisplayMode(0, &mode), D3D_OK);
+  IDirect3DSurface9* screen = nullptr;
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8,
+                                                D3DPOOL_SYSTEMMEM, &screen, nullptr),
+            D3D_OK);
+  int32_t left = 0, top = 0;
+  ASSERT_TRUE(platform::windowSystem().clientToScreen(window, left, top));
+  auto frontPixel = [&]() {
+    uint32_t value = 0;
+    D3DLOCKED_RECT locked;
+    if (device->GetFrontBufferData(0, screen) != D3D_OK) return value;
+    if (screen->LockRect(&locked, nullptr, D3DLOCK_READONLY) != D3D_OK) return value;
+    std::memcpy(&value,
+                static_cast<uint8_t*>(locked.pBits) + size_t(top + 50) * uint32_t(locked.Pitch) +
+                    size_t(left + 50) * 4,
+                4);
+    screen->UnlockRect();
+    return value;
+  };
+
+  const uint64_t before = gl->frameCopies();
+  const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+  for (uint32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, colours[i], 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+    EXPECT_EQ(gl->frameCopies(), before + i + 1);
+    // The next frame is drawn before the front is read: the front is still the presented one.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
+    EXPECT_EQ(frontPixel(), colours[i]);
+    EXPECT_EQ(frontPixel(), colours[i]);
+    EXPECT_EQ(gl->frameCopies(), before + i + 1);
+  }
+  screen->Release();
+}
+
 TEST_F(GLDevice9DisplayTest, PixelCentresLieOnWholeCoordinatesAndRowsRunTopFirst) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
   // Edges a quarter past whole coordinates: Direct3D covers the centres 11..50 and 21..30,

@@ -67,6 +67,9 @@ def stretched(root, name, source, rect, z=0, **kw):
     node = sprite(root, name, source, (x, y, z), bounds=(w, h, 0), **kw)
     node.prop("int", "ImageStretchX", "1")
     node.prop("int", "ImageStretchY", "1")
+    # Clamp to edge: the plain clamp lets OpenGL mix the texture's transparent border into the
+    # outer half texel, and an 8-pixel picture stretched over the screen faded at both ends.
+    node.prop("int", "WrapType", "2")
     return node
 
 

@@ -372,6 +372,21 @@ TEST_F(FrameStepTest, TheRemainderWaitsForALaterFrame) {
   EXPECT_EQ(stepAfter(2), "U5 R");
 }
 
+// Quitting from an update (the menu's Quit button) takes the window away: the frame that
+// closed the device is not drawn, or its present would fail on a window that is gone.
+TEST_F(FrameStepTest, AnUpdateThatClosesTheDeviceIsNotRendered) {
+  device_->setMinUpdateInterval(5);
+  device_->setMaxUpdateStep(15);
+  EXPECT_EQ(stepAfter(15), "U15 R");
+  recorder_->action = [this] { device_->closeDevice(); };
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(stepAfter(15), "U15");
+  ::testing::internal::GetCapturedStdout();
+  // A device that goes on after a close (made again by a mode change) draws its next frames.
+  recorder_->action = nullptr;
+  EXPECT_EQ(stepAfter(15), "U15 R");
+}
+
 TEST_F(FrameStepTest, TimeWithoutUpdatesIsLeftOutOfGameTime) {
   device_->setMinUpdateInterval(20);
   device_->setMaxUpdateStep(1000);
