@@ -9,6 +9,8 @@ set_tests_properties(test_game_program_display.PlimovaGameTest
                      test_game_program_display.GameFromTheArchiveTest
                      test_game_program_display.ShopPlayedTest
                      test_game_play_display.GameShopDisplayTest
+                     test_game_play_display.GameShopLargestBudgetTest
+                     test_game_play_display.LevelLooksDisplayTest
                      test_game_play_display.Acts/ActOpeningDisplayTest
                      test_game_program_display.ActOneEndTest
                      test_game_program_display.ActTwoEndTest

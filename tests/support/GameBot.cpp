@@ -85,6 +85,9 @@ bool GameBot::addPlayer(const char16_t* name, bool easy) {
   CProfile* player = profiles->getActiveProfile();
   player->setBool("ShowTutorialOn", false);
   player->setInt("PlayerDifficulty", easy ? 1 : 0);
+  // The medals are set at the money of these plays in drag mode: in click mode, with its longer
+  // gesture, the careless and well-played bots come too close for one set of medals to part them.
+  player->setBool("DragViaClick", false);
   easy_ = easy;
   return true;
 }

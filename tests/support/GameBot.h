@@ -70,8 +70,8 @@ class GameBot : public LevelDriver {
   GameBot(GApplication& app, yvo::platform::FakeClock& clock,
           yvo::platform::FakeWindowSystem& windows, const LevelBotStyle& style);
 
-  // A player of the name (new, made active) with "ShowTutorialOn" false and the difficulty
-  // of the file; false when the profiles refuse it.
+  // A player of the name (new, made active) with "ShowTutorialOn" and "DragViaClick" false and
+  // the difficulty of the file; false when the profiles refuse it.
   bool addPlayer(const char16_t* name, bool easy);
   // Levels 1, 2, ... as the levels file lists them, without the unused copies 11, 22, 33.
   std::vector<int32_t> playableLevels() const;

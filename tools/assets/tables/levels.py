@@ -78,7 +78,8 @@ LEVELS = [
     (5, 1, 220, 3, SD, new(ACT1_SD, SD), 18, "noon-rush", 0.6, 1.05, 1.0),
     (6, 1, 230, 3, "", ACT1_SD, 21, "late-crowd", 0.7, 1.05, 1.0),
     (7, 1, 240, 4, "", ACT1_SD, 26, "steady", 0.7, 1.1, 1.0),
-    (8, 1, 240, 4, CH, new(ACT1_ALL, CH), 28, "noon-rush", 0.8, 1.1, 1.0),
+    # Chatterboxes drain a careless day's patience on its noon rush: its medals ask a little less.
+    (8, 1, 240, 4, CH, new(ACT1_ALL, CH), 28, "noon-rush", 0.8, 1.1, 0.95),
     (9, 1, 250, 4, "", ACT1_ALL, 26, "late-crowd", 0.9, 1.15, 1.0),
     (10, 1, 260, 4, "", ACT1_ALL, 28, "steady", 1.0, 1.2, 1.0),
     (12, 2, 160, 2, HH, ACT2, 22, "hand", 1.0, 1.1, 1.0),
