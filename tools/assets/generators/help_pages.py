@@ -9,6 +9,7 @@ from PIL import Image
 from generators import atlases as A
 from generators import clubitems_art
 from generators import kit
+from generators import scenes as S
 from lib import image
 from lib.image import fill_outlined, rounded_rect, set_colour
 from tables import art, clubitems
@@ -82,11 +83,31 @@ def scaled(img, scale):
                       Image.LANCZOS)
 
 
-def bubble(icon_name, scale=1.0):
-    b = entry("Ch_WishBubble")
-    i = icon(icon_name)
-    b.alpha_composite(i, ((b.width - i.width) // 2, (b.height - i.height) // 2 - 4))
-    return scaled(b, scale)
+def bubble(icon_name, asked=False, held=False, scale=1.0):
+    """A wish's bubble as the level shows it: white for a wish served at a place, orange with
+    its "!" for an item asked for during a service, haloed while Velna holds that item. Drawn
+    on the halo's canvas, so that every bubble stands the same on it."""
+    # The halo as its pulse shows it widest.
+    glow = scaled(entry(S.ITEM_GLOW), 1.08)
+    b = entry(S.ITEM_BUBBLE if asked else S.PLACE_BUBBLE)
+    b.alpha_composite(icon(icon_name), S.BUBBLE_ICON_AT)
+    at = (int(round(glow.width / 2.0 - S.ITEM_GLOW_MID[0])), int(round(glow.height / 2.0 - S.ITEM_GLOW_MID[1])))
+    whole = Image.new("RGBA", (max(glow.width, at[0] + b.width), max(glow.height, at[1] + b.height)), (0, 0, 0, 0))
+    if held:
+        whole.alpha_composite(glow, (0, 0))
+    whole.alpha_composite(b, at)
+    return scaled(whole, scale), at
+
+
+def wish(placed, icon_name, cx, foot, scale, asked=False, held=False, bubble_scale=None, gap=6):
+    """A dancer's wish stood as the level stands it: just right of her and above her head, its
+    tail down to her (closer than in the level, where her hearts lie between). The dancer is
+    `client(..., scale)` stood at (cx, foot)."""
+    bs = bubble_scale or scale
+    img, (ax, ay) = bubble(icon_name, asked, held, bs)
+    left = cx + 32 * scale - ax * bs
+    top = foot - 112 * scale - gap - (ay + S.BUBBLE_H) * bs
+    placed.append((img, left + img.width / 2.0, top + img.height))
 
 
 def hearts(count, scale=0.9):
@@ -133,23 +154,26 @@ def page_clients():
 
 
 def page_wishes():
-    """The two gestures of a wish: on the left a dancer carried to the water bar, which serves
-    her (the arrow from her to it); on the right a towel asked for on a pad, which Velna brings
-    from the shelf (the arrows from the shelf to Velna and from Velna to the dancer)."""
-    return page_of([
-        (drawn("Loc_WaterBar", 0.55), 50, 108),
-        (turned(drawn("UI_Arrow", 0.8), 180), 50, 150),
-        (client("StreetDancer", "3E7BD6", 0.8), 50, 248),
-        (bubble("Water", 0.6), 78, 176),
-        (drawn("Loc_TowelShelf", 0.55), 210, 108),
-        (turned(drawn("UI_Arrow", 0.7), -45), 176, 146),
-        (drawn("Ch_Velna", 0.7), 136, 206),
-        (scaled(icon("Towel"), 0.4), 160, 172),
-        (turned(drawn("UI_Arrow", 0.7), 45), 176, 214),
-        (tinted(drawn("Loc_DancePad", 0.55), "3FAE5A"), 214, 252),
-        (client("Chatter", "3FAE5A", 0.8), 214, 244),
-        (bubble("Towel", 0.6), 238, 172),
-    ])
+    """The two looks of a wish and their gestures. On the left, a white bubble: a dancer who
+    wants water, carried to the water bar (the arrow from her to it). On the right, an orange
+    bubble with its "!": a towel asked for on a pad, which Velna brings from the shelf (the
+    arrows from the shelf to Velna and from Velna to the dancer); the bubble glows while she
+    holds it."""
+    placed = [
+        (drawn("Loc_WaterBar", 0.45), 40, 92),
+        (turned(drawn("UI_Arrow", 0.8), 180), 38, 150),
+        (client("StreetDancer", "3E7BD6", 0.7), 38, 244),
+        (drawn("Loc_TowelShelf", 0.45), 134, 88),
+        (drawn("UI_Arrow", 0.7), 130, 136),
+        (drawn("Ch_Velna", 0.6), 120, 236),
+        (scaled(icon("Towel"), 0.4), 138, 196),
+        (turned(drawn("UI_Arrow", 0.7), 45), 150, 222),
+        (tinted(drawn("Loc_DancePad", 0.45), "3FAE5A"), 178, 248),
+        (client("Chatter", "3FAE5A", 0.7), 178, 240),
+    ]
+    wish(placed, "Water", 38, 244, 0.7)
+    wish(placed, "Towel", 178, 240, 0.7, asked=True, held=True)
+    return page_of(placed)
 
 
 def page_colours():
@@ -166,10 +190,10 @@ def page_colours():
 def page_chains():
     placed = []
     for k, name in enumerate(("Newbie", "Jogger", "Cwalk")):
-        cx = 52 + k * 76
-        placed += [(tinted(drawn("Loc_DancePad", 0.5), "8E5BD6"), cx, 232),
-                   (client(name, "8E5BD6", 0.75), cx, 222),
-                   (bubble("Dance", 0.6), cx + 14, 132)]
+        cx, foot = 44 + k * 68, 222
+        placed += [(tinted(drawn("Loc_DancePad", 0.45), "8E5BD6"), cx, foot + 10),
+                   (client(name, "8E5BD6", 0.75), cx, foot)]
+        wish(placed, "Dance", cx, foot, 0.75, bubble_scale=0.6)
     placed += [(drawn("UI_Coin", 1.0 + 0.2 * k), 60 + k * 70, 58) for k in range(3)]
     return page_of(placed)
 

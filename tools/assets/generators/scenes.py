@@ -221,6 +221,11 @@ BUBBLE_GAP = 30
 # served, which the heroine brings: two gestures, two looks.
 PLACE_BUBBLE = "Ch_SideBubble"
 ITEM_BUBBLE = "Ch_ItemBubble"
+# Within a bubble: where the item's picture stands, and the middle of the halo round an asked
+# item's bubble (the middle of its body, above the tail). The help's pictures draw them so too.
+BUBBLE_ICON_AT = (8, 3)
+ITEM_GLOW = "Ch_ItemGlow"
+ITEM_GLOW_MID = (BUBBLE_W / 2.0, (BUBBLE_H - 10) / 2.0)
 KEEP_SHOWN = "Keep"
 
 
@@ -234,8 +239,9 @@ def wish_icons():
         at = (BUBBLE_X, bottom - BUBBLE_H * (i + 1) - 2 * i)
         item = icons.add(sprite(name, PLACE_BUBBLE, at, visible=False, hit=False))
         # Pictures and pies stand a little deeper than their bubble, so they are drawn over it.
-        item.add(sprite("Icon", "Ch_Heart_Full", (8, 3, 1), hit=False))
-        pie = item.add(Node("GSectorSpriteNode", "ActionProgress2", pos=(8, 3, 2), visible=False, hit=False))
+        item.add(sprite("Icon", "Ch_Heart_Full", BUBBLE_ICON_AT + (1,), hit=False))
+        pie = item.add(Node("GSectorSpriteNode", "ActionProgress2", pos=BUBBLE_ICON_AT + (2,), visible=False,
+                            hit=False))
         pie.prop("atlasTexture", "AtlasTexture", ROOT + "Ch_WishPie")
         pie.prop("float", "Angle1", "0.000000")
         pie.prop("float", "Angle2", "0.000000")
@@ -245,7 +251,7 @@ def wish_icons():
     request_at = (BUBBLE_X, bottom - BUBBLE_H)
     request_mid = (request_at[0] + BUBBLE_W / 2.0, request_at[1] + BUBBLE_H / 2.0)
     request = icons.add(sprite("Icon", ITEM_BUBBLE, request_mid, visible=False, hit=False))
-    request.add(sprite("Icon", "Ch_Heart_Full", (8, 3, 1), hit=False))
+    request.add(sprite("Icon", "Ch_Heart_Full", BUBBLE_ICON_AT + (1,), hit=False))
     request.prop("vector2d", "PivotPoint", xml.fmt_vec(BUBBLE_W / 2.0, BUBBLE_H / 2.0))
     request.state("Appear", main=[anim("Scale", [(0, "0.8;0.8;1", -1), (120, "1.06;1.06;1", 0),
                                                  (100, "1;1;1", 0)])])
@@ -255,8 +261,8 @@ def wish_icons():
     highlight = icons.add(Node("BaseNode", "Item", visible=False, hit=False))
     highlight.state(KEEP_SHOWN, main=[keyframe("bool", "Visible", [(0, "true", -1), (100, "true", 0)], True)])
     gw, gh = 80, 72
-    glow_at = (request_mid[0], request_at[1] + (BUBBLE_H - 10) / 2.0, -1)
-    glow = highlight.add(sprite("Glow", "Ch_ItemGlow", glow_at, visible=False, hit=False))
+    glow_at = (request_at[0] + ITEM_GLOW_MID[0], request_at[1] + ITEM_GLOW_MID[1], -1)
+    glow = highlight.add(sprite("Glow", ITEM_GLOW, glow_at, visible=False, hit=False))
     glow.prop("vector2d", "PivotPoint", xml.fmt_vec(gw / 2.0, gh / 2.0))
     shown = ("bool", "Visible", "true")
     glow.state("HLOn", start=[set_props(shown)],

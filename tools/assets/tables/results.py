@@ -233,14 +233,15 @@ DICTIONARY = [
                    "dancer whose hearts run out leaves without paying.\n\n"
                    "When her visit is over she waits to pay: click her, and Velna takes the money. "
                    "Happier dancers pay more."),
-    ("Help_Page2", "The bubble over a dancer shows what she wants next: a dance, water, a towel, "
-                   "and in later clubs a bike ride, a massage, a drink or a sandwich.\n\n"
-                   "Water or a towel after her dance: take her to the water bar or the towel "
-                   "shelf, as you took her to the pad, and she helps herself.\n\n"
-                   "A towel asked for while she dances: click the towel shelf, then click her. "
-                   "Velna fetches one and hands it over.\n\n"
-                   "The bar and the shelf refill by themselves when they run empty; click one and "
-                   "Velna refills it sooner."),
+    ("Help_Page2", "The bubble beside a dancer's head shows what she wants: a dance, water, a "
+                   "towel, and in later clubs a bike ride, a massage, a drink or a sandwich.\n\n"
+                   "A white bubble: take her to the place it shows, as you took her to the pad. "
+                   "Water or a towel after her dance: the water bar or the towel shelf, and she "
+                   "helps herself.\n\n"
+                   "An orange bubble with a red “!” asks for a towel while she dances: click the "
+                   "towel shelf, then click her. It glows green while Velna holds the towel.\n\n"
+                   "The bar and the shelf refill by themselves; click one and Velna refills it "
+                   "sooner."),
     ("Help_Page3", "Every dancer wears a colour, and every pad has one. A dancer on a pad of her "
                    "own colour pays a colour bonus and gains a little mood.\n\n"
                    "The next dancer of the same colour on that pad makes the bonus grow: x2, x3 "
