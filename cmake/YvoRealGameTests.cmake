@@ -20,9 +20,9 @@ set_tests_properties(test_game_program_display.PlimovaGameTest
 # The end-to-end run plays the whole flow, from the logos through level 1 back to the menu, in
 # one launch: about two and a half minutes on a quiet machine.
 set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
-# A new player plays from the logos through the days of 1.1, 1.2 (after their tutorials) and,
-# after the first shop, 1.3: most of it the three days' own length, longer on a loaded machine.
-set_tests_properties(test_game_program_display.WholeGamePlayedTest PROPERTIES TIMEOUT 1800)
+# A new player plays from the logos through the days of 1.1 and 1.2 (after their tutorials), the
+# first shop and into 1.3: about ten minutes, most of it the two days' own length.
+set_tests_properties(test_game_program_display.WholeGamePlayedTest PROPERTIES TIMEOUT 1500)
 # The game from the archive alone, from the logos to level 1's HUD: a minute and a half.
 set_tests_properties(test_game_program_display.GameFromTheArchiveTest PROPERTIES TIMEOUT 600)
 # The soak plays the real game for two minutes (PLIMOVA_SOAK_SECONDS) after its start-up, and
