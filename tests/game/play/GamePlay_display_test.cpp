@@ -412,19 +412,40 @@ TEST_F(GamePlayDisplayTest, EveryDriverDrawsTheHeldLevelScreenAlike) {
     }
     moving[i] = moving[i] || !closeTo(readings.back()[0][i], first[i], 2);
   }
+  // An animation's soft edge can happen to hold over one driver's readings and not another's:
+  // the pixels around what moved count as moving too.
+  const int32_t screenWidth = game_->width();
+  const int32_t screenHeight = static_cast<int32_t>(first.size()) / screenWidth;
+  std::vector<bool> nearMoving(moving);
+  for (int32_t y = 0; y < screenHeight; ++y) {
+    for (int32_t x = 0; x < screenWidth; ++x) {
+      if (!moving[static_cast<size_t>(y * screenWidth + x)]) continue;
+      for (int32_t ny = std::max(0, y - 2); ny <= std::min(screenHeight - 1, y + 2); ++ny) {
+        for (int32_t nx = std::max(0, x - 2); nx <= std::min(screenWidth - 1, x + 2); ++nx) {
+          nearMoving[static_cast<size_t>(ny * screenWidth + nx)] = true;
+        }
+      }
+    }
+  }
+  moving.swap(nearMoving);
   // Every pixel that held agrees between the drivers.
   std::vector<ScreenColor> difference(first.size());
   for (size_t d = 1; d + 1 < readings.size(); ++d) {
     size_t differing = 0;
+    std::string where;
     for (size_t i = 0; i < first.size(); ++i) {
       if (moving[i]) {
         difference[i] = {0, 0, 128};
       } else if (!closeTo(readings[d][0][i], first[i], 2)) {
-        ++differing;
+        if (++differing <= 5) {
+          where += " (" + std::to_string(i % static_cast<size_t>(screenWidth)) + ", " +
+                   std::to_string(i / static_cast<size_t>(screenWidth)) + ") " +
+                   colourText(readings[d][0][i]) + " for " + colourText(first[i]);
+        }
         difference[i] = {255, 255, 255};
       }
     }
-    EXPECT_EQ(differing, 0u) << names[d] << " against Direct3D 9";
+    EXPECT_EQ(differing, 0u) << names[d] << " against Direct3D 9, at" << where;
   }
   // Most of the screen held: the comparison covered it.
   const size_t moved = static_cast<size_t>(std::count(moving.begin(), moving.end(), true));
