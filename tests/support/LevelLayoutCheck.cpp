@@ -14,6 +14,7 @@
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/GLocationNode.h"
+#include "game/level/GSuperPadNode.h"
 #include "game/widgets/GSectorSpriteNode.h"
 
 namespace plimova {
@@ -171,6 +172,13 @@ bool inOneGroup(const GClientNode* a, const GClientNode* b) {
     if (c == b) return true;
   }
   return false;
+}
+
+// Two dancers on one super pad stand 60 units apart by the pad's rule, closer than a row of
+// hearts is wide: each row may reach over the partner's body, never a bubble.
+bool sharePad(const GClientNode* a, const GClientNode* b) {
+  return a->getLocation() && a->getLocation() == b->getLocation() &&
+         yvo::kind_cast<GSuperPadNode>(a->getLocation()) != nullptr;
 }
 
 bool isHeartsRow(const yvo::BaseNode* label) {
@@ -357,6 +365,7 @@ std::vector<std::string> LevelLayoutCheck::run(const std::string& moment, bool a
       if (!bubble && !isHeartsRow(label.node)) continue;
       for (const GClientNode* other : clients) {
         if (inOneGroup(client, other) || !label.rect.overlaps(ownRect(other))) continue;
+        if (!bubble && sharePad(client, other)) continue;
         fault(nameOf(client) + "/" + nameOf(label.node) + " " + label.rect.text() +
               " floats over " + nameOf(other) + " " + ownRect(other).text());
       }

@@ -95,10 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Days, LevelLayout,
                          });
 
 // The first and the busiest day (the most clients) of each club, played carelessly so that
-// the queue fills, looked at every second from the first client to the result. The busiest
-// days of the harbour gym (18) and the velvet hall (30) are not here yet: their worker's place
-// stands right behind the blue pad, where the pad dancer's hearts and the fourth queue place's
-// bubble lie over the client at that place.
+// the queue fills, looked at every second from the first client to the result.
 class ClubDayLayout : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(ClubDayLayout, BubblesFloatJustAboveTheirOwnHeadsOverNoOtherClient) {
@@ -122,7 +119,8 @@ TEST_P(ClubDayLayout, BubblesFloatJustAboveTheirOwnHeadsOverNoOtherClient) {
   EXPECT_EQ(faults.size(), 0u) << faults.report();
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstAndBusiest, ClubDayLayout, ::testing::Values(1, 8, 12, 23, 34, 37),
+INSTANTIATE_TEST_SUITE_P(FirstAndBusiest, ClubDayLayout,
+                         ::testing::Values(1, 8, 12, 18, 23, 30, 34, 37),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                            return "Day" + std::to_string(info.param);
                          });

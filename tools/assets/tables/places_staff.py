@@ -23,7 +23,7 @@ CLUBS = {
 LAST_LEVEL = {2: 21, 3: 32}
 
 # Where the pair stands (level units, foot points), and where its worker waits.
-PLACE_POSITIONS = [(410.0, 372.0), (614.0, 372.0)]
+PLACE_POSITIONS = [(410.0, 336.0), (614.0, 336.0)]
 STAFF_PLACE = (512.0, 318.0)
 # The worker (and Velna, when she serves there) stands right of the place.
 SERVE_AT = (78.0, 8.0)
