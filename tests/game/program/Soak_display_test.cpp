@@ -6,6 +6,9 @@
 //
 // PLIMOVA_SOAK_SECONDS sets the playing time (120 by default), PLIMOVA_SOAK_SEED the seed
 // (a fresh one by default); the seed is printed first, so a failing run can be played again.
+// PLIMOVA_SOAK_DAY (e.g. 4.5) plays that day and the next in place of 1.1 and 1.2, from a
+// player who has just reached it, through each day's shop; where the club has a machine with
+// a panel, its buttons are clicked and the pointer then moves away.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -35,7 +38,7 @@ using yvo::testing::RealGame;
 using yvo::testing::SceneLayout;
 using yvo::testing::ScreenColor;
 
-constexpr const char* kLevelScene = "levels/setting1/Level.zscn";
+constexpr int32_t kLevelsPerAct = 11;
 // One round of the schedule: the menus, then level 1, then level 2. A longer soak plays rounds
 // one after the other; a shorter one is a single round of its own length.
 constexpr uint64_t kRoundMs = 120000;
@@ -96,10 +99,9 @@ enum class Screen {
 };
 
 const char* screenName(Screen screen) {
-  static const char* const kNames[] = {"unknown", "loading",   "main menu", "options",
-                                       "player",  "back",      "award",     "map",
-                                       "card",    "game menu", "results",   "shop",
-                                       "level"};
+  static const char* const kNames[] = {"unknown", "loading", "main menu", "options", "player",
+                                       "back",    "award",   "map",       "card",    "game menu",
+                                       "results", "shop",    "level"};
   return kNames[static_cast<int>(screen)];
 }
 
@@ -112,10 +114,38 @@ struct Spot {
   int32_t y = 0;
 };
 
+// The first of the two days played: its act, and its number in the levels file.
+struct SoakDay {
+  int32_t act = 1;
+  int32_t level = 1;
+  std::string name = "1.1";
+};
+
+// "A.D" with A an act (1 to 4) and D one of its days (1 to 9, as the next day is played too);
+// false on anything else.
+bool readSoakDay(const char* text, SoakDay& day) {
+  if (!text || !*text) return true;
+  int32_t act = 0, number = 0;
+  char rest = 0;
+  if (std::sscanf(text, "%d.%d%c", &act, &number, &rest) != 2 || act < 1 || act > 4 || number < 1 ||
+      number > 9) {
+    return false;
+  }
+  day.act = act;
+  day.level = (act - 1) * kLevelsPerAct + number;
+  day.name = text;
+  return true;
+}
+
+// The map's button of a day: its number within the act.
+std::string mapButton(const SoakDay& day, int32_t next) {
+  return std::to_string((day.level - 1) % kLevelsPerAct + 1 + next);
+}
+
 class SoakPlayer {
  public:
-  SoakPlayer(RealGame& game, EndToEndScript& points, uint32_t seed)
-      : game_(game), points_(points), random_(seed) {}
+  SoakPlayer(RealGame& game, EndToEndScript& points, uint32_t seed, bool firstDays)
+      : game_(game), points_(points), random_(seed), firstDays_(firstDays) {}
 
   // The level's locations, from the built level file; false when it lacks one.
   bool readLevel(const std::string& levelFile) {
@@ -136,10 +166,15 @@ class SoakPlayer {
     };
     queue_.resize(4);
     pads_.resize(2);
-    return spot("Queue1", queue_[0]) && spot("Queue2", queue_[1]) && spot("Queue3", queue_[2]) &&
-           spot("Queue4", queue_[3]) && spot("DancePad1", pads_[0]) &&
-           spot("DancePad2", pads_[1]) && spot("TowelShelf", shelf_) && spot("WaterBar", bar_) &&
-           spot("Hero", hero_) && spot("RecycleBin", bin_);
+    const bool all = spot("Queue1", queue_[0]) && spot("Queue2", queue_[1]) &&
+                     spot("Queue3", queue_[2]) && spot("Queue4", queue_[3]) &&
+                     spot("DancePad1", pads_[0]) && spot("DancePad2", pads_[1]) &&
+                     spot("TowelShelf", shelf_) && spot("WaterBar", bar_) && spot("Hero", hero_) &&
+                     spot("RecycleBin", bin_);
+    // Only the last club has the machine.
+    machine_ = text.find("Name=\"Name\" Value=\"EnergyDrinkMachine\"") != std::string::npos &&
+               spot("EnergyDrinkMachine", machineSpot_);
+    return all;
   }
 
   Screen classify() {
@@ -153,7 +188,7 @@ class SoakPlayer {
     if (shows("OptionsBack")) return Screen::Options;
     if (shows("AwardBack")) return Screen::Award;
     if (shows("ResultRestart")) return Screen::Results;
-    if (shows("LowBack")) return Screen::LowBack;
+    if (shows("LowBack") || shows("CreditsBack")) return Screen::LowBack;
     if (shows("CardPanel")) return Screen::Card;
     // The shop's panel has the look of the heads-up display's: its own button first.
     if (shows("ShopContinue")) return Screen::Shop;
@@ -176,9 +211,13 @@ class SoakPlayer {
         return clickPoint("OptionsBack");
       case Screen::SelectPlayer:
         return clickPoint("PlayerOk");
-      case Screen::LowBack:
+      case Screen::LowBack: {
         pause(200, 1500);
-        return clickPoint("LowBack");
+        std::vector<ScreenColor> screen;
+        const bool credits =
+            game_.readScreen(screen) && points_.showsIn(game_, screen, "CreditsBack");
+        return clickPoint(credits ? "CreditsBack" : "LowBack");
+      }
       case Screen::Award:
         pause(200, 1500);
         return clickPoint("AwardBack");
@@ -191,10 +230,10 @@ class SoakPlayer {
       case Screen::Results:
         return results(phase);
       case Screen::Shop:
-        // The schedule has the first two days only: the shop before a later one leads back to
-        // the map.
+        // Days 1.1 and 1.2 have no shop before them: one before a later day leads back to the
+        // map, unless the soak plays later days.
         pause(200, 1500);
-        return clickPoint("ShopMap");
+        return clickPoint(firstDays_ || phase == Phase::Menus ? "ShopMap" : "ShopContinue");
       case Screen::Level:
         return level(phase);
       case Screen::Loading:
@@ -417,6 +456,7 @@ class SoakPlayer {
       onBody(chance(0.6) ? anyOf(pads_) : anyOf(queue_), 110, tx, ty);
       drag(x, y, tx, ty);
     } else if (draw < 800) {
+      if (machine_ && chance(0.6)) return machinePanel();
       onBody(chance(0.5) ? hero_ : bin_, 100, x, y);
       click(x, y);
     } else if (draw < 870) {
@@ -451,9 +491,32 @@ class SoakPlayer {
     return true;
   }
 
+  // The machine's panel opens over it on a click; its buttons stand about 240 px above the
+  // machine's spot. A button is pressed, and the pointer leaves at once: the panel may go away
+  // under it while its hover still plays.
+  bool machinePanel() {
+    int32_t x = 0, y = 0;
+    onBody(machineSpot_, 120, x, y);
+    click(x, y);
+    pause(150, 900);
+    for (int32_t presses = between(1, 3); presses > 0; --presses) {
+      click(machineSpot_.x + between(-70, 60), machineSpot_.y - between(195, 255));
+      pause(20, 300);
+    }
+    const int32_t awayX = between(0, game_.width() - 1);
+    const int32_t awayY = between(kPlayTop, game_.height() - 1);
+    note("away to " + std::to_string(awayX) + "," + std::to_string(awayY));
+    xdotool({"mousemove", std::to_string(awayX), std::to_string(awayY)});
+    pause(20, 400);
+    return true;
+  }
+
   RealGame& game_;
   EndToEndScript& points_;
   std::mt19937 random_;
+  const bool firstDays_;
+  bool machine_ = false;
+  Spot machineSpot_;
   std::vector<Spot> queue_;
   std::vector<Spot> pads_;
   Spot shelf_, bar_, hero_, bin_;
@@ -468,16 +531,23 @@ class SoakPlayer {
   std::deque<std::string> trace_;
 };
 
-// The prepared player: level 1 won, level 2 open ("MaxUnlockedLevelIndex" 1), tutorials off so
-// no tutorial holds the clicks, the system's pointer.
-void preparePlayer(const RealGame& game) {
+// The prepared player: the first day won, the next open (for 1.1: "MaxUnlockedLevelIndex" 1),
+// tutorials off so no tutorial holds the clicks, the system's pointer.
+void preparePlayer(const RealGame& game, const SoakDay& day) {
+  const std::string won = std::to_string(day.level);
   std::filesystem::create_directories(game.userDataFolder());
   std::ofstream(game.userDataFolder() + "/profile.dat", std::ios::binary)
       << "<?xml version=\"1.0\"?>\n<Profiles><CommonProfile><Parameters/></CommonProfile>"
          "<Profile Name=\"Soak\" Active=\"true\"><Parameters>"
-         "<bool Name=\"WindowsCursor\" Value=\"true\"/><int Name=\"LevelIndex\" Value=\"2\"/>"
-         "<int Name=\"MaxUnlockedLevelIndex\" Value=\"1\"/>"
-         "<int Name=\"LastCompletedLevelIndex\" Value=\"1\"/>"
+         "<bool Name=\"WindowsCursor\" Value=\"true\"/><int Name=\"LevelIndex\" Value=\""
+      << day.level + 1
+      << "\"/>"
+         "<int Name=\"MaxUnlockedLevelIndex\" Value=\""
+      << won
+      << "\"/>"
+         "<int Name=\"LastCompletedLevelIndex\" Value=\""
+      << won
+      << "\"/>"
          "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>"
          "</Parameters></Profile></Profiles>\n";
 }
@@ -495,23 +565,28 @@ TEST(SoakTest, ARandomPlayerThroughTheMenusAndLevelsOneAndTwoLeavesTheGameAnswer
   const uint64_t playMs = environmentNumber("PLIMOVA_SOAK_SECONDS", 120) * 1000;
   const uint32_t seed = static_cast<uint32_t>(
       environmentNumber("PLIMOVA_SOAK_SEED", static_cast<uint32_t>(std::random_device()())));
-  std::printf("soak: PLIMOVA_SOAK_SEED=%u PLIMOVA_SOAK_SECONDS=%llu\n", seed,
-              static_cast<unsigned long long>(playMs / 1000));
+  SoakDay day;
+  ASSERT_TRUE(readSoakDay(std::getenv("PLIMOVA_SOAK_DAY"), day))
+      << "PLIMOVA_SOAK_DAY is an act and a day, from 1.1 to 4.9";
+  std::printf("soak: PLIMOVA_SOAK_SEED=%u PLIMOVA_SOAK_SECONDS=%llu PLIMOVA_SOAK_DAY=%s\n", seed,
+              static_cast<unsigned long long>(playMs / 1000), day.name.c_str());
   std::fflush(stdout);
   RecordProperty("seed", std::to_string(seed));
 
   SceneLayout layout(RealGame::buildFolder() + "/assets");
   EndToEndScript points;
   std::string error;
-  ASSERT_TRUE(points.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/soak.e2e", layout, error))
+  ASSERT_TRUE(points.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/soak.e2e", layout,
+                          {{"FIRST", mapButton(day, 0)}, {"SECOND", mapButton(day, 1)}}, error))
       << error;
   RealGame game(1024, 768);
   ASSERT_TRUE(game.hasScreen());
   game.linkContent(true, true);
   game.captureErrors();
-  preparePlayer(game);
-  SoakPlayer player(game, points, seed);
-  ASSERT_TRUE(player.readLevel(RealGame::buildFolder() + "/assets/" + kLevelScene));
+  preparePlayer(game, day);
+  SoakPlayer player(game, points, seed, day.level == 1);
+  ASSERT_TRUE(player.readLevel(RealGame::buildFolder() + "/assets/levels/setting" +
+                               std::to_string(day.act) + "/Level.zscn"));
   const std::set<std::string> reportsBefore = crashReports();
 
   const pid_t pid = game.launch();
@@ -533,8 +608,8 @@ TEST(SoakTest, ARandomPlayerThroughTheMenusAndLevelsOneAndTwoLeavesTheGameAnswer
     const std::string shot = RealGame::buildFolder() + "/e2e/soak-failure.png";
     std::filesystem::create_directories(RealGame::buildFolder() + "/e2e");
     game.saveScreen(shot);
-    std::string text = "seed " + std::to_string(seed) + "; the screen is in " + shot +
-                       "; the game ended with ";
+    std::string text =
+        "seed " + std::to_string(seed) + "; the screen is in " + shot + "; the game ended with ";
     text += status == -2 ? "a signal" : "exit code " + std::to_string(status);
     text += "\nits standard error:\n" + readText(game.errorFile());
     const std::vector<std::string> log = game.logLines();
