@@ -74,7 +74,7 @@ LEVELS = [
     # The second day is still a beginner's: its medals ask much less of a good day's money, so
 # that a new player's first tries with the mouse win it. Careless play reaches gold on it in
 # the easy file, the one day where it does.
-    (2, 1, 180, 2, J, ACT1, 14, "hand", 1.0, 1.0, 0.81),
+    (2, 1, 180, 2, J, ACT1, 14, "hand", 1.0, 1.0, 0.69),
     (3, 1, 200, 2, "", ACT1, 15, "steady", 0.5, 1.0, 0.9),
     (4, 1, 210, 3, "", ACT1, 20, "steady", 0.6, 1.0, 0.89),
     (5, 1, 220, 3, SD, new(ACT1_SD, SD), 18, "noon-rush", 0.6, 1.05, 0.73),
