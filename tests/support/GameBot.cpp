@@ -78,16 +78,16 @@ GameBot::GameBot(GApplication& app, platform::FakeClock& clock, platform::FakeWi
                  const LevelBotStyle& style)
     : app_(app), clock_(clock), windows_(windows), style_(style) {}
 
-bool GameBot::addPlayer(const char16_t* name, bool easy) {
+bool GameBot::addPlayer(const char16_t* name, bool easy, bool dragViaClick) {
   CProfileManager* profiles = app_.getDevice() ? app_.getDevice()->getProfileManager() : nullptr;
   if (!profiles || !profiles->addProfile(name)) return false;
   if (!profiles->setActiveProfile(profiles->getProfileCount() - 1)) return false;
   CProfile* player = profiles->getActiveProfile();
   player->setBool("ShowTutorialOn", false);
   player->setInt("PlayerDifficulty", easy ? 1 : 0);
-  // The medals are set at the money of these plays in drag mode: in click mode, with its longer
-  // gesture, the careless and well-played bots come too close for one set of medals to part them.
-  player->setBool("DragViaClick", false);
+  // Click mode is the player's default and the one the medals are set for; drag mode stays
+  // covered by the runs that ask for it.
+  player->setBool("DragViaClick", dragViaClick);
   easy_ = easy;
   return true;
 }

@@ -70,9 +70,10 @@ class GameBot : public LevelDriver {
   GameBot(GApplication& app, yvo::platform::FakeClock& clock,
           yvo::platform::FakeWindowSystem& windows, const LevelBotStyle& style);
 
-  // A player of the name (new, made active) with "ShowTutorialOn" and "DragViaClick" false and
+  // A player of the name (new, made active) with "ShowTutorialOn" false, the carrying mode
+  // given ("DragViaClick": click the client, then the place; false: press, move, release) and
   // the difficulty of the file; false when the profiles refuse it.
-  bool addPlayer(const char16_t* name, bool easy);
+  bool addPlayer(const char16_t* name, bool easy, bool dragViaClick = true);
   // Levels 1, 2, ... as the levels file lists them, without the unused copies 11, 22, 33.
   std::vector<int32_t> playableLevels() const;
   // The levels in order (every playable one when none are given, or those of them that

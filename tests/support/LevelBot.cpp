@@ -71,11 +71,12 @@ int32_t chainKey(const ResourceConfig* resource) {
 LevelBotStyle LevelBotStyle::wellPlayed() {
   LevelBotStyle style;
   style.name = "well-played";
-  style.thinkMs = 0;
+  style.thinkMs = 500;
   style.neediestFirst = true;
   style.matchColours = true;
   style.keepChains = true;
   style.useClubItems = true;
+  style.avoidDeadlocks = true;
   return style;
 }
 
@@ -241,7 +242,10 @@ void LevelBot::consider(Action& best, const Action& candidate) const {
     if (candidate.chains) best = candidate;
     return;
   }
-  if (style_.neediestFirst && candidate.hearts != best.hearts) {
+  // A client about to leave comes first, the one with the fewest hearts among them; the others
+  // keep their turn, or she who waits longest would be the next about to leave.
+  if (style_.neediestFirst && candidate.hearts != best.hearts &&
+      (candidate.hearts < kUrgentHearts || best.hearts < kUrgentHearts)) {
     if (candidate.hearts < best.hearts) best = candidate;
     return;
   }
@@ -276,6 +280,7 @@ LevelBot::Action LevelBot::placeAction(GClientNode* client, int32_t) const {
       colourBusy = colourBusy || matches;
       continue;
     }
+    if (style_.avoidDeadlocks && wouldBlock(client, location)) continue;
     if (!action.target ||
         (style_.matchColours && matches && action.target->getColor() != client->getColor())) {
       action.kind = Action::kPlace;
@@ -283,11 +288,13 @@ LevelBot::Action LevelBot::placeAction(GClientNode* client, int32_t) const {
       action.target = location;
     }
   }
-  // The pad of her colour will be free soon: while she can wait, breaking its run of
-  // colours would cost more than the wait.
+  // The pad of her colour will be free soon: while she can wait in the queue, breaking its run
+  // of colours would cost more than the wait (on a place she would hold it from others).
+  const auto& queue = level->getQueuePlaces();
+  const bool queued = std::find(queue.begin(), queue.end(), client->getLocation()) != queue.end();
   if (style_.matchColours && colourBusy && action.target &&
       action.target->getColor() != client->getColor() && pays(action.target) &&
-      client->getHearts() >= kPatientHearts) {
+      client->getHearts() >= kPatientHearts && queued) {
     return Action();
   }
   if (action.kind == Action::kNone && empty && !isRechargeQueued(empty)) {
@@ -297,6 +304,21 @@ LevelBot::Action LevelBot::placeAction(GClientNode* client, int32_t) const {
     action.target = empty;
   }
   return action;
+}
+
+// Two clients each waiting for the place the other holds wait until one of them leaves: she
+// does not go where she would hold the place that a client at her next place waits for.
+bool LevelBot::wouldBlock(GClientNode* client, GLocationNode* target) const {
+  for (GLocationNode* next : driver_.getLevel()->getLocations()) {
+    if (next == target || next == client->getLocation() || !client->wantsServiceAt(next) ||
+        pays(next) || pays(target)) {
+      continue;
+    }
+    for (GClientNode* other : next->getClients()) {
+      if (other != client && other->wantsServiceAt(target)) return true;
+    }
+  }
+  return false;
 }
 
 GLocationNode* LevelBot::junkTarget() const {

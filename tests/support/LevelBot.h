@@ -25,7 +25,8 @@ struct LevelBotStyle {
   std::string name;
   // Pause before each action, in ms.
   uint32_t thinkMs = 0;
-  // Serves the client with the fewest hearts first; otherwise the one that came first.
+  // Serves a client about to leave (below one and a half hearts) first, the one with the fewest
+  // hearts among them; otherwise the one that came first.
   bool neediestFirst = false;
   // Puts a dancer on the pad of her colour when one is free.
   bool matchColours = false;
@@ -34,8 +35,12 @@ struct LevelBotStyle {
   // Switches on the club's boombox or queue box when a client there is running out of
   // patience.
   bool useClubItems = false;
+  // Does not put a client where she would hold the place another client waits for while that
+  // one holds the place she wants next.
+  bool avoidDeadlocks = false;
 
-  // Serves the neediest client first, without a pause, using colours and chains.
+  // Serves a client about to leave first, uses colours and chains, keeps two clients from
+  // holding each other's place, and waits 0.5 s before each action.
   static LevelBotStyle wellPlayed();
   // Serves in arrival order and waits 1.5 s before each action.
   static LevelBotStyle careless();
@@ -84,6 +89,7 @@ class LevelBot {
   bool isRechargeQueued(GLocationNode* location) const;
   bool isLocationVisited(GLocationNode* location) const;
   GLocationNode* junkTarget() const;
+  bool wouldBlock(GClientNode* client, GLocationNode* target) const;
   int32_t itemsOnTheWay(int32_t resource) const;
   bool perform(const Action& action);
   // The machines: a flavour picked on a client's panel, the lit arrow of the super pad.

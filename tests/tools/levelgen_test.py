@@ -1,7 +1,8 @@
 """The level files as the configs generator writes them from the level table: the same table
 gives the same bytes, every day has clients for its whole length, level n is element n (11, 22
 and 33 copy the day before), the medals rise, a day only brings kinds met by then, and the
-easy file keeps the standard waves with lower targets and more patient clients."""
+easy file keeps the standard waves with targets no higher (its own share of the standard ones
+per level) and more patient clients."""
 import os
 import sys
 import tempfile
@@ -145,21 +146,34 @@ class LevelFiles(unittest.TestCase):
         for n, (hard, easy) in enumerate(zip(self.levels[False], self.levels[True]), start=1):
             self.assertEqual(ET.tostring(easy.find("ClientsQueue")), ET.tostring(hard.find("ClientsQueue")), n)
             self.assertEqual(value(easy, "LevelTime"), value(hard, "LevelTime"), n)
+            factor = levels.EASY_TARGET_FACTORS.get(levelgen.source_level(n), levels.EASY_TARGET_FACTOR)
+            self.assertLessEqual(factor, 1.0, n)
             for tag in ("TargetMoney", "TargetExpertMoney", "TargetMasterMoney"):
-                self.assertEqual(float(value(easy, tag)), float(int(float(value(hard, tag)) * 0.8)), (n, tag))
+                self.assertEqual(float(value(easy, tag)), float(int(float(value(hard, tag)) * factor)), (n, tag))
             self.assertEqual(float(value(easy, "ClientHappinessDecreaseMul")), 0.8, n)
 
 
 class Economy(unittest.TestCase):
-    def test_a_measured_level_takes_its_measured_money(self):
+    def test_a_measured_level_takes_its_measured_money_times_its_factors(self):
         saved = dict(levelgen.economy.MONEY)
+        saved_levels = list(levels.LEVELS)
+        saved_easy = dict(levels.EASY_TARGET_FACTORS)
         try:
             levelgen.economy.MONEY[5] = 1000.0
+            levels.LEVELS[:] = [row[:-1] + (1.0,) if row[0] == 5 else row for row in levels.LEVELS]
+            levels.EASY_TARGET_FACTORS.pop(5, None)
             self.assertEqual(levelgen.targets(5), (550.0, 750.0, 950.0))
+            self.assertEqual(levelgen.targets(5, easy=True), (440.0, 600.0, 760.0))
+            levels.LEVELS[:] = [row[:-1] + (0.8,) if row[0] == 5 else row for row in levels.LEVELS]
+            self.assertEqual(levelgen.targets(5), (440.0, 600.0, 760.0))
+            levels.EASY_TARGET_FACTORS[5] = 1.0
             self.assertEqual(levelgen.targets(5, easy=True), (440.0, 600.0, 760.0))
         finally:
             levelgen.economy.MONEY.clear()
             levelgen.economy.MONEY.update(saved)
+            levels.LEVELS[:] = saved_levels
+            levels.EASY_TARGET_FACTORS.clear()
+            levels.EASY_TARGET_FACTORS.update(saved_easy)
 
     def test_an_unmeasured_level_is_estimated_from_what_its_clients_pay(self):
         saved = dict(levelgen.economy.MONEY)

@@ -129,8 +129,13 @@ void expectGoldEverywhere(const WholeGameRun& run) {
   expectMedals(run, 3, 3);
 }
 
+// A careless person plays worse than the careless bot: its days keep 8 % over bronze.
 void expectBronzeButNoGold(const WholeGameRun& run) {
   expectMedals(run, 1, 2);
+  for (const GameDay& day : gameRun(run)) {
+    EXPECT_GE(day.money, 1.08f * day.targets[0])
+        << dayName(day) << " made " << day.money << " of " << day.targets[0];
+  }
 }
 
 // A day restarts when its shop sold an upgrade of act 1 whose tutorial the player has not
@@ -204,12 +209,13 @@ TEST(WholeGameEasyCareless, ReachesBronzeButNoGoldOnEveryLevel) {
 
 // Day 4.5 of the standard file alone, played carelessly through the window: the first day of
 // the drinks machine's flavour panel, whose button a click takes away while its hover-out is
-// still queued. It kept the game from its result; it is kept as the reproduction.
+// still queued. It kept the game from its result; it is kept as the reproduction. It carries in
+// drag mode (press, move, release), which the whole-game runs, in click mode, leave out.
 TEST(WholeGameStandardCarelessDayFourFive, EndsWithItsResult) {
   testing::HeadlessGame game;
   ASSERT_TRUE(game.open());
   GameBot bot(game.app(), game.clock(), game.windowSystem(), LevelBotStyle::careless());
-  ASSERT_TRUE(bot.addPlayer(u"Bot", false));
+  ASSERT_TRUE(bot.addPlayer(u"Bot", false, false));
   const std::vector<GameDay> days = bot.playGame({38});
   std::printf("%s", GameBot::table(days).c_str());
   ASSERT_EQ(days.size(), 1u);

@@ -169,7 +169,8 @@ def targets(level, easy=False):
     bronze, silver, gold = levels.MEDAL_SHARES
     result = [5 * round(money * bronze / 5), 5 * round(money * silver / 5), 5 * math.floor(money * gold / 5)]
     if easy:
-        result = [int(t * levels.EASY_TARGET_FACTOR) for t in result]
+        factor = levels.EASY_TARGET_FACTORS.get(level, levels.EASY_TARGET_FACTOR)
+        result = [int(t * factor) for t in result]
     return tuple(float(t) for t in result)
 
 

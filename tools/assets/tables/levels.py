@@ -7,7 +7,9 @@ copies of the day before, written by the generator). A line holds:
 "asks" is the share of dancers who ask for a towel during the dance (the others' orders are
 spelled out without it); the happiness multiplier is "ClientHappinessDecreaseMul" (patience
 runs out faster above 1). The target factor scales the money of a well-played day (measured,
-or estimated: tables/economy.py) before the medals take their shares of it.
+or estimated: tables/economy.py) before the medals take their shares of it: set from the bots'
+runs, so that gold lies between the careless and the well-played day, as far from each, and
+careless play keeps 8 % over bronze (lower where a careless day is near a good one).
 
 Patterns (how the waves of a generated day are spaced; lib/levelgen.py):
   steady      even gaps all day;
@@ -68,55 +70,49 @@ def new(kinds, kind):
 
 # level, setting, day s, colours, new, kinds, waves, pattern, asks, happiness, target factor
 LEVELS = [
-    (1, 1, 150, 2, N, {N: 1}, 12, "hand", 0.0, 1.0, 1.0),
+    (1, 1, 150, 2, N, {N: 1}, 12, "hand", 0.0, 1.0, 0.96),
     # The second day is still a beginner's: its medals ask much less of a good day's money, so
 # that a new player's first tries with the mouse win it. Careless play reaches gold on it in
 # the easy file, the one day where it does.
-    (2, 1, 180, 2, J, ACT1, 14, "hand", 1.0, 1.0, 0.7),
-    (3, 1, 200, 2, "", ACT1, 15, "steady", 0.5, 1.0, 1.0),
-    (4, 1, 210, 3, "", ACT1, 20, "steady", 0.6, 1.0, 1.0),
-    (5, 1, 220, 3, SD, new(ACT1_SD, SD), 18, "noon-rush", 0.6, 1.05, 1.0),
-    (6, 1, 230, 3, "", ACT1_SD, 21, "late-crowd", 0.7, 1.05, 1.0),
-    (7, 1, 240, 4, "", ACT1_SD, 26, "steady", 0.7, 1.1, 1.0),
-    # Chatterboxes drain a careless day's patience on its noon rush: its medals ask a little less.
-    (8, 1, 240, 4, CH, new(ACT1_ALL, CH), 28, "noon-rush", 0.8, 1.1, 0.95),
-    (9, 1, 250, 4, "", ACT1_ALL, 26, "late-crowd", 0.9, 1.15, 1.0),
-    (10, 1, 260, 4, "", ACT1_ALL, 28, "steady", 1.0, 1.2, 1.0),
-    (12, 2, 160, 2, HH, ACT2, 22, "hand", 1.0, 1.1, 1.0),
-    (13, 2, 200, 2, "", ACT2, 47, "steady", 1.0, 0.95, 1.0),
-    (14, 2, 210, 3, "", ACT2, 28, "noon-rush", 1.0, 1.0, 1.0),
-    (15, 2, 220, 3, "", ACT2, 38, "pairs", 1.0, 1.25, 1.0),
-    (16, 2, 230, 3, TK, new(ACT2_ALL, TK), 31, "steady", 1.0, 0.9, 1.0),
-    (17, 2, 240, 4, "", ACT2_ALL, 44, "late-crowd", 1.0, 0.9, 1.0),
-    (18, 2, 240, 4, "", ACT2_ALL, 48, "pairs", 1.0, 0.9, 1.0),
-    (19, 2, 250, 4, "", ACT2_ALL, 33, "noon-rush", 1.0, 0.9, 1.0),
-    (20, 2, 260, 4, "", ACT2_ALL, 46, "late-crowd", 1.0, 0.9, 1.0),
-    (21, 2, 270, 4, "", ACT2_ALL, 40, "pairs", 1.0, 0.85, 1.0),
-    # Colours and chains on the two pads make a good day here more than twice a careless one:
-    # the medals ask less of it.
-    (23, 3, 155, 2, CW, ACT3, 19, "hand", 1.0, 1.0, 0.67),
-    (24, 3, 210, 3, "", ACT3, 25, "steady", 1.0, 0.9, 1.0),
+    (2, 1, 180, 2, J, ACT1, 14, "hand", 1.0, 1.0, 0.69),
+    (3, 1, 200, 2, "", ACT1, 15, "steady", 0.5, 1.0, 0.9),
+    (4, 1, 210, 3, "", ACT1, 20, "steady", 0.6, 1.0, 0.89),
+    (5, 1, 220, 3, SD, new(ACT1_SD, SD), 18, "noon-rush", 0.6, 1.05, 0.73),
+    (6, 1, 230, 3, "", ACT1_SD, 21, "late-crowd", 0.7, 1.05, 0.93),
+    (7, 1, 240, 4, "", ACT1_SD, 26, "steady", 0.7, 1.1, 0.9),
+    (8, 1, 240, 4, CH, new(ACT1_ALL, CH), 28, "noon-rush", 0.8, 1.1, 0.86),
+    (9, 1, 250, 4, "", ACT1_ALL, 26, "late-crowd", 0.9, 1.15, 0.97),
+    (10, 1, 260, 4, "", ACT1_ALL, 28, "steady", 1.0, 1.2, 0.94),
+    (12, 2, 160, 2, HH, ACT2, 22, "hand", 1.0, 1.1, 0.96),
+    (13, 2, 200, 2, "", ACT2, 47, "steady", 1.0, 0.95, 0.97),
+    (14, 2, 210, 3, "", ACT2, 28, "noon-rush", 1.0, 1.0, 0.93),
+    (15, 2, 220, 3, "", ACT2, 38, "pairs", 1.0, 1.25, 0.96),
+    (16, 2, 230, 3, TK, new(ACT2_ALL, TK), 31, "steady", 1.0, 0.9, 0.98),
+    (17, 2, 240, 4, "", ACT2_ALL, 44, "late-crowd", 1.0, 0.9, 0.96),
+    (18, 2, 240, 4, "", ACT2_ALL, 48, "pairs", 1.0, 0.9, 0.79),
+    (19, 2, 250, 4, "", ACT2_ALL, 33, "noon-rush", 1.0, 0.9, 0.95),
+    (20, 2, 260, 4, "", ACT2_ALL, 46, "late-crowd", 1.0, 0.9, 0.9),
+    (21, 2, 270, 4, "", ACT2_ALL, 40, "pairs", 1.0, 0.85, 0.96),
+    (23, 3, 155, 2, CW, ACT3, 19, "hand", 1.0, 1.0, 0.74),
+    (24, 3, 210, 3, "", ACT3, 25, "steady", 1.0, 0.9, 0.89),
     (25, 3, 220, 3, "", ACT3, 32, "noon-rush", 1.0, 1.05, 1.0),
-    (26, 3, 230, 4, "", ACT3, 32, "pairs", 1.0, 1.05, 1.0),
-    (27, 3, 240, 4, TS, new(ALL, TS), 52, "steady", 1.0, 0.9, 1.0),
-    (28, 3, 240, 4, "", ALL, 56, "late-crowd", 1.0, 0.93, 1.0),
-    (29, 3, 250, 5, "", ALL, 42, "pairs", 1.0, 0.95, 1.0),
-    (30, 3, 260, 5, "", ALL, 59, "noon-rush", 1.0, 0.9, 1.0),
-    (31, 3, 270, 5, "", ALL, 48, "late-crowd", 1.0, 0.9, 1.0),
-    # The act's last day is long and busy: served in arrival order it earns just over half.
-    (32, 3, 280, 5, "", ALL, 56, "pairs", 1.0, 1.25, 0.9),
-    (34, 4, 200, 3, "", ALL, 17, "hand", 1.0, 1.2, 1.0),
-    # The pier's crowded days: a good day earns about twice a careless one, more than the
-    # medals' spread allows, so they ask for less of it.
-    (35, 4, 220, 3, "", ALL, 37, "steady", 1.0, 0.85, 1.0),
-    (36, 4, 230, 4, "", ALL, 30, "noon-rush", 1.0, 0.9, 0.92),
-    (37, 4, 240, 4, "", ALL, 50, "pairs", 1.0, 1.35, 1.0),
-    (38, 4, 250, 4, "", ALL, 46, "late-crowd", 1.0, 0.8, 0.67),
-    (39, 4, 260, 5, "", ALL, 50, "noon-rush", 1.0, 0.85, 0.71),
-    (40, 4, 270, 5, "", ALL, 37, "pairs", 1.0, 0.85, 0.92),
+    (26, 3, 230, 4, "", ACT3, 32, "pairs", 1.0, 1.05, 0.94),
+    (27, 3, 240, 4, TS, new(ALL, TS), 52, "steady", 1.0, 0.9, 0.96),
+    (28, 3, 240, 4, "", ALL, 56, "late-crowd", 1.0, 0.93, 0.94),
+    (29, 3, 250, 5, "", ALL, 42, "pairs", 1.0, 0.95, 0.9),
+    (30, 3, 260, 5, "", ALL, 59, "noon-rush", 1.0, 0.9, 0.9),
+    (31, 3, 270, 5, "", ALL, 48, "late-crowd", 1.0, 0.9, 0.86),
+    (32, 3, 280, 5, "", ALL, 56, "pairs", 1.0, 1.25, 0.72),
+    (34, 4, 200, 3, "", ALL, 17, "hand", 1.0, 1.2, 0.95),
+    (35, 4, 220, 3, "", ALL, 37, "steady", 1.0, 0.85, 0.92),
+    (36, 4, 230, 4, "", ALL, 30, "noon-rush", 1.0, 0.9, 0.85),
+    (37, 4, 240, 4, "", ALL, 50, "pairs", 1.0, 1.35, 0.72),
+    (38, 4, 250, 4, "", ALL, 46, "late-crowd", 1.0, 0.8, 0.75),
+    (39, 4, 260, 5, "", ALL, 50, "noon-rush", 1.0, 0.85, 0.72),
+    (40, 4, 270, 5, "", ALL, 37, "pairs", 1.0, 0.85, 0.81),
     (41, 4, 280, 5, "", ALL, 41, "late-crowd", 1.0, 0.85, 0.74),
-    (42, 4, 290, 5, "", ALL, 45, "noon-rush", 1.0, 0.85, 0.8),
-    (43, 4, 300, 5, "", ALL, 39, "late-crowd", 1.0, 0.85, 0.81),
+    (42, 4, 290, 5, "", ALL, 45, "noon-rush", 1.0, 0.85, 0.67),
+    (43, 4, 300, 5, "", ALL, 39, "late-crowd", 1.0, 0.85, 0.72),
 ]
 
 # A generated day draws its queue with its level number as the seed; a day whose draw played
@@ -229,6 +225,35 @@ QUEUES = {
 MEDAL_SHARES = (0.55, 0.75, 0.95)
 # The easy file gives the same days with lower targets and more patient clients.
 EASY_TARGET_FACTOR = 0.8
+# Days whose careless play, with the easy file's patient clients, earns nearly what a good day
+# earns: their easy targets are a larger share of the standard ones (at most the same).
+EASY_TARGET_FACTORS = {
+    3: 1.0,
+    4: 1,
+    7: 1.0,
+    8: 1,
+    14: 1.0,
+    15: 1,
+    16: 1.0,
+    18: 1,
+    19: 0.95,
+    20: 1.0,
+    24: 1,
+    25: 1.0,
+    26: 1,
+    29: 1.0,
+    31: 1,
+    32: 1.0,
+    34: 1,
+    35: 1.0,
+    36: 1,
+    37: 1.0,
+    39: 1,
+    40: 0.99,
+    41: 1.0,
+    42: 1,
+    43: 1.0,
+}
 EASY_HAPPINESS_MUL = 0.8
 # Tutorial days are for learning: their hearts targets are the hand-set ones.
 HEARTS = {1: (10, 20), 2: (15, 25)}
