@@ -3,9 +3,12 @@
 // reads the bubbles over the places where clients stand and decides from their look alone.
 // - A wish's bubble: she is carried to the free place that serves the wish (a pad for her
 //   dance, the bar for water, the shelf for a towel), or clicked where she waits for the
-//   heroine (to dance along, or to pay).
+//   heroine (to dance along, or to pay). In click mode she is put only on a place that lights
+//   for her once clicked, or back with the right button; dancers at a place go before the
+//   queue, since they hold it.
 // - A request's bubble (an item asked for during a service): the place that holds the item is
 //   clicked, then she is.
+// - A bar or shelf whose stock dots are all gone is clicked, which has it refilled.
 // A bubble is read against the content's own pictures, so a bubble that shows no picture is
 // seen as such.
 #pragma once
