@@ -170,13 +170,38 @@ bool EndToEndScript::define(const Step& step, SceneLayout& layout, std::string& 
              false;
     const DesignRect& at = points_[w[2]].rect;
     // A place is pressed just above the point it stands on, where its picture is.
-    player_.addSeat(ScreenPlayer::Seat{w[0], queue, at.x + dx, at.y + dy,
-                                       std::vector<std::string>(w.begin() + 5, w.end()), at.x,
-                                       at.y - 10.0f});
+    ScreenPlayer::Seat seat;
+    seat.name = w[0];
+    seat.queue = queue;
+    seat.x = at.x + dx;
+    seat.y = at.y + dy;
+    seat.serves.assign(w.begin() + 5, w.end());
+    seat.placeX = seat.originX = at.x;
+    seat.placeY = at.y - 10.0f;
+    seat.originY = at.y;
+    player_.addSeat(seat);
     // The seat as a point is where its client is pressed.
     float pressX = 0.0f, pressY = 0.0f;
     player_.pressPoint(w[0], pressX, pressY);
     points_[w[0]].rect = {pressX - 0.5f, pressY - 0.5f, 1.0f, 1.0f};
+    return true;
+  }
+  if (verb == "lit") {
+    DesignRect frame;
+    if (w.size() != 5 || !parseNumber(w[1], frame.x) || !parseNumber(w[2], frame.y) ||
+        !parseNumber(w[3], frame.width) || !parseNumber(w[4], frame.height) ||
+        !player_.setLit(w[0], frame))
+      return error = "lit SEAT DX DY WIDTH HEIGHT, after seat SEAT place", false;
+    return true;
+  }
+  if (verb == "stock") {
+    DesignRect first;
+    float step = 0.0f, count = 0.0f;
+    if (w.size() != 6 || !parseNumber(w[1], first.x) || !parseNumber(w[2], first.y) ||
+        !parseNumber(w[3], step) || !parseNumber(w[4], count) || count < 1.0f ||
+        !player_.setStock(w[0], first, step, static_cast<int32_t>(count)))
+      return error = "stock SEAT DX DY STEP COUNT PICTURE, after seat SEAT place", false;
+    if (!player_.setDot(layout, w[5])) return error = "unreadable picture " + w[5], false;
     return true;
   }
   if (verb == "helped") {
@@ -305,9 +330,9 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
     return false;
   }
   static const std::set<std::string> kDefinitions = {
-      "point", "inside", "span", "part",    "shift",    "paths",  "look",
-      "dim",   "tint",   "wish", "client",  "seat",     "helped", "money",
-      "seed",  "card",   "cue",  "request", "carrying", "common"};
+      "point", "inside",  "span",     "part",   "shift",  "paths", "look", "dim",
+      "tint",  "wish",    "client",   "seat",   "helped", "money", "seed", "card",
+      "cue",   "request", "carrying", "common", "lit",    "stock"};
   // Steps: the number of words, and which of them name a point that must have a look.
   struct Shape {
     size_t words;

@@ -37,6 +37,14 @@
 //                                      the wishes it lists, and is pressed (a client dropped
 //                                      on it) 10 px above point AT's origin. NAME is also a
 //                                      point, where the client is pressed
+//   lit SEAT DX DY W H                 where the place of the seat shows its lit frame while a
+//                                      carried client can go there, against its point: in
+//                                      click mode, a client is put only on a lit place
+//   stock SEAT DX DY STEP COUNT PICTURE
+//                                      the place's stock dots: the first one's top-left against
+//                                      its point, the step to the next, how many at most and
+//                                      their picture; a place with none left is clicked to be
+//                                      refilled
 //   helped WISH                        a client waiting at a place for this wish is clicked
 //                                      (the heroine helps with it)
 //   money POINT                        the HUD's money text

@@ -37,6 +37,15 @@ constexpr uint64_t kPaymentMs = 15000;
 constexpr int32_t kMoneyTolerance = 24;
 // The game gets this long to take a gesture in before the screen is read again.
 constexpr uint32_t kSettleMs = 250;
+// A place seen unlit for a carried client it serves counts as taken for this long.
+constexpr uint64_t kTakenMs = 4000;
+// A place shows no dot this long before it counts as empty: a passing head may hide them.
+constexpr uint64_t kEmptyMs = 1000;
+// An empty place is clicked to be refilled again only after this: the heroine walks there first.
+constexpr uint64_t kRefillAgainMs = 10000;
+// How many pixels of a place's frame show its light when it is lit (the frame runs round it,
+// a few pixels wide).
+constexpr int32_t kLitPixels = 150;
 // Between two looks at a screen that asked for nothing: the game draws at most every 20 ms, and
 // reading the screen without a pause would take a whole core from the game it watches.
 constexpr uint32_t kLookMs = 30;
@@ -55,6 +64,32 @@ bool ScreenPlayer::addWish(SceneLayout& layout, const std::string& name,
   if (!layout.imagePixels(picture, wish.pixels, wish.opaque, wish.width, wish.height)) return false;
   wishes_.push_back(wish);
   return true;
+}
+
+bool ScreenPlayer::setLit(const std::string& name, const DesignRect& frame) {
+  for (Seat& seat : seats_) {
+    if (seat.name != name || seat.queue) continue;
+    seat.lit = {seat.originX + frame.x, seat.originY + frame.y, frame.width, frame.height};
+    return true;
+  }
+  return false;
+}
+
+bool ScreenPlayer::setStock(const std::string& name, const DesignRect& first, float step,
+                            int32_t count) {
+  for (Seat& seat : seats_) {
+    if (seat.name != name || seat.queue) continue;
+    seat.dot = {seat.originX + first.x, seat.originY + first.y, first.width, first.height};
+    seat.dotStep = step;
+    seat.dots = count;
+    return true;
+  }
+  return false;
+}
+
+bool ScreenPlayer::setDot(SceneLayout& layout, const std::string& picture) {
+  dot_.name = "Dot";
+  return layout.imagePixels(picture, dot_.pixels, dot_.opaque, dot_.width, dot_.height);
 }
 
 const ScreenPlayer::Seat* ScreenPlayer::findSeat(const std::string& name) const {
@@ -138,8 +173,13 @@ int32_t ScreenPlayer::outlineDistance(const RealGame& game, const std::vector<Sc
 
 int32_t ScreenPlayer::distance(const RealGame& game, const std::vector<ScreenColor>& screen,
                                const Seat& seat, const Bubble& bubble, const Wish& wish) const {
+  return pictureDistance(game, screen, seat.x + bubble.icon.x, seat.y + bubble.icon.y, wish);
+}
+
+int32_t ScreenPlayer::pictureDistance(const RealGame& game, const std::vector<ScreenColor>& screen,
+                                      float x, float y, const Wish& wish) {
   int32_t left = 0, top = 0;
-  EndToEndScript::toScreen(game, seat.x + bubble.icon.x, seat.y + bubble.icon.y, left, top);
+  EndToEndScript::toScreen(game, x, y, left, top);
   int32_t best = 255;
   for (int32_t dy = -kSlack; dy <= kSlack; ++dy) {
     for (int32_t dx = -kSlack; dx <= kSlack; ++dx) {
@@ -212,24 +252,62 @@ std::string ScreenPlayer::requestAt(const RealGame& game, const std::vector<Scre
   return pictureIn(game, screen, *seat, request_);
 }
 
-void ScreenPlayer::gesture(RealGame& game, int32_t x, int32_t y) {
+bool ScreenPlayer::litAt(const RealGame& game, const std::vector<ScreenColor>& screen,
+                         const std::string& name) const {
+  const Seat* seat = findSeat(name);
+  if (!seat || seat->lit.width <= 0.0f || screen.empty()) return false;
+  int32_t left = 0, top = 0;
+  EndToEndScript::toScreen(game, seat->lit.x, seat->lit.y, left, top);
+  int32_t count = 0;
+  for (int32_t y = std::max(0, top);
+       y < std::min(game.height(), top + static_cast<int32_t>(seat->lit.height)); ++y) {
+    for (int32_t x = std::max(0, left);
+         x < std::min(game.width(), left + static_cast<int32_t>(seat->lit.width)); ++x) {
+      // The frame's green: greener than the floor, the wood and the plants' shade.
+      const ScreenColor& c = game.pixel(screen, x, y);
+      if (c.green > 200 && c.green - c.red > 12 && c.blue < 170) ++count;
+    }
+  }
+  return count >= kLitPixels;
+}
+
+int32_t ScreenPlayer::stockAt(const RealGame& game, const std::vector<ScreenColor>& screen,
+                              const std::string& name) const {
+  const Seat* seat = findSeat(name);
+  if (!seat || seat->dots <= 0 || dot_.width <= 0 || screen.empty()) return -1;
+  int32_t count = 0;
+  for (int32_t i = 0; i < seat->dots; ++i) {
+    if (pictureDistance(game, screen, seat->dot.x + i * seat->dotStep, seat->dot.y, dot_) <
+        kWishDistance)
+      ++count;
+  }
+  return count;
+}
+
+void ScreenPlayer::pace() const {
   const uint64_t ready = gestureAt_ + kGestureMs;
   const uint64_t now = RealGame::nowMs();
   if (now < ready) RealGame::sleepMs(static_cast<uint32_t>(ready - now));
+}
+
+void ScreenPlayer::gesture(RealGame& game, int32_t x, int32_t y) {
+  pace();
   game.click(x, y);
   gestureAt_ = RealGame::nowMs();
 }
 
 void ScreenPlayer::carry(RealGame& game, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
   if (carrying_ == Carrying::Drag) {
-    const uint64_t ready = gestureAt_ + kGestureMs;
-    const uint64_t now = RealGame::nowMs();
-    if (now < ready) RealGame::sleepMs(static_cast<uint32_t>(ready - now));
+    pace();
     game.drag(fromX, fromY, toX, toY);
     gestureAt_ = RealGame::nowMs();
     return;
   }
   gesture(game, fromX, fromY);
+  follow(game, fromX, fromY, toX, toY);
+}
+
+void ScreenPlayer::follow(RealGame& game, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
   // She follows the pointer on its way to the place.
   constexpr int32_t kSteps = 4;
   for (int32_t step = 1; step <= kSteps; ++step) {
@@ -261,6 +339,51 @@ bool ScreenPlayer::isFree(const Seat& place, uint64_t now) {
   return !place.queue && now - state.bubbleAt >= kFreeMs && now - state.placedAt >= kWalkMs;
 }
 
+bool ScreenPlayer::mayServe(const Seat& place, uint64_t now) {
+  const SeatState& state = state_[place.name];
+  return isFree(place, now) && now >= state.takenUntil && state.stock != 0;
+}
+
+bool ScreenPlayer::carryTo(RealGame& game, uint64_t now, const Seat& seat, const std::string& wish,
+                           const Seat& place) {
+  int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+  EndToEndScript::toScreen(game, seat.x + client_.pressX, seat.y + client_.pressY, fromX, fromY);
+  if (carrying_ == Carrying::Drag) {
+    EndToEndScript::toScreen(game, place.placeX, place.placeY, toX, toY);
+    carry(game, fromX, fromY, toX, toY);
+    note(now, "carry " + seat.name + " to " + place.name + " for " + wish);
+    return true;
+  }
+  // She is clicked; the places that can take her light up, and only a lit one is clicked.
+  gesture(game, fromX, fromY);
+  RealGame::sleepMs(kSettleMs);
+  std::vector<ScreenColor> screen;
+  game.readScreen(screen);
+  const uint64_t seen = RealGame::nowMs();
+  const Seat* lit = nullptr;
+  for (const Seat& other : seats_) {
+    if (!serves(other, wish) || other.lit.width <= 0.0f) continue;
+    if (!litAt(game, screen, other.name)) {
+      state_[other.name].takenUntil = seen + kTakenMs;
+    } else if (!lit || &other == &place) {
+      lit = &other;
+    }
+  }
+  // A place without a frame to read is taken on trust.
+  if (!lit && place.lit.width <= 0.0f) lit = &place;
+  if (!lit) {
+    pace();
+    game.xdotool({"click", "3"});
+    gestureAt_ = RealGame::nowMs();
+    note(now, "pick " + seat.name + " for " + wish + ": no place lit, put back");
+    return false;
+  }
+  EndToEndScript::toScreen(game, lit->placeX, lit->placeY, toX, toY);
+  follow(game, fromX, fromY, toX, toY);
+  note(now, "carry " + seat.name + " to " + lit->name + " (lit) for " + wish);
+  return true;
+}
+
 bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenColor>& money) {
   // First a client who waits at her place for the heroine: to pay, or for help.
   for (const Seat& seat : seats_) {
@@ -278,6 +401,17 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenCol
     state.clickedAt = now;
     return true;
   }
+  // A place whose stock dots are all gone serves no one: a click on it has it refilled.
+  for (const Seat& place : seats_) {
+    SeatState& state = state_[place.name];
+    if (state.stock != 0 || now - state.emptySince < kEmptyMs ||
+        now - state.refilledAt < kRefillAgainMs)
+      continue;
+    clickPlace(game, place);
+    note(now, "refill " + place.name);
+    state.refilledAt = now;
+    return true;
+  }
   // A client who asks for an item during her service: the heroine takes it at the place that
   // holds it (a click there) and brings it (a click on the client).
   for (const Seat& seat : seats_) {
@@ -286,7 +420,7 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenCol
         (state.fetchedFor == state.request && now - state.fetchedAt < kFetchAgainMs))
       continue;
     for (const Seat& place : seats_) {
-      if (!serves(place, state.request)) continue;
+      if (!serves(place, state.request) || state_[place.name].stock == 0) continue;
       clickPlace(game, place);
       clickSeat(game, seat);
       note(now, "fetch " + state.request + " at " + place.name + " for " + seat.name);
@@ -313,29 +447,29 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenCol
     state.clickedAt = now;
     return place != nullptr;
   }
-  // Then a client onto the free place that serves her wish, in the order of the seats.
-  for (const Seat& seat : seats_) {
-    SeatState& state = state_[seat.name];
-    const std::string& wish = state.wish;
-    if (!known(wish) || serves(seat, wish) || state.draggedFor == wish) continue;
-    for (const Seat& place : seats_) {
-      if (!serves(place, wish) || !isFree(place, now)) continue;
-      int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
-      EndToEndScript::toScreen(game, seat.x + client_.pressX, seat.y + client_.pressY, fromX,
-                               fromY);
-      EndToEndScript::toScreen(game, place.placeX, place.placeY, toX, toY);
-      carry(game, fromX, fromY, toX, toY);
-      note(now, "carry " + seat.name + " to " + place.name + " for " + wish);
-      // A queue place is taken by the next client at once; a club place keeps her if she
-      // cannot leave it.
-      if (!seat.queue) {
-        state.draggedFor = wish;
-        state.draggedTo = place.name;
-        state.draggedAt = now;
+  // Then a client onto a place that serves her wish: first those who stand at a place (a
+  // dancer done with her pad frees it for the queue), then the queue in its order.
+  for (const bool queue : {false, true}) {
+    for (const Seat& seat : seats_) {
+      SeatState& state = state_[seat.name];
+      const std::string wish = state.wish;
+      if (seat.queue != queue || !known(wish) || serves(seat, wish) || state.draggedFor == wish)
+        continue;
+      for (const Seat& place : seats_) {
+        if (!serves(place, wish) || !mayServe(place, now)) continue;
+        if (carryTo(game, now, seat, wish, place)) {
+          // A queue place is taken by the next client at once; a club place keeps her if she
+          // cannot leave it.
+          if (!seat.queue) {
+            state.draggedFor = wish;
+            state.draggedTo = place.name;
+            state.draggedAt = now;
+          }
+          state_[place.name].placedAt = now;
+          ++placed_;
+        }
+        return true;
       }
-      state_[place.name].placedAt = now;
-      ++placed_;
-      return true;
     }
   }
   return false;
@@ -387,6 +521,11 @@ bool ScreenPlayer::serve(RealGame& game,
       if (!wish.empty()) state.bubbleAt = now;
       // A picture that cannot be read for a moment (the dance's pie over it) keeps the wish.
       if (wish != "?") state.wish = wish;
+      const int32_t stock = stockAt(game, screen, seat.name);
+      if (stock != state.stock && seat.dots > 0)
+        note(now, seat.name + " stock " + std::to_string(stock));
+      if (stock == 0 && state.stock != 0) state.emptySince = now;
+      state.stock = stock;
       const std::string request = requestAt(game, screen, seat.name);
       if (known(request) && request != state.request) ++wishesSeen_[request + " asked"];
       if (request != state.request && request != "?") {

@@ -3,9 +3,12 @@
 // reads the bubbles over the places where clients stand and decides from their look alone.
 // - A wish's bubble: she is carried to the free place that serves the wish (a pad for her
 //   dance, the bar for water, the shelf for a towel), or clicked where she waits for the
-//   heroine (to dance along, or to pay).
+//   heroine (to dance along, or to pay). In click mode she is put only on a place that lights
+//   for her once clicked, or back with the right button; dancers at a place go before the
+//   queue, since they hold it.
 // - A request's bubble (an item asked for during a service): the place that holds the item is
 //   clicked, then she is.
+// - A bar or shelf whose stock dots are all gone is clicked, which has it refilled.
 // A bubble is read against the content's own pictures, so a bubble that shows no picture is
 // seen as such.
 #pragma once
@@ -43,6 +46,15 @@ class ScreenPlayer {
     // Where a client is dropped on the place, and where the place itself is clicked.
     float placeX = 0.0f;
     float placeY = 0.0f;
+    // The place's own point.
+    float originX = 0.0f;
+    float originY = 0.0f;
+    // Where the place's frame lights while a carried client can go there (no width: it has
+    // none), and where its stock dots stand (the first one, the step to the next, how many).
+    DesignRect lit;
+    DesignRect dot;
+    float dotStep = 0.0f;
+    int32_t dots = 0;
   };
   // A kind of bubble: the rectangle of the picture it holds, relative to a client's feet, and
   // the colour it shows just inside the picture's corners (which every picture leaves clear).
@@ -71,6 +83,12 @@ class ScreenPlayer {
 
   bool addWish(SceneLayout& layout, const std::string& name, const std::string& picture);
   void addSeat(const Seat& seat) { seats_.push_back(seat); }
+  // The frame a place lights while a carried client can go there, and its stock dots, both
+  // against the place's point (false for a seat that is no place).
+  bool setLit(const std::string& seat, const DesignRect& frame);
+  bool setStock(const std::string& seat, const DesignRect& first, float step, int32_t count);
+  // The picture of a stock dot.
+  bool setDot(SceneLayout& layout, const std::string& picture);
   // A wish the heroine helps with: a client who waits for it at its place is clicked.
   void addHelped(const std::string& wish) { helped_.push_back(wish); }
   void setClient(const Client& client) { client_ = client; }
@@ -94,6 +112,11 @@ class ScreenPlayer {
   // The same for the bubble of an item she asks for during a service.
   std::string requestAt(const RealGame& game, const std::vector<ScreenColor>& screen,
                         const std::string& seat) const;
+  // Whether the place's frame is lit; how many stock dots it shows (-1: it shows none at all).
+  bool litAt(const RealGame& game, const std::vector<ScreenColor>& screen,
+             const std::string& seat) const;
+  int32_t stockAt(const RealGame& game, const std::vector<ScreenColor>& screen,
+                  const std::string& seat) const;
 
   // Carries a client from one screen point to another the way the player carries, after the
   // pause a person takes between gestures.
@@ -140,11 +163,24 @@ class ScreenPlayer {
     std::string draggedFor;
     std::string draggedTo;
     uint64_t draggedAt = 0;
+    // The stock dots last seen (-1: the place has none), and the last click that refilled it.
+    int32_t stock = -1;
+    uint64_t emptySince = 0;
+    uint64_t refilledAt = 0;
+    // The place was seen unlit for a carried client that it serves: taken until then.
+    uint64_t takenUntil = 0;
   };
 
   const Seat* findSeat(const std::string& name) const;
   static bool serves(const Seat& seat, const std::string& wish);
   bool isFree(const Seat& place, uint64_t now);
+  // Whether the place may serve a client now: free, and not empty of what it serves.
+  bool mayServe(const Seat& place, uint64_t now);
+  // Carries the client at the seat to a place that serves the wish: in click mode she is
+  // clicked, the places lit for her are read, and she is put on one that serves the wish, or
+  // back with the right button when none does. False when she went back.
+  bool carryTo(RealGame& game, uint64_t now, const Seat& seat, const std::string& wish,
+               const Seat& place);
   bool showsBubble(const RealGame& game, const std::vector<ScreenColor>& screen, const Seat& seat,
                    const Bubble& bubble) const;
   // How far the screen under a bubble's outline (its picture outside the wish's rectangle) is
@@ -161,8 +197,16 @@ class ScreenPlayer {
   // difference a channel), at the best of a few placements around the expected one.
   int32_t distance(const RealGame& game, const std::vector<ScreenColor>& screen, const Seat& seat,
                    const Bubble& bubble, const Wish& wish) const;
-  // A click, after the pause a person takes between gestures.
+  // The same for a picture whose top-left corner stands at a point of the design area.
+  static int32_t pictureDistance(const RealGame& game, const std::vector<ScreenColor>& screen,
+                                 float x, float y, const Wish& wish);
+  // Waits out the pause a person takes between gestures.
+  void pace() const;
+  // A click, after that pause.
   void gesture(RealGame& game, int32_t x, int32_t y);
+  // In click mode, the pointer takes the carried client from one point to the place and
+  // clicks there.
+  void follow(RealGame& game, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
   void clickSeat(RealGame& game, const Seat& seat);
   void clickPlace(RealGame& game, const Seat& place);
   // The next thing to do for what the screen shows, `money` being the money text's pixels now;
@@ -176,6 +220,7 @@ class ScreenPlayer {
   Client client_;
   Bubble request_;
   bool hasRequest_ = false;
+  Wish dot_;
   Carrying carrying_ = Carrying::Click;
   // When the last gesture ended.
   uint64_t gestureAt_ = 0;

@@ -137,6 +137,15 @@ const BadScript kBadScripts[] = {
     {"above Menu -40\n", "line 3: above Menu before any loud of it"},
     {"mark now\n", "line 3: unknown step or wrong number of words: mark now"},
     {"loud Menu 100\nabove Menu\n", "line 4: unknown step or wrong number of words: above Menu"},
+    // A lit frame and stock dots belong to a place of the club, not to a queue place.
+    {"lit Pad -88 -58 176 116\n", "line 3: lit SEAT DX DY WIDTH HEIGHT, after seat SEAT place"},
+    {"seat Q queue Level1 0 0\nlit Q -88 -58 176 116\n",
+     "line 4: lit SEAT DX DY WIDTH HEIGHT, after seat SEAT place"},
+    {"seat Bar place Level1 0 0 Water\nstock Bar -45 -140 15 0 "
+     "atlases/Locations.xml#Loc_CapacityDot\n",
+     "line 4: stock SEAT DX DY STEP COUNT PICTURE, after seat SEAT place"},
+    {"seat Bar place Level1 0 0 Water\nstock Bar -45 -140 15 6 atlases/Locations.xml#NoSuchDot\n",
+     "line 4: unreadable picture atlases/Locations.xml#NoSuchDot"},
 };
 
 TEST_F(EndToEndScriptParsing, ReadsCuesAndTheStepsThatListenForThem) {

@@ -1,6 +1,8 @@
 // The looks of the club in the real game that tell the player what to do: a wish served at a
 // place and an item asked for during a dance wear different bubbles, a carried dancer lights
-// the places that serve her and no other, and the bar's stock shows beside the heroine.
+// the places that serve her and no other (a pad for a dance, the bar alone for water first),
+// and the stock of every model of the bar and the shelf shows over the counter, clear of the
+// heroine.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -34,7 +36,8 @@ class LevelLooksDisplayTest : public yvo::testing::RealGameAtLevelTest {
   // Launches the player at the level and plays the opening up to the club.
   void open(int32_t level, bool newClient, bool shop, const std::string& parameters,
             const std::string& shots) {
-    EndToEndScript script;
+    EndToEndScript& script = script_;
+    script = EndToEndScript();
     std::string error;
     const std::map<std::string, std::string> values = {
         {"CARD", newClient ? "click ClientBack" : "pause 10"},
@@ -73,6 +76,9 @@ class LevelLooksDisplayTest : public yvo::testing::RealGameAtLevelTest {
     RealGame::sleepMs(150);
   }
   void release() const { game_->xdotool({"mouseup", "1"}); }
+
+  // The opening's script, whose club knows where the bar's and the shelf's stock dots stand.
+  EndToEndScript script_;
 };
 
 // 1.2: the first jogger dances on the red pad and asks for a towel during his dance while the
@@ -112,15 +118,70 @@ TEST_F(LevelLooksDisplayTest, WishesTellTheirGestureAndACarriedDancerLightsHerPl
   EXPECT_GT(carried, 400) << "no place lights for a carried client";
 }
 
-// 1.3 with the bar of the first shop: its briefing, and the stock dots over the counter clear
-// of the heroine.
-TEST_F(LevelLooksDisplayTest, TheBriefingOfTheThirdDayAndTheUpgradedBarsStock) {
-  open(3, false, true, "<string Name=\"Level3Locations\" Value=\"WaterBar;WaterBar2\"/>",
-       "level_looks_1_3");
+// 1.3: a client comes who wants water (and a towel) before her dance. Clicked in the default
+// click mode, she follows the pointer, and the bar lights while the pads, which cannot take her
+// yet, do not.
+TEST_F(LevelLooksDisplayTest, ACarriedWaterFirstDancerLightsTheBarAndNoPad) {
+  open(3, false, true, "", "level_looks_water_first");
   if (HasFatalFailure()) return;
-  game_->click(kBarX, kBarY - 40);
-  RealGame::sleepMs(3000);
-  shot("upgraded-bar");
+  const EndToEndScript& script = script_;
+  std::vector<ScreenColor> screen;
+  std::string wish;
+  for (int32_t waited = 0; waited < 30000 && wish != "Water"; waited += 250) {
+    RealGame::sleepMs(250);
+    ASSERT_TRUE(game_->readScreen(screen));
+    wish = script.player().wishAt(*game_, screen, "Q2");
+  }
+  ASSERT_EQ(wish, "Water") << "no client came wanting water first";
+  float x = 0.0f, y = 0.0f;
+  script.player().pressPoint("Q2", x, y);
+  int32_t screenX = 0, screenY = 0;
+  EndToEndScript::toScreen(*game_, x, y, screenX, screenY);
+  game_->click(screenX, screenY);
+  RealGame::sleepMs(400);
+  moveTo(640, 420);
+  moveTo(660, 400);
+  RealGame::sleepMs(400);
+  shot("carried-water-first");
+  ASSERT_TRUE(game_->readScreen(screen));
+  EXPECT_TRUE(script.player().litAt(*game_, screen, "Bar"));
+  EXPECT_FALSE(script.player().litAt(*game_, screen, "Pad1"));
+  EXPECT_FALSE(script.player().litAt(*game_, screen, "Pad2"));
+  // The right button puts her back in the queue: nothing stays lit.
+  game_->xdotool({"click", "3"});
+  RealGame::sleepMs(600);
+  ASSERT_TRUE(game_->readScreen(screen));
+  EXPECT_FALSE(script.player().litAt(*game_, screen, "Bar"));
+}
+
+// 1.3 with each model of the bar and the shelf the shops sell (owned since the day before): its
+// briefing, and the stock dots over each counter, read where they stand, before and after the
+// heroine comes to the bar.
+TEST_F(LevelLooksDisplayTest, TheBriefingOfTheThirdDayAndEachUpgradedModelsStock) {
+  for (const int32_t model : {2, 3}) {
+    SCOPED_TRACE("model " + std::to_string(model));
+    const std::string owned =
+        "DancePad1;DancePad1;DancePad2;DancePad1;DancePad3;None;DancePad4;"
+        "None;WaterBar;WaterBar" +
+        std::to_string(model) + ";TowelShelf;TowelShelf" + std::to_string(model) +
+        ";RecycleBin;RecycleBin1";
+    const std::string shots = "level_looks_1_3_model" + std::to_string(model);
+    open(3, false, true, "<string Name=\"Level2Locations\" Value=\"" + owned + "\"/>", shots);
+    if (HasFatalFailure()) return;
+    // Both hold more than six: all six dots show, once the club has faded in.
+    RealGame::sleepMs(1500);
+    std::vector<ScreenColor> screen;
+    ASSERT_TRUE(game_->readScreen(screen));
+    EXPECT_EQ(script_.player().stockAt(*game_, screen, "Bar"), 6);
+    EXPECT_EQ(script_.player().stockAt(*game_, screen, "Shelf"), 6);
+    // The bar clicked, the heroine comes to its counter: the dots stay clear of her.
+    game_->click(kBarX, kBarY - 40);
+    RealGame::sleepMs(3000);
+    shot("upgraded-bar");
+    ASSERT_TRUE(game_->readScreen(screen));
+    EXPECT_GE(script_.player().stockAt(*game_, screen, "Bar"), 5);
+    TearDown();
+  }
 }
 
 }  // namespace level_looks_display

@@ -38,8 +38,8 @@ TEST(EndToEndScriptTest, FromTheLogosThroughLevelOneBackToTheMapAndTheMenu) {
 }
 
 // A new player plays from the logos through 1.1 and 1.2, each with its tutorial, buys in the
-// first shop and opens 1.3 with it, with the mouse alone in the default click mode, deciding
-// each gesture from the bubbles on the screen.
+// first shop and wins 1.3 with it, with the mouse alone in the default click mode, deciding
+// each gesture from the bubbles, the lit places and the stock dots on the screen.
 void playWholeGame() {
   EndToEndScript script;
   const std::string folder = "whole-game";
@@ -58,9 +58,9 @@ void playWholeGame() {
   std::ofstream(RealGame::buildFolder() + "/e2e/" + folder + "/trace.txt") << player.trace();
   ASSERT_TRUE(run.ran) << run.error << "\n" << player.trace();
   for (const std::string& shot : script.screenshots()) EXPECT_TRUE(std::filesystem::exists(shot));
-  // Both days were served: dancers were placed and paid.
-  EXPECT_GE(player.placed(), 10);
-  EXPECT_GE(player.payments(), 10);
+  // The three days were served: dancers were placed and paid (about forty of each).
+  EXPECT_GE(player.placed(), 25);
+  EXPECT_GE(player.payments(), 25);
   for (const std::string& line : run.unexpected) ADD_FAILURE() << line;
 }
 

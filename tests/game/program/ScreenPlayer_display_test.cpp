@@ -1,6 +1,6 @@
 // The end-to-end player's reading of the bubbles, on screens painted here: the built content's
 // wish pictures in a wish's bubble or in a request's (the two at one place, told apart by their
-// outlines), a bubble left blank, no bubble at all.
+// outlines), a bubble left blank, no bubble at all; and of a place's lit frame and stock dots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,7 +75,14 @@ TEST_P(ScreenPlayerTest, ReadsTheWishAndTheRequestFromTheirBubbles) {
   client.wish = wishBubble;
   player.setClient(client);
   player.setRequest(requestBubble);
-  player.addSeat(ScreenPlayer::Seat{"Pad", false, 420.0f, 474.0f, {"Dance"}, 420.0f, 470.0f});
+  ScreenPlayer::Seat pad;
+  pad.name = "Pad";
+  pad.x = pad.placeX = pad.originX = 420.0f;
+  pad.y = 474.0f;
+  pad.serves = {"Dance"};
+  pad.placeY = 470.0f;
+  pad.originY = 480.0f;
+  player.addSeat(pad);
 
   std::vector<ScreenColor> screen(1024 * 768, kFloor);
   const int32_t left = 420 - 24, top = 474 - 219;
@@ -120,6 +127,87 @@ INSTANTIATE_TEST_SUITE_P(
         Painted{nullptr, Drawn::Wish, 0, "?", ""}, Painted{nullptr, Drawn::Request, 0, "", "?"},
         // No bubble: nobody there, or nothing wished.
         Painted{nullptr, Drawn::None, 0, "", ""}, Painted{"Dance", Drawn::None, 0, "", ""}));
+
+// A place's lit frame and its stock dots, drawn from the built content's pictures at a bar
+// whose point stands at (700, 400): the frame round its counter, N dots above it on the wall.
+struct Place {
+  int32_t frameAlpha;  // the frame drawn at this opacity (0 to 255), 0 for none
+  int32_t dots;        // dots drawn from the first
+  int32_t covered;     // the first dots this many hidden behind someone's head
+  bool lit;
+  int32_t stock;
+};
+
+constexpr ScreenColor kWall = {236, 228, 214};
+constexpr ScreenColor kHair = {40, 30, 30};
+
+class ScreenPlayerPlaceTest : public ::testing::TestWithParam<Place> {};
+
+// Draws the picture's opaque pixels with the top-left corner at (left, top), blended at `alpha`.
+void paint(std::vector<ScreenColor>& screen, SceneLayout& layout, const std::string& picture,
+           int32_t left, int32_t top, int32_t alpha) {
+  std::vector<ScreenColor> pixels;
+  std::vector<bool> opaque;
+  int32_t width = 0, height = 0;
+  ASSERT_TRUE(layout.imagePixels(picture, pixels, opaque, width, height)) << picture;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      if (!opaque[y * width + x]) continue;
+      ScreenColor& under = screen[(top + y) * 1024 + left + x];
+      const ScreenColor& over = pixels[y * width + x];
+      under.red = (over.red * alpha + under.red * (255 - alpha)) / 255;
+      under.green = (over.green * alpha + under.green * (255 - alpha)) / 255;
+      under.blue = (over.blue * alpha + under.blue * (255 - alpha)) / 255;
+    }
+  }
+}
+
+TEST_P(ScreenPlayerPlaceTest, ReadsALitPlaceAndItsStockDots) {
+  const Place& place = GetParam();
+  SceneLayout layout(RealGame::buildFolder() + "/assets");
+  RealGame game(1024, 768);
+  ScreenPlayer player;
+  ScreenPlayer::Seat bar;
+  bar.name = "Bar";
+  bar.x = 740.0f;
+  bar.y = 430.0f;
+  bar.serves = {"Water"};
+  bar.placeX = bar.originX = 700.0f;
+  bar.placeY = 390.0f;
+  bar.originY = 400.0f;
+  player.addSeat(bar);
+  ASSERT_TRUE(player.setLit("Bar", DesignRect{-84.0f, -144.0f, 168.0f, 156.0f}));
+  ASSERT_TRUE(player.setStock("Bar", DesignRect{-45.0f, -140.0f, 14.0f, 14.0f}, 15.0f, 6));
+  ASSERT_TRUE(player.setDot(layout, "atlases/Locations.xml#Loc_CapacityDot"));
+  // A queue place is no place: it neither lights nor holds stock.
+  EXPECT_FALSE(player.setLit("Nowhere", DesignRect{0.0f, 0.0f, 10.0f, 10.0f}));
+
+  std::vector<ScreenColor> screen(1024 * 768, kFloor);
+  for (int32_t y = 240; y < 300; ++y)
+    for (int32_t x = 600; x < 800; ++x) screen[y * 1024 + x] = kWall;
+  if (place.frameAlpha > 0)
+    paint(screen, layout, "atlases/Locations.xml#Loc_DropFrame", 700 - 80, 400 - 136,
+          place.frameAlpha);
+  for (int32_t i = 0; i < place.dots; ++i)
+    paint(screen, layout, "atlases/Locations.xml#Loc_CapacityDot", 700 - 45 + 15 * i, 400 - 140,
+          255);
+  for (int32_t y = 255; y < 280; ++y)
+    for (int32_t x = 650; x < 650 + 15 * place.covered; ++x) screen[y * 1024 + x] = kHair;
+  EXPECT_EQ(player.litAt(game, screen, "Bar"), place.lit);
+  EXPECT_EQ(player.stockAt(game, screen, "Bar"), place.stock);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ScreenPlayerPlaceTest,
+    ::testing::Values(Place{255, 6, 0, true, 6},
+                      // The frame's pulse fades it to three quarters.
+                      Place{192, 4, 0, true, 4},
+                      // Nobody carried, or a place that cannot take her: no frame.
+                      Place{0, 1, 0, false, 1},
+                      // Empty: it must be refilled.
+                      Place{0, 0, 0, false, 0},
+                      // A head over the first dot leaves the others counted.
+                      Place{0, 6, 1, false, 5}));
 
 }  // namespace screen_player_display
 }  // namespace plimova

@@ -290,9 +290,10 @@ def capacity_icons():
         d.state("On", start=[set_props(("bool", "Visible", "true"))])
         d.state("Off", start=[set_props(("bool", "Visible", "false"))])
         caps.add(d)
-    for n in range(T.CAPACITY_MAX + 1):
+    # An upgraded place holds more than six: it shows six until fewer are left, never none.
+    for n in range(T.STOCK_MAX + 1):
         shown = [set_states(("On", dots[:n]), ("Off", dots[n:]))] if 0 < n < T.CAPACITY_MAX else \
-            [set_states(("On", dots))] if n == T.CAPACITY_MAX else [set_states(("Off", dots))]
+            [set_states(("On", dots))] if n >= T.CAPACITY_MAX else [set_states(("Off", dots))]
         caps.state("Capacity%d" % n, start=shown)
         if n > 0:
             caps.state("MaxCapacity%d" % n, start=list(shown))
@@ -550,7 +551,7 @@ def location_template(name, base_entry, colour_entry, bounds, base_pos, capacity
             continue
         frames = [(0, "1;1;1", -1), (150, "1.03;1.03;1", 0), (150, "1;1;1", 0)]
         loc.state(state, main=[anim("Scale", frames)])
-    for n in range(T.CAPACITY_MAX + 1):
+    for n in range(T.STOCK_MAX + 1):
         loc.state("Capacity%d" % n, main=[anim("Scale", [(0, "1;1;1", -1), (1, "1;1;1", 0)])])
     return loc
 

@@ -70,6 +70,8 @@ LOCATION_STATES = ["Normal", "Action", "StopAction", "Dirty", "WantRecharge", "R
                    "RechargeEnded", "HLDraggingOn", "HLPlacedOn", "HLOff", "Show", "Hide",
                    "ShopAppear", "ShopDisappear"]
 CAPACITY_MAX = 6
+# The most a place holds (the third towel shelf): past six, the six dots all show.
+STOCK_MAX = 12
 
 
 # The services of the places that come with a worker.
