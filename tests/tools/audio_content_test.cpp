@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -58,7 +59,7 @@ struct Decoded {
   std::vector<int16_t> samples;  // interleaved
 };
 
-bool decode(const std::string& path, Decoded& out) {
+bool decodeAnew(const std::string& path, Decoded& out) {
   auto manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
   manager->mountArchive(WString(YVO_ASSETS_DIR), nullptr);
   auto file = RefPointer<IReadableFile>::adopt(manager->openReadFile(WString(path.c_str())));
@@ -74,10 +75,40 @@ bool decode(const std::string& path, Decoded& out) {
   return decoder->readFrames(out.samples.data(), decoder->getLength()) == decoder->getLength();
 }
 
-double percentile(std::vector<double> values, double p) {
-  const size_t k = std::min(values.size() - 1, static_cast<size_t>(p * values.size()));
-  std::nth_element(values.begin(), values.begin() + k, values.end());
-  return values[k];
+// The value below which the fraction p of the counted whole numbers lies: the k-th smallest of
+// them, k = p * total. Counted, not sorted: the level tunes give millions of values each, and
+// sorting them was the slowest part of the content tests.
+// Three tests read the same tunes: each file is decoded once per process, kept by its path and
+// bytes.
+bool decode(const std::string& path, Decoded& out) {
+  struct Kept {
+    std::string bytes;
+    bool read = false;
+    Decoded decoded;
+  };
+  static std::map<std::string, Kept> kept;
+  std::ifstream in(fs::path(YVO_ASSETS_DIR) / path, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+  auto found = kept.find(path);
+  if (found == kept.end() || found->second.bytes != bytes) {
+    Kept file{bytes, false, Decoded()};
+    file.read = decodeAnew(path, file.decoded);
+    found = kept.insert_or_assign(path, std::move(file)).first;
+  }
+  out = found->second.decoded;
+  return found->second.read;
+}
+
+double percentile(const std::vector<size_t>& counts, size_t total, double p) {
+  const size_t k = std::min(total - 1, static_cast<size_t>(p * total));
+  size_t below = 0;
+  for (size_t value = 0; value < counts.size(); ++value) {
+    below += counts[value];
+    if (below > k) return static_cast<double>(value);
+  }
+  return static_cast<double>(counts.size() - 1);
 }
 
 // A loop joins without a step when, in every channel, the jump from its last sample to its first
@@ -87,16 +118,17 @@ bool joinsWithoutStep(const std::vector<int16_t>& samples, int32_t channels) {
   const size_t frames = samples.size() / channels;
   if (frames < 3) return false;
   for (int32_t c = 0; c < channels; ++c) {
-    auto at = [&](size_t i) { return static_cast<double>(samples[i * channels + c]); };
-    // Sized once: the level tunes make this the slowest part of the content tests.
-    std::vector<double> steps(frames - 2), bends(frames - 2);
+    auto at = [&](size_t i) { return static_cast<int32_t>(samples[i * channels + c]); };
+    // Every step of 16-bit samples is at most 65535, every bend at most twice that.
+    std::vector<size_t> steps(65536, 0), bends(131071, 0);
     for (size_t i = 1; i + 1 < frames; ++i) {
-      steps[i - 1] = std::abs(at(i) - at(i - 1));
-      bends[i - 1] = std::abs(at(i + 1) - 2.0 * at(i) + at(i - 1));
+      ++steps[static_cast<size_t>(std::abs(at(i) - at(i - 1)))];
+      ++bends[static_cast<size_t>(std::abs(at(i + 1) - 2 * at(i) + at(i - 1)))];
     }
     const double step = std::abs(at(0) - at(frames - 1));
     const double bend = std::abs((at(1) - at(0)) - (at(frames - 1) - at(frames - 2)));
-    if (step > percentile(steps, 0.999) + 1.0 || bend > percentile(bends, 0.999) + 1.0)
+    if (step > percentile(steps, frames - 2, 0.999) + 1.0 ||
+        bend > percentile(bends, frames - 2, 0.999) + 1.0)
       return false;
   }
   return true;

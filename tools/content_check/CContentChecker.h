@@ -97,6 +97,8 @@ class CContentChecker {
   // The sound files the engine's loaders refused while the sound pack loaded.
   const std::vector<std::string>& undecodedSounds() const;
   void scanXml(const std::string& path);
+  // The rules of scanXml on a file's text; true when what they found depends on the file alone.
+  bool scanXmlRules(const std::string& path, const XmlText* text);
   void checkAtlases();
   void checkFonts();
   void checkSounds();

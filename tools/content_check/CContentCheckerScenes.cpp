@@ -45,6 +45,7 @@
 #include "tools/content_check/CContentChecker.h"
 #include "tools/content_check/CheckingText.h"
 #include "tools/content_check/CheckingXml.h"
+#include "tools/content_check/KeptReadings.h"
 
 // Scene files: their references, the shell scenes and the level's contract rows.
 
@@ -64,37 +65,71 @@ void CContentChecker::checkIncludedScene(const std::string& from, int32_t line,
   checkResourceReferences(path);
 }
 
+namespace {
+
+// What a scene file refers to, in the order the file names it.
+struct Reference {
+  enum Kind { Included, Emitter, Resource } kind;
+  int32_t line;
+  WString value;  // the included file as resolved, the emitter's name, the resource as written
+  ContentTypeCode type;
+};
+
+}  // namespace
+
 void CContentChecker::checkResourceReferences(const std::string& path) {
   const XmlText* text = xmlText(path);
   if (!text) return;
-  auto file = text->open();
-  CXmlStreamReader reader(file.get());
-  int32_t ordinal = -1;
+  // What the file names depends on the file alone; whether it is there, on the whole content.
+  static KeptReadings<std::vector<Reference>> kept;
+  const std::vector<Reference>* references = kept.find(path, text->bytes);
+  if (!references) {
+    std::vector<Reference> read;
+    auto file = text->open();
+    CXmlStreamReader reader(file.get());
+    int32_t ordinal = -1;
+    contentManager()->pushBasePath(wide(path));
+    while (reader.readNext()) {
+      if (reader.nodeKind() != XmlNodeKind::Element) continue;
+      ++ordinal;
+      const std::string kind = narrow(reader.tagName());
+      if (kind == "SceneNode" && hasAttribute(reader, u"File")) {
+        read.push_back({Reference::Included, text->line(ordinal),
+                        contentManager()->resolvePath(reader.attributeText(u"File")), 0});
+        continue;
+      }
+      if (kind == "string" && reader.attributeText(u"Name") == WString(u"EmitterName")) {
+        read.push_back(
+            {Reference::Emitter, text->line(ordinal), reader.attributeText(u"Value"), 0});
+        continue;
+      }
+      ContentTypeCode type = 0;
+      if (kind == "atlasTexture") type = kContentTypeAtlasTexture;
+      if (kind == "font") type = kContentTypeFont;
+      if (type)
+        read.push_back(
+            {Reference::Resource, text->line(ordinal), reader.attributeText(u"Value"), type});
+    }
+    contentManager()->popBasePath();
+    kept.keep(path, text->bytes, std::move(read));
+    references = kept.find(path, text->bytes);
+  }
   contentManager()->pushBasePath(wide(path));
-  while (reader.readNext()) {
-    if (reader.nodeKind() != XmlNodeKind::Element) continue;
-    ++ordinal;
-    const std::string kind = narrow(reader.tagName());
-    if (kind == "SceneNode" && hasAttribute(reader, u"File")) {
-      checkIncludedScene(path, text->line(ordinal),
-                         contentManager()->resolvePath(reader.attributeText(u"File")));
-      continue;
+  for (const Reference& reference : *references) {
+    if (reference.kind == Reference::Included) {
+      checkIncludedScene(path, reference.line, reference.value);
+    } else if (reference.kind == Reference::Emitter) {
+      // A particle system without its emitter shows nothing.
+      if (!emitters_.count(narrow(reference.value)))
+        fail(path, reference.line, "emitter missing", narrow(reference.value));
+    } else {
+      auto found = RefPointer<IContent>::adopt(
+          contentManager()->load(reference.type, reference.value, true));
+      if (!found)
+        fail(path, reference.line,
+             reference.type == kContentTypeFont ? "font missing" : "atlas frame missing",
+             narrow(reference.value));
     }
-    // A particle system without its emitter shows nothing.
-    if (kind == "string" && reader.attributeText(u"Name") == WString(u"EmitterName") &&
-        !emitters_.count(narrow(reader.attributeText(u"Value")))) {
-      fail(path, text->line(ordinal), "emitter missing", narrow(reader.attributeText(u"Value")));
-      continue;
-    }
-    ContentTypeCode type = 0;
-    if (kind == "atlasTexture") type = kContentTypeAtlasTexture;
-    if (kind == "font") type = kContentTypeFont;
-    if (!type) continue;
-    const WString value = reader.attributeText(u"Value");
-    auto found = RefPointer<IContent>::adopt(contentManager()->load(type, value, true));
-    if (!found)
-      fail(path, text->line(ordinal), kind == "font" ? "font missing" : "atlas frame missing",
-           narrow(value));
   }
   contentManager()->popBasePath();
   checkSceneTexts(path);

@@ -15,6 +15,7 @@
 #include "tools/content_check/CContentChecker.h"
 #include "tools/content_check/CheckingText.h"
 #include "tools/content_check/CheckingXml.h"
+#include "tools/content_check/KeptReadings.h"
 
 // The texts a scene shows: a "%key%" the dictionary lacks is shown as it stands, and a character
 // the node's font lacks as the font's default glyph.
@@ -64,38 +65,54 @@ void CContentChecker::checkSceneTexts(const std::string& path) {
   if (!dictionary_) return;  // named by the dictionary check
   const XmlText* text = xmlText(path);
   if (!text) return;
-  auto file = text->open();
-  CXmlStreamReader reader(file.get());
-  std::vector<std::string> open;
-  std::vector<ShownText> nodes;
-  int32_t ordinal = -1;
-  contentManager()->pushBasePath(wide(path));
-  while (reader.readNext()) {
-    if (reader.nodeKind() == XmlNodeKind::ElementEnd) {
+  // The texts a file shows depend on the file alone; whether the dictionary and the fonts have
+  // them, on the whole content. Each as it stands when its node's properties end.
+  static KeptReadings<std::vector<ShownText>> kept;
+  const std::vector<ShownText>* shownTexts = kept.find(path, text->bytes);
+  if (!shownTexts) {
+    std::vector<ShownText> read;
+    auto file = text->open();
+    CXmlStreamReader reader(file.get());
+    std::vector<std::string> open;
+    std::vector<ShownText> nodes;
+    int32_t ordinal = -1;
+    contentManager()->pushBasePath(wide(path));
+    while (reader.readNext()) {
+      if (reader.nodeKind() == XmlNodeKind::ElementEnd) {
+        const std::string tag = narrow(reader.tagName());
+        if (tag == "Properties" && !nodes.empty()) {
+          read.push_back(nodes.back());
+          nodes.back().keys.clear();
+        }
+        if (tag == "SceneNode" && !nodes.empty()) nodes.pop_back();
+        if (!open.empty()) open.pop_back();
+        continue;
+      }
+      if (reader.nodeKind() != XmlNodeKind::Element) continue;
+      ++ordinal;
+      const int32_t line = text->line(ordinal);
       const std::string tag = narrow(reader.tagName());
-      if (tag == "Properties" && !nodes.empty()) checkShownText(path, nodes.back());
-      if (tag == "SceneNode" && !nodes.empty()) nodes.pop_back();
-      if (!open.empty()) open.pop_back();
-      continue;
+      const std::string parent = open.empty() ? std::string() : open.back();
+      if (!reader.isSelfClosing()) open.push_back(tag);
+      if (tag == "SceneNode" && !reader.isSelfClosing()) nodes.emplace_back();
+      if (parent != "Properties" || nodes.empty()) continue;
+      ShownText& shown = nodes.back();
+      const std::string name = narrow(reader.attributeText(u"Name"));
+      const std::string value = narrow(reader.attributeText(u"Value"));
+      if (tag == "string" && name == "Name") shown.node = value;
+      if (tag == "font")
+        shown.font = narrow(contentManager()->resolvePath(reader.attributeText(u"Value")));
+      if (tag == "stringw") {
+        for (const std::string& key : textKeys(value)) shown.keys.push_back({key, line});
+      }
     }
-    if (reader.nodeKind() != XmlNodeKind::Element) continue;
-    ++ordinal;
-    const int32_t line = text->line(ordinal);
-    const std::string tag = narrow(reader.tagName());
-    const std::string parent = open.empty() ? std::string() : open.back();
-    if (!reader.isSelfClosing()) open.push_back(tag);
-    if (tag == "SceneNode" && !reader.isSelfClosing()) nodes.emplace_back();
-    if (parent != "Properties" || nodes.empty()) continue;
-    ShownText& shown = nodes.back();
-    const std::string name = narrow(reader.attributeText(u"Name"));
-    const std::string value = narrow(reader.attributeText(u"Value"));
-    if (tag == "string" && name == "Name") shown.node = value;
-    if (tag == "font")
-      shown.font = narrow(contentManager()->resolvePath(reader.attributeText(u"Value")));
-    if (tag == "stringw") {
-      for (const std::string& key : textKeys(value)) shown.keys.push_back({key, line});
-    }
+    contentManager()->popBasePath();
+    kept.keep(path, text->bytes, std::move(read));
+    shownTexts = kept.find(path, text->bytes);
   }
+  // As the file's own reading did, within its folder.
+  contentManager()->pushBasePath(wide(path));
+  for (ShownText shown : *shownTexts) checkShownText(path, shown);
   contentManager()->popBasePath();
 }
 

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/audio/CNullAudioDriver.h"
 #include "engine/audio/CSoundCue.h"
@@ -45,6 +47,7 @@
 #include "tools/content_check/CContentChecker.h"
 #include "tools/content_check/CheckingText.h"
 #include "tools/content_check/CheckingXml.h"
+#include "tools/content_check/KeptReadings.h"
 
 // The rules of a single pass over an XML file, and the map path files.
 
@@ -122,10 +125,24 @@ void CContentChecker::checkMapPaths() {
   }
 }
 
-// One pass of the XML reader over a file, with the rules the game's readers rely on.
+// What the rules found in a file that they read alone is kept for its path and bytes.
 void CContentChecker::scanXml(const std::string& path) {
   const XmlText* text = xmlText(path);
   if (!text) return fail(path, 0, "unreadable", "cannot be read");
+  static KeptReadings<std::vector<std::string>> kept;
+  if (const auto* found = kept.find(path, text->bytes)) {
+    problems_.insert(problems_.end(), found->begin(), found->end());
+    return;
+  }
+  const size_t before = problems_.size();
+  if (!scanXmlRules(path, text)) return;
+  kept.keep(path, text->bytes,
+            std::vector<std::string>(problems_.begin() + static_cast<std::ptrdiff_t>(before),
+                                     problems_.end()));
+}
+
+// One pass of the XML reader over a file, with the rules the game's readers rely on.
+bool CContentChecker::scanXmlRules(const std::string& path, const XmlText* text) {
   auto file = text->open();
   CXmlStreamReader reader(file.get());
   std::vector<std::string> stack;
@@ -243,6 +260,8 @@ void CContentChecker::scanXml(const std::string& path) {
   }
   if (miniGame && miniGameLevels == 0)
     fail(path, 0, "mini-game configuration without level", "every level plays the defaults");
+  // The mini-games' images and the atlas names across the atlases are read beyond the file.
+  return !miniGame && root != "AtlasTextureCollection";
 }
 
 }  // namespace plimova
