@@ -1,5 +1,11 @@
 # Read by CTest after the suites are listed: the real-game runs measure on-screen timing, so
-# they run alone rather than beside the other suites.
+# they run one at a time. Each keeps about 1.3 to 1.7 cores busy (the game, the software OpenGL
+# that draws it, the X server, the player reading the screen) and waits at the game's pace, so
+# the other suites run beside it: pinned to two cores beside a content check on broken copies,
+# each passed, 5 % to 50 % slower than in a full run.
+# The whole-game run still runs alone: beside that check, its second pause of 1.3's in-game
+# menu once found Resume lit and failed.
+set_tests_properties(test_game_program_display.WholeGamePlayedTest PROPERTIES RUN_SERIAL TRUE)
 set_tests_properties(test_game_program_display.PlimovaGameTest
                      test_game_map_display.MapSceneDisplayTest
                      test_game_program_display.EndToEndScriptTest
@@ -16,7 +22,8 @@ set_tests_properties(test_game_program_display.PlimovaGameTest
                      test_game_program_display.ActTwoEndTest
                      test_game_program_display.ActThreeEndTest
                      test_game_program_display.ActFourEndTest
-                     test_game_program_display.AwardsScreenPlayedTest PROPERTIES RUN_SERIAL TRUE)
+                     test_game_program_display.AwardsScreenPlayedTest
+                     PROPERTIES RESOURCE_LOCK real_game)
 # The end-to-end run plays the whole flow, from the logos through level 1 back to the menu, in
 # one launch: about two and a half minutes on a quiet machine.
 set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
@@ -28,7 +35,8 @@ set_tests_properties(test_game_program_display.GameFromTheArchiveTest PROPERTIES
 # The soak plays the real game for two minutes (PLIMOVA_SOAK_SECONDS) after its start-up, and
 # may go on for a few more to reach a level a loaded machine was slow to load, then takes the
 # game back to its menu.
-set_tests_properties(test_game_program_display.SoakTest PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)
+set_tests_properties(test_game_program_display.SoakTest PROPERTIES RESOURCE_LOCK real_game
+                     TIMEOUT 900)
 # Each act's end loads its last level through the shop, wins it with debug mode's keys and
 # reads the comic or the final credits that follow: a few minutes each.
 set_tests_properties(test_game_program_display.ActOneEndTest
