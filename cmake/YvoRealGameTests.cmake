@@ -3,8 +3,8 @@
 # that draws it, the X server, the player reading the screen) and waits at the game's pace, so
 # the other suites run beside it: pinned to two cores beside a content check on broken copies,
 # each passed, 5 % to 50 % slower than in a full run.
-# The whole-game run still runs alone: beside that check, its second pause of 1.3's in-game
-# menu once found Resume lit and failed.
+# The whole-game run still runs alone: beside that check it failed both trials, once finding
+# the in-game menu's Resume lit at 1.3's second pause, once waiting for a level's result.
 set_tests_properties(test_game_program_display.WholeGamePlayedTest PROPERTIES RUN_SERIAL TRUE)
 set_tests_properties(test_game_program_display.PlimovaGameTest
                      test_game_map_display.MapSceneDisplayTest
