@@ -4,6 +4,7 @@
 
 #include "tests/support/EndToEndScript.h"
 #include "tests/support/RealGameSteps.h"
+#include "tests/support/ScreenFile.h"
 #include "tests/support/WaveLevels.h"
 
 namespace yvo {
@@ -16,6 +17,9 @@ namespace {
 constexpr int32_t kChangedPixels = 20;
 // The widest frame a progress bar's picture has at its right end.
 constexpr int32_t kBarFrame = 4;
+// The pause between two looks while waiting: far shorter than a frame, yet it leaves the game
+// the core a waiting test would otherwise spin on.
+constexpr uint32_t kPollMs = 2;
 
 }  // namespace
 
@@ -33,22 +37,23 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
   toScreen(game, bar.rect.x + bar.rect.width, bar.rect.y + bar.rect.height, right, bottom);
   const int32_t row = (top + bottom) / 2;
   const uint64_t end = RealGame::nowMs() + ms;
-  std::vector<ScreenColor> pixels;
   int32_t last = 0;
   // A width that breaks the rules counts only when the next reading shows it again: the bar
   // holds each step for at least 100 ms, while a slow frame caught in a cross-fade does not.
   int32_t suspect = -1;
   while (RealGame::nowMs() < end) {
-    if (!game.readScreen(pixels)) continue;
+    RealGame::sleepMs(kPollMs);
+    const ScreenFile screen(game);
+    if (!screen.valid()) continue;
     int32_t ux = 0, uy = 0;
     keySquare(game, until, ux, uy);
-    if (looksLike(squareMean(game, pixels, ux, uy), until))
+    if (looksLike(screen.mean(ux, uy, kKeySide, kKeySide), until))
       return !barWidths_.empty() || (error = "the bar never showed", false);
     // From the right: past the frame to the back, then along the back to where the fill's
     // quad ends (its edge texels blend towards the frame, so the fill colour itself is not
     // what is counted). No back at all is a full bar.
     int32_t x = right - 1;
-    while (x >= left && !closeTo(game.pixel(pixels, x, row), bar.color, 6)) --x;
+    while (x >= left && !closeTo(screen.pixel(x, row), bar.color, 6)) --x;
     // A frame wider than a few pixels is no bar: a scene is fading out or in. The bar seen
     // after such a gap may be the next scene's, which starts again from empty.
     if (x >= left && x < right - kBarFrame) {
@@ -56,7 +61,7 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
       suspect = -1;
       continue;
     }
-    while (x >= left && closeTo(game.pixel(pixels, x, row), bar.color, 6)) --x;
+    while (x >= left && closeTo(screen.pixel(x, row), bar.color, 6)) --x;
     const int32_t fill = x - left + 1;
     // Only the left frame is an empty bar (the loading scene's, as it gives way), not a step.
     if (fill > kBarFrame && fill < right - left) {
@@ -115,13 +120,15 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     const uint64_t end = RealGame::nowMs() + ms;
     int32_t x = 0, y = 0;
     keySquare(game, point, x, y);
-    // No pause between readings: a card may show for only a few slow frames under load.
-    std::vector<ScreenColor> screen;
+    // A card may show for only a few slow frames under load: the key square is looked at every
+    // couple of milliseconds, the whole screen copied only once it is found.
     do {
-      if (game.readScreen(screen) && looksLike(squareMean(game, screen, x, y), point) == wanted) {
-        waited_.swap(screen);
+      const ScreenFile screen(game);
+      if (looksLike(screen.mean(x, y, kKeySide, kKeySide), point) == wanted) {
+        screen.copy(waited_);
         return true;
       }
+      RealGame::sleepMs(kPollMs);
     } while (RealGame::nowMs() < end);
     error = w[0] + (wanted ? " never showed: " : " never went: ") +
             colourText(keyPixels(game, point)) + " against " + colourText(point.color);
@@ -137,14 +144,15 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
       squares.emplace_back(x, y);
     }
     const uint64_t end = RealGame::nowMs() + ms;
-    std::vector<ScreenColor> screen;
     do {
-      if (!game.readScreen(screen)) continue;
+      const ScreenFile screen(game);
       for (size_t i = 1; i < w.size(); ++i) {
         const auto& square = squares[i - 1];
-        if (looksLike(squareMean(game, screen, square.first, square.second), points_.at(w[i])))
+        if (looksLike(screen.mean(square.first, square.second, kKeySide, kKeySide),
+                      points_.at(w[i])))
           return true;
       }
+      RealGame::sleepMs(kPollMs);
     } while (RealGame::nowMs() < end);
     std::string names;
     for (size_t i = 1; i < w.size(); ++i) names += (i > 1 ? ", " : "") + w[i];

@@ -23,6 +23,7 @@
 #include "engine/video/CPngImageWriter.h"
 #include "engine/video/CSoftwareImage.h"
 #include "platform/TextConversion.h"
+#include "tests/support/ScreenFile.h"
 
 extern char** environ;
 
@@ -30,11 +31,6 @@ namespace yvo {
 namespace testing {
 
 namespace {
-
-uint32_t bigEndian32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-         static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
   std::vector<char*> list;
@@ -286,55 +282,7 @@ bool RealGame::waitForLog(const std::string& prefix, uint32_t ms) const {
 }
 
 bool RealGame::readScreen(std::vector<ScreenColor>& pixels) const {
-  // In one read: a stream iterator takes seconds over the 3 MB of a loaded, sanitized run, and
-  // whatever changes on the screen meanwhile is missed.
-  std::string bytes;
-  const int file = ::open((root_ + "/fb/Xvfb_screen0").c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return false;
-  struct stat status;
-  if (::fstat(file, &status) == 0 && status.st_size > 0) {
-    bytes.resize(static_cast<size_t>(status.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = ::read(file, &bytes[done], bytes.size() - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      done += static_cast<size_t>(got);
-    }
-    bytes.resize(done);
-  }
-  ::close(file);
-  if (bytes.size() < 100) return false;
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  // The header's own fields say where the pixels start: its size, then the colour map.
-  const uint32_t headerSize = bigEndian32(data);
-  const uint32_t width = bigEndian32(data + 16);
-  const uint32_t height = bigEndian32(data + 20);
-  const uint32_t byteOrder = bigEndian32(data + 28);
-  const uint32_t bitsPerPixel = bigEndian32(data + 44);
-  const uint32_t bytesPerLine = bigEndian32(data + 48);
-  const uint32_t colours = bigEndian32(data + 76);
-  const uint64_t start = static_cast<uint64_t>(headerSize) + static_cast<uint64_t>(colours) * 12u;
-  if (bitsPerPixel != 32 || static_cast<int32_t>(width) != width_ ||
-      static_cast<int32_t>(height) != height_ ||
-      start + static_cast<uint64_t>(bytesPerLine) * height > bytes.size()) {
-    return false;
-  }
-  pixels.resize(static_cast<size_t>(width) * height);
-  for (uint32_t y = 0; y < height; ++y) {
-    const unsigned char* row = data + start + static_cast<uint64_t>(bytesPerLine) * y;
-    for (uint32_t x = 0; x < width; ++x) {
-      const unsigned char* p = row + x * 4;
-      ScreenColor& c = pixels[static_cast<size_t>(y) * width + x];
-      // 0: least significant byte first (blue, green, red, pad).
-      if (byteOrder == 0) {
-        c = {p[2], p[1], p[0]};
-      } else {
-        c = {p[1], p[2], p[3]};
-      }
-    }
-  }
-  return true;
+  return ScreenFile(*this).copy(pixels);
 }
 
 bool RealGame::saveScreen(const std::string& path) const {
@@ -358,20 +306,7 @@ bool RealGame::savePixels(const std::vector<ScreenColor>& pixels, const std::str
 }
 
 ScreenColor RealGame::meanColor(int32_t x, int32_t y, int32_t width, int32_t height) const {
-  std::vector<ScreenColor> pixels;
-  ScreenColor mean{-1, -1, -1};
-  if (!readScreen(pixels) || width <= 0 || height <= 0) return mean;
-  int64_t r = 0, g = 0, b = 0;
-  for (int32_t j = y; j < y + height; ++j) {
-    for (int32_t i = x; i < x + width; ++i) {
-      const ScreenColor& c = pixel(pixels, i, j);
-      r += c.red;
-      g += c.green;
-      b += c.blue;
-    }
-  }
-  const int64_t n = static_cast<int64_t>(width) * height;
-  return {static_cast<int32_t>(r / n), static_cast<int32_t>(g / n), static_cast<int32_t>(b / n)};
+  return ScreenFile(*this).mean(x, y, width, height);
 }
 
 bool RealGame::waitForColor(int32_t x, int32_t y, int32_t width, int32_t height, ScreenColor color,
