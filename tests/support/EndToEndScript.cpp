@@ -288,6 +288,16 @@ std::string EndToEndScript::seededPlayers() const {
   return text + "</Profiles>\n";
 }
 
+void EndToEndScript::addSeedsFrom(const EndToEndScript& other) {
+  for (const auto& seed : other.seeds_) {
+    auto player = std::find_if(seeds_.begin(), seeds_.end(),
+                               [&seed](const auto& mine) { return mine.first == seed.first; });
+    if (player == seeds_.end()) player = seeds_.insert(seeds_.end(), {seed.first, ""});
+    player->second += seed.second;
+  }
+  common_ += other.common_;
+}
+
 bool EndToEndScript::writeSeededPlayers(const std::string& userDataFolder) const {
   if (seeds_.empty()) return true;
   std::error_code failed;

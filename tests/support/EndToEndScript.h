@@ -170,6 +170,9 @@ class EndToEndScript {
   // Writes it as the data folder's "profile.dat"; nothing without seeds. False when the file
   // cannot be written.
   bool writeSeededPlayers(const std::string& userDataFolder) const;
+  // Adds another script's seeded players after these (one of the same name takes its values),
+  // and its common values.
+  void addSeedsFrom(const EndToEndScript& other);
   // The widths the intro's bar was seen at, in order.
   const std::vector<int32_t>& barWidths() const { return barWidths_; }
   // The player that served the club, and the loudnesses measured, by name.

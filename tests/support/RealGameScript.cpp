@@ -23,20 +23,34 @@ bool documented(const std::string& line, const std::string& missingArchive) {
 }  // namespace
 
 ScriptRun playScript(EndToEndScript& script, const std::string& name, const ScriptLaunch& launch) {
+  std::vector<EndToEndScript*> parts = {&script};
+  return playScripts(parts, name, {launch});
+}
+
+ScriptRun playScripts(const std::vector<EndToEndScript*>& scripts, const std::string& name,
+                      const std::vector<ScriptLaunch>& launches) {
   ScriptRun run;
+  if (scripts.empty() || scripts.size() != launches.size())
+    return run.error = "one launch's values for each part", run;
   if (!std::filesystem::exists(RealGame::buildFolder() + "/plimova"))
     return run.error = "no game in the build folder", run;
   SceneLayout layout(RealGame::buildFolder() + "/assets");
-  if (!script.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/" + name, layout, launch.values,
-                   run.error))
-    return run;
+  for (size_t i = 0; i < scripts.size(); ++i) {
+    if (!scripts[i]->load(std::string(YVO_TEST_DATA_DIR) + "/e2e/" + name, layout,
+                          launches[i].values, run.error))
+      return run;
+    if (i > 0) scripts[0]->addSeedsFrom(*scripts[i]);
+  }
   RealGame game(1024, 768);
   if (!game.hasScreen()) return run.error = "no screen", run;
-  game.linkContent(launch.contentFolder, true);
-  const std::string shots = RealGame::buildFolder() + "/e2e/" + launch.folder;
-  std::filesystem::remove_all(shots);
-  std::filesystem::create_directories(shots);
-  if (!script.writeSeededPlayers(game.userDataFolder()))
+  game.linkContent(launches[0].contentFolder, true);
+  std::vector<std::string> shots;
+  for (const ScriptLaunch& launch : launches) {
+    shots.push_back(RealGame::buildFolder() + "/e2e/" + launch.folder);
+    std::filesystem::remove_all(shots.back());
+    std::filesystem::create_directories(shots.back());
+  }
+  if (!scripts[0]->writeSeededPlayers(game.userDataFolder()))
     return run.error = "the seeded players' file cannot be written", run;
   const pid_t pid = game.launch();
   if (!game.focusGame(20000)) {
@@ -44,8 +58,15 @@ ScriptRun playScript(EndToEndScript& script, const std::string& name, const Scri
     game.waitForExit(pid, 5000);
     return run.error = "the game's window never came", run;
   }
-  run.ran = script.run(game, shots, run.error);
-  if (!run.ran) game.saveScreen(shots + "/failed.png");
+  // Each part goes on from the screen the one before it left.
+  for (size_t i = 0; i < scripts.size(); ++i) {
+    run.ran = scripts[i]->run(game, shots[i], run.error);
+    if (!run.ran) {
+      if (scripts.size() > 1) run.error = launches[i].folder + ": " + run.error;
+      game.saveScreen(shots[i] + "/failed.png");
+      break;
+    }
+  }
   const std::vector<std::string> lines = game.logLines();
   game.kill(pid, SIGKILL);
   game.waitForExit(pid, 5000);

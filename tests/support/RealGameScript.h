@@ -30,6 +30,11 @@ struct ScriptLaunch {
 };
 
 ScriptRun playScript(EndToEndScript& script, const std::string& name, const ScriptLaunch& launch);
+// The same script run as parts one after another in one launch, each with its own values and
+// screenshot folder, from one players' file holding every part's seeded players (the first
+// part's first player active).
+ScriptRun playScripts(const std::vector<EndToEndScript*>& scripts, const std::string& name,
+                      const std::vector<ScriptLaunch>& launches);
 
 }  // namespace testing
 }  // namespace yvo
