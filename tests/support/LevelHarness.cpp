@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -93,6 +94,7 @@ class PlaySceneRecorder : public IEventTarget {
  public:
   bool onEvent(CEvent* event) override {
     events.push_back(RefPointer<CEvent>::retain(event));
+    ++counts[event->getTypeId()];
     if (auto* text = kind_cast<GEventMoneyText>(event)) {
       if (level) {
         level->addDelayedMoney(text->moneySlot, saturateToInt(std::trunc(text->amount)), 0);
@@ -102,6 +104,9 @@ class PlaySceneRecorder : public IEventTarget {
   }
   GGameLevelScene* level = nullptr;
   std::vector<RefPointer<CEvent>> events;
+  // The events of each type id: the harness asks after every step whether the result came, and
+  // a day's events run into the thousands.
+  std::map<int32_t, int32_t> counts;
 };
 
 // The null driver draws nothing, but its textures hold their images for the hit tests: the
@@ -208,6 +213,7 @@ struct LevelHarness::Impl {
     }
     if (playScene) playScene->removePreHandler(&recorder);
     recorder.events.clear();
+    recorder.counts.clear();
     level = nullptr;
     manager = nullptr;
     playScene = nullptr;
@@ -492,9 +498,8 @@ UpgradesConfiguration* LevelHarness::getUpgrades() const {
 }
 
 int32_t LevelHarness::countEvents(int32_t typeId) const {
-  int32_t count = 0;
-  for (const auto& event : impl_->recorder.events) count += event->getTypeId() == typeId ? 1 : 0;
-  return count;
+  auto found = impl_->recorder.counts.find(typeId);
+  return found == impl_->recorder.counts.end() ? 0 : found->second;
 }
 
 bool LevelHarness::isResultPosted() const {

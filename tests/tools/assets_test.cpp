@@ -207,9 +207,11 @@ TEST(Assets, SoundsDecodeWithTheirLengthsAndLevels) {
   }
 }
 
+// With the build's own picture packer, as the build runs the generators.
 int runDriver(const fs::path& source, const fs::path& out, std::string& output) {
   const fs::path log = out.string() + ".log";
-  const std::string command = "/usr/bin/python3 -B '" + (source / "build_assets.py").string() +
+  const std::string command = "YVO_IMGPACK='" + std::string(YVO_IMGPACK) +
+                              "' /usr/bin/python3 -B '" + (source / "build_assets.py").string() +
                               "' --out '" + out.string() + "' --work '" + out.string() +
                               "-work' > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
@@ -217,16 +219,17 @@ int runDriver(const fs::path& source, const fs::path& out, std::string& output) 
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Two builds into two folders are byte-identical, and editing a level table rebuilds only the
-// configuration files.
+// Two builds into two folders are byte-identical: a build from a copy of the sources into a
+// new folder makes the build's own content again, which saves a second build here. Editing a
+// level table then rebuilds only the configuration files.
 TEST(Assets, BuildsAreIdenticalAndRebuildOnlyWhatChanged) {
   TempFolder temp;
   const fs::path source = temp.root / "src";
   fs::copy(YVO_ASSETS_SOURCE, source, fs::copy_options::recursive);
-  std::string first, second;
+  std::string first;
   ASSERT_EQ(runDriver(source, temp.root / "a", first), 0) << first;
-  ASSERT_EQ(runDriver(source, temp.root / "b", second), 0) << second;
-  EXPECT_EQ(readFile(temp.root / "a.manifest"), readFile(temp.root / "b.manifest"));
+  EXPECT_EQ(readFile(temp.root / "a.manifest"),
+            readFile(std::string(YVO_ASSETS_DIR) + ".manifest"));
 
   std::ofstream(source / "tables/levels.py", std::ios::app) << "\n# edited\n";
   std::string third;

@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -306,16 +307,43 @@ std::vector<std::string> keptLoops(const fs::path& folder) {
   return names;
 }
 
+// The build's own audio run as a start: its stamp, the files it lists and the kept loop of each
+// song of the table. Making every loop again from nothing is the build's work, and the Assets
+// suite's whole build from a copy of the sources does it once more.
+void startFromTheBuildsAudio(const fs::path& out, const std::vector<AudioRow>& music) {
+  const fs::path work = out.string() + "-work";
+  fs::create_directories(work / "audio-loops");
+  const fs::path stamp = fs::path(YVO_ASSETS_WORK) / "audio.stamp";
+  fs::copy_file(stamp, work / "audio.stamp");
+  std::istringstream lines(readText(stamp));
+  std::string line;
+  std::getline(lines, line);  // the stamp's hash
+  while (std::getline(lines, line)) {
+    fs::create_directories((out / line).parent_path());
+    fs::copy_file(fs::path(YVO_ASSETS_DIR) / line, out / line);
+  }
+  for (const auto& entry : fs::directory_iterator(fs::path(YVO_ASSETS_WORK) / "audio-loops")) {
+    const std::string name = entry.path().filename();
+    for (const AudioRow& row : music) {
+      if (name.rfind(row.name + "-", 0) == 0)
+        fs::copy_file(entry.path(), work / "audio-loops" / name);
+    }
+  }
+}
+
 // Editing one song makes only that loop again; the others come from the kept loops unchanged.
 TEST(AudioContent, EditingOneSongRemakesOnlyItsLoop) {
   std::string pattern = (fs::temp_directory_path() / "yvo-audio-XXXXXX").string();
   const fs::path root = mkdtemp(&pattern[0]);
   const fs::path source = root / "src";
   fs::copy(YVO_ASSETS_SOURCE, source, fs::copy_options::recursive);
-  std::string log;
-  ASSERT_EQ(runAudioOnly(source, root / "a", log), 0) << log;
   std::vector<AudioRow> music, effects;
   audioTable(music, effects);
+  startFromTheBuildsAudio(root / "a", music);
+  std::string log;
+  ASSERT_EQ(runAudioOnly(source, root / "a", log), 0) << log;
+  // The sources are the build's: nothing is made again.
+  EXPECT_TRUE(std::regex_search(log, std::regex("audio +up to date"))) << log;
   const auto before = keptLoops(root / "a-work/audio-loops");
   ASSERT_EQ(before.size(), music.size());
   const std::string map = readText(root / "a/sounds/MapMusic.ogg");
