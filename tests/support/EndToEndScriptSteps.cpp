@@ -124,7 +124,7 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     // couple of milliseconds, the whole screen copied only once it is found.
     do {
       const ScreenFile screen(game);
-      if (looksLike(screen.mean(x, y, kKeySide, kKeySide), point) == wanted) {
+      if (screen.valid() && looksLike(screen.mean(x, y, kKeySide, kKeySide), point) == wanted) {
         screen.copy(waited_);
         return true;
       }
