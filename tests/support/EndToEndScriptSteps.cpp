@@ -21,6 +21,18 @@ constexpr int32_t kBarFrame = 4;
 // the core a waiting test would otherwise spin on.
 constexpr uint32_t kPollMs = 2;
 
+// One row of the screen from `left` to `right`, as 0xRRGGBB values.
+std::vector<uint32_t> rowPixels(const ScreenFile& screen, int32_t left, int32_t right,
+                                int32_t row) {
+  std::vector<uint32_t> pixels;
+  for (int32_t x = left; x < right; ++x) {
+    const ScreenColor c = screen.pixel(x, row);
+    pixels.push_back(static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 |
+                     static_cast<uint32_t>(c.blue));
+  }
+  return pixels;
+}
+
 }  // namespace
 
 bool EndToEndScript::parseMs(const std::string& text, uint32_t& value) {
@@ -74,8 +86,17 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
           error = "the bar went from " + std::to_string(last) + " to " + std::to_string(fill);
           return false;
         }
+        // Under load one frame of the scene's fade may stay for tens of milliseconds: the next
+        // reading is taken once the row has changed (a new frame), or after 300 ms.
         suspect = fill;
+        const std::vector<uint32_t> seen = rowPixels(screen, left, right, row);
+        const uint64_t next = RealGame::nowMs() + 300;
         RealGame::sleepMs(40);
+        while (RealGame::nowMs() < next) {
+          const ScreenFile later(game);
+          if (!later.valid() || rowPixels(later, left, right, row) != seen) break;
+          RealGame::sleepMs(kPollMs);
+        }
         continue;
       }
       last = fill;
