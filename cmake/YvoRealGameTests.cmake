@@ -13,7 +13,6 @@ set(_yvo_real_game_runs
     test_game_play_display.Acts/ActOpeningDisplayTest
     test_game_program_display.ShopPlayedTest
     test_game_program_display.EndToEndScriptTest
-    test_game_program_display.GameFromTheArchiveTest
     test_game_play_display.GameShopDisplayTest
     test_game_play_display.GameShopLargestBudgetTest
     test_game_map_display.MapSceneDisplayTest
@@ -27,14 +26,12 @@ foreach(_run ${_yvo_real_game_runs})
   set_tests_properties(${_run} PROPERTIES COST ${_yvo_cost})
   math(EXPR _yvo_cost "${_yvo_cost} - 100")
 endforeach()
-# The end-to-end run plays the whole flow, from the logos through level 1 back to the menu, in
-# one launch: about two and a half minutes on a quiet machine.
+# The end-to-end run plays the whole flow from the archive alone, from the logos through level 1
+# back to the menu, in one launch: about a minute on a quiet machine.
 set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
 # A new player plays from the logos through the days of 1.1 and 1.2 (after their tutorials), the
 # first shop and into 1.3: about ten minutes, most of it the two days' own length.
 set_tests_properties(test_game_program_display.WholeGamePlayedTest PROPERTIES TIMEOUT 1500)
-# The game from the archive alone, from the logos to level 1's HUD: a minute and a half.
-set_tests_properties(test_game_program_display.GameFromTheArchiveTest PROPERTIES TIMEOUT 600)
 # The soak plays the real game for two minutes (PLIMOVA_SOAK_SECONDS) after its start-up, and
 # may go on for a few more to reach a level a loaded machine was slow to load, then takes the
 # game back to its menu.

@@ -26,10 +26,11 @@ ScriptRun play(EndToEndScript& script, const std::string& name, const std::strin
 }
 
 // One launch covers the whole flow: from the logos through a new player, the options, the
-// first comic, the map, level 1 and its result back to the map and the main menu.
+// first comic, the map, level 1 and its result back to the map and the main menu, with no
+// content folder beside the game: it reads everything from the archive alone.
 TEST(EndToEndScriptTest, FromTheLogosThroughLevelOneBackToTheMapAndTheMenu) {
   EndToEndScript script;
-  const ScriptRun run = play(script, "start_to_level.e2e", "flow");
+  const ScriptRun run = play(script, "start_to_level.e2e", "flow", false);
   ASSERT_TRUE(run.ran) << run.error;
   for (const std::string& shot : script.screenshots()) EXPECT_TRUE(std::filesystem::exists(shot));
   // The bar was seen part-filled (its steps are checked as they show).
@@ -66,16 +67,6 @@ void playWholeGame() {
 
 TEST(WholeGamePlayedTest, ANewPlayerPlaysFromTheLogosToOnePointThreeWithTheMouse) {
   playWholeGame();
-}
-
-// The game with no content folder beside it starts from the archive alone and plays up to level
-// 1's HUD; test_tools' Assets suite proves that every file reads the same from the archive.
-TEST(GameFromTheArchiveTest, ANewPlayerGoesFromTheLogosToLevelOneWithTheArchiveAlone) {
-  EndToEndScript script;
-  const ScriptRun run = play(script, "archive_start.e2e", "archive-start", false);
-  ASSERT_TRUE(run.ran) << run.error;
-  for (const std::string& shot : script.screenshots()) EXPECT_TRUE(std::filesystem::exists(shot));
-  for (const std::string& line : run.unexpected) ADD_FAILURE() << line;
 }
 
 // A player who won 1.1 and 1.2 opens the shop before 1.3 from the map, looks at an offer,
