@@ -12,7 +12,7 @@ namespace yvo {
 
 namespace {
 
-WString toWString(const std::u16string& text) {
+WString toWideText(const std::u16string& text) {
   return WString(text.c_str());
 }
 
@@ -44,7 +44,7 @@ WString CFilesManagerWin32::dataFolder(const WString& overrideDir, DataFolderGet
     CLogWriter::getInstance()->log(failure, kLogError);
     return WString();
   }
-  return toWString(folder);
+  return toWideText(folder);
 }
 
 WString CFilesManagerWin32::getUserDataDir() {
