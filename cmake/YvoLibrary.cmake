@@ -11,7 +11,10 @@ function(yvo_library name folder)
   endif()
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  # Unity batches: on two cores the compiler's start and the shared headers cost more than the
+  # sources themselves.
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX UNITY_BUILD ON
+                                           UNITY_BUILD_BATCH_SIZE 16)
   yvo_optimise_sanitized(${name})
 endfunction()
 

@@ -26,10 +26,6 @@ ALCcontext* asContext(void* context) {
   return static_cast<ALCcontext*>(context);
 }
 
-void logError(const char* text) {
-  CLogWriter::getInstance()->log(text, kLogError);
-}
-
 // Removes one entry by swapping in the last one; false when it is not there.
 bool removeSwapping(Array<CStreamedSoundSource*>& list, const CStreamedSoundSource* stream) {
   for (uint32_t i = 0; i < list.size(); ++i) {

@@ -34,7 +34,7 @@ void appendUnits(std::u16string& out, const char16_t* text) {
   if (text) out.append(text);
 }
 
-void appendTwoDigits(std::u16string& out, int value) {
+void appendTwoDigitUnits(std::u16string& out, int value) {
   out.push_back(static_cast<char16_t>(u'0' + (value / 10) % 10));
   out.push_back(static_cast<char16_t>(u'0' + value % 10));
 }
@@ -43,17 +43,17 @@ std::u16string buildBanner() {
   const std::u16string dashes(63, u'-');
   platform::LocalDateTime now = platform::localDateTime();
   std::u16string text = u"\r" + dashes + u"\rLogging started, ";
-  appendTwoDigits(text, now.month);
+  appendTwoDigitUnits(text, now.month);
   text.push_back(u'/');
-  appendTwoDigits(text, now.day);
+  appendTwoDigitUnits(text, now.day);
   text.push_back(u'/');
-  appendTwoDigits(text, now.year % 100);
+  appendTwoDigitUnits(text, now.year % 100);
   text.push_back(u' ');
-  appendTwoDigits(text, now.hour);
+  appendTwoDigitUnits(text, now.hour);
   text.push_back(u':');
-  appendTwoDigits(text, now.minute);
+  appendTwoDigitUnits(text, now.minute);
   text.push_back(u':');
-  appendTwoDigits(text, now.second);
+  appendTwoDigitUnits(text, now.second);
   text += u"\r" + dashes + u"\r";
   return text;
 }
@@ -170,6 +170,22 @@ void CLogWriter::write(const char16_t* text, uint32_t length, int32_t level) {
 
   CriticalSectionGuard guard(*m_lock);
   if (m_file) writeUnits(*m_file, record.data(), record.size());
+}
+
+void logLine(const char* text, int32_t level) {
+  CLogWriter::getInstance()->log(text, level);
+}
+
+void logLine(const std::string& text, int32_t level) {
+  CLogWriter::getInstance()->log(text.c_str(), level);
+}
+
+void logError(const char* text) {
+  CLogWriter::getInstance()->log(text, kLogError);
+}
+
+void logError(const WString& text) {
+  CLogWriter::getInstance()->log(text, kLogError);
 }
 
 }  // namespace yvo

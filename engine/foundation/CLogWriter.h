@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/foundation/RefCounted.h"
 
@@ -58,5 +59,11 @@ class CLogWriter : public RefCounted {
   std::unique_ptr<platform::File> m_file;
   CCriticalSection* m_lock;
 };
+
+// One record through the process writer.
+void logLine(const char* text, int32_t level);
+void logLine(const std::string& text, int32_t level);
+void logError(const char* text);
+void logError(const WString& text);
 
 }  // namespace yvo

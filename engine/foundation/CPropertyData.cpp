@@ -2,6 +2,7 @@
 
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/device/files/IXmlStreamWriter.h"
+#include "engine/foundation/CPropertyDataNumeric.h"
 #include "engine/foundation/CPropertyDataString.h"
 #include "engine/foundation/CPropertyDataVector.h"
 #include "engine/foundation/NameRegistry.h"
@@ -49,6 +50,26 @@ int32_t getPropertyNameId(const CPropertyData* value) {
 Vector3d getPropertyVector3d(const CPropertyData* value) {
   const auto* vector = kind_cast<CPropertyDataVector3d>(value);
   return vector ? vector->getValue() : Vector3d();
+}
+
+bool getPropertyBool(const CPropertyData* value) {
+  const auto* data = kind_cast<CPropertyDataBool>(value);
+  return data && data->getValue();
+}
+
+int32_t getPropertyInt(const CPropertyData* value) {
+  const auto* data = kind_cast<CPropertyDataInt>(value);
+  return data ? data->getValue() : 0;
+}
+
+float getPropertyFloat(const CPropertyData* value) {
+  const auto* data = kind_cast<CPropertyDataFloat>(value);
+  return data ? data->getValue() : 0.0f;
+}
+
+Vector2d getPropertyVector2d(const CPropertyData* value) {
+  const auto* data = kind_cast<CPropertyDataVector2d>(value);
+  return data ? data->getValue() : Vector2d();
 }
 
 Array<WString> getPropertyStringWArray(const CPropertyData* value) {

@@ -7,6 +7,7 @@
 #include "engine/foundation/RefCounted.h"
 #include "engine/foundation/String.h"
 #include "engine/foundation/TypeId.h"
+#include "engine/foundation/Vector2d.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/foundation/WString.h"
 
@@ -68,6 +69,11 @@ String getPropertyText(const CPropertyData* value);
 WString getPropertyWideText(const CPropertyData* value);
 int32_t getPropertyNameId(const CPropertyData* value);
 Vector3d getPropertyVector3d(const CPropertyData* value);
+// A value of another kind than the one asked for, or none, reads as false, zero or (0, 0).
+bool getPropertyBool(const CPropertyData* value);
+int32_t getPropertyInt(const CPropertyData* value);
+float getPropertyFloat(const CPropertyData* value);
+Vector2d getPropertyVector2d(const CPropertyData* value);
 Array<WString> getPropertyStringWArray(const CPropertyData* value);
 
 }  // namespace yvo

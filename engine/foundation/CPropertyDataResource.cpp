@@ -277,4 +277,9 @@ void CPropertyDataAtlasTexture::prepareInterpolation(const CPropertyData& target
   }
 }
 
+CAtlasTexture* getPropertyAtlasTexture(const CPropertyData* value) {
+  const auto* data = kind_cast<CPropertyDataAtlasTexture>(value);
+  return data ? data->getValue() : nullptr;
+}
+
 }  // namespace yvo

@@ -121,4 +121,7 @@ class CPropertyDataAtlasTexture : public CPropertyData {
   Array<RefPointer<CAtlasTexture>> frames_;
 };
 
+// The texture of an atlas-texture value; null for none or a value of another kind.
+CAtlasTexture* getPropertyAtlasTexture(const CPropertyData* value);
+
 }  // namespace yvo

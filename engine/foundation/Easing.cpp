@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/foundation/MathUtils.h"
+
 namespace yvo {
 
 namespace {
@@ -9,7 +11,6 @@ namespace {
 // Single-precision constants: every build must give the same curves.
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 
 float powerOfTwo(float x) {
   return std::pow(2.0f, x);

@@ -25,4 +25,15 @@ bool floatEquals(float a, float b, float tolerance) {
   return b >= a - tolerance && b <= a + tolerance;
 }
 
+int32_t nextPowerOfTwo(int32_t value) {
+  int32_t power = 1;
+  while (power < value) power <<= 1;
+  return power;
+}
+
+uint32_t readU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
 }  // namespace yvo

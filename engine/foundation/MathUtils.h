@@ -18,4 +18,15 @@ float clampFloat(float value, float low, float high);
 // b lies in [a - tolerance, a + tolerance], both ends included.
 bool floatEquals(float a, float b, float tolerance);
 
+// The smallest power of two not below value; 1 for values below 2.
+int32_t nextPowerOfTwo(int32_t value);
+
+// The little-endian 32-bit number at p.
+uint32_t readU32(const uint8_t* p);
+
+// Angle conversions in single precision.
+inline constexpr float kDegreesPerRadian = 57.29578f;
+inline constexpr float kRadiansPerDegree = 0.017453292f;
+inline constexpr float kTwoPi = 6.2831855f;
+
 }  // namespace yvo

@@ -9,17 +9,17 @@ namespace yvo {
 
 namespace {
 
-uint32_t lengthOf(const char* text) {
+uint32_t narrowLength(const char* text) {
   return static_cast<uint32_t>(std::strlen(text));
 }
 
-uint32_t lengthOf(const char16_t* text) {
+uint32_t narrowLength(const char16_t* text) {
   uint32_t n = 0;
   while (text[n] != 0) ++n;
   return n;
 }
 
-bool isTrimmed(char c) {
+bool isTrimmedByte(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
@@ -76,13 +76,13 @@ String& String::assign(const char* text) {
     text_buffer::clear(data_, capacity_, used_);
     return *this;
   }
-  assignUnits(text, lengthOf(text) + 1);
+  assignUnits(text, narrowLength(text) + 1);
   return *this;
 }
 
 String& String::assign(const char16_t* text) {
   if (text == nullptr) return assign(static_cast<const char*>(nullptr));
-  const uint32_t count = lengthOf(text) + 1;
+  const uint32_t count = narrowLength(text) + 1;
   text_buffer::makeRoom(data_, capacity_, count);
   for (uint32_t i = 0; i < count; ++i) {
     data_[i] = static_cast<char>(static_cast<unsigned char>(text[i] & 0xFF));
@@ -105,7 +105,7 @@ void String::appendUnits(const char* text, uint32_t count) {
 }
 
 String& String::append(const char* text) {
-  if (text != nullptr) appendUnits(text, lengthOf(text));
+  if (text != nullptr) appendUnits(text, narrowLength(text));
   return *this;
 }
 
@@ -188,8 +188,8 @@ int32_t String::find(const char* text) const {
 void String::trim() {
   uint32_t begin = 0;
   uint32_t end = used_ - 1;
-  while (begin < end && isTrimmed(data_[begin])) ++begin;
-  while (end > begin && isTrimmed(data_[end - 1])) --end;
+  while (begin < end && isTrimmedByte(data_[begin])) ++begin;
+  while (end > begin && isTrimmedByte(data_[end - 1])) --end;
   const uint32_t length = end - begin;
   std::memmove(data_, data_ + begin, length);
   data_[length] = '\0';

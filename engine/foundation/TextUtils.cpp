@@ -11,10 +11,6 @@ namespace yvo {
 
 namespace {
 
-bool isSeparator(char16_t c) {
-  return c == u'/' || c == u'\\';
-}
-
 int32_t length(const WString& s) {
   return static_cast<int32_t>(s.size());
 }
@@ -38,7 +34,7 @@ bool startsWith(const WString& s, int32_t at, const char16_t* prefix) {
 // Drops the last separator and what follows; a text without a separator becomes empty.
 WString parentOf(const WString& folder) {
   for (int32_t i = length(folder) - 1; i >= 0; --i) {
-    if (isSeparator(folder[static_cast<uint32_t>(i)])) return folder.subString(0, i);
+    if (isPathSeparator(folder[static_cast<uint32_t>(i)])) return folder.subString(0, i);
   }
   return WString();
 }
@@ -105,11 +101,11 @@ WString getPathRoot(const WString& path) {
   const int32_t n = length(path);
   if (n < 2) return WString();
   if (path[1] == u':') return path.subString(0, 1);
-  if (!isSeparator(path[0]) || !isSeparator(path[1])) return WString();
+  if (!isPathSeparator(path[0]) || !isPathSeparator(path[1])) return WString();
   // "//server/share": up to the separator after the share, or all of a shorter path.
   int32_t separators = 0;
   for (int32_t i = 2; i < n; ++i) {
-    if (isSeparator(path[static_cast<uint32_t>(i)]) && ++separators == 2) {
+    if (isPathSeparator(path[static_cast<uint32_t>(i)]) && ++separators == 2) {
       return path.subString(0, i);
     }
   }
@@ -138,7 +134,7 @@ WString getRelativePath(const WString& base, const WString& target) {
   for (int32_t i = 0; i < n; ++i) {
     char16_t b = base[static_cast<uint32_t>(i)];
     char16_t t = target[static_cast<uint32_t>(i)];
-    if (isSeparator(b) && isSeparator(t)) {
+    if (isPathSeparator(b) && isPathSeparator(t)) {
       common = i;
     } else if (b != t) {
       break;
@@ -147,7 +143,7 @@ WString getRelativePath(const WString& base, const WString& target) {
 
   std::u16string result;
   for (int32_t i = common + 1; i < length(base); ++i) {
-    if (isSeparator(base[static_cast<uint32_t>(i)])) result += u"../";
+    if (isPathSeparator(base[static_cast<uint32_t>(i)])) result += u"../";
   }
   for (int32_t i = common + 1; i < length(target); ++i) {
     char16_t c = target[static_cast<uint32_t>(i)];
@@ -182,7 +178,7 @@ WString resolveRelativePath(const WString& base, const WString& relative) {
 WString getAbsolutePath(const WString& path) {
   if (path.empty()) return WString();
   std::u16string full;
-  if (!isSeparator(path[0])) {
+  if (!isPathSeparator(path[0])) {
     full = platform::getCurrentFolder();
     if (full.empty()) return WString();
     full.push_back(u'/');
@@ -194,7 +190,7 @@ WString getAbsolutePath(const WString& path) {
   std::vector<std::u16string> parts;
   std::u16string part;
   for (size_t i = 0; i <= full.size(); ++i) {
-    if (i < full.size() && !isSeparator(full[i])) {
+    if (i < full.size() && !isPathSeparator(full[i])) {
       part.push_back(full[i]);
       continue;
     }
@@ -218,8 +214,16 @@ WString getAbsolutePath(const WString& path) {
 #pragma GCC diagnostic pop
 #endif
   // A path that names a folder keeps its final separator.
-  if (isSeparator(full.back()) && result.back() != u'/') result.push_back(u'/');
+  if (isPathSeparator(full.back()) && result.back() != u'/') result.push_back(u'/');
   return fromUnits(result);
+}
+
+bool isPathSeparator(char16_t c) {
+  return c == u'/' || c == u'\\';
+}
+
+std::u16string_view textView(const WString& text) {
+  return {text.c_str(), text.size()};
 }
 
 }  // namespace yvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/foundation/Array.h"
 #include "engine/foundation/String.h"
@@ -40,5 +41,10 @@ WString resolveRelativePath(const WString& base, const WString& relative);
 // The full path against the current folder, "/" separated, "." and ".." resolved; empty when
 // the current folder cannot be read or the path is empty.
 WString getAbsolutePath(const WString& path);
+
+// Either separator of a path.
+bool isPathSeparator(char16_t c);
+// The text's units, without a copy; valid while the text is unchanged.
+std::u16string_view textView(const WString& text);
 
 }  // namespace yvo

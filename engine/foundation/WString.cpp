@@ -9,7 +9,7 @@ namespace yvo {
 
 namespace {
 
-uint32_t lengthOf(const char16_t* text) {
+uint32_t wideLength(const char16_t* text) {
   uint32_t n = 0;
   while (text[n] != 0) ++n;
   return n;
@@ -79,7 +79,7 @@ WString& WString::assign(const char16_t* text) {
     text_buffer::clear(data_, capacity_, used_);
     return *this;
   }
-  assignUnits(text, lengthOf(text) + 1);
+  assignUnits(text, wideLength(text) + 1);
   return *this;
 }
 
@@ -101,7 +101,7 @@ void WString::appendUnits(const char16_t* text, uint32_t count) {
 }
 
 WString& WString::append(const char16_t* text) {
-  if (text != nullptr) appendUnits(text, lengthOf(text));
+  if (text != nullptr) appendUnits(text, wideLength(text));
   return *this;
 }
 

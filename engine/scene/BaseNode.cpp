@@ -28,7 +28,7 @@ namespace yvo {
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kTolerance = 1e-6f;
+constexpr float kVectorTolerance = 1e-6f;
 
 BaseNode& nodeOf(IPropertyHolder& holder) {
   return static_cast<BaseNode&>(holder);
@@ -37,21 +37,13 @@ const BaseNode& nodeOf(const IPropertyHolder& holder) {
   return static_cast<const BaseNode&>(holder);
 }
 
-bool boolOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataBool>(value);
-  return data && data->getValue();
-}
-Vector2d vector2dOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataVector2d>(value);
-  return data ? data->getValue() : Vector2d();
-}
 Color colorOf(const CPropertyData* value) {
   const auto* data = kind_cast<CPropertyDataColor>(value);
   return data ? data->getValue() : Color(0u);
 }
 
 bool differs(const Vector3d& value, const Vector3d& reference) {
-  return !value.equals(reference, kTolerance);
+  return !value.equals(reference, kVectorTolerance);
 }
 
 const WString kSceneNodeTag(u"SceneNode");
@@ -117,7 +109,9 @@ const PropertyTable& BaseNode::propertyTable() {
              return CPropertyDataString::create(nodeOf(h).getName());
            }},
           {"Visible",
-           [](IPropertyHolder& h, const CPropertyData* v) { nodeOf(h).setVisible(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             nodeOf(h).setVisible(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(nodeOf(h).isVisible());
            }},
@@ -151,7 +145,7 @@ const PropertyTable& BaseNode::propertyTable() {
            }},
           {"PivotPoint",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             nodeOf(h).setPivotPoint(vector2dOf(v));
+             nodeOf(h).setPivotPoint(getPropertyVector2d(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataVector2d::create(nodeOf(h).getPivotPoint());
@@ -170,13 +164,15 @@ const PropertyTable& BaseNode::propertyTable() {
            }},
           {"ChildrenClipped",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             nodeOf(h).setChildrenClipped(boolOf(v));
+             nodeOf(h).setChildrenClipped(getPropertyBool(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(nodeOf(h).isChildrenClipped());
            }},
           {"CanBeHit",
-           [](IPropertyHolder& h, const CPropertyData* v) { nodeOf(h).setCanBeHit(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             nodeOf(h).setCanBeHit(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(nodeOf(h).canBeHit());
            }},
@@ -722,6 +718,14 @@ bool BaseNode::isPointInside(const Vector2d& point) {
 
 bool BaseNode::hitTest(const Vector2d&) {
   return false;
+}
+
+Array<RefPointer<BaseNode>> childSnapshot(const BaseNode& node) {
+  Array<RefPointer<BaseNode>> children;
+  for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+    children.append(RefPointer<BaseNode>::retain(node.getChild(i)));
+  }
+  return children;
 }
 
 }  // namespace yvo

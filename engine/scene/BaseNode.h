@@ -272,4 +272,8 @@ class BaseNode : public IPropertyHolder, public IContent, public IPropertySerial
   bool childrenClipped_ = false;
 };
 
+// The node's children as they are now, each held: a walk over them survives handlers that add,
+// remove or destroy children.
+Array<RefPointer<BaseNode>> childSnapshot(const BaseNode& node);
+
 }  // namespace yvo

@@ -4,19 +4,11 @@
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/BaseNodeInternal.h"
+#include "engine/scene/CEvent.h"
 #include "engine/scene/ISceneNode.h"
 #include "engine/scene/NodeState.h"
 
 namespace yvo {
-
-namespace {
-
-template <typename Event, typename... Args>
-RefPointer<Event> makeEvent(Args... args) {
-  return RefPointer<Event>::adopt(new Event(args...));
-}
-
-}  // namespace
 
 // States.
 

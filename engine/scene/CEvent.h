@@ -48,4 +48,10 @@ class CEvent : public RefCounted {
   uint32_t category_;
 };
 
+// A new event held by its pointer.
+template <typename Event, typename... Args>
+RefPointer<Event> makeEvent(Args... args) {
+  return RefPointer<Event>::adopt(new Event(args...));
+}
+
 }  // namespace yvo

@@ -7,6 +7,7 @@
 #include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Rect.h"
+#include "engine/scene/CEvent.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/PathRegistry.h"
@@ -25,33 +26,12 @@ const ControlNode& controlOf(const IPropertyHolder& holder) {
   return static_cast<const ControlNode&>(holder);
 }
 
-bool boolOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataBool>(value);
-  return data && data->getValue();
-}
-
 PropertyPointer nameValue(int32_t nameId) {
   return CPropertyDataString::create(nameId);
 }
 
-template <typename Event, typename... Args>
-RefPointer<Event> makeEvent(Args... args) {
-  return RefPointer<Event>::adopt(new Event(args...));
-}
-
-int32_t internState(const char* name) {
-  return NameRegistry::intern(String(name));
-}
-
 // Holds a reference to each listed child so that handlers run for one child cannot destroy
 // the next under the walk.
-Array<RefPointer<BaseNode>> childSnapshot(const BaseNode& node) {
-  Array<RefPointer<BaseNode>> children;
-  for (uint32_t i = 0; i < node.getChildCount(); ++i) {
-    children.append(RefPointer<BaseNode>::retain(node.getChild(i)));
-  }
-  return children;
-}
 
 bool isListedChild(const BaseNode& parent, const BaseNode* node) {
   for (uint32_t i = 0; i < parent.getChildCount(); ++i) {
@@ -134,7 +114,9 @@ const PropertyTable& ControlNode::propertyTable() {
            },
            [](const IPropertyHolder& h) { return nameValue(controlOf(h).getTemplateName()); }},
           {"Enabled",
-           [](IPropertyHolder& h, const CPropertyData* v) { controlOf(h).setEnabled(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             controlOf(h).setEnabled(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(controlOf(h).getEnabled());
            }},
@@ -147,20 +129,22 @@ const PropertyTable& ControlNode::propertyTable() {
              return CPropertyDataInt::create(controlOf(h).getPressMode());
            }},
           {"WantFocus",
-           [](IPropertyHolder& h, const CPropertyData* v) { controlOf(h).setWantFocus(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             controlOf(h).setWantFocus(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(controlOf(h).getWantFocus());
            }},
           {"IsFocusOnHover",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             controlOf(h).setFocusOnHover(boolOf(v));
+             controlOf(h).setFocusOnHover(getPropertyBool(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(controlOf(h).getFocusOnHover());
            }},
           {"HoverTrack",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             controlOf(h).setHoverTrack(boolOf(v));
+             controlOf(h).setHoverTrack(getPropertyBool(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(controlOf(h).getHoverTrack());
@@ -202,12 +186,12 @@ void ControlNode::setProperties(const CPropertyBag& bag) {
   for (const NameKey& name : kNames) {
     if (bag.indexOf(name.key) >= 0) this->*name.field = getPropertyNameId(bag.get(name.key).get());
   }
-  if (bag.indexOf("WantFocus") >= 0) wantFocus_ = boolOf(bag.get("WantFocus").get());
+  if (bag.indexOf("WantFocus") >= 0) wantFocus_ = getPropertyBool(bag.get("WantFocus").get());
   if (bag.indexOf("IsFocusOnHover") >= 0) {
-    isFocusOnHover_ = boolOf(bag.get("IsFocusOnHover").get());
+    isFocusOnHover_ = getPropertyBool(bag.get("IsFocusOnHover").get());
   }
-  if (bag.indexOf("HoverTrack") >= 0) hoverTrack_ = boolOf(bag.get("HoverTrack").get());
-  if (bag.indexOf("Enabled") >= 0) setEnabled(boolOf(bag.get("Enabled").get()));
+  if (bag.indexOf("HoverTrack") >= 0) hoverTrack_ = getPropertyBool(bag.get("HoverTrack").get());
+  if (bag.indexOf("Enabled") >= 0) setEnabled(getPropertyBool(bag.get("Enabled").get()));
   if (bag.indexOf("PressMode") >= 0) {
     const PropertyPointer value = bag.get("PressMode");
     if (const auto* data = kind_cast<CPropertyDataInt>(value.get())) {
@@ -244,51 +228,51 @@ void ControlNode::setEnabled(bool enabled) {
 // Visual states.
 
 int32_t ControlNode::stateNormal() {
-  static const int32_t id = internState("Normal");
+  static const int32_t id = NameRegistry::intern("Normal");
   return id;
 }
 int32_t ControlNode::stateFocus() {
-  static const int32_t id = internState("Focus");
+  static const int32_t id = NameRegistry::intern("Focus");
   return id;
 }
 int32_t ControlNode::stateKillFocus() {
-  static const int32_t id = internState("KillFocus");
+  static const int32_t id = NameRegistry::intern("KillFocus");
   return id;
 }
 int32_t ControlNode::stateNormalDisable() {
-  static const int32_t id = internState("NormalDisable");
+  static const int32_t id = NameRegistry::intern("NormalDisable");
   return id;
 }
 int32_t ControlNode::stateFocusDisable() {
-  static const int32_t id = internState("FocusDisable");
+  static const int32_t id = NameRegistry::intern("FocusDisable");
   return id;
 }
 int32_t ControlNode::statePressed() {
-  static const int32_t id = internState("Pressed");
+  static const int32_t id = NameRegistry::intern("Pressed");
   return id;
 }
 int32_t ControlNode::stateKillPressed() {
-  static const int32_t id = internState("KillPressed");
+  static const int32_t id = NameRegistry::intern("KillPressed");
   return id;
 }
 int32_t ControlNode::statePress() {
-  static const int32_t id = internState("Press");
+  static const int32_t id = NameRegistry::intern("Press");
   return id;
 }
 int32_t ControlNode::stateNormalHover() {
-  static const int32_t id = internState("NormalHover");
+  static const int32_t id = NameRegistry::intern("NormalHover");
   return id;
 }
 int32_t ControlNode::stateNormalKillHover() {
-  static const int32_t id = internState("NormalKillHover");
+  static const int32_t id = NameRegistry::intern("NormalKillHover");
   return id;
 }
 int32_t ControlNode::stateFocusHover() {
-  static const int32_t id = internState("FocusHover");
+  static const int32_t id = NameRegistry::intern("FocusHover");
   return id;
 }
 int32_t ControlNode::stateFocusKillHover() {
-  static const int32_t id = internState("FocusKillHover");
+  static const int32_t id = NameRegistry::intern("FocusKillHover");
   return id;
 }
 

@@ -45,4 +45,10 @@ class NodeFactory : public IEventTarget, public IActionFactory {
   Map<WString, ActionCreator> actionCreators_;
 };
 
+// The creator of a node class built from the creation context alone.
+template <typename Node>
+BaseNode* createNodeOf(const NodeCreationContext& context) {
+  return new Node(context);
+}
+
 }  // namespace yvo

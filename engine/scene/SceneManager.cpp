@@ -5,6 +5,7 @@
 #include "engine/device/core/CMouseCursor.h"
 #include "engine/device/core/CYVODevice.h"
 #include "engine/foundation/CScheduler.h"
+#include "engine/scene/CEvent.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/video/CQuadBatcher.h"
@@ -16,19 +17,6 @@ namespace yvo {
 namespace {
 
 constexpr int32_t kSceneSchedulerPriority = 1000;
-
-template <typename Event, typename... Args>
-RefPointer<Event> makeEvent(Args... args) {
-  return RefPointer<Event>::adopt(new Event(args...));
-}
-
-Array<RefPointer<BaseNode>> childSnapshot(const BaseNode& node) {
-  Array<RefPointer<BaseNode>> children;
-  for (uint32_t i = 0; i < node.getChildCount(); ++i) {
-    children.append(RefPointer<BaseNode>::retain(node.getChild(i)));
-  }
-  return children;
-}
 
 bool isMessageBox(const BaseNode* node) {
   return node && node->isKindOf(MessageBoxNode::kTypeId);

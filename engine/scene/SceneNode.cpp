@@ -115,31 +115,23 @@ void SceneNode::stopStateOnChildren(int32_t stateId) {
 
 // State names.
 
-namespace {
-
-int32_t internState(const char* name) {
-  return NameRegistry::intern(String(name));
-}
-
-}  // namespace
-
 int32_t SceneNode::stateNavTo() {
-  static const int32_t id = internState("NavTo");
+  static const int32_t id = NameRegistry::intern("NavTo");
   return id;
 }
 
 int32_t SceneNode::stateNavFrom() {
-  static const int32_t id = internState("NavFrom");
+  static const int32_t id = NameRegistry::intern("NavFrom");
   return id;
 }
 
 int32_t SceneNode::stateNavBackTo() {
-  static const int32_t id = internState("NavBackTo");
+  static const int32_t id = NameRegistry::intern("NavBackTo");
   return id;
 }
 
 int32_t SceneNode::stateNavBackFrom() {
-  static const int32_t id = internState("NavBackFrom");
+  static const int32_t id = NameRegistry::intern("NavBackFrom");
   return id;
 }
 

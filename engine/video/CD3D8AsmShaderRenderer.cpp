@@ -15,12 +15,8 @@ namespace yvo {
 
 namespace {
 
-void logLine(const std::string& text, int32_t level) {
-  CLogWriter::getInstance()->log(text.c_str(), level);
-}
-
 // D3DX 8's assembler, linked in.
-auto assemblerOf(const char* program) {
+auto d3d8AssemblerOf(const char* program) {
   return [program](ID3DXBuffer** code, ID3DXBuffer** errors) {
     D3DXAssembleShader(program, uint32_t(std::strlen(program)), 0, nullptr, code, errors);
   };
@@ -66,7 +62,7 @@ CD3D8AsmShaderRenderer::~CD3D8AsmShaderRenderer() {
 bool CD3D8AsmShaderRenderer::assembleVertexShader(const char* program) {
   if (!program) return true;
   const bool created = assembleD3DShader(
-      assemblerOf(program),
+      d3d8AssemblerOf(program),
       [&](const uint32_t* code) {
         return device_ &&
                SUCCEEDED(device_->CreateVertexShader(kDeclaration, code, &vertexShader_, 0));
@@ -79,7 +75,7 @@ bool CD3D8AsmShaderRenderer::assembleVertexShader(const char* program) {
 bool CD3D8AsmShaderRenderer::assemblePixelShader(const char* program) {
   if (!program) return true;
   const bool created = assembleD3DShader(
-      assemblerOf(program),
+      d3d8AssemblerOf(program),
       [&](const uint32_t* code) {
         return device_ && SUCCEEDED(device_->CreatePixelShader(code, &pixelShader_));
       },

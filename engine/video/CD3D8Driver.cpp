@@ -10,14 +10,6 @@
 
 namespace yvo {
 
-namespace {
-
-void logLine(const char* text, int32_t level) {
-  CLogWriter::getInstance()->log(text, level);
-}
-
-}  // namespace
-
 IVideoDriver* CD3D8Driver::create(const CDeviceParameters& parameters,
                                   IFilesManager* filesManager) {
   CD3D8Driver* driver = new CD3D8Driver(parameters, filesManager);

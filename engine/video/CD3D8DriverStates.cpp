@@ -3,14 +3,6 @@
 
 namespace yvo {
 
-namespace {
-
-void logLine(const char* text, int32_t level) {
-  CLogWriter::getInstance()->log(text, level);
-}
-
-}  // namespace
-
 bool CD3D8Driver::setVertexShaderConstant(const char*, const float*, int32_t) {
   logLine("Cannot set constant, no HLSL supported in D3D8", 1);
   return false;

@@ -11,14 +11,6 @@
 
 namespace yvo {
 
-namespace {
-
-void logLine(const char* text, int32_t level) {
-  CLogWriter::getInstance()->log(text, level);
-}
-
-}  // namespace
-
 ColorFormat CD3D8DriverTexture::toColorFormat(D3DFORMAT format) {
   switch (format) {
     case D3DFMT_A8R8G8B8:

@@ -15,12 +15,8 @@ namespace yvo {
 
 namespace {
 
-void logLine(const std::string& text, int32_t level) {
-  CLogWriter::getInstance()->log(text.c_str(), level);
-}
-
 // The assembler of "d3dx9_30.dll"; without it nothing is assembled and no shader is made.
-auto assemblerOf(const char* program) {
+auto d3d9AssemblerOf(const char* program) {
   return [program](ID3DXBuffer** code, ID3DXBuffer** errors) {
     if (D3DXAssembleShaderFunction assembleShader = CD3DX9Functions::assembleShader())
       assembleShader(program, uint32_t(std::strlen(program)), nullptr, nullptr, 0, code, errors);
@@ -64,7 +60,7 @@ int32_t CD3D9AsmShaderRenderer::registerIn(ID3D9DriverServices* driver) {
 bool CD3D9AsmShaderRenderer::assembleVertexShader(const char* program) {
   if (!program) return true;
   const bool created = assembleD3DShader(
-      assemblerOf(program),
+      d3d9AssemblerOf(program),
       [&](const uint32_t* code) {
         return device_ && SUCCEEDED(device_->CreateVertexShader(code, &vertexShader_));
       },
@@ -76,7 +72,7 @@ bool CD3D9AsmShaderRenderer::assembleVertexShader(const char* program) {
 bool CD3D9AsmShaderRenderer::assemblePixelShader(const char* program) {
   if (!program) return true;
   const bool created = assembleD3DShader(
-      assemblerOf(program),
+      d3d9AssemblerOf(program),
       [&](const uint32_t* code) {
         return device_ && SUCCEEDED(device_->CreatePixelShader(code, &pixelShader_));
       },

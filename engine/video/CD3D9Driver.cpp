@@ -12,10 +12,6 @@ namespace yvo {
 
 namespace {
 
-void logLine(const char* text, int32_t level) {
-  CLogWriter::getInstance()->log(text, level);
-}
-
 const char* vendorNameOf(uint32_t vendorId) {
   switch (vendorId) {
     case 0x1002:

@@ -13,10 +13,6 @@ namespace yvo {
 
 namespace {
 
-void logLine(const char* text, int32_t level) {
-  CLogWriter::getInstance()->log(text, level);
-}
-
 const char* renderTargetFailure(HRESULT result) {
   switch (result) {
     case D3DERR_INVALIDCALL:

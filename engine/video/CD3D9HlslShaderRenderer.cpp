@@ -18,10 +18,6 @@ const char* const kVertexProfiles[CD3D9HlslShaderRenderer::kVertexTargetCount] =
 const char* const kPixelProfiles[CD3D9HlslShaderRenderer::kPixelTargetCount] = {
     "ps_1_1", "ps_1_2", "ps_1_3", "ps_1_4", "ps_2_0", "ps_2_a", "ps_2_b", "ps_3_0", nullptr};
 
-void logLine(const std::string& text, int32_t level) {
-  CLogWriter::getInstance()->log(text.c_str(), level);
-}
-
 // Compiles a program; the code (null on failure or without a compiler) with one reference.
 ID3DXBuffer* compile(const char* program, const char* entry, const char* profile,
                      const char* failure, ID3DXConstantTable** constants) {

@@ -26,7 +26,7 @@ Lookup& compiler() {
 
 constexpr int kD3DXVersion = 30;
 
-platform::ModuleProc find(Lookup& lookup, const char* name) {
+platform::ModuleProc findFunction(Lookup& lookup, const char* name) {
   if (lookup.function || lookup.unavailable) return lookup.function;
   const std::string library = "d3dx9_" + std::to_string(kD3DXVersion) + ".dll";
   lookup.function = platform::moduleSymbol(platform::loadModule(library), name);
@@ -42,11 +42,12 @@ platform::ModuleProc find(Lookup& lookup, const char* name) {
 }  // namespace
 
 D3DXAssembleShaderFunction CD3DX9Functions::assembleShader() {
-  return reinterpret_cast<D3DXAssembleShaderFunction>(find(assembler(), "D3DXAssembleShader"));
+  return reinterpret_cast<D3DXAssembleShaderFunction>(
+      findFunction(assembler(), "D3DXAssembleShader"));
 }
 
 D3DXCompileShaderFunction CD3DX9Functions::compileShader() {
-  return reinterpret_cast<D3DXCompileShaderFunction>(find(compiler(), "D3DXCompileShader"));
+  return reinterpret_cast<D3DXCompileShaderFunction>(findFunction(compiler(), "D3DXCompileShader"));
 }
 
 void CD3DX9Functions::resetForTesting() {

@@ -85,7 +85,7 @@ struct JpegDecoding {
   int32_t height = 0;
 };
 
-void logRefusedSize(const IReadableFile* file, JDIMENSION width, JDIMENSION height) {
+void logRefusedJpegSize(const IReadableFile* file, JDIMENSION width, JDIMENSION height) {
   WString text("Image size not supported: ");
   text.append(int32_t(width)).append(u"x").append(int32_t(height)).append(u" in ");
   text.append(file->getFileName());
@@ -93,7 +93,7 @@ void logRefusedSize(const IReadableFile* file, JDIMENSION width, JDIMENSION heig
 }
 
 // No C++ object with a destructor lives in this frame: libjpeg may jump back into it.
-bool decode(JpegDecoding& d) {
+bool runJpegDecoding(JpegDecoding& d) {
   d.info.err = initJpegErrorManager(d.errors);
   if (setjmp(d.errors.recovery)) return false;
 
@@ -107,7 +107,7 @@ bool decode(JpegDecoding& d) {
   jpeg_read_header(&d.info, TRUE);
   if (d.info.image_width > JDIMENSION(CSoftwareImage::kMaxSide) ||
       d.info.image_height > JDIMENSION(CSoftwareImage::kMaxSide)) {
-    logRefusedSize(d.file, d.info.image_width, d.info.image_height);
+    logRefusedJpegSize(d.file, d.info.image_width, d.info.image_height);
     return false;
   }
   d.info.out_color_space = JCS_RGB;
@@ -124,7 +124,7 @@ bool decode(JpegDecoding& d) {
   if (width > JDIMENSION(CSoftwareImage::kMaxSide) ||
       height > JDIMENSION(CSoftwareImage::kMaxSide) ||
       !CSoftwareImage::isSizeAllowed(int32_t(width), int32_t(height), R8G8B8)) {
-    logRefusedSize(d.file, width, height);
+    logRefusedJpegSize(d.file, width, height);
     return false;
   }
   d.width = int32_t(width);
@@ -170,7 +170,7 @@ CSoftwareImage* CJpegImageReader::decodeJpeg(IReadableFile* file,
   JpegDecoding* d = new (std::nothrow) JpegDecoding();
   if (!d) return nullptr;
   d->file = file;
-  const bool ok = decode(*d);
+  const bool ok = runJpegDecoding(*d);
   std::free(d->rows);
   if (d->created) jpeg_destroy_decompress(&d->info);
   CSoftwareImage* image = nullptr;

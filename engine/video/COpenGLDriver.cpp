@@ -20,10 +20,6 @@ namespace {
 
 const char* const kForeignTexture = "Fatal Error: Tried to set a texture not owned by this driver.";
 
-void logLine(const char* text, int32_t level) {
-  CLogWriter::getInstance()->log(text, level);
-}
-
 // The GL product a x b of two column-major matrices (b applied first).
 Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
   float out[16];

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/foundation/CLogWriter.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/scene/NodeCreationContext.h"
 #include "engine/video/COpenGLDriver.h"
 #include "engine/video/CSoftwareImage.h"
@@ -87,12 +88,6 @@ bool arraysCoverPrimitives(uint32_t vertexCount, const void* indices, int32_t in
 void glColor(Color color) {
   glColor4ub(GLubyte(color.getRed()), GLubyte(color.getGreen()), GLubyte(color.getBlue()),
              GLubyte(color.getAlpha()));
-}
-
-int32_t nextPowerOfTwo(int32_t value) {
-  int32_t power = 1;
-  while (power < value) power <<= 1;
-  return power;
 }
 
 bool isValidRect(const Rect& r) {

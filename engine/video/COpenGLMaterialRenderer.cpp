@@ -27,7 +27,7 @@ enum : int32_t {
   kTransAlphaChannelVertexAlphaAdd = 25,
 };
 
-GLenum blendFactor(uint32_t code) {
+GLenum openGLBlendFactor(uint32_t code) {
   switch (code) {
     case 1:
       return GL_ONE;
@@ -108,8 +108,8 @@ COpenGLMaterialRenderer::BlendParameters COpenGLMaterialRenderer::unpackBlend(fl
   const uint32_t destination = packed & 0xFFu;
   const uint32_t source = (packed >> 8) & 0xFFu;
   BlendParameters result;
-  result.destination = blendFactor(destination);
-  result.source = blendFactor(source);
+  result.destination = openGLBlendFactor(destination);
+  result.source = openGLBlendFactor(source);
   result.scale = static_cast<float>((packed >> 16) & 0xFFu);
   result.usesAlpha = (source >= 6 && source <= 10) || (destination >= 6 && destination <= 10);
   return result;

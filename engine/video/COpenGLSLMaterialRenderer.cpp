@@ -11,7 +11,7 @@ namespace yvo {
 
 namespace {
 
-void logLine(const char* text) {
+void logShaderInfo(const char* text) {
   CLogWriter::getInstance()->log(text, 1);
 }
 
@@ -45,7 +45,7 @@ void COpenGLSLMaterialRenderer::logInfo(GLhandleARB object) {
   if (length <= 0) return;
   std::vector<GLcharARB> text(static_cast<size_t>(length) + 1, '\0');
   gl.pGlGetInfoLogARB(object, length, nullptr, text.data());
-  logLine(text.data());
+  logShaderInfo(text.data());
 }
 
 bool COpenGLSLMaterialRenderer::compile(GLenum type, const char* text) {
@@ -56,7 +56,7 @@ bool COpenGLSLMaterialRenderer::compile(GLenum type, const char* text) {
   GLint status = 0;
   gl.pGlGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &status);
   if (!status) {
-    logLine("GLSL shader failed to compile");
+    logShaderInfo("GLSL shader failed to compile");
     logInfo(shader);
     gl.pGlDeleteObjectARB(shader);
     return false;
@@ -82,7 +82,7 @@ bool COpenGLSLMaterialRenderer::build(const char* vertexProgram, const char* pix
   GLint status = 0;
   gl.pGlGetObjectParameterivARB(program_, GL_OBJECT_LINK_STATUS_ARB, &status);
   if (!status) {
-    logLine("GLSL shader program failed to link");
+    logShaderInfo("GLSL shader program failed to link");
     logInfo(program_);
     return false;
   }
@@ -92,7 +92,7 @@ bool COpenGLSLMaterialRenderer::build(const char* vertexProgram, const char* pix
   GLint maxLength = 0;
   gl.pGlGetObjectParameterivARB(program_, GL_OBJECT_ACTIVE_UNIFORM_MAX_LENGTH_ARB, &maxLength);
   if (maxLength <= 0) {
-    logLine("GLSL: failed to retrieve uniform information");
+    logShaderInfo("GLSL: failed to retrieve uniform information");
     return false;
   }
   std::vector<GLcharARB> name(static_cast<size_t>(maxLength) + 1, '\0');
@@ -151,11 +151,11 @@ void COpenGLSLMaterialRenderer::setBasicRenderStates(const CMaterial& material,
 }
 
 void COpenGLSLMaterialRenderer::setVertexShaderConstant(const float*, int32_t, int32_t) {
-  logLine("Cannot set constant, please use high level shader call instead.");
+  logShaderInfo("Cannot set constant, please use high level shader call instead.");
 }
 
 void COpenGLSLMaterialRenderer::setPixelShaderConstant(const float*, int32_t, int32_t) {
-  logLine("Cannot set constant, use high level shader call.");
+  logShaderInfo("Cannot set constant, use high level shader call.");
 }
 
 bool COpenGLSLMaterialRenderer::setVertexShaderConstant(const char* name, const float* floats,

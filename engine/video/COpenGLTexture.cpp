@@ -6,24 +6,11 @@
 #include <string>
 
 #include "engine/foundation/CLogWriter.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/video/COpenGLDriver.h"
 #include "engine/video/CSoftwareImage.h"
 
 namespace yvo {
-
-namespace {
-
-void logLine(const char* text, int32_t level) {
-  CLogWriter::getInstance()->log(text, level);
-}
-
-int32_t nextPowerOfTwo(int32_t value) {
-  int32_t power = 1;
-  while (power < value) power <<= 1;
-  return power;
-}
-
-}  // namespace
 
 COpenGLTexture::COpenGLTexture(CSoftwareImage* image, COpenGLDriver* driver)
     : link_(RefPointer<COpenGLDriverLink>::retain(driver->getLink())) {

@@ -18,7 +18,7 @@ void logWithName(const char* message, const IReadableFile* file) {
   CLogWriter::getInstance()->log(WString(message) + file->getFileName(), 3);
 }
 
-void logRefusedSize(const IReadableFile* file, png_uint_32 width, png_uint_32 height) {
+void logRefusedPngSize(const IReadableFile* file, png_uint_32 width, png_uint_32 height) {
   WString text("Image size not supported: ");
   text.append(int32_t(width > 0x7FFFFFFF ? 0x7FFFFFFF : width)).append(u"x");
   text.append(int32_t(height > 0x7FFFFFFF ? 0x7FFFFFFF : height)).append(u" in ");
@@ -47,7 +47,7 @@ void releaseDecoding(PngDecoding& d) {
 
 // Returns true with d.image set, or false after logging. Holds no C++ object with a destructor,
 // so a jump back from libpng skips nothing that needs running.
-bool decode(PngDecoding& d) {
+bool runPngDecoding(PngDecoding& d) {
   if (setjmp(png_jmpbuf(d.png))) return false;
 
   png_set_read_fn(d.png, d.file, pngReadFromFile);
@@ -61,7 +61,7 @@ bool decode(PngDecoding& d) {
   png_get_IHDR(d.png, d.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
   // Refused before libpng sizes its row buffers for the transformations.
   if (width > uint32_t(CSoftwareImage::kMaxSide) || height > uint32_t(CSoftwareImage::kMaxSide)) {
-    logRefusedSize(d.file, width, height);
+    logRefusedPngSize(d.file, width, height);
     return false;
   }
 
@@ -86,7 +86,7 @@ bool decode(PngDecoding& d) {
 
   const ColorFormat format = colorType == PNG_COLOR_TYPE_RGB_ALPHA ? A8R8G8B8 : R8G8B8;
   if (!CSoftwareImage::isSizeAllowed(int32_t(width), int32_t(height), format)) {
-    logRefusedSize(d.file, width, height);
+    logRefusedPngSize(d.file, width, height);
     return false;
   }
   // After the transformations every row must be exactly one image row, or libpng would write
@@ -160,7 +160,7 @@ CSoftwareImage* CPngImageReader::decodePng(IReadableFile* file,
     return nullptr;
   }
 
-  if (!decode(d)) {
+  if (!runPngDecoding(d)) {
     releaseDecoding(d);
     return nullptr;
   }

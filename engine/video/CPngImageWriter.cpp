@@ -14,7 +14,7 @@ namespace yvo {
 
 namespace {
 
-void logWithName(const char* message, const IWritableFile* file) {
+void logWithWrittenName(const char* message, const IWritableFile* file) {
   CLogWriter::getInstance()->log(WString(message) + file->getFileName(), 3);
 }
 
@@ -53,13 +53,13 @@ bool encode(PngEncoding& e) {
   const size_t rowBytes = size_t(width) * (alpha ? 4 : 3);
   e.block = new (std::nothrow) uint8_t[rowBytes * size_t(height) + 1];
   if (!e.block) {
-    logWithName("Internal PNG create image failure: ", e.file);
+    logWithWrittenName("Internal PNG create image failure: ", e.file);
     return false;
   }
   convertPixels(image->getPixels(), format, width * height, e.block, blockFormat);
   e.rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * size_t(height ? height : 1)));
   if (!e.rows) {
-    logWithName("Internal PNG create row pointers failure: ", e.file);
+    logWithWrittenName("Internal PNG create row pointers failure: ", e.file);
     return false;
   }
   for (int32_t i = 0; i < height; ++i) e.rows[i] = e.block + size_t(i) * rowBytes;
@@ -81,12 +81,12 @@ bool CPngImageWriter::writeImage(IWritableFile* file, const CSoftwareImage* imag
   if (!file || !image) return false;
   const ColorFormat format = image->getColorFormat();
   if (format != A1R5G5B5 && format != A8R8G8B8 && format != R5G6B5 && format != R8G8B8) {
-    logWithName("Can't write this image format as png: ", file);
+    logWithWrittenName("Can't write this image format as png: ", file);
     return false;
   }
   // libpng refuses empty images with an error of its own; say why here instead.
   if (!image->getPixels() || image->getWidth() <= 0 || image->getHeight() <= 0) {
-    logWithName("Internal PNG create image failure: ", file);
+    logWithWrittenName("Internal PNG create image failure: ", file);
     return false;
   }
 
@@ -95,12 +95,12 @@ bool CPngImageWriter::writeImage(IWritableFile* file, const CSoftwareImage* imag
   e.image = image;
   e.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFatalError, nullptr);
   if (!e.png) {
-    logWithName("Internal PNG create write struct failure: ", file);
+    logWithWrittenName("Internal PNG create write struct failure: ", file);
     return false;
   }
   e.info = png_create_info_struct(e.png);
   if (!e.info) {
-    logWithName("Internal PNG create info struct failure: ", file);
+    logWithWrittenName("Internal PNG create info struct failure: ", file);
     png_destroy_write_struct(&e.png, nullptr);
     return false;
   }

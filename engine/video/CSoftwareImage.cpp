@@ -13,7 +13,7 @@ namespace {
 
 using namespace pixel;
 
-void logRefusedSize(int32_t width, int32_t height, int32_t format) {
+void logRefusedImageSize(int32_t width, int32_t height, int32_t format) {
   WString text("Image size not supported: ");
   text.append(width).append(u"x").append(height).append(u", format ").append(format);
   CLogWriter::getInstance()->log(text, 3);
@@ -113,7 +113,7 @@ void CSoftwareImage::setFormat(ColorFormat format, int32_t width, int32_t height
   bitsPerPixel_ = uint8_t(getColorFormatBits(format));
   bytesPerPixel_ = bitsPerPixel_ / 8;
   if (!isSizeAllowed(width, height, format)) {
-    logRefusedSize(width, height, format);
+    logRefusedImageSize(width, height, format);
     width = 0;
     height = 0;
   }

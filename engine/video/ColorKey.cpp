@@ -11,10 +11,6 @@ namespace yvo {
 
 namespace {
 
-void logError(const char* text) {
-  CLogWriter::getInstance()->log(text, 3);
-}
-
 // The texels of the two keyed formats: their size and the bits that make one opaque.
 struct Texels32 {
   static constexpr int32_t kBytes = 4;

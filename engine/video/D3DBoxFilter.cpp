@@ -38,7 +38,7 @@ Channels sumBlock(const D3DMipLevel& upper, uint32_t x, uint32_t y, Widen widen)
 }
 
 template <typename Pixel, typename Widen, typename Pack>
-void filter(const D3DMipLevel& upper, const D3DMipLevel& lower, Widen widen, Pack pack) {
+void filterBlocks(const D3DMipLevel& upper, const D3DMipLevel& lower, Widen widen, Pack pack) {
   if (upper.width == 0 || upper.height == 0) return;
   for (uint32_t y = 0; y < lower.height; ++y) {
     for (uint32_t x = 0; x < lower.width; ++x) {
@@ -57,7 +57,7 @@ void filter(const D3DMipLevel& upper, const D3DMipLevel& lower, Widen widen, Pac
 }  // namespace
 
 void boxFilter32(const D3DMipLevel& upper, const D3DMipLevel& lower) {
-  filter<uint32_t>(
+  filterBlocks<uint32_t>(
       upper, lower,
       [](uint32_t p) {
         return Channels{p >> 24, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
@@ -68,7 +68,7 @@ void boxFilter32(const D3DMipLevel& upper, const D3DMipLevel& lower) {
 void boxFilter16(const D3DMipLevel& upper, const D3DMipLevel& lower, bool a1r5g5b5) {
   if (a1r5g5b5) {
     auto widen5 = [](uint32_t c) { return (c << 3) | (c >> 2); };
-    filter<uint16_t>(
+    filterBlocks<uint16_t>(
         upper, lower,
         [&](uint16_t p) {
           return Channels{(p & 0x8000) ? 255u : 0u, widen5((p >> 10) & 0x1F),
@@ -80,7 +80,7 @@ void boxFilter16(const D3DMipLevel& upper, const D3DMipLevel& lower, bool a1r5g5
         });
     return;
   }
-  filter<uint16_t>(
+  filterBlocks<uint16_t>(
       upper, lower,
       [](uint16_t p) {
         return Channels{255u, uint32_t((p >> 11) & 0x1F) << 3, uint32_t((p >> 5) & 0x3F) << 2,

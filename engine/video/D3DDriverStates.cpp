@@ -13,10 +13,6 @@ namespace yvo {
 
 namespace {
 
-void logLine(const char* text, int32_t level) {
-  CLogWriter::getInstance()->log(text, level);
-}
-
 D3DMATRIX toD3D(const Matrix4& matrix) {
   D3DMATRIX result;
   std::memcpy(result.m, matrix.data(), sizeof result.m);

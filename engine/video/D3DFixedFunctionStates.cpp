@@ -12,7 +12,7 @@ namespace {
 using Types = D3DFixedFunctionTypes;
 
 // The engine's blend factors 0..10; 0 (no valid blend) for any other.
-uint32_t blendFactor(uint32_t factor) {
+uint32_t d3dBlendFactor(uint32_t factor) {
   static const D3DBLEND kFactors[] = {
       D3DBLEND_ZERO,      D3DBLEND_ONE,          D3DBLEND_DESTCOLOR,  D3DBLEND_INVDESTCOLOR,
       D3DBLEND_SRCCOLOR,  D3DBLEND_INVSRCCOLOR,  D3DBLEND_SRCALPHA,   D3DBLEND_INVSRCALPHA,
@@ -139,7 +139,7 @@ void D3DFixedFunctionStates<Device>::writeOneTextureBlend(float materialParam) {
   if (blend.isOpaque())
     blendOff();
   else
-    blendOn(blendFactor(blend.source), blendFactor(blend.destination));
+    blendOn(d3dBlendFactor(blend.source), d3dBlendFactor(blend.destination));
   const D3DTEXTUREOP op = blend.modulation == 2   ? D3DTOP_MODULATE2X
                           : blend.modulation == 4 ? D3DTOP_MODULATE4X
                                                   : D3DTOP_MODULATE;

@@ -14,8 +14,9 @@ void logWarning(const char* text) {
 }
 
 // Filters an upper level into the lower one when their formats allow it.
-void filter(const D3DSURFACE_DESC& upperDesc, const D3DLOCKED_RECT& upperLocked,
-            const D3DSURFACE_DESC& lowerDesc, const D3DLOCKED_RECT& lowerLocked, bool a1r5g5b5) {
+void filterLevel(const D3DSURFACE_DESC& upperDesc, const D3DLOCKED_RECT& upperLocked,
+                 const D3DSURFACE_DESC& lowerDesc, const D3DLOCKED_RECT& lowerLocked,
+                 bool a1r5g5b5) {
   const D3DMipLevel from{static_cast<uint8_t*>(upperLocked.pBits), upperLocked.Pitch,
                          upperDesc.Width, upperDesc.Height};
   const D3DMipLevel to{static_cast<uint8_t*>(lowerLocked.pBits), lowerLocked.Pitch, lowerDesc.Width,
@@ -58,7 +59,7 @@ bool buildD3DMipLevels(Texture* texture, uint32_t level, bool a1r5g5b5) {
     logWarning("Could not lock lower texture for mip map generation");
     upper->UnlockRect();
   } else {
-    filter(upperDesc, upperLocked, lowerDesc, lowerLocked, a1r5g5b5);
+    filterLevel(upperDesc, upperLocked, lowerDesc, lowerLocked, a1r5g5b5);
     const bool upperUnlocked = SUCCEEDED(upper->UnlockRect());
     const bool lowerUnlocked = SUCCEEDED(lower->UnlockRect());
     result = upperUnlocked && lowerUnlocked;

@@ -14,10 +14,11 @@ namespace yvo {
 
 namespace {
 
-const WString kEmitterElement(u"ParticleEmitter");
 const WString kPropertiesElement(u"Properties");
 
 }  // namespace
+
+const WString kEmitterElement(u"ParticleEmitter");
 
 BaseEmitter::BaseEmitter(const NodeCreationContext& context)
     : IContent(context), ITimedCallback(kUpdatePeriod) {}

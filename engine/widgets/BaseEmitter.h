@@ -8,11 +8,15 @@
 #include "engine/foundation/String.h"
 #include "engine/foundation/TypeId.h"
 #include "engine/foundation/Vector2d.h"
+#include "engine/foundation/WString.h"
 #include "engine/scene/IContent.h"
 #include "engine/scene/IPropertyHolder.h"
 #include "engine/widgets/Particle.h"
 
 namespace yvo {
+
+// The element of one emitter in a particle file.
+extern const WString kEmitterElement;
 
 class CPropertyBag;
 class CRandom;

@@ -14,11 +14,6 @@ const BaseProgressBarNode& barOf(const IPropertyHolder& holder) {
   return static_cast<const BaseProgressBarNode&>(holder);
 }
 
-float floatOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataFloat>(value);
-  return data ? data->getValue() : 0.0f;
-}
-
 }  // namespace
 
 BaseProgressBarNode::BaseProgressBarNode(const NodeCreationContext& context, BaseNode* parent,
@@ -32,25 +27,31 @@ const PropertyTable& BaseProgressBarNode::getPropertyTable() const {
 }
 
 const PropertyTable& BaseProgressBarNode::propertyTable() {
-  static const PropertyTable* table = PropertyTable::derive(
-      ControlNode::propertyTable(),
-      {
-          {"MinValue",
-           [](IPropertyHolder& h, const CPropertyData* v) { barOf(h).setMinValue(floatOf(v)); },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataFloat::create(barOf(h).getMinValue());
-           }},
-          {"MaxValue",
-           [](IPropertyHolder& h, const CPropertyData* v) { barOf(h).setMaxValue(floatOf(v)); },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataFloat::create(barOf(h).getMaxValue());
-           }},
-          {"Value",
-           [](IPropertyHolder& h, const CPropertyData* v) { barOf(h).setValue(floatOf(v)); },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataFloat::create(barOf(h).getValue());
-           }},
-      });
+  static const PropertyTable* table =
+      PropertyTable::derive(ControlNode::propertyTable(),
+                            {
+                                {"MinValue",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   barOf(h).setMinValue(getPropertyFloat(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataFloat::create(barOf(h).getMinValue());
+                                 }},
+                                {"MaxValue",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   barOf(h).setMaxValue(getPropertyFloat(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataFloat::create(barOf(h).getMaxValue());
+                                 }},
+                                {"Value",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   barOf(h).setValue(getPropertyFloat(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataFloat::create(barOf(h).getValue());
+                                 }},
+                            });
   return *table;
 }
 
@@ -85,9 +86,9 @@ void BaseProgressBarNode::getProperties(CPropertyBag& bag) const {
 
 void BaseProgressBarNode::setProperties(const CPropertyBag& bag) {
   ControlNode::setProperties(bag);
-  if (bag.indexOf("MinValue") >= 0) minValue_ = floatOf(bag.get("MinValue").get());
-  if (bag.indexOf("MaxValue") >= 0) maxValue_ = floatOf(bag.get("MaxValue").get());
-  if (bag.indexOf("Value") >= 0) value_ = floatOf(bag.get("Value").get());
+  if (bag.indexOf("MinValue") >= 0) minValue_ = getPropertyFloat(bag.get("MinValue").get());
+  if (bag.indexOf("MaxValue") >= 0) maxValue_ = getPropertyFloat(bag.get("MaxValue").get());
+  if (bag.indexOf("Value") >= 0) value_ = getPropertyFloat(bag.get("Value").get());
 }
 
 void BaseProgressBarNode::setMinValue(float value) {

@@ -19,11 +19,6 @@ const ButtonNode& buttonOf(const IPropertyHolder& holder) {
   return static_cast<const ButtonNode&>(holder);
 }
 
-CAtlasTexture* atlasTextureOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataAtlasTexture>(value);
-  return data ? data->getValue() : nullptr;
-}
-
 }  // namespace
 
 ButtonNode::ButtonNode(const NodeCreationContext& context, BaseNode* parent,
@@ -51,7 +46,7 @@ const PropertyTable& ButtonNode::propertyTable() {
                                  }},
                                 {"Image",
                                  [](IPropertyHolder& h, const CPropertyData* v) {
-                                   buttonOf(h).setImage(atlasTextureOf(v));
+                                   buttonOf(h).setImage(getPropertyAtlasTexture(v));
                                  },
                                  [](const IPropertyHolder& h) -> PropertyPointer {
                                    return CPropertyDataAtlasTexture::create(buttonOf(h).getImage());
@@ -121,7 +116,7 @@ void ButtonNode::getProperties(CPropertyBag& bag) const {
 void ButtonNode::setProperties(const CPropertyBag& bag) {
   ControlNode::setProperties(bag);
   if (bag.indexOf("Text") >= 0) setText(getPropertyWideText(bag.get("Text").get()));
-  if (bag.indexOf("Image") >= 0) setImage(atlasTextureOf(bag.get("Image").get()));
+  if (bag.indexOf("Image") >= 0) setImage(getPropertyAtlasTexture(bag.get("Image").get()));
 }
 
 }  // namespace yvo

@@ -17,15 +17,6 @@ const CheckBoxNode& checkBoxOf(const IPropertyHolder& holder) {
   return static_cast<const CheckBoxNode&>(holder);
 }
 
-bool boolOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataBool>(value);
-  return data && data->getValue();
-}
-
-int32_t internState(const char* name) {
-  return NameRegistry::intern(String(name));
-}
-
 }  // namespace
 
 CheckBoxNode::CheckBoxNode(const NodeCreationContext& context, BaseNode* parent,
@@ -41,15 +32,17 @@ const PropertyTable& CheckBoxNode::getPropertyTable() const {
 }
 
 const PropertyTable& CheckBoxNode::propertyTable() {
-  static const PropertyTable* table = PropertyTable::derive(
-      ButtonNode::propertyTable(),
-      {
-          {"IsChecked",
-           [](IPropertyHolder& h, const CPropertyData* v) { checkBoxOf(h).setChecked(boolOf(v)); },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataBool::create(checkBoxOf(h).isChecked());
-           }},
-      });
+  static const PropertyTable* table =
+      PropertyTable::derive(ButtonNode::propertyTable(),
+                            {
+                                {"IsChecked",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   checkBoxOf(h).setChecked(getPropertyBool(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataBool::create(checkBoxOf(h).isChecked());
+                                 }},
+                            });
   return *table;
 }
 
@@ -72,35 +65,35 @@ void CheckBoxNode::copyFrom(const BaseNode& source, ISceneManager* sceneManager)
 }
 
 int32_t CheckBoxNode::stateNormalCheck() {
-  static const int32_t id = internState("NormalCheck");
+  static const int32_t id = NameRegistry::intern("NormalCheck");
   return id;
 }
 int32_t CheckBoxNode::stateFocusCheck() {
-  static const int32_t id = internState("FocusCheck");
+  static const int32_t id = NameRegistry::intern("FocusCheck");
   return id;
 }
 int32_t CheckBoxNode::stateNormalCheckHover() {
-  static const int32_t id = internState("NormalCheckHover");
+  static const int32_t id = NameRegistry::intern("NormalCheckHover");
   return id;
 }
 int32_t CheckBoxNode::stateFocusCheckHover() {
-  static const int32_t id = internState("FocusCheckHover");
+  static const int32_t id = NameRegistry::intern("FocusCheckHover");
   return id;
 }
 int32_t CheckBoxNode::stateNormalCheckKillHover() {
-  static const int32_t id = internState("NormalCheckKillHover");
+  static const int32_t id = NameRegistry::intern("NormalCheckKillHover");
   return id;
 }
 int32_t CheckBoxNode::stateFocusCheckKillHover() {
-  static const int32_t id = internState("FocusCheckKillHover");
+  static const int32_t id = NameRegistry::intern("FocusCheckKillHover");
   return id;
 }
 int32_t CheckBoxNode::stateNormalCheckDisable() {
-  static const int32_t id = internState("NormalCheckDisable");
+  static const int32_t id = NameRegistry::intern("NormalCheckDisable");
   return id;
 }
 int32_t CheckBoxNode::stateFocusCheckDisable() {
-  static const int32_t id = internState("FocusCheckDisable");
+  static const int32_t id = NameRegistry::intern("FocusCheckDisable");
   return id;
 }
 
@@ -196,7 +189,7 @@ void CheckBoxNode::getProperties(CPropertyBag& bag) const {
 
 void CheckBoxNode::setProperties(const CPropertyBag& bag) {
   ButtonNode::setProperties(bag);
-  if (bag.indexOf("IsChecked") >= 0) setChecked(boolOf(bag.get("IsChecked").get()));
+  if (bag.indexOf("IsChecked") >= 0) setChecked(getPropertyBool(bag.get("IsChecked").get()));
 }
 
 }  // namespace yvo

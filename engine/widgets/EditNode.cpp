@@ -25,11 +25,6 @@ const EditNode& editOf(const IPropertyHolder& holder) {
   return static_cast<const EditNode&>(holder);
 }
 
-int32_t intOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataInt>(value);
-  return data ? data->getValue() : 0;
-}
-
 uint32_t realTimeNow() {
   CYVODevice* device = getDevice();
   CDeviceClock* clock = device ? device->getDeviceClock() : nullptr;
@@ -49,29 +44,31 @@ const PropertyTable& EditNode::getPropertyTable() const {
 }
 
 const PropertyTable& EditNode::propertyTable() {
-  static const PropertyTable* table = PropertyTable::derive(
-      ControlNode::propertyTable(),
-      {
-          {"Text",
-           [](IPropertyHolder& h, const CPropertyData* v) {
-             editOf(h).setText(getPropertyWideText(v));
-           },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataStringW::create(editOf(h).getText());
-           }},
-          {"MaxTextLength",
-           [](IPropertyHolder& h, const CPropertyData* v) { editOf(h).setMaxTextLength(intOf(v)); },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataInt::create(editOf(h).getMaxTextLength());
-           }},
-          {"InputMask",
-           [](IPropertyHolder& h, const CPropertyData* v) {
-             editOf(h).setInputMask(getPropertyText(v));
-           },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataString::create(editOf(h).getInputMask());
-           }},
-      });
+  static const PropertyTable* table =
+      PropertyTable::derive(ControlNode::propertyTable(),
+                            {
+                                {"Text",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   editOf(h).setText(getPropertyWideText(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataStringW::create(editOf(h).getText());
+                                 }},
+                                {"MaxTextLength",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   editOf(h).setMaxTextLength(getPropertyInt(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataInt::create(editOf(h).getMaxTextLength());
+                                 }},
+                                {"InputMask",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   editOf(h).setInputMask(getPropertyText(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataString::create(editOf(h).getInputMask());
+                                 }},
+                            });
   return *table;
 }
 
@@ -108,7 +105,8 @@ void EditNode::getProperties(CPropertyBag& bag) const {
 void EditNode::setProperties(const CPropertyBag& bag) {
   ControlNode::setProperties(bag);
   if (bag.indexOf("Text") >= 0) setText(getPropertyWideText(bag.get("Text").get()));
-  if (bag.indexOf("MaxTextLength") >= 0) maxTextLength_ = intOf(bag.get("MaxTextLength").get());
+  if (bag.indexOf("MaxTextLength") >= 0)
+    maxTextLength_ = getPropertyInt(bag.get("MaxTextLength").get());
   if (bag.indexOf("InputMask") >= 0) setInputMask(getPropertyText(bag.get("InputMask").get()));
 }
 

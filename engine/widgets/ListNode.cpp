@@ -34,20 +34,6 @@ const ListNode& listOf(const IPropertyHolder& holder) {
   return static_cast<const ListNode&>(holder);
 }
 
-int32_t intOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataInt>(value);
-  return data ? data->getValue() : 0;
-}
-
-bool boolOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataBool>(value);
-  return data ? data->getValue() : false;
-}
-
-int32_t nameOf(const char* name) {
-  return NameRegistry::intern(String(name));
-}
-
 // How many prototypes fit along a side; 0 for a prototype without size or a bad number.
 int32_t fitCount(float side, float cell) {
   if (!(cell > 0.0f) || !(side > 0.0f)) return 0;
@@ -91,34 +77,42 @@ const PropertyTable& ListNode::propertyTable() {
       {
           {"SelectedItem",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             listOf(h).setSelectedItem(intOf(v), true);
+             listOf(h).setSelectedItem(getPropertyInt(v), true);
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(listOf(h).getSelectedItem());
            }},
           {"TopItem",
-           [](IPropertyHolder& h, const CPropertyData* v) { listOf(h).setTopItem(intOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             listOf(h).setTopItem(getPropertyInt(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(listOf(h).getTopItem());
            }},
           {"ItemsCount",
-           [](IPropertyHolder& h, const CPropertyData* v) { listOf(h).setItemsCount(intOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             listOf(h).setItemsCount(getPropertyInt(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(listOf(h).getItemsCount());
            }},
           {"Circular",
-           [](IPropertyHolder& h, const CPropertyData* v) { listOf(h).setCircular(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             listOf(h).setCircular(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(listOf(h).getCircular());
            }},
           {"Orientation",
-           [](IPropertyHolder& h, const CPropertyData* v) { listOf(h).setOrientation(intOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             listOf(h).setOrientation(getPropertyInt(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(listOf(h).getOrientation());
            }},
           {"IsSelectWhileListingOn",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             listOf(h).setSelectWhileListing(boolOf(v));
+             listOf(h).setSelectWhileListing(getPropertyBool(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(listOf(h).getSelectWhileListing());
@@ -449,7 +443,7 @@ void ListNode::updateCells() {
   const int32_t n = getItemsCount();
   const int32_t cells = getCellCount();
   const int32_t selectedCell = visibleCellOf(selectedItem_);
-  const int32_t checkBoxName = nameOf("CheckBox");
+  const int32_t checkBoxName = NameRegistry::intern("CheckBox");
   for (int32_t i = 0; i < cells; ++i) {
     RefPointer<BaseNode> cell = RefPointer<BaseNode>::retain(getCell(i));
     if (!cell) continue;
@@ -545,17 +539,20 @@ void ListNode::loadTemplate() {
   textColumns_.clear();
   imageColumns_.clear();
   if (ControlNode* root = getTemplateRoot()) {
-    element_ = RefPointer<BaseNode>::retain(root->findChildByName(nameOf("Element"), 1));
-    prevButton_ = RefPointer<BaseNode>::retain(root->findChildByName(nameOf("PrevButton"), 1));
-    nextButton_ = RefPointer<BaseNode>::retain(root->findChildByName(nameOf("NextButton"), 1));
+    element_ =
+        RefPointer<BaseNode>::retain(root->findChildByName(NameRegistry::intern("Element"), 1));
+    prevButton_ =
+        RefPointer<BaseNode>::retain(root->findChildByName(NameRegistry::intern("PrevButton"), 1));
+    nextButton_ =
+        RefPointer<BaseNode>::retain(root->findChildByName(NameRegistry::intern("NextButton"), 1));
     scrollBar_ = RefPointer<SliderNode>::retain(
-        kind_cast<SliderNode>(root->findChildByName(nameOf("Slider"), 1)));
+        kind_cast<SliderNode>(root->findChildByName(NameRegistry::intern("Slider"), 1)));
   }
   if (element_) {
     element_->setVisible(false);
     element_->setCanBeHit(false);
-    const int32_t textName = nameOf("Text");
-    const int32_t imageName = nameOf("Image");
+    const int32_t textName = NameRegistry::intern("Text");
+    const int32_t imageName = NameRegistry::intern("Image");
     for (uint32_t i = 0; i < element_->getChildCount(); ++i) {
       const BaseNode* child = element_->getChild(i);
       if (child->getName() == textName && kind_cast<TextNode>(child)) {
@@ -643,7 +640,8 @@ bool ListNode::OnClickFinishedNotify(CEventNodeClickFinishedNotify* event) {
     }
     handled = true;
   } else if (auto* box = kind_cast<CheckBoxNode>(node)) {
-    if (box->getName() == nameOf("CheckBox") && (cell = cellIndexOf(box->getParent())) >= 0) {
+    if (box->getName() == NameRegistry::intern("CheckBox") &&
+        (cell = cellIndexOf(box->getParent())) >= 0) {
       const int32_t item = wrapIndex(topItem_ + cell);
       if (Item* record = itemAt(item)) {
         record->checked = box->isChecked();

@@ -9,14 +9,6 @@
 
 namespace yvo {
 
-namespace {
-
-int32_t nameOf(const char* name) {
-  return NameRegistry::intern(String(name));
-}
-
-}  // namespace
-
 MessageBoxNode::MessageBoxNode(const NodeCreationContext& context, BaseNode* parent,
                                ISceneManager* sceneManager)
     : SceneNode(context, parent, sceneManager) {}
@@ -71,10 +63,10 @@ void MessageBoxNode::loadTemplate() {
   ControlNode* root = getTemplateRoot();
   if (root) {
     titleChild_ = RefPointer<TextNode>::retain(
-        kind_cast<TextNode>(root->findChildByName(nameOf("TitleText"), 1)));
+        kind_cast<TextNode>(root->findChildByName(NameRegistry::intern("TitleText"), 1)));
     bodyChild_ = RefPointer<TextNode>::retain(
-        kind_cast<TextNode>(root->findChildByName(nameOf("BodyText"), 1)));
-    const int32_t buttonName = nameOf("Button");
+        kind_cast<TextNode>(root->findChildByName(NameRegistry::intern("BodyText"), 1)));
+    const int32_t buttonName = NameRegistry::intern("Button");
     for (uint32_t i = 0; i < root->getChildCount(); ++i) {
       BaseNode* child = root->getChild(i);
       auto* button = kind_cast<ButtonNode>(child);

@@ -10,22 +10,11 @@ namespace yvo {
 
 namespace {
 
-constexpr uint32_t kHitAlphaThreshold = 20;
-
 NineGridSpriteNode& gridOf(IPropertyHolder& holder) {
   return static_cast<NineGridSpriteNode&>(holder);
 }
 const NineGridSpriteNode& gridOf(const IPropertyHolder& holder) {
   return static_cast<const NineGridSpriteNode&>(holder);
-}
-
-Vector2d vector2dOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataVector2d>(value);
-  return data ? data->getValue() : Vector2d();
-}
-CAtlasTexture* atlasTextureOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataAtlasTexture>(value);
-  return data ? data->getValue() : nullptr;
 }
 
 }  // namespace
@@ -49,21 +38,21 @@ const PropertyTable& NineGridSpriteNode::propertyTable() {
       {
           {"AtlasTexture",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             gridOf(h).setAtlasTexture(atlasTextureOf(v));
+             gridOf(h).setAtlasTexture(getPropertyAtlasTexture(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataAtlasTexture::create(gridOf(h).getAtlasTexture());
            }},
           {"TopLeftDelta",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             gridOf(h).setTopLeftDelta(vector2dOf(v));
+             gridOf(h).setTopLeftDelta(getPropertyVector2d(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataVector2d::create(gridOf(h).getTopLeftDelta());
            }},
           {"BottomRightDelta",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             gridOf(h).setBottomRightDelta(vector2dOf(v));
+             gridOf(h).setBottomRightDelta(getPropertyVector2d(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataVector2d::create(gridOf(h).getBottomRightDelta());

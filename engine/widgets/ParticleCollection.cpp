@@ -11,7 +11,6 @@ namespace yvo {
 namespace {
 
 const WString kCollectionElement(u"ParticleCollection");
-const WString kEmitterElement(u"ParticleEmitter");
 
 }  // namespace
 

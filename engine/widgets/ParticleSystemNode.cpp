@@ -26,22 +26,6 @@ const ParticleSystemNode& systemOf(const IPropertyHolder& holder) {
   return static_cast<const ParticleSystemNode&>(holder);
 }
 
-String textOf(const CPropertyData* value) {
-  return value ? value->toString() : String();
-}
-int32_t intOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataInt>(value);
-  return data ? data->getValue() : 0;
-}
-bool boolOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataBool>(value);
-  return data && data->getValue();
-}
-CAtlasTexture* atlasTextureOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataAtlasTexture>(value);
-  return data ? data->getValue() : nullptr;
-}
-
 }  // namespace
 
 ParticleSystemNode::ParticleSystemNode(const NodeCreationContext& context, BaseNode* parent,
@@ -75,37 +59,43 @@ const PropertyTable& ParticleSystemNode::propertyTable() {
       {
           {"EmitterName",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             systemOf(h).setEmitterName(textOf(v));
+             systemOf(h).setEmitterName(getPropertyText(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataString::create(systemOf(h).getEmitterName());
            }},
           {"AtlasTexture",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             systemOf(h).setParticleTexture(atlasTextureOf(v));
+             systemOf(h).setParticleTexture(getPropertyAtlasTexture(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataAtlasTexture::create(systemOf(h).getParticleTexture());
            }},
           {"Enabled",
-           [](IPropertyHolder& h, const CPropertyData* v) { systemOf(h).setEnabled(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             systemOf(h).setEnabled(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(systemOf(h).isEnabled());
            }},
           {"EmitterEnabled",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             systemOf(h).setEmitterEnabled(boolOf(v));
+             systemOf(h).setEmitterEnabled(getPropertyBool(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(systemOf(h).isEmitterEnabled());
            }},
           {"PregenTime",
-           [](IPropertyHolder& h, const CPropertyData* v) { systemOf(h).setPregenTime(intOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             systemOf(h).setPregenTime(getPropertyInt(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(systemOf(h).getPregenTime());
            }},
           {"Global",
-           [](IPropertyHolder& h, const CPropertyData* v) { systemOf(h).setGlobal(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             systemOf(h).setGlobal(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(systemOf(h).isGlobal());
            }},
@@ -407,18 +397,18 @@ void ParticleSystemNode::setProperties(const CPropertyBag& bag) {
   };
   bool present = false;
   PropertyPointer value = valueOf("ParticleTexture", &present);
-  if (present) setParticleTexture(atlasTextureOf(value.get()));
+  if (present) setParticleTexture(getPropertyAtlasTexture(value.get()));
   value = valueOf("Enabled", &present);
-  if (present) setEnabled(boolOf(value.get()));
+  if (present) setEnabled(getPropertyBool(value.get()));
   value = valueOf("EmitterEnabled", &present);
-  if (present) setEmitterEnabled(boolOf(value.get()));
+  if (present) setEmitterEnabled(getPropertyBool(value.get()));
   // Loading stores the time only; copies arm the pre-generation.
   value = valueOf("PregenTime", &present);
-  if (present) pregenTime_ = intOf(value.get());
+  if (present) pregenTime_ = getPropertyInt(value.get());
   value = valueOf("Global", &present);
-  if (present) global_ = boolOf(value.get());
+  if (present) global_ = getPropertyBool(value.get());
   value = valueOf("EmitterName", &present);
-  if (present) setEmitterName(textOf(value.get()));
+  if (present) setEmitterName(getPropertyText(value.get()));
 }
 
 }  // namespace yvo

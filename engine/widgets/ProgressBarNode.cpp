@@ -8,16 +8,11 @@ namespace yvo {
 
 namespace {
 
-ProgressBarNode& barOf(IPropertyHolder& holder) {
+ProgressBarNode& progressBarOf(IPropertyHolder& holder) {
   return static_cast<ProgressBarNode&>(holder);
 }
-const ProgressBarNode& barOf(const IPropertyHolder& holder) {
+const ProgressBarNode& progressBarOf(const IPropertyHolder& holder) {
   return static_cast<const ProgressBarNode&>(holder);
-}
-
-int32_t intOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataInt>(value);
-  return data ? data->getValue() : 0;
 }
 
 }  // namespace
@@ -33,15 +28,17 @@ const PropertyTable& ProgressBarNode::getPropertyTable() const {
 }
 
 const PropertyTable& ProgressBarNode::propertyTable() {
-  static const PropertyTable* table = PropertyTable::derive(
-      BaseProgressBarNode::propertyTable(),
-      {
-          {"KnobType",
-           [](IPropertyHolder& h, const CPropertyData* v) { barOf(h).setKnobType(intOf(v)); },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataInt::create(barOf(h).getKnobType());
-           }},
-      });
+  static const PropertyTable* table =
+      PropertyTable::derive(BaseProgressBarNode::propertyTable(),
+                            {
+                                {"KnobType",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   progressBarOf(h).setKnobType(getPropertyInt(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataInt::create(progressBarOf(h).getKnobType());
+                                 }},
+                            });
   return *table;
 }
 
@@ -70,7 +67,7 @@ void ProgressBarNode::getProperties(CPropertyBag& bag) const {
 
 void ProgressBarNode::setProperties(const CPropertyBag& bag) {
   BaseProgressBarNode::setProperties(bag);
-  if (bag.indexOf("KnobType") >= 0) knobType_ = intOf(bag.get("KnobType").get());
+  if (bag.indexOf("KnobType") >= 0) knobType_ = getPropertyInt(bag.get("KnobType").get());
 }
 
 void ProgressBarNode::loadTemplate() {

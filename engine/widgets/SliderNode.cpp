@@ -22,16 +22,6 @@ const SliderNode& sliderOf(const IPropertyHolder& holder) {
   return static_cast<const SliderNode&>(holder);
 }
 
-float floatOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataFloat>(value);
-  return data ? data->getValue() : 0.0f;
-}
-
-int32_t intOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataInt>(value);
-  return data ? data->getValue() : 0;
-}
-
 float roundPixel(float value) {
   return std::floor(value + 0.5f);
 }
@@ -54,37 +44,45 @@ const PropertyTable& SliderNode::getPropertyTable() const {
 }
 
 const PropertyTable& SliderNode::propertyTable() {
-  static const PropertyTable* table = PropertyTable::derive(
-      ControlNode::propertyTable(),
-      {
-          {"MinValue",
-           [](IPropertyHolder& h, const CPropertyData* v) { sliderOf(h).setMinValue(floatOf(v)); },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataFloat::create(sliderOf(h).getMinValue());
-           }},
-          {"MaxValue",
-           [](IPropertyHolder& h, const CPropertyData* v) { sliderOf(h).setMaxValue(floatOf(v)); },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataFloat::create(sliderOf(h).getMaxValue());
-           }},
-          {"Value",
-           [](IPropertyHolder& h, const CPropertyData* v) { sliderOf(h).setValue(floatOf(v)); },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataFloat::create(sliderOf(h).getValue());
-           }},
-          {"DeltaValue",
-           [](IPropertyHolder& h, const CPropertyData* v) {
-             sliderOf(h).setDeltaValue(floatOf(v));
-           },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataFloat::create(sliderOf(h).getDeltaValue());
-           }},
-          {"KnobType",
-           [](IPropertyHolder& h, const CPropertyData* v) { sliderOf(h).setKnobType(intOf(v)); },
-           [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataInt::create(sliderOf(h).getKnobType());
-           }},
-      });
+  static const PropertyTable* table =
+      PropertyTable::derive(ControlNode::propertyTable(),
+                            {
+                                {"MinValue",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   sliderOf(h).setMinValue(getPropertyFloat(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataFloat::create(sliderOf(h).getMinValue());
+                                 }},
+                                {"MaxValue",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   sliderOf(h).setMaxValue(getPropertyFloat(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataFloat::create(sliderOf(h).getMaxValue());
+                                 }},
+                                {"Value",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   sliderOf(h).setValue(getPropertyFloat(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataFloat::create(sliderOf(h).getValue());
+                                 }},
+                                {"DeltaValue",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   sliderOf(h).setDeltaValue(getPropertyFloat(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataFloat::create(sliderOf(h).getDeltaValue());
+                                 }},
+                                {"KnobType",
+                                 [](IPropertyHolder& h, const CPropertyData* v) {
+                                   sliderOf(h).setKnobType(getPropertyInt(v));
+                                 },
+                                 [](const IPropertyHolder& h) -> PropertyPointer {
+                                   return CPropertyDataInt::create(sliderOf(h).getKnobType());
+                                 }},
+                            });
   return *table;
 }
 
@@ -123,11 +121,11 @@ void SliderNode::getProperties(CPropertyBag& bag) const {
 
 void SliderNode::setProperties(const CPropertyBag& bag) {
   ControlNode::setProperties(bag);
-  if (bag.indexOf("MinValue") >= 0) minValue_ = floatOf(bag.get("MinValue").get());
-  if (bag.indexOf("MaxValue") >= 0) maxValue_ = floatOf(bag.get("MaxValue").get());
-  if (bag.indexOf("Value") >= 0) value_ = floatOf(bag.get("Value").get());
-  if (bag.indexOf("DeltaValue") >= 0) deltaValue_ = floatOf(bag.get("DeltaValue").get());
-  if (bag.indexOf("KnobType") >= 0) knobType_ = intOf(bag.get("KnobType").get());
+  if (bag.indexOf("MinValue") >= 0) minValue_ = getPropertyFloat(bag.get("MinValue").get());
+  if (bag.indexOf("MaxValue") >= 0) maxValue_ = getPropertyFloat(bag.get("MaxValue").get());
+  if (bag.indexOf("Value") >= 0) value_ = getPropertyFloat(bag.get("Value").get());
+  if (bag.indexOf("DeltaValue") >= 0) deltaValue_ = getPropertyFloat(bag.get("DeltaValue").get());
+  if (bag.indexOf("KnobType") >= 0) knobType_ = getPropertyInt(bag.get("KnobType").get());
 }
 
 // Values.

@@ -18,15 +18,6 @@ const SoundNode& soundOf(const IPropertyHolder& holder) {
   return static_cast<const SoundNode&>(holder);
 }
 
-bool boolOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataBool>(value);
-  return data && data->getValue();
-}
-
-int32_t nameOf(const CPropertyData* value) {
-  return NameRegistry::intern(value ? value->toString() : String());
-}
-
 String textOfName(int32_t nameId) {
   return nameId == -1 ? String() : NameRegistry::getName(nameId);
 }
@@ -55,12 +46,16 @@ const PropertyTable& SoundNode::propertyTable() {
       BaseNode::propertyTable(),
       {
           {"SoundCueName",
-           [](IPropertyHolder& h, const CPropertyData* v) { soundOf(h).setCueName(nameOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             soundOf(h).setCueName(getPropertyNameId(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataString::create(textOfName(soundOf(h).getCueName()));
            }},
           {"Play",
-           [](IPropertyHolder& h, const CPropertyData* v) { soundOf(h).setPlay(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             soundOf(h).setPlay(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(soundOf(h).isPlaying());
            }},
@@ -149,10 +144,11 @@ void SoundNode::getProperties(CPropertyBag& bag) const {
 void SoundNode::setProperties(const CPropertyBag& bag) {
   BaseNode::setProperties(bag);
   const int32_t playIndex = bag.indexOf("Play");
-  if (playIndex >= 0) setPlay(boolOf(bag.getValueAt(static_cast<uint32_t>(playIndex)).get()));
+  if (playIndex >= 0)
+    setPlay(getPropertyBool(bag.getValueAt(static_cast<uint32_t>(playIndex)).get()));
   const int32_t nameIndex = bag.indexOf("SoundCueName");
   if (nameIndex >= 0) {
-    setCueName(nameOf(bag.getValueAt(static_cast<uint32_t>(nameIndex)).get()));
+    setCueName(getPropertyNameId(bag.getValueAt(static_cast<uint32_t>(nameIndex)).get()));
   }
 }
 

@@ -31,10 +31,6 @@ const SpawnerNode& spawnerOf(const IPropertyHolder& holder) {
   return static_cast<const SpawnerNode&>(holder);
 }
 
-bool boolOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataBool>(value);
-  return data && data->getValue();
-}
 Vector2d rangeOf(const CPropertyData* value) {
   const auto* data = kind_cast<CPropertyDataVector2d>(value);
   return data ? data->getValue() : Vector2d();
@@ -92,13 +88,15 @@ const PropertyTable& SpawnerNode::propertyTable() {
              return CPropertyDataString::create(spawnerOf(h).getObjTemplate());
            }},
           {"Enabled",
-           [](IPropertyHolder& h, const CPropertyData* v) { spawnerOf(h).setEnabled(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             spawnerOf(h).setEnabled(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(spawnerOf(h).isEnabled());
            }},
           {"IsSpawnedObjectGhost",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             spawnerOf(h).setSpawnedObjectGhost(boolOf(v));
+             spawnerOf(h).setSpawnedObjectGhost(getPropertyBool(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(spawnerOf(h).isSpawnedObjectGhost());
@@ -301,8 +299,9 @@ void SpawnerNode::setProperties(const CPropertyBag& bag) {
     setObjectsProperties(nested ? nested->getValue() : nullptr);
   }
   if (lookUp(bag, "ObjTemplate", &value)) setObjTemplate(value ? value->toString() : String());
-  if (lookUp(bag, "Enabled", &value)) setEnabled(boolOf(value.get()));
-  if (lookUp(bag, "IsSpawnedObjectGhost", &value)) spawnedObjectGhost_ = boolOf(value.get());
+  if (lookUp(bag, "Enabled", &value)) setEnabled(getPropertyBool(value.get()));
+  if (lookUp(bag, "IsSpawnedObjectGhost", &value))
+    spawnedObjectGhost_ = getPropertyBool(value.get());
 }
 
 }  // namespace yvo

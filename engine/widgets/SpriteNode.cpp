@@ -14,30 +14,11 @@ namespace yvo {
 
 namespace {
 
-constexpr uint32_t kHitAlphaThreshold = 20;
-
 SpriteNode& spriteOf(IPropertyHolder& holder) {
   return static_cast<SpriteNode&>(holder);
 }
 const SpriteNode& spriteOf(const IPropertyHolder& holder) {
   return static_cast<const SpriteNode&>(holder);
-}
-
-int32_t intOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataInt>(value);
-  return data ? data->getValue() : 0;
-}
-bool boolOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataBool>(value);
-  return data && data->getValue();
-}
-Vector2d vector2dOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataVector2d>(value);
-  return data ? data->getValue() : Vector2d();
-}
-CAtlasTexture* atlasTextureOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataAtlasTexture>(value);
-  return data ? data->getValue() : nullptr;
 }
 
 }  // namespace
@@ -106,48 +87,56 @@ const PropertyTable& SpriteNode::propertyTable() {
       {
           {"ImageStretchX",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             spriteOf(h).setImageStretchX(intOf(v));
+             spriteOf(h).setImageStretchX(getPropertyInt(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(spriteOf(h).getImageStretchX());
            }},
           {"ImageStretchY",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             spriteOf(h).setImageStretchY(intOf(v));
+             spriteOf(h).setImageStretchY(getPropertyInt(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(spriteOf(h).getImageStretchY());
            }},
           {"ImagePivotPoint",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             spriteOf(h).setImagePivotPoint(vector2dOf(v));
+             spriteOf(h).setImagePivotPoint(getPropertyVector2d(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataVector2d::create(spriteOf(h).getImagePivotPoint());
            }},
           {"WrapType",
-           [](IPropertyHolder& h, const CPropertyData* v) { spriteOf(h).setWrapType(intOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             spriteOf(h).setWrapType(getPropertyInt(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(spriteOf(h).getWrapType());
            }},
           {"FlipX",
-           [](IPropertyHolder& h, const CPropertyData* v) { spriteOf(h).setFlipX(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             spriteOf(h).setFlipX(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(spriteOf(h).getFlipX());
            }},
           {"FlipY",
-           [](IPropertyHolder& h, const CPropertyData* v) { spriteOf(h).setFlipY(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             spriteOf(h).setFlipY(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(spriteOf(h).getFlipY());
            }},
           {"BlendType",
-           [](IPropertyHolder& h, const CPropertyData* v) { spriteOf(h).setBlendType(intOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             spriteOf(h).setBlendType(getPropertyInt(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(spriteOf(h).getBlendType());
            }},
           {"AtlasTexture",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             spriteOf(h).setAtlasTexture(atlasTextureOf(v));
+             spriteOf(h).setAtlasTexture(getPropertyAtlasTexture(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataAtlasTexture::create(spriteOf(h).getAtlasTexture());

@@ -11,6 +11,9 @@
 
 namespace yvo {
 
+// A sprite tinted to this alpha or below cannot be hit.
+inline constexpr uint32_t kHitAlphaThreshold = 20;
+
 // How an image axis relates to the node's "Bounds".
 enum ImageStretchMode : int32_t {
   kImageNaturalSize = 0,

@@ -17,16 +17,6 @@ const TabSceneNode& tabSceneOf(const IPropertyHolder& holder) {
   return static_cast<const TabSceneNode&>(holder);
 }
 
-int32_t intOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataInt>(value);
-  return data ? data->getValue() : 0;
-}
-
-bool boolOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataBool>(value);
-  return data ? data->getValue() : false;
-}
-
 int32_t stateDefault() {
   static const int32_t id = NameRegistry::intern(String("Default"));
   return id;
@@ -69,20 +59,22 @@ const PropertyTable& TabSceneNode::propertyTable() {
       SceneNode::propertyTable(),
       {
           {"TabsCount",
-           [](IPropertyHolder& h, const CPropertyData* v) { tabSceneOf(h).setTabsCount(intOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             tabSceneOf(h).setTabsCount(getPropertyInt(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(tabSceneOf(h).getTabsCount());
            }},
           {"ActiveTabIndex",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             tabSceneOf(h).setActiveTabIndex(intOf(v));
+             tabSceneOf(h).setActiveTabIndex(getPropertyInt(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataInt::create(tabSceneOf(h).getActiveTabIndex());
            }},
           {"HideTabButtonOnSelect",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             tabSceneOf(h).setHideTabButtonOnSelect(boolOf(v));
+             tabSceneOf(h).setHideTabButtonOnSelect(getPropertyBool(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
              return CPropertyDataBool::create(tabSceneOf(h).getHideTabButtonOnSelect());

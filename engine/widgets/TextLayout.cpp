@@ -8,8 +8,6 @@ namespace yvo {
 
 namespace {
 
-constexpr char16_t kCarriageReturn = 13;
-constexpr char16_t kLineFeed = 10;
 constexpr char16_t kSpace = 32;
 constexpr char16_t kHyphen = 45;
 constexpr char16_t kTab = 9;

@@ -16,6 +16,10 @@
 
 namespace yvo {
 
+// The units that end a line of text.
+inline constexpr char16_t kCarriageReturn = 13;
+inline constexpr char16_t kLineFeed = 10;
+
 // Horizontal alignment values; any other value aligns left.
 enum TextHAlign : int32_t {
   kTextAlignCenter = 2,

@@ -13,38 +13,21 @@
 #include "engine/video/CQuadBatcher.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/widgets/SpriteNode.h"
+#include "engine/widgets/TextLayout.h"
 
 namespace yvo {
 
 namespace {
 
-constexpr char16_t kCarriageReturn = 13;
-constexpr char16_t kLineFeed = 10;
 constexpr uint8_t kClampToBorder = 3;
 
-TextNode& textOf(IPropertyHolder& holder) {
+TextNode& textNodeOf(IPropertyHolder& holder) {
   return static_cast<TextNode&>(holder);
 }
-const TextNode& textOf(const IPropertyHolder& holder) {
+const TextNode& textNodeOf(const IPropertyHolder& holder) {
   return static_cast<const TextNode&>(holder);
 }
 
-int32_t intOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataInt>(value);
-  return data ? data->getValue() : 0;
-}
-float floatOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataFloat>(value);
-  return data ? data->getValue() : 0.0f;
-}
-bool boolOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataBool>(value);
-  return data && data->getValue();
-}
-Vector2d vector2dOf(const CPropertyData* value) {
-  const auto* data = kind_cast<CPropertyDataVector2d>(value);
-  return data ? data->getValue() : Vector2d();
-}
 IFont* fontOf(const CPropertyData* value) {
   const auto* data = kind_cast<CPropertyDataFont>(value);
   return data ? data->getValue() : nullptr;
@@ -82,40 +65,51 @@ const PropertyTable& TextNode::propertyTable() {
       BaseNode::propertyTable(),
       {
           {"Kerning",
-           [](IPropertyHolder& h, const CPropertyData* v) { textOf(h).setKerning(vector2dOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             textNodeOf(h).setKerning(getPropertyVector2d(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataVector2d::create(textOf(h).getKerning());
+             return CPropertyDataVector2d::create(textNodeOf(h).getKerning());
            }},
           {"FontScale",
-           [](IPropertyHolder& h, const CPropertyData* v) { textOf(h).setFontScale(floatOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             textNodeOf(h).setFontScale(getPropertyFloat(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataFloat::create(textOf(h).getFontScale());
+             return CPropertyDataFloat::create(textNodeOf(h).getFontScale());
            }},
           {"TextHAlign",
-           [](IPropertyHolder& h, const CPropertyData* v) { textOf(h).setHAlign(intOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             textNodeOf(h).setHAlign(getPropertyInt(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataInt::create(textOf(h).getHAlign());
+             return CPropertyDataInt::create(textNodeOf(h).getHAlign());
            }},
           {"TextVAlign",
-           [](IPropertyHolder& h, const CPropertyData* v) { textOf(h).setVAlign(intOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             textNodeOf(h).setVAlign(getPropertyInt(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataInt::create(textOf(h).getVAlign());
+             return CPropertyDataInt::create(textNodeOf(h).getVAlign());
            }},
           {"WordWrap",
-           [](IPropertyHolder& h, const CPropertyData* v) { textOf(h).setWordWrap(boolOf(v)); },
+           [](IPropertyHolder& h, const CPropertyData* v) {
+             textNodeOf(h).setWordWrap(getPropertyBool(v));
+           },
            [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataBool::create(textOf(h).getWordWrap());
+             return CPropertyDataBool::create(textNodeOf(h).getWordWrap());
            }},
           {"Text",
            [](IPropertyHolder& h, const CPropertyData* v) {
-             textOf(h).setText(getPropertyWideText(v));
+             textNodeOf(h).setText(getPropertyWideText(v));
            },
            [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataStringW::create(textOf(h).getText());
+             return CPropertyDataStringW::create(textNodeOf(h).getText());
            }},
-          {"Font", [](IPropertyHolder& h, const CPropertyData* v) { textOf(h).setFont(fontOf(v)); },
+          {"Font",
+           [](IPropertyHolder& h, const CPropertyData* v) { textNodeOf(h).setFont(fontOf(v)); },
            [](const IPropertyHolder& h) -> PropertyPointer {
-             return CPropertyDataFont::create(textOf(h).getFont());
+             return CPropertyDataFont::create(textNodeOf(h).getFont());
            }},
       });
   return *table;

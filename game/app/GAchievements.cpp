@@ -6,6 +6,7 @@
 #include "engine/foundation/Array.h"
 #include "engine/foundation/NumberText.h"
 #include "engine/foundation/TextUtils.h"
+#include "game/level/SaturatingCount.h"
 
 namespace plimova {
 
@@ -19,12 +20,6 @@ bool inRange(int32_t index) {
 }
 
 // A stored progress may sit anywhere in the 32-bit range; the sum must not wrap.
-int32_t saturatingAdd(int32_t a, int32_t b) {
-  const int64_t sum = static_cast<int64_t>(a) + b;
-  if (sum > INT32_MAX) return INT32_MAX;
-  if (sum < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(sum);
-}
 
 yvo::String joinValues(const int32_t (&values)[GAchievements::kCount]) {
   yvo::Array<int32_t> list;

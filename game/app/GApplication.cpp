@@ -469,4 +469,9 @@ yvo::Vector3d GApplication::screenToDesign(const yvo::Vector3d& point) const {
                        (point.y - layoutOffset_.y) / layoutScale_.y, z);
 }
 
+GAchievements* applicationAchievements() {
+  GApplication* application = GApplication::getInstance();
+  return application ? application->getAchievements() : nullptr;
+}
+
 }  // namespace plimova

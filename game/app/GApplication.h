@@ -180,4 +180,7 @@ class GApplication : public yvo::IEventTarget {
   GApplicationShellServices* shellServices_ = nullptr;
 };
 
+// The application's achievements; null without an application.
+GAchievements* applicationAchievements();
+
 }  // namespace plimova

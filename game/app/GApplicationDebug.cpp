@@ -25,7 +25,7 @@ constexpr uint32_t kAccessCodeLength = sizeof(kAccessCode) - 1;
 constexpr int32_t kKeyD = 0x44;
 constexpr int32_t kKeyF = 0x46;
 constexpr int32_t kKeyM = 0x4D;
-constexpr int32_t kKeyS = 0x53;
+constexpr int32_t kKeyScreenshot = 0x53;
 
 bool& debugModeFlag() {
   static bool on = false;
@@ -79,7 +79,7 @@ bool GApplication::OnKeyDown(yvo::CEventInputKeyDown* event) {
     deviceParameters_.height = 768;
     if (deviceParameters_.fullscreen) deviceParameters_.bits = 32;
     device_->applyCreationParams(deviceParameters_);
-  } else if (controlShift && event->virtualKey == kKeyS) {
+  } else if (controlShift && event->virtualKey == kKeyScreenshot) {
     takeScreenshot();
   } else if (controlShift && event->virtualKey == kKeyM) {
     reloadSounds();

@@ -31,7 +31,7 @@ GApplication::SceneMusicCueReader& playSceneMusicCueReader() {
   return reader;
 }
 
-yvo::CProfile* activePlayer(yvo::CYVODevice* device) {
+yvo::CProfile* activePlayerOf(yvo::CYVODevice* device) {
   yvo::CProfileManager* profiles = device ? device->getProfileManager() : nullptr;
   return profiles ? profiles->getActiveProfile() : nullptr;
 }
@@ -65,7 +65,7 @@ void GApplication::setPlaySceneMusicCueReader(SceneMusicCueReader reader) {
 }
 
 void GApplication::applySoundSettings() {
-  yvo::CProfile* player = activePlayer(device_);
+  yvo::CProfile* player = activePlayerOf(device_);
   yvo::CSoundCuePlayer* sounds = device_ ? device_->getSoundCuePlayer() : nullptr;
   if (!player || !sounds) return;
   const bool soundOn = player->getBool("SoundOn");
@@ -88,7 +88,7 @@ void GApplication::applySoundSettings() {
 }
 
 void GApplication::applyDisplaySettings() {
-  yvo::CProfile* player = activePlayer(device_);
+  yvo::CProfile* player = activePlayerOf(device_);
   if (!player) return;
 
   yvo::CMouseCursor* cursor = device_->getMouseCursor();
@@ -116,7 +116,7 @@ void GApplication::applyDisplaySettings() {
 }
 
 void GApplication::duckMusic(bool restore) {
-  yvo::CProfile* player = activePlayer(device_);
+  yvo::CProfile* player = activePlayerOf(device_);
   if (!player) return;
   if (restore) {
     // Back to the player's music volume whatever changed since the music was lowered: the

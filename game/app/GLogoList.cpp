@@ -6,14 +6,6 @@
 
 namespace plimova {
 
-namespace {
-
-yvo::String narrowAttribute(const yvo::IXmlStreamReader& reader, const char16_t* name) {
-  return yvo::String(reader.attributeText(name).c_str());
-}
-
-}  // namespace
-
 void GLogoList::load(yvo::IXmlStreamReader& reader) {
   while (reader.readNext()) {
     const yvo::XmlNodeKind kind = reader.nodeKind();
@@ -21,15 +13,15 @@ void GLogoList::load(yvo::IXmlStreamReader& reader) {
     if (kind != yvo::XmlNodeKind::Element) continue;
     if (reader.tagName() == u"Logo") {
       GLogoEntry entry;
-      entry.image = narrowAttribute(reader, u"Image");
+      entry.image = yvo::narrowAttribute(reader, u"Image");
       entry.time = reader.attributeInt(u"Time", 0);
       entry.skippable = reader.attributeText(u"Skippable") == u"true";
       logos_.append(entry);
     } else if (reader.tagName() == u"MMLogo") {
       GMainMenuLogo logo;
-      logo.image = narrowAttribute(reader, u"Image");
+      logo.image = yvo::narrowAttribute(reader, u"Image");
       logo.position = yvo::parseVector2d(reader.attributeText(u"Pos").c_str());
-      logo.url = narrowAttribute(reader, u"URL");
+      logo.url = yvo::narrowAttribute(reader, u"URL");
       mainMenuLogos_.append(logo);
     }
   }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/CSoundCuePlayer.h"
 #include "engine/device/core/CYVODevice.h"
+#include "engine/foundation/CPropertyBag.h"
 #include "engine/foundation/CRandom.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/BaseNode.h"
@@ -26,6 +27,17 @@ void playCue(GGameLevelScene* level, int32_t cue, bool onlyIfNotPlaying) {
 
 yvo::CRandom& sharedRandom() {
   return *yvo::CEngineServices::getInstance()->getRandom();
+}
+
+void setPieAngles(yvo::BaseNode* pie, float start, float end) {
+  yvo::CPropertyBag bag;
+  bag.addFloat("Angle1", start);
+  bag.addFloat("Angle2", end);
+  pie->setProperties(bag);
+}
+
+void setPartVisible(yvo::BaseNode* part, bool visible) {
+  if (part) part->setVisible(visible);
 }
 
 int32_t cueBySex(const char* text, bool isMan) {

@@ -16,13 +16,6 @@ namespace plimova {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318548f;
-constexpr float kDegreesPerRadian = 57.29578f;
-
-int32_t intern(const char* name) {
-  return yvo::NameRegistry::intern(yvo::String(name));
-}
-
 GCharacterNode& characterOf(yvo::IPropertyHolder& holder) {
   return static_cast<GCharacterNode&>(holder);
 }
@@ -30,12 +23,7 @@ const GCharacterNode& characterOf(const yvo::IPropertyHolder& holder) {
   return static_cast<const GCharacterNode&>(holder);
 }
 
-float floatOf(const yvo::CPropertyData* value) {
-  const auto* data = yvo::kind_cast<yvo::CPropertyDataFloat>(value);
-  return data ? data->getValue() : 0.0f;
-}
-
-float lengthOf(const yvo::Vector2d& v) {
+float vectorLength(const yvo::Vector2d& v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
@@ -64,12 +52,12 @@ const yvo::WString& GCharacterNode::getTypeName() const {
 }
 
 int32_t GCharacterNode::stateStart() {
-  static const int32_t id = intern(content::kStateStart);
+  static const int32_t id = yvo::NameRegistry::intern(content::kStateStart);
   return id;
 }
 
 int32_t GCharacterNode::stateStand() {
-  static const int32_t id = intern(content::kStateStand);
+  static const int32_t id = yvo::NameRegistry::intern(content::kStateStand);
   return id;
 }
 
@@ -85,7 +73,7 @@ const yvo::PropertyTable& GCharacterNode::propertyTable() {
       {
           {"Velocity",
            [](yvo::IPropertyHolder& h, const yvo::CPropertyData* v) {
-             characterOf(h).setVelocity(floatOf(v));
+             characterOf(h).setVelocity(yvo::getPropertyFloat(v));
            },
            [](const yvo::IPropertyHolder& h) -> yvo::PropertyPointer {
              return yvo::CPropertyDataFloat::create(characterOf(h).getVelocity());
@@ -102,7 +90,8 @@ void GCharacterNode::getProperties(yvo::CPropertyBag& bag) const {
 void GCharacterNode::setProperties(const yvo::CPropertyBag& bag) {
   GObjectNode::setProperties(bag);
   const int32_t index = bag.indexOf("Velocity");
-  if (index >= 0) velocity_ = floatOf(bag.getValueAt(static_cast<uint32_t>(index)).get());
+  if (index >= 0)
+    velocity_ = yvo::getPropertyFloat(bag.getValueAt(static_cast<uint32_t>(index)).get());
 }
 
 void GCharacterNode::copyFrom(const yvo::BaseNode& source, yvo::ISceneManager* sceneManager) {
@@ -133,15 +122,19 @@ int32_t GCharacterNode::moveStateFor(const yvo::Vector2d& direction) {
   static const float kBounds[] = {22.5f,  67.5f,  112.5f, 157.5f, 202.5f,
                                   247.5f, 292.5f, 337.5f, 360.0f};
   static const int32_t kStates[] = {
-      intern(content::kStateMoveRight), intern(content::kStateMoveRightUp),
-      intern(content::kStateMoveUp),    intern(content::kStateMoveLeftUp),
-      intern(content::kStateMoveLeft),  intern(content::kStateMoveLeftDown),
-      intern(content::kStateMoveDown),  intern(content::kStateMoveRightDown),
-      intern(content::kStateMoveRight),
+      yvo::NameRegistry::intern(content::kStateMoveRight),
+      yvo::NameRegistry::intern(content::kStateMoveRightUp),
+      yvo::NameRegistry::intern(content::kStateMoveUp),
+      yvo::NameRegistry::intern(content::kStateMoveLeftUp),
+      yvo::NameRegistry::intern(content::kStateMoveLeft),
+      yvo::NameRegistry::intern(content::kStateMoveLeftDown),
+      yvo::NameRegistry::intern(content::kStateMoveDown),
+      yvo::NameRegistry::intern(content::kStateMoveRightDown),
+      yvo::NameRegistry::intern(content::kStateMoveRight),
   };
   float angle = std::atan2(-direction.y, direction.x);
-  if (angle < 0.0f) angle += kTwoPi;
-  const float degrees = yvo::clampFloat(angle * kDegreesPerRadian, 0.0f, 360.0f);
+  if (angle < 0.0f) angle += yvo::kTwoPi;
+  const float degrees = yvo::clampFloat(angle * yvo::kDegreesPerRadian, 0.0f, 360.0f);
   for (int32_t i = 0; i < 9; ++i) {
     if (kBounds[i] > degrees) return kStates[i];
   }
@@ -200,7 +193,7 @@ bool GCharacterNode::OnUpdate(uint32_t elapsed) {
     const yvo::Vector2d from = path_[path_.size() - 1];
     const yvo::Vector2d to = path_[path_.size() - 2];
     yvo::Vector2d segment(to.x - from.x, to.y - from.y);
-    const float length = lengthOf(segment);
+    const float length = vectorLength(segment);
     if (!(travelled_ >= length)) {
       segment.normalize();
       placeAt(yvo::Vector2d(from.x + segment.x * travelled_, from.y + segment.y * travelled_));

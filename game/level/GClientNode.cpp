@@ -41,11 +41,6 @@ const GClientNode& clientOf(const yvo::IPropertyHolder& holder) {
   return static_cast<const GClientNode&>(holder);
 }
 
-int32_t intOf(const yvo::CPropertyData* value) {
-  const auto* data = yvo::kind_cast<yvo::CPropertyDataInt>(value);
-  return data ? data->getValue() : 0;
-}
-
 // A clone of the named template of the collection as a visible child; null when missing.
 yvo::BaseNode* cloneTemplate(yvo::TemplateCollectionNode* templates, const char* name,
                              yvo::BaseNode* parent) {
@@ -100,7 +95,7 @@ const yvo::PropertyTable& GClientNode::propertyTable() {
       {
           {"StandAnimationsCount",
            [](yvo::IPropertyHolder& h, const yvo::CPropertyData* v) {
-             clientOf(h).standAnimationsCount_ = intOf(v);
+             clientOf(h).standAnimationsCount_ = yvo::getPropertyInt(v);
            },
            [](const yvo::IPropertyHolder& h) -> yvo::PropertyPointer {
              return yvo::CPropertyDataInt::create(clientOf(h).standAnimationsCount_);
@@ -118,7 +113,7 @@ void GClientNode::setProperties(const yvo::CPropertyBag& bag) {
   GCharacterNode::setProperties(bag);
   const int32_t index = bag.indexOf("StandAnimationsCount");
   if (index >= 0) {
-    standAnimationsCount_ = intOf(bag.getValueAt(static_cast<uint32_t>(index)).get());
+    standAnimationsCount_ = yvo::getPropertyInt(bag.getValueAt(static_cast<uint32_t>(index)).get());
   }
 }
 

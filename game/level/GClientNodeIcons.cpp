@@ -52,12 +52,6 @@ void showIconImage(yvo::BaseNode* icon, const ResourceConfig* resource) {
 }
 
 // Pie progress children are driven through their angle properties by name.
-void setPieAngles(yvo::BaseNode* pie, float start, float end) {
-  yvo::CPropertyBag bag;
-  bag.addFloat("Angle1", start);
-  bag.addFloat("Angle2", end);
-  pie->setProperties(bag);
-}
 
 // The marker of a client who cannot be served now: "WantBusy" while she talks, else "Busy".
 int32_t busyMarker(bool talking) {
@@ -202,7 +196,8 @@ void GClientNode::updateWishIcons(bool keepImages) {
         const int32_t total = totalServiceTime();
         if (first && progress > 0.0f && !isRequestIcon && hovered && total > 0) {
           pie->setVisible(true);
-          setPieAngles(pie, 0.0f, std::round(progress / static_cast<float>(total) * 360.0f));
+          clientsupport::setPieAngles(pie, 0.0f,
+                                      std::round(progress / static_cast<float>(total) * 360.0f));
         } else {
           pie->setVisible(false);
         }

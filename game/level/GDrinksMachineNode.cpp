@@ -26,13 +26,9 @@ int32_t partButtons() {
   return id;
 }
 
-int32_t partSelector() {
+int32_t drinksSelectorPart() {
   static const int32_t id = nameOf("Selector");
   return id;
-}
-
-void setPartVisible(yvo::BaseNode* part, bool visible) {
-  if (part) part->setVisible(visible);
 }
 
 }  // namespace
@@ -72,8 +68,8 @@ void GDrinksMachineNode::loadTemplate() {
   yvo::ControlNode* root = getTemplateRoot();
   if (!root) return;
   panel_ = root->findChildByName(partButtons(), 1);
-  selector_ = root->findChildByName(partSelector(), 1);
-  setPartVisible(selector_, false);
+  selector_ = root->findChildByName(drinksSelectorPart(), 1);
+  clientsupport::setPartVisible(selector_, false);
 }
 
 void GDrinksMachineNode::copyFrom(const yvo::BaseNode& source, yvo::ISceneManager* sceneManager) {
@@ -97,11 +93,11 @@ bool GDrinksMachineNode::sendToChildren(int32_t mode, yvo::CEvent* event) {
 void GDrinksMachineNode::setLocationState(int32_t state) {
   GDeviceNode::setLocationState(state);
   if (state == kLocationNeedsRecharge) {
-    setPartVisible(panel_, false);
-    setPartVisible(selector_, true);
+    clientsupport::setPartVisible(panel_, false);
+    clientsupport::setPartVisible(selector_, true);
   } else if (state == kLocationReady) {
-    setPartVisible(panel_, true);
-    setPartVisible(selector_, false);
+    clientsupport::setPartVisible(panel_, true);
+    clientsupport::setPartVisible(selector_, false);
   }
 }
 

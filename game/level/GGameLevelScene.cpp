@@ -19,12 +19,8 @@ namespace {
 
 constexpr int32_t kVkF2 = yvo::platform::kVkF1 + 1;
 
-int32_t intern(const char* name) {
-  return yvo::NameRegistry::intern(yvo::String(name));
-}
-
 yvo::ControlNode* findControl(const yvo::BaseNode& parent, const char* name) {
-  return yvo::castToControlNode(parent.findChildByName(intern(name), 1));
+  return yvo::castToControlNode(parent.findChildByName(yvo::NameRegistry::intern(name), 1));
 }
 
 }  // namespace
@@ -81,16 +77,18 @@ void GGameLevelScene::OnLoaded() {
 }
 
 void GGameLevelScene::bindChildren() {
-  background_ = findChildByName(intern("Bg"), 1);
-  backgroundPart_ = background_ ? background_->findChildByName(intern("Sandwich2"), 1) : nullptr;
+  background_ = findChildByName(yvo::NameRegistry::intern("Bg"), 1);
+  backgroundPart_ = background_
+                        ? background_->findChildByName(yvo::NameRegistry::intern("Sandwich2"), 1)
+                        : nullptr;
   queuePlaces_.clear();
   masseurPlaces_.clear();
   heroPlace_ = nullptr;
   fitnessPlace_ = nullptr;
-  if (yvo::BaseNode* appear = findChildByName(intern("AppearLocations"), 1)) {
-    const int32_t heroName = intern("Hero");
-    const int32_t fitnessName = intern("Fitness");
-    const int32_t masseurName = intern("Masseur");
+  if (yvo::BaseNode* appear = findChildByName(yvo::NameRegistry::intern("AppearLocations"), 1)) {
+    const int32_t heroName = yvo::NameRegistry::intern("Hero");
+    const int32_t fitnessName = yvo::NameRegistry::intern("Fitness");
+    const int32_t masseurName = yvo::NameRegistry::intern("Masseur");
     for (uint32_t i = 0; i < appear->getChildCount(); ++i) {
       auto* place = yvo::kind_cast<GLocationNode>(appear->getChild(i));
       if (!place) continue;
@@ -115,7 +113,7 @@ void GGameLevelScene::bindChildren() {
     }
   }
   envButtons_ = findControl(*this, "EnvUpgradeButtons");
-  effectsHolder_ = findChildByName(intern("EffectsHolder"), 1);
+  effectsHolder_ = findChildByName(yvo::NameRegistry::intern("EffectsHolder"), 1);
 }
 
 // Drawing.

@@ -16,10 +16,6 @@ namespace plimova {
 
 namespace {
 
-int32_t nameOf(const char* name) {
-  return yvo::NameRegistry::intern(yvo::String(name));
-}
-
 int32_t currentValue(UpgradesConfiguration* upgrades, int32_t line) {
   UpgradeStep* current = nullptr;
   UpgradeStep* next = nullptr;
@@ -32,7 +28,8 @@ void widen(PadPair& pair, const GLocationNode* pad) {
   yvo::Vector2d low(at.x - pad->getBounds().x, at.y - pad->getBounds().y);
   yvo::Vector2d high(at.x + pad->getBounds().x, at.y + pad->getBounds().y);
   yvo::BaseNode* root = pad->getTemplateRoot();
-  yvo::BaseNode* area = root ? root->findChildByName(nameOf("ClickArea"), 1) : nullptr;
+  yvo::BaseNode* area =
+      root ? root->findChildByName(yvo::NameRegistry::intern("ClickArea"), 1) : nullptr;
   if (area != nullptr) {
     low = yvo::Vector2d(at.x + area->getPosition().x, at.y + area->getPosition().y);
     high = yvo::Vector2d(low.x + area->getBounds().x, low.y + area->getBounds().y);
@@ -73,7 +70,8 @@ void GGameLevelScene::rebuildPadPairs() {
                                            {"DancePad5", "DancePad6"},
                                            {"FitnessPlace1", "FitnessPlace2"},
                                            {"MassageTable1", "MassageTable2"}};
-  for (const auto& names : kPairs) addPadPair(nameOf(names[0]), nameOf(names[1]));
+  for (const auto& names : kPairs)
+    addPadPair(yvo::NameRegistry::intern(names[0]), yvo::NameRegistry::intern(names[1]));
 }
 
 yvo::Array<GClientNode*> GGameLevelScene::findNeighbours(const GClientNode* client) const {
@@ -90,8 +88,8 @@ yvo::Array<GClientNode*> GGameLevelScene::findNeighbours(const GClientNode* clie
 }
 
 void GGameLevelScene::addUpgradeToIntroduce(int32_t upgrade) {
-  const int32_t masseur = nameOf("Masseur1");
-  const int32_t table = nameOf("MassageTable1");
+  const int32_t masseur = yvo::NameRegistry::intern("Masseur1");
+  const int32_t table = yvo::NameRegistry::intern("MassageTable1");
   for (int32_t& listed : upgradesToIntroduce_) {
     if (listed == upgrade) return;
     // The masseur and its table are introduced as one.
@@ -118,10 +116,12 @@ void GGameLevelScene::applyUpgrades(UpgradesConfiguration* upgrades, bool previe
 }
 
 void GGameLevelScene::applyLocationUpgrades(UpgradesConfiguration* upgrades) {
-  const bool drink3 = pauseMode_ == 0 && currentValue(upgrades, nameOf("EnergyDrinkMachine")) ==
-                                             nameOf("EnergyDrinkMachine3");
-  const bool sandwich3 = pauseMode_ == 0 && currentValue(upgrades, nameOf("SandwichMachine")) ==
-                                                nameOf("SandwichMachine3");
+  const bool drink3 =
+      pauseMode_ == 0 && currentValue(upgrades, yvo::NameRegistry::intern("EnergyDrinkMachine")) ==
+                             yvo::NameRegistry::intern("EnergyDrinkMachine3");
+  const bool sandwich3 =
+      pauseMode_ == 0 && currentValue(upgrades, yvo::NameRegistry::intern("SandwichMachine")) ==
+                             yvo::NameRegistry::intern("SandwichMachine3");
   for (GLocationNode* location : locations_) {
     const int32_t name = location->getName();
     int32_t color = 0;
@@ -136,21 +136,21 @@ void GGameLevelScene::applyLocationUpgrades(UpgradesConfiguration* upgrades) {
     int32_t templateName = currentValue(upgrades, name);
     int32_t configName = templateName;
     if (drink3) {
-      if (name == nameOf("EnergyDrinkMachine")) {
+      if (name == yvo::NameRegistry::intern("EnergyDrinkMachine")) {
         templateName = configName = -1;
-      } else if (name == nameOf("EnergyDrinkMachine2_1") ||
-                 name == nameOf("EnergyDrinkMachine2_2")) {
+      } else if (name == yvo::NameRegistry::intern("EnergyDrinkMachine2_1") ||
+                 name == yvo::NameRegistry::intern("EnergyDrinkMachine2_2")) {
         templateName = name;
-        configName = nameOf("EnergyDrinkMachine3");
+        configName = yvo::NameRegistry::intern("EnergyDrinkMachine3");
       }
     }
     if (sandwich3) {
-      if (name == nameOf("SandwichMachine")) {
-        configName = nameOf("SandwichMachine3");
-        templateName = nameOf("SandwichMachine3_1");
-      } else if (name == nameOf("SandwichMachine2")) {
-        configName = nameOf("SandwichMachine3");
-        templateName = nameOf("SandwichMachine3_2");
+      if (name == yvo::NameRegistry::intern("SandwichMachine")) {
+        configName = yvo::NameRegistry::intern("SandwichMachine3");
+        templateName = yvo::NameRegistry::intern("SandwichMachine3_1");
+      } else if (name == yvo::NameRegistry::intern("SandwichMachine2")) {
+        configName = yvo::NameRegistry::intern("SandwichMachine3");
+        templateName = yvo::NameRegistry::intern("SandwichMachine3_2");
       }
     }
     location->setTemplateName(templateName);
@@ -181,12 +181,13 @@ void GGameLevelScene::applyStaffUpgrades(UpgradesConfiguration* upgrades, bool p
   }
   UpgradeStep* current = nullptr;
   UpgradeStep* next = nullptr;
-  if (upgrades->getSteps(nameOf("Hero"), current, next) && current) setHero(current->type);
+  if (upgrades->getSteps(yvo::NameRegistry::intern("Hero"), current, next) && current)
+    setHero(current->type);
   const char* const lines[2] = {"Masseur", "Fitness"};
   for (int32_t k = 0; k < 2; ++k) {
     current = nullptr;
     next = nullptr;
-    upgrades->getSteps(nameOf(lines[k]), current, next);
+    upgrades->getSteps(yvo::NameRegistry::intern(lines[k]), current, next);
     int32_t type = -1;
     bool have = false;
     if (current && (!preview || current->type != -1)) {
@@ -209,7 +210,7 @@ void GGameLevelScene::applyEnvironmentUpgrades(UpgradesConfiguration* upgrades) 
   if (!background_) return;
   const char* const lines[6] = {"Up1", "Up2", "Up3", "Up4", "Up5", "Up6"};
   for (const char* line : lines) {
-    const int32_t value = currentValue(upgrades, nameOf(line));
+    const int32_t value = currentValue(upgrades, yvo::NameRegistry::intern(line));
     if (value != -1) background_->setState(value);
   }
 }
@@ -220,7 +221,7 @@ void GGameLevelScene::arrangeDancePads() {
                                 "DancePad4", "DancePad5", "DancePad6"};
   for (const char* name : names) {
     for (GLocationNode* location : locations_) {
-      if (location->getName() == nameOf(name)) {
+      if (location->getName() == yvo::NameRegistry::intern(name)) {
         if (location->getTemplateName() != -1) pads.append(location);
         break;
       }
@@ -229,7 +230,7 @@ void GGameLevelScene::arrangeDancePads() {
   const uint32_t n = pads.size();
   const char* layoutName =
       (n % 2 == 1) ? "DancePadsLayout5" : (n > 4 ? "DancePadsLayout6" : "DancePadsLayout4");
-  yvo::BaseNode* layout = findChildByName(nameOf(layoutName), 1);
+  yvo::BaseNode* layout = findChildByName(yvo::NameRegistry::intern(layoutName), 1);
   if (!layout || layout->getChildCount() < n) return;
   const uint32_t start = (layout->getChildCount() - n) / 2;
   for (uint32_t i = 0; i < n; ++i) {
@@ -244,7 +245,7 @@ void GGameLevelScene::setHero(int32_t type) {
     hero_->setParent(nullptr);
     hero_ = nullptr;
   }
-  if (type == -1) type = nameOf("Hero1");
+  if (type == -1) type = yvo::NameRegistry::intern("Hero1");
   StaffConfig* config = objectConfigurations_ ? objectConfigurations_->findStaff(type) : nullptr;
   yvo::TemplateCollectionNode* templates =
       getSceneManager() ? getSceneManager()->getTemplateCollection() : nullptr;
@@ -255,7 +256,7 @@ void GGameLevelScene::setHero(int32_t type) {
   // The characters group holds the only reference of a clone made under it.
   if (!hero) return;
   hero_ = hero;
-  hero->setName(nameOf("Hero"));
+  hero->setName(yvo::NameRegistry::intern("Hero"));
   hero->setVisible(true);
   hero->setStaffConfig(config);
   hero->setLevelScene(this);
@@ -277,7 +278,7 @@ GStaffNode* hireWorker(GGameLevelScene& level, int32_t type, const char* name,
       yvo::kind_cast<GStaffNode>(workerTemplate->clone(level.getCharactersNode(), nullptr));
   // The characters group holds the only reference of a clone made under it.
   if (!worker) return nullptr;
-  worker->setName(nameOf(name));
+  worker->setName(yvo::NameRegistry::intern(name));
   worker->setVisible(true);
   worker->setStaffConfig(config);
   worker->setLevelScene(&level);
@@ -288,7 +289,7 @@ GStaffNode* hireWorker(GGameLevelScene& level, int32_t type, const char* name,
 }  // namespace
 
 void GGameLevelScene::setMasseur(int32_t type) {
-  const int32_t name = nameOf("Masseur");
+  const int32_t name = yvo::NameRegistry::intern("Masseur");
   for (uint32_t i = 0; i < staff_.size(); ++i) {
     if (staff_[i]->getName() == name) {
       GStaffNode* old = staff_[i];
@@ -312,7 +313,7 @@ void GGameLevelScene::setMasseur(int32_t type) {
 }
 
 void GGameLevelScene::setFitness(int32_t type) {
-  const int32_t name = nameOf("Fitness");
+  const int32_t name = yvo::NameRegistry::intern("Fitness");
   for (uint32_t i = 0; i < staff_.size(); ++i) {
     if (staff_[i]->getName() == name) {
       GStaffNode* old = staff_[i];

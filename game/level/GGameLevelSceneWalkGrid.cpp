@@ -29,10 +29,6 @@ yvo::IFilesManager* filesManagerOf(const yvo::NodeCreationContext& context) {
   return context.contentManager ? context.contentManager->getFilesManager() : nullptr;
 }
 
-void logError(const yvo::WString& text) {
-  yvo::CLogWriter::getInstance()->log(text, yvo::kLogError);
-}
-
 yvo::Vertex2D vertex(float x, float y, yvo::Color color) {
   yvo::Vertex2D v;
   v.x = x;
@@ -71,10 +67,10 @@ bool GGameLevelScene::loadWalkGrid(const yvo::WString& folder) {
   if (!file) return false;
   switch (walkFile_.read(*file)) {
     case WalkGridFile::kReadSizeRefused:
-      logError(u"GGameLevelScene::loadWalkGrid: " + path + " refused, grid size out of range");
+      yvo::logError(u"GGameLevelScene::loadWalkGrid: " + path + " refused, grid size out of range");
       return false;
     case WalkGridFile::kReadTruncated:
-      logError(u"GGameLevelScene::loadWalkGrid: " + path + " is truncated");
+      yvo::logError(u"GGameLevelScene::loadWalkGrid: " + path + " is truncated");
       break;
     default:
       break;
@@ -85,7 +81,7 @@ bool GGameLevelScene::loadWalkGrid(const yvo::WString& folder) {
 
 void GGameLevelScene::writeWalkGrid() {
   if (!levelConfig_) {
-    logError(yvo::WString(u"GGameLevelScene::writeWalkGrid: no level to name the setting"));
+    yvo::logError(yvo::WString(u"GGameLevelScene::writeWalkGrid: no level to name the setting"));
     return;
   }
   const yvo::String narrowPath =
@@ -95,10 +91,11 @@ void GGameLevelScene::writeWalkGrid() {
   auto file = yvo::RefPointer<yvo::IWritableFile>::adopt(files ? files->openWriteFile(path, false)
                                                                : nullptr);
   if (!file) {
-    logError(u"GGameLevelScene::writeWalkGrid: cannot create " + path);
+    yvo::logError(u"GGameLevelScene::writeWalkGrid: cannot create " + path);
     return;
   }
-  if (!walkFile_.write(*file)) logError(u"GGameLevelScene::writeWalkGrid: cannot write " + path);
+  if (!walkFile_.write(*file))
+    yvo::logError(u"GGameLevelScene::writeWalkGrid: cannot write " + path);
 }
 
 // Areas.

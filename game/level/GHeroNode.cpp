@@ -15,10 +15,6 @@ using clientsupport::nameOf;
 
 namespace {
 
-yvo::Vector2d planar(const yvo::Vector3d& point) {
-  return yvo::Vector2d(point.x, point.y);
-}
-
 yvo::Vector2d offsetOf(const GLocationNode* location, const yvo::Vector2d& mount) {
   const yvo::Vector3d& at = location->getPosition();
   return yvo::Vector2d(at.x + mount.x, at.y + mount.y);
@@ -118,7 +114,8 @@ void GHeroNode::resetWorkAnimation() {
 void GHeroNode::OnClientReleased(GClientNode*) {
   if (location_ == nullptr || !visits_.empty()) return;
   reposition_ = true;
-  walkTo(planar(getPosition()), offsetOf(location_, location_->getHeroMountPoint()), true);
+  walkTo(clientsupport::planar(getPosition()), offsetOf(location_, location_->getHeroMountPoint()),
+         true);
 }
 
 void GHeroNode::walkToNextLocation() {
@@ -136,7 +133,7 @@ void GHeroNode::walkToNextLocation() {
                              client->getState() < kClientWaitingForStaff;
   const yvo::Vector2d target = offsetOf(
       location, fromHeroPlace ? location->getHeroMountPoint() : location->getStaffMountPoint());
-  const yvo::Vector2d from = planar(getPosition());
+  const yvo::Vector2d from = clientsupport::planar(getPosition());
   if (target.x != from.x || target.y != from.y) {
     clientsupport::playCue(getLevelScene(), nameOf("HeroSteps"), false);
   }

@@ -38,11 +38,6 @@ const GLocationNode& locationOf(const yvo::IPropertyHolder& holder) {
   return static_cast<const GLocationNode&>(holder);
 }
 
-int32_t intOf(const yvo::CPropertyData* value) {
-  const auto* data = yvo::kind_cast<yvo::CPropertyDataInt>(value);
-  return data != nullptr ? data->getValue() : 0;
-}
-
 }  // namespace
 
 GLocationNode::GLocationNode(const yvo::NodeCreationContext& context, yvo::BaseNode* parent,
@@ -76,7 +71,7 @@ const yvo::PropertyTable& GLocationNode::propertyTable() {
                                  {
                                      {"Level",
                                       [](yvo::IPropertyHolder& h, const yvo::CPropertyData* v) {
-                                        locationOf(h).level_ = intOf(v);
+                                        locationOf(h).level_ = yvo::getPropertyInt(v);
                                       },
                                       [](const yvo::IPropertyHolder& h) -> yvo::PropertyPointer {
                                         return yvo::CPropertyDataInt::create(locationOf(h).level_);
@@ -93,7 +88,7 @@ void GLocationNode::getProperties(yvo::CPropertyBag& bag) const {
 void GLocationNode::setProperties(const yvo::CPropertyBag& bag) {
   GObjectNode::setProperties(bag);
   const int32_t index = bag.indexOf("Level");
-  if (index >= 0) level_ = intOf(bag.getValueAt(static_cast<uint32_t>(index)).get());
+  if (index >= 0) level_ = yvo::getPropertyInt(bag.getValueAt(static_cast<uint32_t>(index)).get());
 }
 
 void GLocationNode::copyFrom(const yvo::BaseNode& source, yvo::ISceneManager* sceneManager) {

@@ -19,7 +19,7 @@ namespace {
 constexpr float kTwoToMinus32 = 2.3283064365386963e-10f;
 
 // A share of a configured time, rounded half up; a configured time above 0 never rounds away.
-int32_t partOf(int32_t configured, float share) {
+int32_t stockPartOf(int32_t configured, float share) {
   const int32_t part = yvo::roundToInt(static_cast<float>(configured) * share);
   return configured > 0 && part < 1 ? 1 : part;
 }
@@ -90,8 +90,8 @@ bool GLocationNode::startStaffRecharge(GStaffNode* worker) {
       break;
     }
   }
-  staffPart_ = partOf(config_ ? config_->staffRechargeTime : 0, share);
-  selfPart_ = partOf(config_ ? config_->selfRechargeTime : 0, share);
+  staffPart_ = stockPartOf(config_ ? config_->staffRechargeTime : 0, share);
+  selfPart_ = stockPartOf(config_ ? config_->selfRechargeTime : 0, share);
   setLocationState(kLocationStaffRecharging);
   if (config_) clientsupport::playCue(getLevelScene(), config_->rechargingCue, true);
   return true;

@@ -5,6 +5,7 @@
 #include "engine/scene/NodeState.h"
 #include "engine/widgets/TextNode.h"
 #include "game/content/GContentContract.h"
+#include "game/level/ClientNodeSupport.h"
 #include "game/level/GEvent.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/ObjectConfigurations.h"
@@ -14,42 +15,34 @@ namespace plimova {
 
 namespace {
 
-int32_t intern(const char* name) {
-  return yvo::NameRegistry::intern(yvo::String(name));
-}
-
 int32_t partPointers() {
-  static const int32_t id = intern(content::kPointers);
+  static const int32_t id = yvo::NameRegistry::intern(content::kPointers);
   return id;
 }
 int32_t partSelector() {
-  static const int32_t id = intern(content::kSelector);
+  static const int32_t id = yvo::NameRegistry::intern(content::kSelector);
   return id;
 }
 int32_t partPrice() {
-  static const int32_t id = intern(content::kShopUpPrice);
+  static const int32_t id = yvo::NameRegistry::intern(content::kShopUpPrice);
   return id;
 }
 int32_t partLevelIcons() {
-  static const int32_t id = intern(content::kUpLevelIcons);
+  static const int32_t id = yvo::NameRegistry::intern(content::kUpLevelIcons);
   return id;
 }
 int32_t partLevelArrow() {
-  static const int32_t id = intern(content::kUpLevelArrow);
+  static const int32_t id = yvo::NameRegistry::intern(content::kUpLevelArrow);
   return id;
 }
 int32_t partGlow() {
-  static const int32_t id = intern(content::kGlow);
+  static const int32_t id = yvo::NameRegistry::intern(content::kGlow);
   return id;
 }
 
 // The parts the game-play scene adds while the shop overlay is on.
 const char* const kShopParts[] = {content::kUpButton, content::kShopUpPrice,
                                   content::kShopUpRequired, content::kShopUpRecommended};
-
-void setPartVisible(yvo::BaseNode* part, bool visible) {
-  if (part) part->setVisible(visible);
-}
 
 }  // namespace
 
@@ -75,22 +68,22 @@ const yvo::WString& GObjectNode::getTypeName() const {
 }
 
 int32_t GObjectNode::stateShow() {
-  static const int32_t id = intern(content::kStateShow);
+  static const int32_t id = yvo::NameRegistry::intern(content::kStateShow);
   return id;
 }
 
 int32_t GObjectNode::stateHide() {
-  static const int32_t id = intern(content::kStateHide);
+  static const int32_t id = yvo::NameRegistry::intern(content::kStateHide);
   return id;
 }
 
 int32_t GObjectNode::stateShopAppear() {
-  static const int32_t id = intern(content::kStateShopAppear);
+  static const int32_t id = yvo::NameRegistry::intern(content::kStateShopAppear);
   return id;
 }
 
 int32_t GObjectNode::stateShopDisappear() {
-  static const int32_t id = intern(content::kStateShopDisappear);
+  static const int32_t id = yvo::NameRegistry::intern(content::kStateShopDisappear);
   return id;
 }
 
@@ -150,7 +143,7 @@ void GObjectNode::loadTemplate() {
   if (!priceText_ && getSceneManager() && getTemplateRoot()) {
     priceText_ = yvo::kind_cast<yvo::TextNode>(getTemplateRoot()->findChildByName(partPrice(), 1));
   }
-  setPartVisible(glowNode_, false);
+  clientsupport::setPartVisible(glowNode_, false);
 }
 
 void GObjectNode::forgetLinksInto(const yvo::BaseNode* subtree) {
@@ -191,23 +184,23 @@ void GObjectNode::setUpgradeMode(bool on, void*, UpgradeStep*, UpgradeStep* next
     setHovered(false);
     setEnabled(false);
     setCanBeHit(false);
-    setPartVisible(selectorNode_, false);
+    clientsupport::setPartVisible(selectorNode_, false);
     setColor(0);
     if (next && next->type != -1) setVisible(true);
-    setPartVisible(levelIconsNode_, true);
+    clientsupport::setPartVisible(levelIconsNode_, true);
     yvo::BaseNode* arrow = nullptr;
     if (yvo::ControlNode* root = getTemplateRoot())
       arrow = root->findChildByName(partLevelArrow(), 1);
     if (!arrow) arrow = findChildByName(partLevelArrow(), 1);
-    setPartVisible(arrow, false);
+    clientsupport::setPartVisible(arrow, false);
     return;
   }
   setTintColor(yvo::Color(0xFFFFFFFFu));
   setEnabled(true);
   setCanBeHit(true);
-  setPartVisible(selectorNode_, true);
-  setPartVisible(levelIconsNode_, false);
-  for (const char* part : kShopParts) removePart(intern(part));
+  clientsupport::setPartVisible(selectorNode_, true);
+  clientsupport::setPartVisible(levelIconsNode_, false);
+  for (const char* part : kShopParts) removePart(yvo::NameRegistry::intern(part));
 }
 
 // Show and hide.

@@ -18,10 +18,6 @@ using clientsupport::nameOf;
 
 namespace {
 
-void setPartVisible(yvo::BaseNode* part, bool visible) {
-  if (part) part->setVisible(visible);
-}
-
 yvo::BaseNode* partOf(const yvo::BaseNode* node, const char* name) {
   return node ? node->findChildByName(nameOf(name), 1) : nullptr;
 }
@@ -113,17 +109,17 @@ void GSandwichMachineNode::loadTemplate() {
   const int32_t look = getTemplateName();
   const bool first = look == nameOf("SandwichMachine1");
   if (isLaterTemplate(look) || (first && isUpgradeMode())) {
-    setPartVisible(bg_, false);
+    clientsupport::setPartVisible(bg_, false);
     if (!first && !(look == nameOf("SandwichMachine2") && isShown())) {
-      setPartVisible(body_, false);
+      clientsupport::setPartVisible(body_, false);
     }
   }
   icon_ = yvo::kind_cast<yvo::SpriteNode>(partOf(root, "Icon"));
-  setPartVisible(icon_, false);
+  clientsupport::setPartVisible(icon_, false);
   panel_ = partOf(root, "Buttons");
   makeButton_ = yvo::castToControlNode(partOf(panel_, "SandwichMake"));
   selector_ = partOf(root, "Selector");
-  setPartVisible(selector_, false);
+  clientsupport::setPartVisible(selector_, false);
   cursorArea_ = partOf(root, "CursorArea");
   cursor_ = partOf(root, "Cursor");
   fruit_ = partOf(cursor_, "Fruit");
@@ -142,11 +138,11 @@ void GSandwichMachineNode::setUpgradeMode(bool on, void* context, UpgradeStep* c
                                           UpgradeStep* next) {
   yvo::EventTargetGuard self(this);
   GDeviceNode::setUpgradeMode(on, context, current, next);
-  setPartVisible(panel_, !isUpgradeMode());
-  setPartVisible(selector_, false);
+  clientsupport::setPartVisible(panel_, !isUpgradeMode());
+  clientsupport::setPartVisible(selector_, false);
   if (!on) {
-    setPartVisible(bg_, true);
-    setPartVisible(body_, true);
+    clientsupport::setPartVisible(bg_, true);
+    clientsupport::setPartVisible(body_, true);
   }
 }
 
@@ -174,8 +170,8 @@ void GSandwichMachineNode::show(int32_t templateName) {
     }
   }
   if (isLaterTemplate(templateName)) {
-    setPartVisible(bg_, false);
-    setPartVisible(body_, false);
+    clientsupport::setPartVisible(bg_, false);
+    clientsupport::setPartVisible(body_, false);
   }
 }
 
@@ -212,14 +208,14 @@ void GSandwichMachineNode::setLevelScene(GGameLevelScene* scene) {
 void GSandwichMachineNode::setLocationState(int32_t state) {
   GDeviceNode::setLocationState(state);
   if (state == kLocationNeedsRecharge) {
-    setPartVisible(icon_, false);
-    setPartVisible(panel_, true);
-    setPartVisible(selector_, false);
+    clientsupport::setPartVisible(icon_, false);
+    clientsupport::setPartVisible(panel_, true);
+    clientsupport::setPartVisible(selector_, false);
     refreshPanel();
   } else if (state == kLocationReady) {
-    setPartVisible(panel_, secondaryPartner_ != nullptr);
+    clientsupport::setPartVisible(panel_, secondaryPartner_ != nullptr);
     showProductIcon();
-    setPartVisible(selector_, true);
+    clientsupport::setPartVisible(selector_, true);
   }
 }
 
@@ -243,7 +239,7 @@ bool GSandwichMachineNode::startStaffRecharge(GStaffNode* worker) {
   if (left_ == -1 || right_ == -1) return false;
   yvo::EventTargetGuard self(this);
   const bool started = GDeviceNode::startStaffRecharge(worker);
-  setPartVisible(icon_, false);
+  clientsupport::setPartVisible(icon_, false);
   clearChoices();
   if (mainPartner_) mainPartner_->clearChoices();
   if (secondaryPartner_) secondaryPartner_->clearChoices();
@@ -264,9 +260,9 @@ void GSandwichMachineNode::order() {
   stock_.clear();
   stock_.append(emptyProduct(config->providedResources[0], product->name));
   startStaffRecharge(nullptr);
-  if (!secondaryPartner_) setPartVisible(panel_, false);
-  setPartVisible(icon_, false);
-  setPartVisible(selector_, true);
+  if (!secondaryPartner_) clientsupport::setPartVisible(panel_, false);
+  clientsupport::setPartVisible(icon_, false);
+  clientsupport::setPartVisible(selector_, true);
 }
 
 }  // namespace plimova

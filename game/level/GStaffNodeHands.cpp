@@ -40,12 +40,6 @@ bool isUpwardCarryingWalk(int32_t state) {
 }
 
 // Pie progress children are driven through their angle properties by name.
-void setPieAngles(yvo::BaseNode* pie, float start, float end) {
-  yvo::CPropertyBag bag;
-  bag.addFloat("Angle1", start);
-  bag.addFloat("Angle2", end);
-  pie->setProperties(bag);
-}
 
 }  // namespace
 
@@ -189,7 +183,7 @@ void GStaffNode::showProgress(float value) {
   progressIcon_->setVisible(true);
   if (yvo::BaseNode* pie = childNamed(progressIcon_, nameOf("ActionProgress1"))) {
     const double degrees = std::floor(static_cast<double>(value * 360.0f + 0.5f));
-    setPieAngles(pie, 0.0f, static_cast<float>(yvo::saturateToInt(degrees)));
+    clientsupport::setPieAngles(pie, 0.0f, static_cast<float>(yvo::saturateToInt(degrees)));
   }
 }
 

@@ -20,7 +20,7 @@ using savedata::writeValue;
 namespace {
 
 // The ";"-separated names; an empty name is -1. The empty text is one empty name.
-yvo::Array<int32_t> splitNames(const yvo::WString& text) {
+yvo::Array<int32_t> splitStaffNames(const yvo::WString& text) {
   yvo::Array<int32_t> names;
   yvo::WString part;
   for (uint32_t i = 0; i <= text.size(); ++i) {
@@ -83,7 +83,7 @@ void GStaffNode::loadState(yvo::IXmlStreamReader& reader) {
       } else if (tag == u"LocationsQueue") {
         loadLocationsQueue(reader);
       } else if (tag == u"CarriedResources") {
-        const yvo::Array<int32_t> items = splitNames(reader.attributeText(u"Value"));
+        const yvo::Array<int32_t> items = splitStaffNames(reader.attributeText(u"Value"));
         // A worker has exactly one hand per carried icon, whatever the list says.
         for (uint32_t i = 0; i < hands_.size(); ++i) {
           hands_[i] = i < items.size() ? items[i] : -1;

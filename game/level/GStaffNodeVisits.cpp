@@ -11,14 +11,6 @@ namespace plimova {
 
 using clientsupport::nameOf;
 
-namespace {
-
-yvo::Vector2d planar(const yvo::Vector3d& point) {
-  return yvo::Vector2d(point.x, point.y);
-}
-
-}  // namespace
-
 void GStaffNode::queueLocation(GLocationNode* location, int32_t target, int32_t action) {
   yvo::EventTargetGuard self(this);
   if (visits_.empty() && staffState_ == kStaffWalking) {
@@ -115,7 +107,8 @@ void GStaffNode::walkToNextLocation() {
   setLocation(location);
   const yvo::Vector2d& mount = location->getStaffMountPoint();
   const yvo::Vector3d& at = location->getPosition();
-  walkTo(planar(getPosition()), yvo::Vector2d(at.x + mount.x, at.y + mount.y), false);
+  walkTo(clientsupport::planar(getPosition()), yvo::Vector2d(at.x + mount.x, at.y + mount.y),
+         false);
 }
 
 void GStaffNode::OnArrived() {

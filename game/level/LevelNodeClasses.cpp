@@ -17,30 +17,22 @@
 
 namespace plimova {
 
-namespace {
-
-template <typename Node>
-yvo::BaseNode* createNode(const yvo::NodeCreationContext& context) {
-  return new Node(context);
-}
-
-}  // namespace
-
 bool registerLevelNodeClasses(yvo::NodeFactory& factory) {
   bool all = true;
-  all &= factory.registerNodeClass(u"GGameLevelScene", &createNode<GGameLevelScene>);
-  all &= factory.registerNodeClass(u"GObjectNode", &createNode<GObjectNode>);
-  all &= factory.registerNodeClass(u"GCharacterNode", &createNode<GCharacterNode>);
-  all &= factory.registerNodeClass(u"GLocationNode", &createNode<GLocationNode>);
-  all &= factory.registerNodeClass(u"GClientNode", &createNode<GClientNode>);
-  all &= factory.registerNodeClass(u"GStaffNode", &createNode<GStaffNode>);
-  all &= factory.registerNodeClass(u"GHeroNode", &createNode<GHeroNode>);
-  all &= factory.registerNodeClass(u"GDeviceNode", &createNode<GDeviceNode>);
-  all &= factory.registerNodeClass(u"GConverterNode", &createNode<GConverterNode>);
-  all &= factory.registerNodeClass(u"GRecycleNode", &createNode<GRecycleNode>);
-  all &= factory.registerNodeClass(u"GDrinksMachineNode", &createNode<GDrinksMachineNode>);
-  all &= factory.registerNodeClass(u"GSandwichMachineNode", &createNode<GSandwichMachineNode>);
-  all &= factory.registerNodeClass(u"GSuperPadNode", &createNode<GSuperPadNode>);
+  all &= factory.registerNodeClass(u"GGameLevelScene", &yvo::createNodeOf<GGameLevelScene>);
+  all &= factory.registerNodeClass(u"GObjectNode", &yvo::createNodeOf<GObjectNode>);
+  all &= factory.registerNodeClass(u"GCharacterNode", &yvo::createNodeOf<GCharacterNode>);
+  all &= factory.registerNodeClass(u"GLocationNode", &yvo::createNodeOf<GLocationNode>);
+  all &= factory.registerNodeClass(u"GClientNode", &yvo::createNodeOf<GClientNode>);
+  all &= factory.registerNodeClass(u"GStaffNode", &yvo::createNodeOf<GStaffNode>);
+  all &= factory.registerNodeClass(u"GHeroNode", &yvo::createNodeOf<GHeroNode>);
+  all &= factory.registerNodeClass(u"GDeviceNode", &yvo::createNodeOf<GDeviceNode>);
+  all &= factory.registerNodeClass(u"GConverterNode", &yvo::createNodeOf<GConverterNode>);
+  all &= factory.registerNodeClass(u"GRecycleNode", &yvo::createNodeOf<GRecycleNode>);
+  all &= factory.registerNodeClass(u"GDrinksMachineNode", &yvo::createNodeOf<GDrinksMachineNode>);
+  all &=
+      factory.registerNodeClass(u"GSandwichMachineNode", &yvo::createNodeOf<GSandwichMachineNode>);
+  all &= factory.registerNodeClass(u"GSuperPadNode", &yvo::createNodeOf<GSuperPadNode>);
   return all;
 }
 

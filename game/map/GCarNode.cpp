@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/KeyFrame.h"
@@ -18,8 +19,6 @@ using yvo::Vector3d;
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kTwoPi = 6.2831855f;
 // The length a segment gets when it measures next to nothing, and the last knot's.
 constexpr float kShortSegment = 0.001f;
 constexpr float kShortSegmentLength = 1.0f;
@@ -183,8 +182,8 @@ bool GCarNode::OnUpdate(uint32_t elapsed) {
     const Vector2d q = hermite(knot, next, t);
     const Vector2d v = hermiteVelocity(knot, next, t);
     float heading = std::atan2(-v.y, v.x);
-    if (heading < 0.0f) heading += kTwoPi;
-    setHeading(heading * kDegreesPerRadian);
+    if (heading < 0.0f) heading += yvo::kTwoPi;
+    setHeading(heading * yvo::kDegreesPerRadian);
     const float k = knot.s + (next.s - knot.s) * t;
     setScale(Vector3d(k, k, 1.0f));
     setPosition(Vector3d(q.x, q.y, q.y));

@@ -22,8 +22,6 @@ using yvo::Vector2d;
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
-
 uint32_t drawFlapWait() {
   return static_cast<uint32_t>(4000.0f + 3000.0f * sharedRandom().nextFloat());
 }
@@ -159,7 +157,7 @@ bool GCircularBirdNode::OnUpdate(uint32_t elapsed) {
   const float s = static_cast<float>(elapsed) * 0.001f;
   angle1 += angularVelocity1 * s;
   angle2 += angularVelocity2 * s;
-  const float a2 = angle2 * kRadiansPerDegree;
+  const float a2 = angle2 * yvo::kRadiansPerDegree;
   // The flight follows the second ellipse only.
   const Vector2d d(-std::sin(a2) * ellipse2Size.y * ellipse2Size.x,
                    std::cos(a2) * ellipse2Size.x * ellipse2Size.y);

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/CPropertyDataString.h"
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
 #include "game/widgets/EffectNodeSupport.h"
 
@@ -12,12 +13,6 @@ namespace plimova {
 using yvo::BaseNode;
 using yvo::Vector2d;
 using yvo::Vector3d;
-
-namespace {
-
-constexpr float kRadiansPerDegree = 0.017453292f;
-
-}  // namespace
 
 GCircularMovableNode::GCircularMovableNode(const yvo::NodeCreationContext& context,
                                            BaseNode* parent, yvo::ISceneManager* sceneManager)
@@ -74,8 +69,8 @@ const yvo::PropertyTable& GCircularMovableNode::propertyTable() {
 
 Vector3d GCircularMovableNode::figurePosition(float angle1, float angle2, const Vector2d& size1,
                                               const Vector2d& size2) {
-  const float a1 = angle1 * kRadiansPerDegree;
-  const float a2 = angle2 * kRadiansPerDegree;
+  const float a1 = angle1 * yvo::kRadiansPerDegree;
+  const float a2 = angle2 * yvo::kRadiansPerDegree;
   return Vector3d(std::cos(a1) * size1.x + std::cos(a2) * size2.x,
                   std::sin(a1) * size1.y + std::sin(a2) * size2.y, 0.0f);
 }

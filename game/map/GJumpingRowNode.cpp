@@ -14,7 +14,7 @@ using yvo::Vector2d;
 
 namespace {
 
-int32_t drawMilliseconds(const Vector2d& range) {
+int32_t drawRowMilliseconds(const Vector2d& range) {
   return yvo::saturateToInt(drawFrom(range));
 }
 
@@ -76,8 +76,8 @@ void GJumpingRowNode::OnLoaded() {
   for (uint32_t i = 0; i < getChildCount(); ++i) {
     GJumpingRowEntry entry;
     entry.node = yvo::RefPointer<BaseNode>::retain(getChild(i));
-    entry.waitTimer = drawMilliseconds(jumpTimeRange);
-    entry.actionTimer = drawMilliseconds(actionTimeRange);
+    entry.waitTimer = drawRowMilliseconds(jumpTimeRange);
+    entry.actionTimer = drawRowMilliseconds(actionTimeRange);
     jumpers_.append(entry);
   }
 }
@@ -100,7 +100,7 @@ bool GJumpingRowNode::OnUpdate(uint32_t elapsed) {
       if (position.y > jumper.groundY) {
         position.y = jumper.groundY;
         jumper.accel = 0.0f;
-        jumper.waitTimer = drawMilliseconds(jumpTimeRange);
+        jumper.waitTimer = drawRowMilliseconds(jumpTimeRange);
       }
       node->setPosition(position);
       node->markTransformDirty();
@@ -114,7 +114,7 @@ bool GJumpingRowNode::OnUpdate(uint32_t elapsed) {
     }
     jumper.actionTimer = addMilliseconds(jumper.actionTimer, -static_cast<int64_t>(elapsed));
     if (jumper.actionTimer <= 0) {
-      jumper.actionTimer = drawMilliseconds(actionTimeRange);
+      jumper.actionTimer = drawRowMilliseconds(actionTimeRange);
       node->setState(action);
     }
   }

@@ -13,20 +13,17 @@ namespace plimova {
 namespace {
 
 // Attribute text narrowed to 8-bit characters.
-yvo::String narrowAttribute(const yvo::IXmlStreamReader& reader, const char16_t* name) {
-  return yvo::String(reader.attributeText(name).c_str());
-}
 
 }  // namespace
 
 void GMapPath::readFromXml(yvo::IXmlStreamReader& reader) {
   points.clear();
-  const yvo::String name = narrowAttribute(reader, u"ID");
+  const yvo::String name = yvo::narrowAttribute(reader, u"ID");
   id = name.empty() ? -1 : yvo::NameRegistry::intern(name);
   const std::pair<int32_t, int32_t> time = yvo::parseIntPair(reader.attributeText(u"Time").c_str());
   timeMin = time.first;
   timeMax = time.second;
-  objects = yvo::splitNameList(narrowAttribute(reader, u"Objects"), true);
+  objects = yvo::splitNameList(yvo::narrowAttribute(reader, u"Objects"), true);
   bidirectional = reader.attributeInt(u"Bi", 0) == 1;
 
   while (reader.readNext()) {

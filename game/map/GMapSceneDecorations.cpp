@@ -35,20 +35,18 @@ constexpr float kCarSpeedMax = 120.0f;
 constexpr float kScatterAdvanceMinMs = 5000.0f;
 constexpr float kScatterAdvanceSpanMs = 95000.0f;
 
-int32_t internOnce(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
 const int32_t* pedestrianTemplates() {
-  static const int32_t names[6] = {internOnce("Human1"), internOnce("Human2"),
-                                   internOnce("Human3"), internOnce("Human4"),
-                                   internOnce("Human5"), internOnce("Human6")};
+  static const int32_t names[6] = {
+      yvo::NameRegistry::intern("Human1"), yvo::NameRegistry::intern("Human2"),
+      yvo::NameRegistry::intern("Human3"), yvo::NameRegistry::intern("Human4"),
+      yvo::NameRegistry::intern("Human5"), yvo::NameRegistry::intern("Human6")};
   return names;
 }
 
 const int32_t* carTemplates() {
-  static const int32_t names[3] = {internOnce("MapCar1"), internOnce("MapCar2"),
-                                   internOnce("MapCar3")};
+  static const int32_t names[3] = {yvo::NameRegistry::intern("MapCar1"),
+                                   yvo::NameRegistry::intern("MapCar2"),
+                                   yvo::NameRegistry::intern("MapCar3")};
   return names;
 }
 
@@ -120,9 +118,9 @@ void GMapScene::loadMapPaths() {
 }
 
 void GMapScene::spawnDecorations(uint32_t elapsed) {
-  static const int32_t scooterForward = internOnce("MapScooter2");
-  static const int32_t scooterBackward = internOnce("MapScooter1");
-  static const int32_t airplane = internOnce("MapAirplane");
+  static const int32_t scooterForward = yvo::NameRegistry::intern("MapScooter2");
+  static const int32_t scooterBackward = yvo::NameRegistry::intern("MapScooter1");
+  static const int32_t airplane = yvo::NameRegistry::intern("MapAirplane");
   yvo::ISceneManager* manager = getSceneManager();
 
   if (hasPaths(seaLayer_, scooterPaths_) && runsOut(scooterTimerMs_, elapsed)) {

@@ -40,16 +40,12 @@ constexpr int32_t kKeyDigit1 = 0x31;
 constexpr int32_t kKeyDigit5 = 0x35;
 constexpr int32_t kAllLevelsUnlocked = 1000;
 
-int32_t internOnce(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
 }  // namespace
 
 void GMapScene::flyStar(yvo::BaseNode* starNode) {
-  static const int32_t starName = internOnce("Star");
-  static const int32_t appear = internOnce("Appear");
-  static const int32_t mapEffect = internOnce("MapEffect");
+  static const int32_t starName = yvo::NameRegistry::intern("Star");
+  static const int32_t appear = yvo::NameRegistry::intern("Appear");
+  static const int32_t mapEffect = yvo::NameRegistry::intern("MapEffect");
   if (!starNode || !effectsNode_) return;
   yvo::CProfile* profile = activePlayer();
   if (!profile) return;

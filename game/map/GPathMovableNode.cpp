@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Vector3d.h"
 #include "engine/scene/CEventNode.h"
@@ -17,14 +18,11 @@ using yvo::Vector3d;
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kTwoPi = 6.2831855f;
-
 int32_t stateId(const char* name) {
   return yvo::NameRegistry::intern(yvo::String(name));
 }
 
-float lengthOf(const Vector2d& v) {
+float pathVectorLength(const Vector2d& v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
@@ -98,7 +96,7 @@ Vector2d GPathMovableNode::pointAt(int32_t index) const {
   }
   Vector2d normal(-d.y, d.x);
   const float amount = sharedRandom().nextFloatRange(-p.d1, p.d2);
-  const float length = lengthOf(normal);
+  const float length = pathVectorLength(normal);
   if (length > 0.0f) {
     normal.x = normal.x / length * amount;
     normal.y = normal.y / length * amount;
@@ -156,7 +154,7 @@ void GPathMovableNode::advance(uint32_t elapsed) {
   // The end event and the states may make others drop this node.
   const yvo::RefPointer<BaseNode> self = yvo::RefPointer<BaseNode>::retain(this);
   travelled_ += speed * static_cast<float>(elapsed) * 0.001f;
-  float length = lengthOf(Vector2d(toPoint_.x - fromPoint_.x, toPoint_.y - fromPoint_.y));
+  float length = pathVectorLength(Vector2d(toPoint_.x - fromPoint_.x, toPoint_.y - fromPoint_.y));
 
   // A wrapped walk crosses laps: one that covers no length would never end, and a remainder
   // far beyond a lap would outlast the float subtraction, so each whole lap cuts it down.
@@ -175,7 +173,7 @@ void GPathMovableNode::advance(uint32_t elapsed) {
     toPoint_ = pointAt(targetIndex_);
     fromScale_ = toScale_;
     toScale_ = path_->points[static_cast<uint32_t>(targetIndex_)].s;
-    length = lengthOf(Vector2d(toPoint_.x - fromPoint_.x, toPoint_.y - fromPoint_.y));
+    length = pathVectorLength(Vector2d(toPoint_.x - fromPoint_.x, toPoint_.y - fromPoint_.y));
     setDirection(Vector2d(toPoint_.x - fromPoint_.x, toPoint_.y - fromPoint_.y));
     if (!path_ || !hasIndex(targetIndex_)) return;
     if (++crossed < count) continue;
@@ -205,8 +203,8 @@ void GPathMovableNode::advance(uint32_t elapsed) {
 
 int32_t GPathMovableNode::directionStateFor(const Vector2d& direction) {
   float theta = std::atan2(-direction.y, direction.x);
-  if (theta < 0.0f) theta += kTwoPi;
-  return directionStateForDegrees(theta * kDegreesPerRadian);
+  if (theta < 0.0f) theta += yvo::kTwoPi;
+  return directionStateForDegrees(theta * yvo::kDegreesPerRadian);
 }
 
 int32_t GPathMovableNode::directionStateForDegrees(float degrees) {

@@ -11,7 +11,7 @@ using yvo::BaseNode;
 
 namespace {
 
-int32_t drawMilliseconds(float lo, float hi) {
+int32_t drawWalkMilliseconds(float lo, float hi) {
   return yvo::saturateToInt(sharedRandom().nextFloatRange(lo, hi));
 }
 
@@ -82,7 +82,7 @@ void GPedestrianNode::collectRenderables(yvo::RenderList& list) {
   yvo::IScheduler* scheduler = sceneSchedulerOf(*this);
   if (!scheduler) return;
   mode_ = kWalking;
-  modeTimer_ = drawMilliseconds(walkTimeMin, walkTimeMax);
+  modeTimer_ = drawWalkMilliseconds(walkTimeMin, walkTimeMax);
   attach(scheduler);
 }
 
@@ -96,7 +96,7 @@ bool GPedestrianNode::OnUpdate(uint32_t elapsed) {
   modeTimer_ = addMilliseconds(modeTimer_, -static_cast<int64_t>(elapsed));
   if (mode_ == kWalking) {
     if (modeTimer_ <= 0) {
-      modeTimer_ = drawMilliseconds(standTimeMin, standTimeMax);
+      modeTimer_ = drawWalkMilliseconds(standTimeMin, standTimeMax);
       mode_ = kStanding;
       lookTimer_ = 0;
       return true;
@@ -109,7 +109,7 @@ bool GPedestrianNode::OnUpdate(uint32_t elapsed) {
     }
   } else if (mode_ == kStanding) {
     if (modeTimer_ <= 0) {
-      modeTimer_ = drawMilliseconds(walkTimeMin, walkTimeMax);
+      modeTimer_ = drawWalkMilliseconds(walkTimeMin, walkTimeMax);
       mode_ = kWalking;
       if (getPath()) {
         resumeDirection(
@@ -119,7 +119,7 @@ bool GPedestrianNode::OnUpdate(uint32_t elapsed) {
     }
     lookTimer_ = addMilliseconds(lookTimer_, -static_cast<int64_t>(elapsed));
     if (lookTimer_ < 0) {
-      lookTimer_ = drawMilliseconds(lookTimeMin, lookTimeMax);
+      lookTimer_ = drawWalkMilliseconds(lookTimeMin, lookTimeMax);
       const uint32_t pick = sharedRandom().nextUInt();
       if (body_) body_->startState(standStateId(pick));
     }

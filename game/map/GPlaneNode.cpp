@@ -11,7 +11,7 @@ using yvo::BaseNode;
 namespace {
 
 constexpr int32_t kNumberedStates = 8;
-constexpr int32_t kCueFadeOutMs = 500;
+constexpr int32_t kPlaneCueFadeOutMs = 500;
 
 }  // namespace
 
@@ -65,7 +65,7 @@ bool GPlaneNode::OnUpdate(uint32_t elapsed) {
   advance(elapsed);
   if (getPath()) return true;
   leaveParent(*this);
-  stopDeviceCue("MapPlain", kCueFadeOutMs);
+  stopDeviceCue("MapPlain", kPlaneCueFadeOutMs);
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/foundation/Vector3d.h"
 #include "game/widgets/EffectNodeSupport.h"
@@ -13,12 +14,7 @@ using yvo::BaseNode;
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr int32_t kCueFadeOutMs = 500;
-
-int32_t nameOf(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
+constexpr int32_t kScooterCueFadeOutMs = 500;
 
 }  // namespace
 
@@ -54,9 +50,9 @@ BaseNode* GScooterNode::clone(BaseNode* parent, yvo::ISceneManager* sceneManager
 }
 
 void GScooterNode::setDirection(const yvo::Vector2d& direction) {
-  float a = std::atan2(-direction.y, direction.x) * kDegreesPerRadian;
+  float a = std::atan2(-direction.y, direction.x) * yvo::kDegreesPerRadian;
   // The first scooter's pictures face the other way.
-  if (getName() == nameOf("MapScooter1")) {
+  if (getName() == yvo::NameRegistry::intern("MapScooter1")) {
     if (a > 0.0f) {
       a = 180.0f - a;
     } else if (a < 0.0f) {
@@ -64,7 +60,7 @@ void GScooterNode::setDirection(const yvo::Vector2d& direction) {
     }
   }
   const char* state = a < -7.5f ? "-2" : a < -2.5f ? "-1" : a < 2.5f ? "0" : a < 7.5f ? "1" : "2";
-  setState(nameOf(state));
+  setState(yvo::NameRegistry::intern(state));
 }
 
 void GScooterNode::collectRenderables(yvo::RenderList& list) {
@@ -73,7 +69,7 @@ void GScooterNode::collectRenderables(yvo::RenderList& list) {
   yvo::IScheduler* scheduler = sceneSchedulerOf(*this);
   if (!scheduler) return;
   static const char* const kColors[] = {"Color1", "Color2", "Color3"};
-  setState(nameOf(kColors[sharedRandom().nextTwister() % 3u]));
+  setState(yvo::NameRegistry::intern(kColors[sharedRandom().nextTwister() % 3u]));
   playDeviceCue("MapSkuter");
   attach(scheduler);
 }
@@ -91,7 +87,7 @@ bool GScooterNode::OnUpdate(uint32_t elapsed) {
   }
   if (getPath()) return true;
   leaveParent(*this);
-  stopDeviceCue("MapSkuter", kCueFadeOutMs);
+  stopDeviceCue("MapSkuter", kScooterCueFadeOutMs);
   return false;
 }
 

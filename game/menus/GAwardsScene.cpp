@@ -7,18 +7,11 @@
 #include "game/app/GAchievements.h"
 #include "game/app/GApplication.h"
 #include "game/widgets/SceneLookups.h"
+#include "platform/Keyboard.h"
 
 namespace plimova {
 
 namespace {
-
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEscape = 27;
-
-GAchievements* achievements() {
-  GApplication* application = GApplication::getInstance();
-  return application ? application->getAchievements() : nullptr;
-}
 
 yvo::String awardNodeName(int32_t index) {
   yvo::String name("Achievement_");
@@ -81,7 +74,7 @@ bool GAwardsScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin* e
 }
 
 void GAwardsScene::refreshAwards() {
-  GAchievements* record = achievements();
+  GAchievements* record = applicationAchievements();
   if (!record || !achievementsNode_) return;
   const int32_t off = nameId("Off");
   const int32_t firstOn = nameId("FirstOn");
@@ -118,7 +111,7 @@ bool GAwardsScene::OnHoverInNotify(yvo::CEventNodeHoverInNotify* event) {
     return false;
   }
   const int32_t index = childPosition(achievementsNode_, hovered);
-  GAchievements* record = achievements();
+  GAchievements* record = applicationAchievements();
   const yvo::NodeState* state = hovered->getCurrentState();
   if (state && record && hintText_) {
     hintText_->setText(state->getNameId() == nameId("Off") ? record->getTextBeforeUnlock(index)
@@ -144,7 +137,9 @@ bool GAwardsScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* eve
 
 bool GAwardsScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
-  if (event->virtualKey != kKeyEscape && event->virtualKey != kKeyEnter) return false;
+  if (event->virtualKey != yvo::platform::kVkEscape &&
+      event->virtualKey != yvo::platform::kVkReturn)
+    return false;
   leave();
   return true;
 }

@@ -6,12 +6,11 @@
 #include "engine/scene/IEventTarget.h"
 #include "game/content/GContentContract.h"
 #include "game/widgets/SceneLookups.h"
+#include "platform/Keyboard.h"
 
 namespace plimova {
 
 namespace {
-
-constexpr int32_t kKeyEscape = 27;
 
 struct ComicNames {
   int32_t darkBg = nameId(content::kComicDarkBg);
@@ -264,7 +263,7 @@ bool GComicsScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* eve
 
 bool GComicsScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
-  if (event->virtualKey != kKeyEscape) return false;
+  if (event->virtualKey != yvo::platform::kVkEscape) return false;
   goBack(0, stateNavBackFrom(), stateNavBackTo());
   return true;
 }

@@ -3,15 +3,9 @@
 #include "engine/device/core/CEventInput.h"
 #include "engine/scene/CEventNode.h"
 #include "game/widgets/SceneLookups.h"
+#include "platform/Keyboard.h"
 
 namespace plimova {
-
-namespace {
-
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEscape = 27;
-
-}  // namespace
 
 GCreditsScene::GCreditsScene(const yvo::NodeCreationContext& context, yvo::BaseNode* parent,
                              yvo::ISceneManager* sceneManager)
@@ -64,7 +58,9 @@ bool GCreditsScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* ev
 
 bool GCreditsScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
-  if (event->virtualKey != kKeyEscape && event->virtualKey != kKeyEnter) return false;
+  if (event->virtualKey != yvo::platform::kVkEscape &&
+      event->virtualKey != yvo::platform::kVkReturn)
+    return false;
   static const int32_t toSlide = nameId("NavBackToSlide");
   goBack(0, stateNavBackFrom(), toSlide);
   return true;

@@ -5,13 +5,11 @@
 #include "engine/widgets/ButtonNode.h"
 #include "engine/widgets/TabSceneNode.h"
 #include "game/widgets/SceneLookups.h"
+#include "platform/Keyboard.h"
 
 namespace plimova {
 
 namespace {
-
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEscape = 27;
 
 void showControl(yvo::ButtonNode* button, bool shown) {
   if (!button) return;
@@ -100,7 +98,9 @@ bool GHelpScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* event
 
 bool GHelpScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
-  if (event->virtualKey != kKeyEscape && event->virtualKey != kKeyEnter) return false;
+  if (event->virtualKey != yvo::platform::kVkEscape &&
+      event->virtualKey != yvo::platform::kVkReturn)
+    return false;
   leave();
   return true;
 }

@@ -40,24 +40,14 @@ const GLoadingStep<GIntroScene> kSteps[GIntroScene::kStepCount] = {
 };
 
 // Fill widths are whole multiples of this many design pixels.
-constexpr float kFillStep = 8.0f;
+constexpr float kIntroFillStep = 8.0f;
 // The bar catches up by this share of the total weight per update.
 constexpr float kProgressPerUpdate = 1.0f / 50.0f;
 // The driver's flag that drops an image once its texture exists.
-constexpr uint32_t kDropSourceImage = 16;
-
-int32_t nameId(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
 
 yvo::CContentManager* contentManager() {
   GApplication* application = GApplication::getInstance();
   return application ? application->getContentManager() : nullptr;
-}
-
-yvo::IFilesManager* filesManager() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  return device ? device->getFilesManager() : nullptr;
 }
 
 yvo::RefPointer<yvo::IContent> load(yvo::ContentTypeCode type, const char16_t* path) {
@@ -102,9 +92,9 @@ const GLoadingStep<GIntroScene>* GIntroScene::getSteps() {
 }
 
 void GIntroScene::OnLoaded() {
-  yvo::BaseNode* scene = findChildByName(nameId("Scene"), 1);
-  progress_ = scene ? scene->findChildByName(nameId("Progress"), 1) : nullptr;
-  fill_ = progress_ ? progress_->findChildByName(nameId("Fill"), 1) : nullptr;
+  yvo::BaseNode* scene = findChildByName(yvo::NameRegistry::intern("Scene"), 1);
+  progress_ = scene ? scene->findChildByName(yvo::NameRegistry::intern("Progress"), 1) : nullptr;
+  fill_ = progress_ ? progress_->findChildByName(yvo::NameRegistry::intern("Fill"), 1) : nullptr;
   for (const GLoadingStep<GIntroScene>& step : kSteps) totalWeight_ += step.weight;
   updateProgress();
 }
@@ -161,7 +151,7 @@ void GIntroScene::updateProgress() {
   if (!progress_ || !fill_) return;
   const yvo::Vector3d& bounds = progress_->getBounds();
   const float width =
-      std::floor(shownProgress_ / totalWeight_ * bounds.x / kFillStep + 0.5f) * kFillStep;
+      std::floor(shownProgress_ / totalWeight_ * bounds.x / kIntroFillStep + 0.5f) * kIntroFillStep;
   fill_->setBounds(yvo::Vector3d(width, bounds.y, bounds.z));
   fill_->updateAbsoluteTransform();
 }
@@ -182,11 +172,11 @@ void GIntroScene::loadCharacterAtlases() {
   // hit test reads the images of these textures, so they keep them.
   yvo::CYVODevice* device = yvo::getDevice();
   yvo::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
-  const bool dropping = driver && driver->getTextureCreationFlag(kDropSourceImage);
-  if (dropping) driver->setTextureCreationFlag(kDropSourceImage, false);
+  const bool dropping = driver && driver->getTextureCreationFlag(yvo::kTextureReleaseSourceImage);
+  if (dropping) driver->setTextureCreationFlag(yvo::kTextureReleaseSourceImage, false);
   loadAtlasCollection(u"atlases/Characters.xml");
   loadAtlasCollection(u"atlases/CharactersS.xml");
-  if (dropping) driver->setTextureCreationFlag(kDropSourceImage, true);
+  if (dropping) driver->setTextureCreationFlag(yvo::kTextureReleaseSourceImage, true);
 }
 
 void GIntroScene::loadLocationAtlases() {
@@ -211,7 +201,7 @@ void GIntroScene::loadSoundPack() {
 }
 
 void GIntroScene::loadDictionary() {
-  yvo::IFilesManager* files = filesManager();
+  yvo::IFilesManager* files = yvo::deviceFilesManager();
   yvo::CDictionary* dictionary = yvo::CEngineServices::getInstance()->getDictionary();
   if (!files || !dictionary) return;
   if (yvo::IXmlStreamReader* reader = files->openXmlReaderAt(u"strings/Dictionary.xml")) {
@@ -247,7 +237,7 @@ void GIntroScene::loadSceneCollections() {
 void GIntroScene::loadObjectConfigurations() {
   GApplication* application = GApplication::getInstance();
   ObjectConfigurations* objects = application ? application->getObjectConfigurations() : nullptr;
-  yvo::IFilesManager* files = filesManager();
+  yvo::IFilesManager* files = yvo::deviceFilesManager();
   if (objects && files) readObjectConfigurationFiles(*objects, *files);
 }
 
@@ -256,7 +246,7 @@ void GIntroScene::loadLevelConfigurations() {
   yvo::CYVODevice* device = yvo::getDevice();
   yvo::CProfileManager* profiles = device ? device->getProfileManager() : nullptr;
   yvo::CProfile* player = profiles ? profiles->getActiveProfile() : nullptr;
-  yvo::IFilesManager* files = filesManager();
+  yvo::IFilesManager* files = yvo::deviceFilesManager();
   if (!application || !player || !files || !application->getLevelConfigurations()) return;
   readLevelConfigurationFile(*application->getLevelConfigurations(),
                              application->getObjectConfigurations(), *files,

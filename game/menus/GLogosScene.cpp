@@ -27,12 +27,9 @@ namespace {
 
 const char kIntroScene[] = "scenes/IntroScene.zscn";
 
-int32_t nameId(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
 yvo::SpriteNode* spriteChild(yvo::BaseNode* parent, const char* name) {
-  yvo::BaseNode* node = parent ? parent->findChildByName(nameId(name), 1) : nullptr;
+  yvo::BaseNode* node =
+      parent ? parent->findChildByName(yvo::NameRegistry::intern(name), 1) : nullptr;
   return node && node->isKindOf(yvo::SpriteNode::kTypeId) ? static_cast<yvo::SpriteNode*>(node)
                                                           : nullptr;
 }
@@ -40,7 +37,7 @@ yvo::SpriteNode* spriteChild(yvo::BaseNode* parent, const char* name) {
 // Starts Logo1's "Swap" with the picture Logo2 shows now, so the old logo fades out.
 void handOver(yvo::SpriteNode* logo1, yvo::SpriteNode* logo2) {
   if (!logo1) return;
-  logo1->startState(nameId("Swap"));
+  logo1->startState(yvo::NameRegistry::intern("Swap"));
   logo1->setAtlasTexture(logo2->getAtlasTexture());
 }
 
@@ -74,7 +71,7 @@ const yvo::WString& GLogosScene::getTypeName() const {
 }
 
 void GLogosScene::OnLoaded() {
-  yvo::BaseNode* scene = findChildByName(nameId("Scene"), 1);
+  yvo::BaseNode* scene = findChildByName(yvo::NameRegistry::intern("Scene"), 1);
   logo1_ = spriteChild(scene, "Logo1");
   logo2_ = spriteChild(scene, "Logo2");
 }
@@ -157,7 +154,7 @@ bool GLogosScene::showNextLogo() {
   logos->removeFirst();
   if (logo2_) {
     handOver(logo1_, logo2_);
-    logo2_->startState(nameId(logo2_->getAtlasTexture() ? "Swap" : "Swap0"));
+    logo2_->startState(yvo::NameRegistry::intern(logo2_->getAtlasTexture() ? "Swap" : "Swap0"));
     logo2_->setAtlasTexture(image);
   }
   return true;

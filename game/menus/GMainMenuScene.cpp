@@ -20,7 +20,7 @@ namespace plimova {
 
 namespace {
 
-yvo::CRandom* sharedRandom() {
+yvo::CRandom* engineRandom() {
   return yvo::CEngineServices::getInstance()->getRandom();
 }
 
@@ -68,7 +68,7 @@ const int32_t* GMainMenuScene::getIdleStates() {
 }
 
 int32_t GMainMenuScene::drawIdleWait() const {
-  yvo::CRandom* random = sharedRandom();
+  yvo::CRandom* random = engineRandom();
   return random ? random->nextIntRange(idleMinMs_, idleMaxMs_) : idleMinMs_;
 }
 
@@ -210,7 +210,7 @@ bool GMainMenuScene::OnUpdate(uint32_t elapsed) {
   idleCountdownMs_ = left < INT32_MIN ? INT32_MIN : static_cast<int32_t>(left);
   if (idleCountdownMs_ >= 0) return true;
   idleCountdownMs_ = drawIdleWait();
-  yvo::CRandom* random = sharedRandom();
+  yvo::CRandom* random = engineRandom();
   const uint32_t draw = random ? random->nextTwister() : 0;
   heroine_->setState(getIdleStates()[draw % 5]);
   return true;

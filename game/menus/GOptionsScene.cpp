@@ -15,6 +15,7 @@
 #include "engine/widgets/SliderNode.h"
 #include "game/app/GApplication.h"
 #include "game/widgets/SceneLookups.h"
+#include "platform/Keyboard.h"
 
 namespace plimova {
 
@@ -23,8 +24,6 @@ namespace {
 constexpr int32_t kMainMenuType = 1103;
 // Windowed mode needs a desktop taller than this.
 constexpr int32_t kMaxRefusedDesktopHeight = 788;
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEscape = 27;
 
 int32_t onTemplate() {
   static const int32_t id = nameId("Options_OnButton");
@@ -231,7 +230,9 @@ bool GOptionsScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* ev
 
 bool GOptionsScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
-  if (event->virtualKey != kKeyEscape && event->virtualKey != kKeyEnter) return false;
+  if (event->virtualKey != yvo::platform::kVkEscape &&
+      event->virtualKey != yvo::platform::kVkReturn)
+    return false;
   if (belowIsMainMenu()) {
     static const int32_t fromSlide = nameId("NavBackFromSlide");
     static const int32_t toSlide = nameId("NavBackToSlide");

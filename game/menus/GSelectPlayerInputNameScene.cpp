@@ -10,20 +10,9 @@
 #include "engine/widgets/CheckBoxNode.h"
 #include "engine/widgets/EditNode.h"
 #include "game/widgets/SceneLookups.h"
+#include "platform/Keyboard.h"
 
 namespace plimova {
-
-namespace {
-
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEsc = 27;
-
-yvo::CProfileManager* profileManager() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  return device ? device->getProfileManager() : nullptr;
-}
-
-}  // namespace
 
 GSelectPlayerInputNameScene::GSelectPlayerInputNameScene(const yvo::NodeCreationContext& context,
                                                          yvo::BaseNode* parent,
@@ -76,7 +65,7 @@ bool GSelectPlayerInputNameScene::OnSceneTransitionBegin(
   if (event->toScene != this) return false;
   if (nameEdit_) nameEdit_->setText(yvo::WString());
   if (okButton_) okButton_->setEnabled(false);
-  yvo::CProfileManager* profiles = profileManager();
+  yvo::CProfileManager* profiles = yvo::deviceProfileManager();
   yvo::CProfile* defaults = profiles ? profiles->getPlayerDefaults() : nullptr;
   const int32_t difficulty = defaults ? defaults->getInt("PlayerDifficulty") : -1;
   if (difficulty == 0 || difficulty == 1) checkDifficulty(difficulty == 0);
@@ -89,7 +78,7 @@ bool GSelectPlayerInputNameScene::OnValueChanged(yvo::CEventValueChanged* event)
   if (event->node == nameEdit_) {
     if (okButton_) {
       const yvo::WString& name = nameEdit_->getText();
-      yvo::CProfileManager* profiles = profileManager();
+      yvo::CProfileManager* profiles = yvo::deviceProfileManager();
       okButton_->setEnabled(name.size() != 0 && !(profiles && profiles->findProfile(name)));
     }
   } else if (event->node == hardButton_) {
@@ -116,11 +105,11 @@ bool GSelectPlayerInputNameScene::OnClickFinishedNotify(yvo::CEventNodeClickFini
 
 bool GSelectPlayerInputNameScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
-  if (event->virtualKey == kKeyEsc) {
+  if (event->virtualKey == yvo::platform::kVkEscape) {
     goBack(0);
     return true;
   }
-  if (event->virtualKey == kKeyEnter) {
+  if (event->virtualKey == yvo::platform::kVkReturn) {
     if (okButton_ && okButton_->getEnabled()) createPlayer();
     return true;
   }
@@ -128,7 +117,7 @@ bool GSelectPlayerInputNameScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
 }
 
 void GSelectPlayerInputNameScene::createPlayer() {
-  yvo::CProfileManager* profiles = profileManager();
+  yvo::CProfileManager* profiles = yvo::deviceProfileManager();
   if (!profiles) return;
   const yvo::WString name = nameEdit_ ? nameEdit_->getText() : yvo::WString();
   // The manager refuses an empty name or one already taken.

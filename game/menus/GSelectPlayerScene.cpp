@@ -14,21 +14,14 @@
 #include "game/content/GContentContract.h"
 #include "game/level/LevelsConfiguration.h"
 #include "game/widgets/SceneLookups.h"
+#include "platform/Keyboard.h"
 
 namespace plimova {
 
 namespace {
 
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEsc = 27;
-
-yvo::CProfileManager* profileManager() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  return device ? device->getProfileManager() : nullptr;
-}
-
 int32_t playerCount() {
-  yvo::CProfileManager* profiles = profileManager();
+  yvo::CProfileManager* profiles = yvo::deviceProfileManager();
   return profiles ? profiles->getProfileCount() : 0;
 }
 
@@ -92,7 +85,7 @@ void GSelectPlayerScene::OnLoaded() {
 
 void GSelectPlayerScene::refreshPlayersList(bool selectActive) {
   if (!playersList_) return;
-  yvo::CProfileManager* profiles = profileManager();
+  yvo::CProfileManager* profiles = yvo::deviceProfileManager();
   const int32_t count = playerCount();
   playersList_->setItemsCount(count);
   const int32_t easy = nameId("Easy");
@@ -188,7 +181,9 @@ bool GSelectPlayerScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotif
 
 bool GSelectPlayerScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
-  if (event->virtualKey != kKeyEsc && event->virtualKey != kKeyEnter) return false;
+  if (event->virtualKey != yvo::platform::kVkEscape &&
+      event->virtualKey != yvo::platform::kVkReturn)
+    return false;
   choosePlayer();
   return true;
 }
@@ -204,7 +199,7 @@ bool GSelectPlayerScene::OnMessageBoxResult(yvo::CEventNodeMessageBoxResult* eve
 }
 
 void GSelectPlayerScene::deleteSelectedPlayer() {
-  yvo::CProfileManager* profiles = profileManager();
+  yvo::CProfileManager* profiles = yvo::deviceProfileManager();
   if (!playersList_ || !profiles) return;
   const int32_t selected = playersList_->getSelectedItem();
   // No item selected (or one the list does not show): nothing is deleted.
@@ -224,7 +219,7 @@ void GSelectPlayerScene::deleteSelectedPlayer() {
 }
 
 void GSelectPlayerScene::choosePlayer() {
-  yvo::CProfileManager* profiles = profileManager();
+  yvo::CProfileManager* profiles = yvo::deviceProfileManager();
   if (!profiles) return;
   profiles->setActiveProfile(playersList_ ? playersList_->getSelectedItem() : 0);
   yvo::CProfile* player = profiles->getActiveProfile();

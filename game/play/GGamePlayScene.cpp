@@ -27,6 +27,7 @@
 #include "game/widgets/GEllipseSectorNode.h"
 #include "game/widgets/GTwoSpritesProgressBarNode.h"
 #include "game/widgets/SceneLookups.h"
+#include "platform/Keyboard.h"
 
 namespace plimova {
 
@@ -34,19 +35,9 @@ namespace {
 
 // The application's group that the scene silences while it sets the level up.
 constexpr int32_t kSetUpSoundGroup = 2;
-constexpr int32_t kEscapeKey = 27;
-
-int32_t nameOf(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
-yvo::CSoundCuePlayer* cuePlayer() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  return device ? device->getSoundCuePlayer() : nullptr;
-}
 
 yvo::BaseNode* childOf(yvo::BaseNode* parent, const char* name) {
-  return parent ? parent->findChildByName(nameOf(name), 1) : nullptr;
+  return parent ? parent->findChildByName(yvo::NameRegistry::intern(name), 1) : nullptr;
 }
 
 template <typename Node>
@@ -102,32 +93,32 @@ const yvo::WString& GGamePlayScene::getTypeName() const {
 }
 
 int32_t GGamePlayScene::nameRestartAfter() {
-  static const int32_t id = nameOf("RestartAfter");
+  static const int32_t id = yvo::NameRegistry::intern("RestartAfter");
   return id;
 }
 
 int32_t GGamePlayScene::nameRestartBefore() {
-  static const int32_t id = nameOf("RestartBefore");
+  static const int32_t id = yvo::NameRegistry::intern("RestartBefore");
   return id;
 }
 
 int32_t GGamePlayScene::nameHolder() {
-  static const int32_t id = nameOf("Holder");
+  static const int32_t id = yvo::NameRegistry::intern("Holder");
   return id;
 }
 
 int32_t GGamePlayScene::nameLeft() {
-  static const int32_t id = nameOf("Left");
+  static const int32_t id = yvo::NameRegistry::intern("Left");
   return id;
 }
 
 int32_t GGamePlayScene::nameRight() {
-  static const int32_t id = nameOf("Right");
+  static const int32_t id = yvo::NameRegistry::intern("Right");
   return id;
 }
 
 int32_t GGamePlayScene::nameSelfDestruct() {
-  static const int32_t id = nameOf("SelfDestruct");
+  static const int32_t id = yvo::NameRegistry::intern("SelfDestruct");
   return id;
 }
 
@@ -206,7 +197,7 @@ bool GGamePlayScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin*
   // On each return too: the player may have changed the mode in Options meanwhile.
   if (level) level->readDragViaClick(activeProfile());
 
-  yvo::CSoundCuePlayer* sounds = cuePlayer();
+  yvo::CSoundCuePlayer* sounds = yvo::deviceSoundCuePlayer();
   const float savedVolume = sounds ? sounds->getGroupVolume(kSetUpSoundGroup) : 0.0f;
   if (sounds) sounds->setGroupVolume(0.0f, kSetUpSoundGroup);
   LevelConfig* config = level ? level->getLevelConfig() : nullptr;
@@ -325,7 +316,7 @@ bool GGamePlayScene::openInGameMenu() {
 
 bool GGamePlayScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
-  if (event->virtualKey == kEscapeKey) {
+  if (event->virtualKey == yvo::platform::kVkEscape) {
     openInGameMenu();
     return true;
   }
@@ -349,8 +340,8 @@ bool GGamePlayScene::OnWindowActivate(yvo::CEventSystemWindowActivate* event) {
 bool GGamePlayScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* event) {
   if (GBaseSceneNode::OnClickFinishedNotify(event)) return true;
   const int32_t name = event->node ? event->node->getName() : -1;
-  static const int32_t menuButton = nameOf("MenuButton");
-  static const int32_t skipButton = nameOf("SkipTutorialButton");
+  static const int32_t menuButton = yvo::NameRegistry::intern("MenuButton");
+  static const int32_t skipButton = yvo::NameRegistry::intern("SkipTutorialButton");
   if (name == menuButton) {
     openInGameMenu();
     return true;
@@ -364,7 +355,7 @@ bool GGamePlayScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* e
 
 bool GGamePlayScene::OnHoverInNotify(yvo::CEventNodeHoverInNotify* event) {
   GBaseSceneNode::OnHoverInNotify(event);
-  static const int32_t upgradeButton = nameOf("UpgradeButton");
+  static const int32_t upgradeButton = yvo::NameRegistry::intern("UpgradeButton");
   return event->newNode && event->newNode->getName() == upgradeButton;
 }
 

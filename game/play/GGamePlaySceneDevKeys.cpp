@@ -26,16 +26,11 @@ namespace {
 constexpr int32_t kKeyNumpadPlus = 107;
 constexpr int32_t kKeyE = 69;
 constexpr int32_t kKeyEnd = 35;
-constexpr int32_t kKeyS = 83;
+constexpr int32_t kKeySave = 83;
 constexpr int32_t kKeyL = 76;
 constexpr int32_t kKeyR = 82;
 constexpr float kBoostAmount = 1000.0f;
 constexpr int32_t kChunkSize = 4096;
-
-yvo::IFilesManager* filesManager() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  return device ? device->getFilesManager() : nullptr;
-}
 
 yvo::WString saveFilePath(yvo::IFilesManager& files) {
   return files.getUserDataDir() + u"/save.dat";
@@ -44,7 +39,7 @@ yvo::WString saveFilePath(yvo::IFilesManager& files) {
 // The level's save data written whole to a temporary file beside "save.dat", which then
 // replaces it: an interrupted save leaves the last one intact.
 void writeSaveFile(GGameLevelScene& level) {
-  yvo::IFilesManager* files = filesManager();
+  yvo::IFilesManager* files = yvo::deviceFilesManager();
   if (!files) return;
   auto document =
       yvo::RefPointer<yvo::CVirtualFile>::adopt(new yvo::CVirtualFile(u"save.dat", kChunkSize));
@@ -99,7 +94,7 @@ bool GGamePlayScene::OnDeveloperKey(yvo::CEventInputKeyUp* event) {
     case kKeyEnd:
       finishLevel(true);
       break;
-    case kKeyS:
+    case kKeySave:
       if (control && !shift && level) writeSaveFile(*level);
       break;
     case kKeyL:
@@ -124,7 +119,7 @@ void GGamePlayScene::restoreSavedLevel() {
   yvo::CProfile* profile = activeProfile();
   if (!profile || !profile->getBool("Cheat_LoadAfterRestart")) return;
   profile->setBool("Cheat_LoadAfterRestart", false);
-  yvo::IFilesManager* files = filesManager();
+  yvo::IFilesManager* files = yvo::deviceFilesManager();
   GGameLevelScene* level = levelScene_.get();
   if (!files || !level || !files->hasFile(saveFilePath(*files), false)) return;
   yvo::IXmlStreamReader* reader = files->openXmlReaderAt(saveFilePath(*files));

@@ -22,10 +22,6 @@ namespace plimova {
 
 namespace {
 
-int32_t nameOf(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
 // What the HUD shows while the player works toward a medal.
 struct GoalStep {
   const char* label;
@@ -78,7 +74,7 @@ void GGamePlayScene::showGoals() {
     rankStarNode_->setMaxValue(config->targetMoney);
     rankStarNode_->setMinValue(0.0f);
   }
-  if (gameMenu_) gameMenu_->setState(nameOf(kGoalSteps[0].panelState));
+  if (gameMenu_) gameMenu_->setState(yvo::NameRegistry::intern(kGoalSteps[0].panelState));
 }
 
 // Money that climbs past two medals at once would stack their pop-ups, the older words over the
@@ -87,7 +83,7 @@ void GGamePlayScene::removeMedalPopups() {
   for (uint32_t i = popupsLayer_->getChildCount(); i-- > 0;) {
     yvo::BaseNode* child = popupsLayer_->getChild(i);
     for (const MedalPopup& popup : kMedalPopups) {
-      if (child->getName() == nameOf(popup.templateName)) {
+      if (child->getName() == yvo::NameRegistry::intern(popup.templateName)) {
         popupsLayer_->removeChild(child);
         break;
       }
@@ -109,14 +105,15 @@ bool GGamePlayScene::OnStarsChanged(GEventStarsChanged* event) {
       rankStarNode_->setMaxValue(targets[stars + 1]);
       rankStarNode_->setMinValue(targets[stars]);
     }
-    if (gameMenu_) gameMenu_->setState(nameOf(step.panelState));
+    if (gameMenu_) gameMenu_->setState(yvo::NameRegistry::intern(step.panelState));
   }
   if (stars < 1 || stars > 3) return true;
   const MedalPopup& popup = kMedalPopups[stars - 1];
   playSound(popup.cue);
   yvo::ISceneManager* manager = getSceneManager();
   yvo::TemplateCollectionNode* templates = manager ? manager->getTemplateCollection() : nullptr;
-  yvo::BaseNode* found = templates ? templates->findTemplate(nameOf(popup.templateName)) : nullptr;
+  yvo::BaseNode* found =
+      templates ? templates->findTemplate(yvo::NameRegistry::intern(popup.templateName)) : nullptr;
   if (found && popupsLayer_) {
     removeMedalPopups();
     yvo::BaseNode* shown = found->clone(popupsLayer_, nullptr);
@@ -138,13 +135,14 @@ bool GGamePlayScene::OnMoneyChanged(GEventMoneyChanged*) {
 }
 
 bool GGamePlayScene::OnDelayedMoneyCredited(GEventDelayedMoneyCredited*) {
-  if (gameMenu_) gameMenu_->setState(nameOf("Shine"));
+  if (gameMenu_) gameMenu_->setState(yvo::NameRegistry::intern("Shine"));
   return true;
 }
 
 bool GGamePlayScene::OnDayOver(GEventDayOver*) {
   if (!tutorials_.empty()) return true;
-  if (timeClosedNode_) timeClosedNode_->startState(nameOf("Closed"), nullptr, -1);
+  if (timeClosedNode_)
+    timeClosedNode_->startState(yvo::NameRegistry::intern("Closed"), nullptr, -1);
   if (clockArrow_) {
     clockArrow_->setRotation(yvo::Vector3d(0.0f, 0.0f, 0.0f));
     clockArrow_->markTransformDirty();

@@ -26,10 +26,6 @@ constexpr int32_t kSwapAward = 15;
 constexpr double kSamePlace = 1e-6;
 constexpr float kCoinScatter = 5.0f;
 
-int32_t nameOf(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
 bool samePlace(const yvo::Vector3d& a, const yvo::Vector3d& b) {
   return std::fabs(static_cast<double>(a.x) - b.x) <= kSamePlace &&
          std::fabs(static_cast<double>(a.y) - b.y) <= kSamePlace &&
@@ -38,11 +34,12 @@ bool samePlace(const yvo::Vector3d& a, const yvo::Vector3d& b) {
 
 yvo::BaseNode* findTemplateIn(yvo::ISceneManager* manager, const char* name) {
   yvo::TemplateCollectionNode* templates = manager ? manager->getTemplateCollection() : nullptr;
-  return templates ? templates->findTemplate(nameOf(name)) : nullptr;
+  return templates ? templates->findTemplate(yvo::NameRegistry::intern(name)) : nullptr;
 }
 
 yvo::TextNode* textChild(yvo::BaseNode* parent, const char* name) {
-  return yvo::kind_cast<yvo::TextNode>(parent ? parent->findChildByName(nameOf(name), 1) : nullptr);
+  return yvo::kind_cast<yvo::TextNode>(
+      parent ? parent->findChildByName(yvo::NameRegistry::intern(name), 1) : nullptr);
 }
 
 // The effect of a slot: the swap text is the HUD's, the others come with the level.

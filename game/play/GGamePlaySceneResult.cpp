@@ -51,11 +51,6 @@ yvo::BaseNode* loadSceneNode(const yvo::WString& path) {
   return static_cast<yvo::BaseNode*>(loaded);
 }
 
-GAchievements* achievements() {
-  GApplication* app = GApplication::getInstance();
-  return app ? app->getAchievements() : nullptr;
-}
-
 }  // namespace
 
 bool GGamePlayScene::OnLevelResult(GEventLevelResult* event) {
@@ -99,7 +94,7 @@ bool GGamePlayScene::finishLevel(bool won) {
         profile->setBool("ShowFinalCredits", true);
       }
       updateAward(kAwardNoRecycling, level->getMoney(kMoneyRecycle) != 0.0f ? 0 : 1);
-      if (GAchievements* record = achievements()) record->save();
+      if (GAchievements* record = applicationAchievements()) record->save();
     }
   }
   if (showNextAward() || !isTopScene()) return false;
@@ -109,7 +104,7 @@ bool GGamePlayScene::finishLevel(bool won) {
 bool GGamePlayScene::OnAwardUnlocked(GEventAwardUnlocked* event) {
   awardQueue_.append(event->awardIndex);
   showNextAward();
-  if (GAchievements* record = achievements()) record->save();
+  if (GAchievements* record = applicationAchievements()) record->save();
   return true;
 }
 

@@ -35,6 +35,7 @@
 #include "game/play/TutorialFiles.h"
 #include "game/tutorial/GTutorialController.h"
 #include "game/widgets/SceneLookups.h"
+#include "platform/Keyboard.h"
 
 namespace plimova {
 
@@ -42,13 +43,7 @@ namespace {
 
 // The group the shop silences while it is shown: the club's own sounds.
 constexpr int32_t kClubSoundGroup = 2;
-constexpr int32_t kEscapeKey = 27;
 constexpr int32_t kNumpadPlusKey = 107;
-
-yvo::CSoundCuePlayer* cuePlayer() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  return device ? device->getSoundCuePlayer() : nullptr;
-}
 
 yvo::SceneManager* worldManager() {
   GApplication* app = GApplication::getInstance();
@@ -240,7 +235,7 @@ void GGameShopScene::showBoughtText() {
 bool GGameShopScene::OnSceneTransitionBegin(yvo::CEventNodeSceneTransitionBegin* event) {
   if (GBaseSceneNode::OnSceneTransitionBegin(event)) return true;
   GGameLevelScene* level = levelScene_.get();
-  yvo::CSoundCuePlayer* sounds = cuePlayer();
+  yvo::CSoundCuePlayer* sounds = yvo::deviceSoundCuePlayer();
   if (event->fromScene == this) {
     if (level) {
       if (yvo::CScheduler* scheduler = level->getSceneScheduler()) scheduler->setEnabled(false);
@@ -383,7 +378,7 @@ void GGameShopScene::saveUpgrades() {
 
 bool GGameShopScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
-  if (event->virtualKey == kEscapeKey) return true;
+  if (event->virtualKey == yvo::platform::kVkEscape) return true;
   if (GApplication::isDebugMode() && event->virtualKey == kNumpadPlusKey) {
     const int64_t more = static_cast<int64_t>(money_) + kDebugMoney;
     money_ = more > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()

@@ -3,28 +3,21 @@
 #include "engine/device/core/CEventInput.h"
 #include "engine/foundation/NameRegistry.h"
 #include "engine/scene/CEventNode.h"
+#include "game/play/SceneTypes.h"
+#include "platform/Keyboard.h"
 
 namespace plimova {
 
 namespace {
 
-constexpr int32_t kKeyEscape = 27;
-constexpr int32_t kLoadingLevelSceneType = 1111;
-constexpr int32_t kMapSceneType = 1108;
-constexpr int32_t kMainMenuSceneType = 1103;
-
-int32_t nameId(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
-
 // No scene defines this state, so the menu leaves without an animation.
 int32_t stateNone() {
-  static const int32_t id = nameId("None");
+  static const int32_t id = yvo::NameRegistry::intern("None");
   return id;
 }
 
 int32_t stateNavTo2() {
-  static const int32_t id = nameId("NavTo2");
+  static const int32_t id = yvo::NameRegistry::intern("NavTo2");
   return id;
 }
 
@@ -81,7 +74,7 @@ bool GInGameMenuScene::resume() {
 
 bool GInGameMenuScene::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (GBaseSceneNode::OnKeyUp(event)) return true;
-  if (event->virtualKey == kKeyEscape) return resume();
+  if (event->virtualKey == yvo::platform::kVkEscape) return resume();
   return false;
 }
 
@@ -89,24 +82,24 @@ bool GInGameMenuScene::OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify*
   if (GBaseSceneNode::OnClickFinishedNotify(event)) return true;
   if (!event->node) return false;
   const int32_t name = event->node->getName();
-  if (name == nameId("ResumeButton")) return resume();
-  if (name == nameId("RestartButton")) {
+  if (name == yvo::NameRegistry::intern("ResumeButton")) return resume();
+  if (name == yvo::NameRegistry::intern("RestartButton")) {
     goBackToType(kLoadingLevelSceneType, stateNone(), stateNavBackTo());
     return true;
   }
-  if (name == nameId("OptionsButton")) {
+  if (name == yvo::NameRegistry::intern("OptionsButton")) {
     showModalFromFile(u"scenes/OptionsScene.zscn", true, stateNone(), stateNavTo2());
     return true;
   }
-  if (name == nameId("HelpButton")) {
+  if (name == yvo::NameRegistry::intern("HelpButton")) {
     showModalFromFile(u"scenes/HelpScene.zscn", true, stateNone(), stateNavTo());
     return true;
   }
-  if (name == nameId("MapButton")) {
+  if (name == yvo::NameRegistry::intern("MapButton")) {
     goBackToType(kMapSceneType, stateNone(), stateNavBackTo());
     return true;
   }
-  if (name == nameId("ExitGameButton")) {
+  if (name == yvo::NameRegistry::intern("ExitGameButton")) {
     goBackToType(kMainMenuSceneType, stateNone(), stateNavBackTo());
     return true;
   }

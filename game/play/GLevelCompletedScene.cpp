@@ -10,6 +10,7 @@
 #include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/level/LevelConfig.h"
+#include "game/play/SceneTypes.h"
 #include "game/widgets/GCounterTextNode.h"
 #include "game/widgets/SceneLookups.h"
 
@@ -18,9 +19,6 @@ namespace plimova {
 namespace {
 
 // Scene type ids the controls return to.
-constexpr int32_t kMainMenuSceneType = 1103;
-constexpr int32_t kMapSceneType = 1108;
-constexpr int32_t kLoadingLevelSceneType = 1111;
 
 // Money slots of the level.
 enum MoneySlot : int32_t {

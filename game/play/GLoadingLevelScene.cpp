@@ -50,20 +50,14 @@ const GLoadingLevelScene::Step kReturningSteps[GLoadingLevelScene::kReturningSte
 };
 
 // Fill widths are whole multiples of this many design pixels.
-constexpr float kFillStep = 8.0f;
+constexpr float kLoadingFillStep = 8.0f;
 constexpr int32_t kLevelsPerAct = 11;
 // Drops an image once its texture exists: the setting's pictures are needed only as textures.
-constexpr uint32_t kDropSourceImage = 16;
-
-yvo::IFilesManager* filesManager() {
-  yvo::CYVODevice* device = yvo::getDevice();
-  return device ? device->getFilesManager() : nullptr;
-}
 
 void setDropSourceImage(bool on) {
   yvo::CYVODevice* device = yvo::getDevice();
   if (yvo::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr) {
-    driver->setTextureCreationFlag(kDropSourceImage, on);
+    driver->setTextureCreationFlag(yvo::kTextureReleaseSourceImage, on);
   }
 }
 
@@ -194,7 +188,8 @@ void GLoadingLevelScene::updateProgress() {
   if (!progress_ || !fill_) return;
   const yvo::Vector3d& bounds = progress_->getBounds();
   const float width =
-      std::floor(shownProgress_ * bounds.x / kTotalWeight / kFillStep + 0.5f) * kFillStep;
+      std::floor(shownProgress_ * bounds.x / kTotalWeight / kLoadingFillStep + 0.5f) *
+      kLoadingFillStep;
   fill_->setBounds(yvo::Vector3d(width, bounds.y, bounds.z));
   fill_->updateAbsoluteTransform();
 }
@@ -202,7 +197,7 @@ void GLoadingLevelScene::updateProgress() {
 bool GLoadingLevelScene::loadConfigurations() {
   GApplication* application = GApplication::getInstance();
   yvo::CProfile* player = activePlayer();
-  yvo::IFilesManager* files = filesManager();
+  yvo::IFilesManager* files = yvo::deviceFilesManager();
   levelConfig_ = nullptr;
   levelIndex_ = player ? player->getInt("LevelIndex") : 0;
   if (!player) return failStep("no active player");

@@ -1,5 +1,6 @@
 #include "game/program/GameClassRegistry.h"
 
+#include "engine/scene/NodeFactory.h"
 #include "game/level/GCharacterNode.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GConverterNode.h"
@@ -43,9 +44,9 @@
 #include "game/play/GGameBriefingScene.h"
 #include "game/play/GGameNewClientScene.h"
 #include "game/play/GGamePlayScene.h"
+#include "game/play/GGameShopScene.h"
 #include "game/play/GInGameMenuScene.h"
 #include "game/play/GLevelCompletedScene.h"
-#include "game/play/GGameShopScene.h"
 #include "game/play/GLoadingLevelScene.h"
 #include "game/play/GShopListNode.h"
 #include "game/widgets/EllipseProgressBarNode.h"
@@ -70,13 +71,8 @@ namespace plimova {
 namespace {
 
 template <typename Node>
-yvo::BaseNode* createNode(const yvo::NodeCreationContext& context) {
-  return new Node(context);
-}
-
-template <typename Node>
 constexpr GameClass row(const char16_t* name) {
-  return {name, &createNode<Node>, Node::kTypeId};
+  return {name, &yvo::createNodeOf<Node>, Node::kTypeId};
 }
 
 const GameClass kStartupClasses[] = {

@@ -13,7 +13,7 @@ namespace plimova {
 
 namespace {
 
-yvo::WString widen(const char* text) {
+yvo::WString widenUtf8(const char* text) {
   const std::u16string wide = yvo::platform::fromUtf8(text ? text : "");
   return yvo::WString(wide.c_str());
 }
@@ -30,8 +30,8 @@ int runGame(int argc, char** argv, yvo::CYVODeviceWin32::OpenGLDriverCreator ope
 
   // The system has already split the command line: the program, then an optional folder to
   // mount before the assets; further words are ignored.
-  if (argc >= 1 && argv) GApplication::setProgramPath(widen(argv[0]));
-  const yvo::WString extraMountPath = argc >= 2 && argv ? widen(argv[1]) : yvo::WString();
+  if (argc >= 1 && argv) GApplication::setProgramPath(widenUtf8(argv[0]));
+  const yvo::WString extraMountPath = argc >= 2 && argv ? widenUtf8(argv[1]) : yvo::WString();
   yvo::WString workingFolder(yvo::platform::getCurrentFolder().c_str());
   workingFolder.append(u"/");
   GApplication::setWorkingFolder(workingFolder);

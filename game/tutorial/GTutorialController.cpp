@@ -17,24 +17,20 @@ namespace plimova {
 
 namespace {
 
-int32_t intern(const char* name) {
-  return yvo::NameRegistry::intern(yvo::String(name));
-}
-
 int32_t stateNavTo() {
-  static const int32_t id = intern("NavTo");
+  static const int32_t id = yvo::NameRegistry::intern("NavTo");
   return id;
 }
 int32_t stateNavFrom() {
-  static const int32_t id = intern("NavFrom");
+  static const int32_t id = yvo::NameRegistry::intern("NavFrom");
   return id;
 }
 int32_t stateOnAppear() {
-  static const int32_t id = intern("OnAppear");
+  static const int32_t id = yvo::NameRegistry::intern("OnAppear");
   return id;
 }
 int32_t stateOnDisappear() {
-  static const int32_t id = intern("OnDisappear");
+  static const int32_t id = yvo::NameRegistry::intern("OnDisappear");
   return id;
 }
 
@@ -51,7 +47,7 @@ bool isActive(const yvo::BaseNode* window) {
 // A clone of the template under the scene, hidden; null when there is no such template.
 yvo::RefPointer<yvo::BaseNode> cloneHidden(yvo::TemplateCollectionNode* templates, const char* name,
                                            yvo::BaseNode* scene) {
-  yvo::BaseNode* found = templates->findTemplate(intern(name));
+  yvo::BaseNode* found = templates->findTemplate(yvo::NameRegistry::intern(name));
   if (found == nullptr) return nullptr;
   auto window = yvo::RefPointer<yvo::BaseNode>::retain(found->clone(scene, nullptr));
   if (window) window->setVisible(false);
@@ -59,8 +55,9 @@ yvo::RefPointer<yvo::BaseNode> cloneHidden(yvo::TemplateCollectionNode* template
 }
 
 template <typename Node>
-Node* directChild(const yvo::BaseNode* parent, const char* name) {
-  return parent ? yvo::kind_cast<Node>(parent->findChildByName(intern(name), 1)) : nullptr;
+Node* tutorialChild(const yvo::BaseNode* parent, const char* name) {
+  return parent ? yvo::kind_cast<Node>(parent->findChildByName(yvo::NameRegistry::intern(name), 1))
+                : nullptr;
 }
 
 void takeOut(const yvo::RefPointer<yvo::BaseNode>& node) {
@@ -78,14 +75,14 @@ GTutorialController::GTutorialController(yvo::BaseNode* scene,
   if (scene == nullptr || templates == nullptr) return;
   arrowLayer_ = yvo::RefPointer<yvo::BaseNode>::adopt(
       new yvo::BaseNode(yvo::NodeCreationContext(), scene, nullptr));
-  arrowTemplate_ =
-      yvo::RefPointer<yvo::BaseNode>::retain(templates->findTemplate(intern("TutorialArrow")));
+  arrowTemplate_ = yvo::RefPointer<yvo::BaseNode>::retain(
+      templates->findTemplate(yvo::NameRegistry::intern("TutorialArrow")));
   iconWindow_ = cloneHidden(templates, "TutorialIconWindow", scene);
-  iconText_ = directChild<yvo::TextNode>(iconWindow_.get(), "Text");
-  iconSprite_ = directChild<yvo::SpriteNode>(iconWindow_.get(), "Icon");
+  iconText_ = tutorialChild<yvo::TextNode>(iconWindow_.get(), "Text");
+  iconSprite_ = tutorialChild<yvo::SpriteNode>(iconWindow_.get(), "Icon");
   window_ = cloneHidden(templates, "TutorialWindow", scene);
-  windowText_ = directChild<yvo::TextNode>(window_.get(), "Text");
-  heroine_ = directChild<yvo::BaseNode>(window_.get(), "Velna");
+  windowText_ = tutorialChild<yvo::TextNode>(window_.get(), "Text");
+  heroine_ = tutorialChild<yvo::BaseNode>(window_.get(), "Velna");
   if (heroine_ != nullptr) heroine_->setVisible(false);
   if (window_) script_ = yvo::RefPointer<GTutorialScript>::adopt(new GTutorialScript());
 }
@@ -157,8 +154,8 @@ bool GTutorialController::onEvent(yvo::CEvent* event) {
   if (!hint || event == nullptr) return false;
   if (auto* click = yvo::kind_cast<yvo::CEventNodeClickFinishedNotify>(event)) {
     // The owners answer these buttons themselves, whatever the hint allows.
-    static const int32_t kSkipButton = intern("SkipTutorialButton");
-    static const int32_t kMenuButton = intern("MenuButton");
+    static const int32_t kSkipButton = yvo::NameRegistry::intern("SkipTutorialButton");
+    static const int32_t kMenuButton = yvo::NameRegistry::intern("MenuButton");
     const int32_t name = click->node ? click->node->getName() : -1;
     if (click->node != nullptr && (name == kSkipButton || name == kMenuButton)) return false;
   }

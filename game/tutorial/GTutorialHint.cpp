@@ -13,7 +13,7 @@ bool isStart(const yvo::IXmlStreamReader& reader, const char16_t* name) {
   return reader.nodeKind() == yvo::XmlNodeKind::Element && reader.tagName() == name;
 }
 
-bool isEnd(const yvo::IXmlStreamReader& reader, const char16_t* name) {
+bool isEndOfElement(const yvo::IXmlStreamReader& reader, const char16_t* name) {
   return reader.nodeKind() == yvo::XmlNodeKind::ElementEnd && reader.tagName() == name;
 }
 
@@ -40,7 +40,7 @@ bool readFiniteVector(const yvo::IXmlStreamReader& reader, const char16_t* name,
 
 int32_t GTutorialHint::read(yvo::IXmlStreamReader& reader, const ObjectConfigurations* objects) {
   int32_t refused = 0;
-  while (reader.readNext() && !isEnd(reader, u"Hint")) {
+  while (reader.readNext() && !isEndOfElement(reader, u"Hint")) {
     if (reader.nodeKind() != yvo::XmlNodeKind::Element) continue;
     if (isStart(reader, u"Position")) {
       if (!readFiniteVector(reader, u"Value", position)) ++refused;
@@ -65,7 +65,7 @@ int32_t GTutorialHint::read(yvo::IXmlStreamReader& reader, const ObjectConfigura
 
 void GTutorialHint::readActions(yvo::IXmlStreamReader& reader,
                                 const ObjectConfigurations* objects) {
-  while (reader.readNext() && !isEnd(reader, u"Actions")) {
+  while (reader.readNext() && !isEndOfElement(reader, u"Actions")) {
     if (!isStart(reader, u"Action")) continue;
     auto action = yvo::RefPointer<GTutorialAction>::adopt(
         GTutorialAction::create(reader.attributeText(u"Type"), objects));
@@ -77,7 +77,7 @@ void GTutorialHint::readActions(yvo::IXmlStreamReader& reader,
 
 int32_t GTutorialHint::readArrows(yvo::IXmlStreamReader& reader) {
   int32_t refused = 0;
-  while (reader.readNext() && !isEnd(reader, u"Arrows")) {
+  while (reader.readNext() && !isEndOfElement(reader, u"Arrows")) {
     if (!isStart(reader, u"Arrow")) continue;
     GTutorialArrow arrow;
     arrow.position = vectorOf(reader, u"Position");

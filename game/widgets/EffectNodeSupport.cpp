@@ -99,23 +99,19 @@ bool endEffectLife(yvo::BaseNode& node) {
 }
 
 yvo::Vector2d vector2dOf(const CPropertyData* value) {
-  const auto* data = yvo::kind_cast<yvo::CPropertyDataVector2d>(value);
-  return data ? data->getValue() : yvo::Vector2d();
+  return yvo::getPropertyVector2d(value);
 }
 
 int32_t intOf(const CPropertyData* value) {
-  const auto* data = yvo::kind_cast<yvo::CPropertyDataInt>(value);
-  return data ? data->getValue() : 0;
+  return yvo::getPropertyInt(value);
 }
 
 float floatOf(const CPropertyData* value) {
-  const auto* data = yvo::kind_cast<yvo::CPropertyDataFloat>(value);
-  return data ? data->getValue() : 0.0f;
+  return yvo::getPropertyFloat(value);
 }
 
 bool boolOf(const CPropertyData* value) {
-  const auto* data = yvo::kind_cast<yvo::CPropertyDataBool>(value);
-  return data && data->getValue();
+  return yvo::getPropertyBool(value);
 }
 
 yvo::Color colorOf(const CPropertyData* value) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/MathUtils.h"
 #include "game/widgets/EffectNodeSupport.h"
 
 namespace plimova {
@@ -10,12 +11,6 @@ namespace plimova {
 using yvo::BaseNode;
 using yvo::Vector2d;
 using yvo::Vector3d;
-
-namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
-
-}  // namespace
 
 GBoomboxHeartsEffectNode::GBoomboxHeartsEffectNode(const yvo::NodeCreationContext& context,
                                                    BaseNode* parent,
@@ -72,7 +67,7 @@ void GBoomboxHeartsEffectNode::spawn(int32_t count, bool hasStartAngle, float st
         random.nextFloatRange(angularVelocityRange_.x, angularVelocityRange_.y);
     // The first place is on the nominal ellipse; the object's own radii apply from its first
     // tick on.
-    const float radians = orbiter.angle * kDegreesToRadians;
+    const float radians = orbiter.angle * yvo::kRadiansPerDegree;
     BaseNode* node = cloneTemplateAt(
         Vector3d(std::cos(radians) * ellipseSize_.x, std::sin(radians) * ellipseSize_.y, 0.0f));
     if (!node) return;
@@ -84,7 +79,7 @@ void GBoomboxHeartsEffectNode::spawn(int32_t count, bool hasStartAngle, float st
 void GBoomboxHeartsEffectNode::moveObjects(float seconds) {
   for (EllipseOrbiter& orbiter : objects_) {
     orbiter.angle += orbiter.angularVelocity * seconds;
-    const float radians = orbiter.angle * kDegreesToRadians;
+    const float radians = orbiter.angle * yvo::kRadiansPerDegree;
     orbiter.node->setPosition(
         Vector3d(std::cos(radians) * orbiter.radiusX, std::sin(radians) * orbiter.radiusY, 0.0f));
     orbiter.node->markTransformDirty();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/MathUtils.h"
 #include "game/widgets/EffectNodeSupport.h"
 
 namespace plimova {
@@ -13,13 +14,11 @@ using yvo::Vector3d;
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
-
 // The sum of the two ellipse points at the orbiter's angles, for the given radii.
 Vector3d orbitPoint(const TwoEllipseOrbiter& orbiter, float radius1X, float radius1Y,
                     float radius2X, float radius2Y) {
-  const float first = orbiter.angle1 * kDegreesToRadians;
-  const float second = orbiter.angle2 * kDegreesToRadians;
+  const float first = orbiter.angle1 * yvo::kRadiansPerDegree;
+  const float second = orbiter.angle2 * yvo::kRadiansPerDegree;
   return Vector3d(std::cos(first) * radius1X + std::cos(second) * radius2X,
                   std::sin(first) * radius1Y + std::sin(second) * radius2Y, 0.0f);
 }

@@ -17,12 +17,6 @@ using yvo::BaseNode;
 using yvo::RefPointer;
 using yvo::Vector2d;
 
-namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
-
-}  // namespace
-
 GQueueBoxEffectNode::GQueueBoxEffectNode(const yvo::NodeCreationContext& context, BaseNode* parent,
                                          yvo::ISceneManager* sceneManager)
     : BaseNode(context, parent, sceneManager), ITimedCallback(kUpdatePeriod) {}
@@ -107,7 +101,7 @@ void GQueueBoxEffectNode::start() {
 }
 
 void GQueueBoxEffectNode::placeNote() {
-  const float radians = wobbleAngle_ * kDegreesToRadians;
+  const float radians = wobbleAngle_ * yvo::kRadiansPerDegree;
   note_->setPosition(yvo::Vector3d(basePoint_.x + std::cos(radians) * radius_.x,
                                    basePoint_.y + std::sin(radians) * radius_.y, 0.0f));
   note_->markTransformDirty();

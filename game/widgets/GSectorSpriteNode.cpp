@@ -21,11 +21,6 @@ namespace {
 // At most one full turn and its first edge again are ever cut.
 constexpr int32_t kMaxTriangles = 5;
 
-yvo::CAtlasTexture* atlasTextureOf(const yvo::CPropertyData* value) {
-  const auto* data = yvo::kind_cast<yvo::CPropertyDataAtlasTexture>(value);
-  return data ? data->getValue() : nullptr;
-}
-
 // Into [0, 360]; 360 itself stays 360, so the end of the top edge is not taken for the start
 // of the right edge.
 float normalizeAngle(float x) {
@@ -165,7 +160,7 @@ const yvo::PropertyTable& GSectorSpriteNode::propertyTable() {
            }},
           {"AtlasTexture",
            [](yvo::IPropertyHolder& h, const yvo::CPropertyData* v) {
-             static_cast<Node&>(h).setAtlasTexture(atlasTextureOf(v));
+             static_cast<Node&>(h).setAtlasTexture(yvo::getPropertyAtlasTexture(v));
            },
            [](const yvo::IPropertyHolder& h) -> yvo::PropertyPointer {
              return yvo::CPropertyDataAtlasTexture::create(
@@ -346,7 +341,8 @@ void GSectorSpriteNode::setProperties(const yvo::CPropertyBag& bag) {
   if (findBagValue(bag, "FillColor", &value)) setFillColor(colorOf(value.get()));
   if (findBagValue(bag, "Angle1", &value)) setAngle1(floatOf(value.get()));
   if (findBagValue(bag, "Angle2", &value)) setAngle2(floatOf(value.get()));
-  if (findBagValue(bag, "AtlasTexture", &value)) setAtlasTexture(atlasTextureOf(value.get()));
+  if (findBagValue(bag, "AtlasTexture", &value))
+    setAtlasTexture(yvo::getPropertyAtlasTexture(value.get()));
 }
 
 }  // namespace plimova

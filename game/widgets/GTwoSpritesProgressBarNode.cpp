@@ -15,11 +15,6 @@ namespace {
 
 using Bar = GTwoSpritesProgressBarNode;
 
-yvo::CAtlasTexture* atlasTextureOf(const yvo::CPropertyData* value) {
-  const auto* data = yvo::kind_cast<yvo::CPropertyDataAtlasTexture>(value);
-  return data ? data->getValue() : nullptr;
-}
-
 // One of the bar's own pictures: a listed ghost (drawn as a child, never saved or cloned) that
 // crops its image to its bounds. The bar's child list holds the only reference.
 yvo::SpriteNode* makeSprite(Bar* bar, const char* name) {
@@ -67,26 +62,26 @@ const yvo::PropertyTable& GTwoSpritesProgressBarNode::getPropertyTable() const {
 }
 
 const yvo::PropertyTable& GTwoSpritesProgressBarNode::propertyTable() {
-  static const yvo::PropertyTable* table =
-      yvo::PropertyTable::derive(BaseProgressBarNode::propertyTable(),
-                                 {
-                                     {"AtlasTexture1",
-                                      [](yvo::IPropertyHolder& h, const yvo::CPropertyData* v) {
-                                        static_cast<Bar&>(h).setAtlasTexture1(atlasTextureOf(v));
-                                      },
-                                      [](const yvo::IPropertyHolder& h) -> yvo::PropertyPointer {
-                                        return yvo::CPropertyDataAtlasTexture::create(
-                                            static_cast<const Bar&>(h).getAtlasTexture1());
-                                      }},
-                                     {"AtlasTexture2",
-                                      [](yvo::IPropertyHolder& h, const yvo::CPropertyData* v) {
-                                        static_cast<Bar&>(h).setAtlasTexture2(atlasTextureOf(v));
-                                      },
-                                      [](const yvo::IPropertyHolder& h) -> yvo::PropertyPointer {
-                                        return yvo::CPropertyDataAtlasTexture::create(
-                                            static_cast<const Bar&>(h).getAtlasTexture2());
-                                      }},
-                                 });
+  static const yvo::PropertyTable* table = yvo::PropertyTable::derive(
+      BaseProgressBarNode::propertyTable(),
+      {
+          {"AtlasTexture1",
+           [](yvo::IPropertyHolder& h, const yvo::CPropertyData* v) {
+             static_cast<Bar&>(h).setAtlasTexture1(yvo::getPropertyAtlasTexture(v));
+           },
+           [](const yvo::IPropertyHolder& h) -> yvo::PropertyPointer {
+             return yvo::CPropertyDataAtlasTexture::create(
+                 static_cast<const Bar&>(h).getAtlasTexture1());
+           }},
+          {"AtlasTexture2",
+           [](yvo::IPropertyHolder& h, const yvo::CPropertyData* v) {
+             static_cast<Bar&>(h).setAtlasTexture2(yvo::getPropertyAtlasTexture(v));
+           },
+           [](const yvo::IPropertyHolder& h) -> yvo::PropertyPointer {
+             return yvo::CPropertyDataAtlasTexture::create(
+                 static_cast<const Bar&>(h).getAtlasTexture2());
+           }},
+      });
   return *table;
 }
 
@@ -171,10 +166,10 @@ void GTwoSpritesProgressBarNode::setProperties(const yvo::CPropertyBag& bag) {
   yvo::PropertyPointer value;
   // Stored without a new layout, as the bar's values are.
   if (findBagValue(bag, "AtlasTexture1", &value)) {
-    firstSprite_->setAtlasTexture(atlasTextureOf(value.get()));
+    firstSprite_->setAtlasTexture(yvo::getPropertyAtlasTexture(value.get()));
   }
   if (findBagValue(bag, "AtlasTexture2", &value)) {
-    secondSprite_->setAtlasTexture(atlasTextureOf(value.get()));
+    secondSprite_->setAtlasTexture(yvo::getPropertyAtlasTexture(value.get()));
   }
 }
 

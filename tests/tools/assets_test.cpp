@@ -81,10 +81,11 @@ TEST(Assets, EveryFileOfTheFolderReadsTheSameThroughTheMountedArchive) {
       continue;
     }
     std::string bytes(static_cast<size_t>(file->getSize()), '\0');
-    if (!bytes.empty())
+    if (!bytes.empty()) {
       EXPECT_EQ(file->read(&bytes[0], static_cast<int32_t>(bytes.size())),
                 static_cast<int32_t>(bytes.size()))
           << path;
+    }
     EXPECT_TRUE(bytes == readFile(entry.path())) << path << " reads otherwise from the archive";
     ++files;
   }

@@ -9,17 +9,13 @@ namespace yvo {
 
 namespace {
 
-bool isSeparator(char16_t c) {
-  return c == u'/' || c == u'\\';
-}
-
 // Image files may ship packed: the same name with ".zimg" in place of its extension. Only a
 // dot in the file's own name starts an extension; one in a folder name does not.
 WString packedImageName(const WString& path) {
   const char16_t* text = path.c_str();
   int32_t dot = -1;
   for (int32_t i = static_cast<int32_t>(path.size()) - 1; i >= 0; --i) {
-    if (isSeparator(text[i])) break;
+    if (isPathSeparator(text[i])) break;
     if (text[i] == u'.') {
       dot = i;
       break;

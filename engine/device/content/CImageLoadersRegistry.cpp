@@ -15,7 +15,7 @@ namespace yvo {
 
 namespace {
 
-constexpr int32_t kDefaultQuality = 100;
+constexpr int32_t kDefaultSaveQuality = 100;
 
 }  // namespace
 
@@ -57,7 +57,7 @@ CSoftwareImage* CImageLoadersRegistry::loadImage(IReadableFile* file,
 bool CImageLoadersRegistry::saveImage(const CSoftwareImage* image, IWritableFile* file,
                                       const int32_t* options) const {
   if (!file) return false;
-  const int32_t quality = options ? *options : kDefaultQuality;
+  const int32_t quality = options ? *options : kDefaultSaveQuality;
   for (const RefPointer<IImageWriter>& writer : writers_) {
     if (writer->isWritableExtension(file->getFileName()) &&
         writer->writeImage(file, image, quality))

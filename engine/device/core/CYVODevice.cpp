@@ -312,4 +312,19 @@ void setGlobalDevice(CYVODevice* device) {
   globalDevice = device;
 }
 
+IFilesManager* deviceFilesManager() {
+  CYVODevice* device = getDevice();
+  return device ? device->getFilesManager() : nullptr;
+}
+
+CProfileManager* deviceProfileManager() {
+  CYVODevice* device = getDevice();
+  return device ? device->getProfileManager() : nullptr;
+}
+
+CSoundCuePlayer* deviceSoundCuePlayer() {
+  CYVODevice* device = getDevice();
+  return device ? device->getSoundCuePlayer() : nullptr;
+}
+
 }  // namespace yvo

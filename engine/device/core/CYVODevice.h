@@ -161,4 +161,9 @@ CYVODevice* constructDevice(const CDeviceParameters& parameters);
 // Stores the pointer; the caller keeps the device alive while it is global.
 void setGlobalDevice(CYVODevice* device);
 
+// The device's services; null without a device.
+IFilesManager* deviceFilesManager();
+CProfileManager* deviceProfileManager();
+CSoundCuePlayer* deviceSoundCuePlayer();
+
 }  // namespace yvo

@@ -12,18 +12,11 @@
 #include "engine/device/files/CXmlStreamWriter.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CRandom.h"
+#include "engine/foundation/TextUtils.h"
 #include "engine/scene/CEngineServices.h"
 #include "platform/FileSystem.h"
 
 namespace yvo {
-
-namespace {
-
-std::u16string_view view(const WString& text) {
-  return {text.c_str(), text.size()};
-}
-
-}  // namespace
 
 CFilesManager::CFilesManager(CYVODevice* device) : m_device(device) {
   m_factories.append(new CVirtualFilesReaderFactoryZca(this));
@@ -49,11 +42,11 @@ bool CFilesManager::hasFile(const WString& path, bool alsoArchives) {
 }
 
 bool CFilesManager::removeFile(const WString& path) {
-  return platform::removeFile(view(path));
+  return platform::removeFile(textView(path));
 }
 
 bool CFilesManager::renameFile(const WString& oldPath, const WString& newPath) {
-  return platform::renameFile(view(oldPath), view(newPath));
+  return platform::renameFile(textView(oldPath), textView(newPath));
 }
 
 WString CFilesManager::makeUniqueFileName(const WString& folder, const WString& prefix) {

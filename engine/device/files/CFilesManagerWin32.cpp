@@ -4,6 +4,7 @@
 
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyDataString.h"
+#include "engine/foundation/TextUtils.h"
 #include "platform/DataFolders.h"
 #include "platform/FileSystem.h"
 
@@ -11,11 +12,7 @@ namespace yvo {
 
 namespace {
 
-std::u16string_view view(const WString& text) {
-  return {text.c_str(), text.size()};
-}
-
-WString toWString(const std::u16string& text) {
+WString toWideText(const std::u16string& text) {
   return WString(text.c_str());
 }
 
@@ -34,7 +31,7 @@ WString CFilesManagerWin32::readSetting(const char* name) const {
 
 bool CFilesManagerWin32::hasFile(const WString& path, bool alsoArchives) {
   if (alsoArchives) return CFilesManager::hasFile(path, true);
-  return platform::exists(view(path));
+  return platform::exists(textView(path));
 }
 
 WString CFilesManagerWin32::dataFolder(const WString& overrideDir, DataFolderGetter getter,
@@ -43,11 +40,11 @@ WString CFilesManagerWin32::dataFolder(const WString& overrideDir, DataFolderGet
   const WString publisher = readSetting("PublisherName");
   const WString title = readSetting("TitleName");
   std::u16string folder;
-  if (!getter(view(publisher), view(title), folder)) {
+  if (!getter(textView(publisher), textView(title), folder)) {
     CLogWriter::getInstance()->log(failure, kLogError);
     return WString();
   }
-  return toWString(folder);
+  return toWideText(folder);
 }
 
 WString CFilesManagerWin32::getUserDataDir() {

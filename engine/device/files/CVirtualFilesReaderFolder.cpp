@@ -5,18 +5,6 @@
 
 namespace yvo {
 
-namespace {
-
-bool isSeparator(char16_t c) {
-  return c == u'/' || c == u'\\';
-}
-
-std::u16string_view view(const WString& text) {
-  return {text.c_str(), text.size()};
-}
-
-}  // namespace
-
 CFolderReadableFile::CFolderReadableFile(const WString& diskPath, const WString& relativePath)
     : CDiskReadableFile(diskPath), m_relativePath(relativePath) {}
 
@@ -30,11 +18,11 @@ CVirtualFilesReaderFolder::CVirtualFilesReaderFolder(IFilesManager* /*manager*/,
 }
 
 bool CVirtualFilesReaderFolder::staysInside(const WString& path) {
-  if (path.empty() || isSeparator(path[0])) return false;
+  if (path.empty() || isPathSeparator(path[0])) return false;
   if (path.size() >= 2 && path[1] == u':') return false;
   uint32_t start = 0;
   for (uint32_t i = 0; i <= path.size(); ++i) {
-    if (i < path.size() && !isSeparator(path[i])) continue;
+    if (i < path.size() && !isPathSeparator(path[i])) continue;
     if (i - start == 2 && path[start] == u'.' && path[start + 1] == u'.') return false;
     start = i + 1;
   }
@@ -68,7 +56,7 @@ IVirtualFilesReader* CVirtualFilesReaderFactoryFolder::createFromPath(const WStr
   const WString absolute = getAbsolutePath(path);
   IVirtualFilesReader* reader = nullptr;
   // Entering the folder is the test that it exists and may be read.
-  if (!absolute.empty() && platform::setCurrentFolder(view(absolute)))
+  if (!absolute.empty() && platform::setCurrentFolder(textView(absolute)))
     reader = new CVirtualFilesReaderFolder(m_manager, absolute);
   platform::setCurrentFolder(previous);
   return reader;

@@ -6,6 +6,7 @@
 
 #include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/foundation/CLogWriter.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/foundation/TextUtils.h"
 
 namespace yvo {
@@ -13,11 +14,6 @@ namespace yvo {
 namespace {
 
 constexpr int32_t kHeaderSize = 16;
-
-uint32_t readU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool hasMagic(const uint8_t* header) {
   return header[0] == 'Z' && header[1] == 'C' && header[2] == 'A' && header[3] == 0;

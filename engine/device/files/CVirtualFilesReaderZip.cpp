@@ -8,6 +8,7 @@
 #include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/CRangeReadableFile.h"
 #include "engine/foundation/CLogWriter.h"
+#include "engine/foundation/MathUtils.h"
 #include "engine/foundation/TextUtils.h"
 
 namespace yvo {
@@ -28,11 +29,6 @@ constexpr int32_t kEndOfCentralSize = 22;
 
 uint16_t readU16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t readU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // 8-bit names widened byte by byte, embedded zero bytes included.
@@ -70,10 +66,6 @@ bool applyZip64(const uint8_t* extra, size_t length, uint32_t* const fields[], i
     at += 4 + size;
   }
   return false;
-}
-
-void logError(const WString& text) {
-  CLogWriter::getInstance()->log(text, kLogError);
 }
 
 }  // namespace

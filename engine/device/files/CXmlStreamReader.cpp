@@ -27,7 +27,7 @@ bool isSpace(char16_t c) {
   return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
 }
 
-const char16_t* find(const char16_t* from, const char16_t* to, char16_t c) {
+const char16_t* findUnit(const char16_t* from, const char16_t* to, char16_t c) {
   while (from < to && *from != c) ++from;
   return from;
 }
@@ -168,7 +168,7 @@ bool CXmlStreamReader::readNext() {
   if (!text_ || failed_ || position_ >= length_) return false;
   const char16_t* const end = text_ + length_;
   const char16_t* from = text_ + position_;
-  const char16_t* open = find(from, end, u'<');
+  const char16_t* open = findUnit(from, end, u'<');
   if (open == end) {
     // Trailing text without a tag: the node stays as it was and the next call ends the read.
     position_ = length_;
@@ -197,7 +197,7 @@ bool CXmlStreamReader::readNext() {
     readElementEnd(after + 1);
   } else if (after < end && *after == u'?') {
     kind_ = XmlNodeKind::Other;
-    const char16_t* close = find(after, end, u'>');
+    const char16_t* close = findUnit(after, end, u'>');
     position_ = static_cast<int32_t>((close < end ? close + 1 : end) - text_);
   } else {
     readElement(after);
@@ -254,7 +254,7 @@ void CXmlStreamReader::readElementEnd(const char16_t* from) {
   kind_ = XmlNodeKind::ElementEnd;
   selfClosing_ = false;
   attributeCount_ = 0;
-  const char16_t* close = find(from, end, u'>');
+  const char16_t* close = findUnit(from, end, u'>');
   assign(name_, from, close);
   position_ = static_cast<int32_t>((close < end ? close + 1 : end) - text_);
   if (depth_ > 0) --depth_;
@@ -276,7 +276,7 @@ void CXmlStreamReader::readElement(const char16_t* from) {
       ++c;
     } else if (*c == u'/') {
       selfClosing_ = true;
-      const char16_t* close = find(c, end, u'>');
+      const char16_t* close = findUnit(c, end, u'>');
       c = close < end ? close + 1 : end;
       complete = true;
       break;
@@ -292,7 +292,7 @@ void CXmlStreamReader::readElement(const char16_t* from) {
       const char16_t* quote = c + 1;
       while (quote < end && *quote != u'"' && *quote != u'\'') ++quote;
       if (quote >= end) break;
-      const char16_t* valueEnd = find(quote + 1, end, *quote);
+      const char16_t* valueEnd = findUnit(quote + 1, end, *quote);
       if (valueEnd >= end) break;
       if (!addAttribute(attrName, attrNameEnd, quote + 1, valueEnd)) return;
       c = valueEnd + 1;
@@ -336,7 +336,7 @@ const char16_t* CXmlStreamReader::decodeEntities(const char16_t* from, const cha
   scratch_.clear();
   const Array<WString>& table = entities();
   const char16_t* done = from;
-  const char16_t* c = find(from, to, u'&');
+  const char16_t* c = findUnit(from, to, u'&');
   // An ampersand among the last two characters is left as it is.
   while (c < to && to - c > 2) {
     const char16_t* next = c + 1;
@@ -354,7 +354,7 @@ const char16_t* CXmlStreamReader::decodeEntities(const char16_t* from, const cha
         break;
       }
     }
-    c = find(next, to, u'&');
+    c = findUnit(next, to, u'&');
   }
   scratch_.append(done, to);
   return scratch_.c_str();

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/Array.h"
 #include "engine/foundation/RefCounted.h"
+#include "engine/foundation/String.h"
 #include "engine/foundation/WString.h"
 
 namespace yvo {
@@ -46,5 +47,10 @@ class IXmlStreamReader : public RefCounted {
   virtual Array<WString>& getEntityTable() = 0;
   virtual void addEntity(const WString& definition) = 0;
 };
+
+// The attribute's text of the current element, narrowed as String narrows wide text.
+inline String narrowAttribute(const IXmlStreamReader& reader, const char16_t* name) {
+  return String(reader.attributeText(name).c_str());
+}
 
 }  // namespace yvo
