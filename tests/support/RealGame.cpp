@@ -187,11 +187,10 @@ std::vector<std::string> RealGame::environment() const {
   env.push_back("XDG_RUNTIME_DIR=" + root_ + "/run");
   env.push_back("ALSOFT_CONF=" + root_ + "/alsoft.conf");
   env.push_back("ALSOFT_DRIVERS=wave");
-  // The software rasteriser draws the game's frames on one thread of its own: spread over more
-  // it spent a seventh more CPU on the same frames, taken from the suites that run beside. The
-  // game is not the test: its leaks at exit are reported elsewhere. The test's own options are
-  // dropped above, since the first of two entries is the one the game would read.
-  env.push_back("LP_NUM_THREADS=1");
+  // The game draws on as many threads as the rasteriser likes, as on a player's machine (the
+  // tests' own drawing is kept to one). It is not the test: its leaks at exit are reported
+  // elsewhere. The test's own options are dropped above, since the first of two entries is the
+  // one the game would read.
   env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
   return env;
 }
