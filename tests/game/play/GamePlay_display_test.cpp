@@ -220,6 +220,9 @@ TEST_F(GamePlayDisplayTest,
   game_->saveScreen(shots_ + "/focus-lost.png");
   ASSERT_TRUE(yvo::testing::closeFocusedWindow(*game_, other, 5000));
   EXPECT_TRUE(menuShows());
+  // As after Esc, Resume takes a click only once the menu has arrived: on a loaded machine its
+  // arrival can outlast the other window.
+  EXPECT_TRUE(yvo::testing::waitUntilStill(*game_, clock, 5000));
   ASSERT_TRUE(yvo::testing::clickNode(*game_, *layout_, kMenuScene, "Scene/ResumeButton"));
   ASSERT_TRUE(waitUntil([&] { return !menuShows(); }, 5000));
 
