@@ -428,6 +428,9 @@ bool EndToEndScript::run(RealGame& game, const std::string& shotFolder, std::str
     if (step.verb == "changes") waited_.swap(waited);
     if (!runStep(game, step, shotFolder, error)) {
       error = lineText(step.line) + step.verb + ": " + error;
+      // What the screen showed when the step gave up is the first thing a failure needs.
+      if (!shotFolder.empty() && game.saveScreen(shotFolder + "/failed.png"))
+        error += " (the screen: " + shotFolder + "/failed.png)";
       ran = false;
       break;
     }
