@@ -40,9 +40,7 @@ class LevelLooksDisplayTest : public yvo::testing::RealGameAtLevelTest {
     script = EndToEndScript();
     std::string error;
     const std::map<std::string, std::string> values = {
-        {"CARD", newClient ? "click ClientBack" : "pause 10"},
-        {"SHOPWAIT", shop ? "either 60000 ShopContinue ShopContinueLit" : "pause 10"},
-        {"SHOPCLICK", shop ? "click ShopContinue" : "pause 10"}};
+        {"CARD", newClient ? "click ClientBack" : "pause 10"}, {"SHOPRUN", shop ? "" : "#"}};
     ASSERT_TRUE(script.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/level_looks.e2e", *layout_,
                             values, error))
         << error;
@@ -76,6 +74,39 @@ class LevelLooksDisplayTest : public yvo::testing::RealGameAtLevelTest {
     RealGame::sleepMs(150);
   }
   void release() const { game_->xdotool({"mouseup", "1"}); }
+
+  // A client who wants water (and a towel) before her dance, clicked in the default click
+  // mode, follows the pointer: the bar lights while the pads, which cannot take her yet, do
+  // not; the right button puts her back in the queue and nothing stays lit.
+  void carryAWaterFirstDancer(const std::string& shotName) {
+    const EndToEndScript& script = script_;
+    std::vector<ScreenColor> screen;
+    std::string wish;
+    for (int32_t waited = 0; waited < 30000 && wish != "Water"; waited += 250) {
+      RealGame::sleepMs(250);
+      ASSERT_TRUE(game_->readScreen(screen));
+      wish = script.player().wishAt(*game_, screen, "Q2");
+    }
+    ASSERT_EQ(wish, "Water") << "no client came wanting water first";
+    float x = 0.0f, y = 0.0f;
+    script.player().pressPoint("Q2", x, y);
+    int32_t screenX = 0, screenY = 0;
+    EndToEndScript::toScreen(*game_, x, y, screenX, screenY);
+    game_->click(screenX, screenY);
+    RealGame::sleepMs(400);
+    moveTo(640, 420);
+    moveTo(660, 400);
+    RealGame::sleepMs(400);
+    shot(shotName);
+    ASSERT_TRUE(game_->readScreen(screen));
+    EXPECT_TRUE(script.player().litAt(*game_, screen, "Bar"));
+    EXPECT_FALSE(script.player().litAt(*game_, screen, "Pad1"));
+    EXPECT_FALSE(script.player().litAt(*game_, screen, "Pad2"));
+    game_->xdotool({"click", "3"});
+    RealGame::sleepMs(600);
+    ASSERT_TRUE(game_->readScreen(screen));
+    EXPECT_FALSE(script.player().litAt(*game_, screen, "Bar"));
+  }
 
   // The opening's script, whose club knows where the bar's and the shelf's stock dots stand.
   EndToEndScript script_;
@@ -118,46 +149,11 @@ TEST_F(LevelLooksDisplayTest, WishesTellTheirGestureAndACarriedDancerLightsHerPl
   EXPECT_GT(carried, 400) << "no place lights for a carried client";
 }
 
-// 1.3: a client comes who wants water (and a towel) before her dance. Clicked in the default
-// click mode, she follows the pointer, and the bar lights while the pads, which cannot take her
-// yet, do not.
-TEST_F(LevelLooksDisplayTest, ACarriedWaterFirstDancerLightsTheBarAndNoPad) {
-  open(3, false, true, "", "level_looks_water_first");
-  if (HasFatalFailure()) return;
-  const EndToEndScript& script = script_;
-  std::vector<ScreenColor> screen;
-  std::string wish;
-  for (int32_t waited = 0; waited < 30000 && wish != "Water"; waited += 250) {
-    RealGame::sleepMs(250);
-    ASSERT_TRUE(game_->readScreen(screen));
-    wish = script.player().wishAt(*game_, screen, "Q2");
-  }
-  ASSERT_EQ(wish, "Water") << "no client came wanting water first";
-  float x = 0.0f, y = 0.0f;
-  script.player().pressPoint("Q2", x, y);
-  int32_t screenX = 0, screenY = 0;
-  EndToEndScript::toScreen(*game_, x, y, screenX, screenY);
-  game_->click(screenX, screenY);
-  RealGame::sleepMs(400);
-  moveTo(640, 420);
-  moveTo(660, 400);
-  RealGame::sleepMs(400);
-  shot("carried-water-first");
-  ASSERT_TRUE(game_->readScreen(screen));
-  EXPECT_TRUE(script.player().litAt(*game_, screen, "Bar"));
-  EXPECT_FALSE(script.player().litAt(*game_, screen, "Pad1"));
-  EXPECT_FALSE(script.player().litAt(*game_, screen, "Pad2"));
-  // The right button puts her back in the queue: nothing stays lit.
-  game_->xdotool({"click", "3"});
-  RealGame::sleepMs(600);
-  ASSERT_TRUE(game_->readScreen(screen));
-  EXPECT_FALSE(script.player().litAt(*game_, screen, "Bar"));
-}
-
 // 1.3 with each model of the bar and the shelf the shops sell (owned since the day before): its
 // briefing, and the stock dots over each counter, read where they stand, before and after the
-// heroine comes to the bar.
-TEST_F(LevelLooksDisplayTest, TheBriefingOfTheThirdDayAndEachUpgradedModelsStock) {
+// heroine comes to the bar. In the first of the two launches, a client comes who wants water
+// before her dance, and is carried.
+TEST_F(LevelLooksDisplayTest, TheThirdDayWithEachUpgradedModel) {
   for (const int32_t model : {2, 3}) {
     SCOPED_TRACE("model " + std::to_string(model));
     const std::string owned =
@@ -174,6 +170,10 @@ TEST_F(LevelLooksDisplayTest, TheBriefingOfTheThirdDayAndEachUpgradedModelsStock
     ASSERT_TRUE(game_->readScreen(screen));
     EXPECT_EQ(script_.player().stockAt(*game_, screen, "Bar"), 6);
     EXPECT_EQ(script_.player().stockAt(*game_, screen, "Shelf"), 6);
+    if (model == 2) {
+      carryAWaterFirstDancer("carried-water-first");
+      if (HasFatalFailure()) return;
+    }
     // The bar clicked, the heroine comes to its counter: the dots stay clear of her.
     game_->click(kBarX, kBarY - 40);
     RealGame::sleepMs(3000);
