@@ -68,7 +68,7 @@ function(yvo_test_folder folder)
     target_link_libraries(${_target} PRIVATE yvo_test_support ${ARGN} GTest::gtest
                           GTest::gtest_main GTest::gmock)
     target_precompile_headers(${_target} REUSE_FROM yvo_test_support)
-    set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     if(_kind STREQUAL "display")
       yvo_add_suites(${_target} display)
     else()

@@ -88,8 +88,11 @@ void hashLittleEndian(uint64_t& hash, uint32_t value) {
   hashBytes(hash, bytes, 4);
 }
 
+}  // namespace
+
 // The game-play scene's share: records what the level sends up and credits each money text
-// at once, as the scene does for a text with nothing else on screen.
+// at once, as the scene does for a text with nothing else on screen. Not in the unnamed
+// namespace: the harness's state holds one, which GCC refuses once this file is in a batch.
 class PlaySceneRecorder : public IEventTarget {
  public:
   bool onEvent(CEvent* event) override {
@@ -108,6 +111,8 @@ class PlaySceneRecorder : public IEventTarget {
   // a day's events run into the thousands.
   std::map<int32_t, int32_t> counts;
 };
+
+namespace {
 
 // The null driver draws nothing, but its textures hold their images for the hit tests: the
 // null driver's own make none, and without them no client or place could be clicked.

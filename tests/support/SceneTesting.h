@@ -41,6 +41,11 @@ class TimedSceneAction : public Base {
   float time_ = 0.0f;
 };
 
+// A node of no scene, under parent when there is one.
+inline BaseNode* newNode(BaseNode* parent = nullptr) {
+  return new BaseNode(NodeCreationContext(), parent, nullptr);
+}
+
 inline int32_t nameId(const char* name) {
   return NameRegistry::intern(String(name));
 }

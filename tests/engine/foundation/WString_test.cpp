@@ -11,12 +11,12 @@
 namespace yvo {
 namespace {
 
-std::u16string text(const WString& s) {
+std::u16string cText(const WString& s) {
   return std::u16string(s.c_str());
 }
 
 void expectShape(const WString& s, const char16_t* expected, uint32_t capacity, uint32_t used) {
-  EXPECT_EQ(std::u16string(expected), text(s));
+  EXPECT_EQ(std::u16string(expected), cText(s));
   EXPECT_EQ(capacity, s.capacity());
   EXPECT_EQ(used, s.used());
 }
@@ -94,7 +94,7 @@ TEST(WString, AppendGrowsToExactlyTheNeededSize) {
   s.append(1.5f);
   expectShape(s, u"abcde-121.500000", 17, 17);
   s.append(s);
-  EXPECT_EQ(u"abcde-121.500000abcde-121.500000", text(s));
+  EXPECT_EQ(u"abcde-121.500000abcde-121.500000", cText(s));
   EXPECT_EQ(s.used(), s.capacity());
 }
 
@@ -114,11 +114,11 @@ TEST(WString, AppendCharDoublesWhenFull) {
 
 TEST(WString, Concatenation) {
   const WString ab(u"ab");
-  EXPECT_EQ(u"abcd", text(ab + WString(u"cd")));
-  EXPECT_EQ(u"abcd", text(ab + "cd"));
-  EXPECT_EQ(u"cdab", text("cd" + ab));
-  EXPECT_EQ(u"x3", text(u"x" + WString(uint32_t{3})));
-  EXPECT_EQ(u"ab", text(ab + static_cast<const char*>(nullptr)));
+  EXPECT_EQ(u"abcd", cText(ab + WString(u"cd")));
+  EXPECT_EQ(u"abcd", cText(ab + "cd"));
+  EXPECT_EQ(u"cdab", cText("cd" + ab));
+  EXPECT_EQ(u"x3", cText(u"x" + WString(uint32_t{3})));
+  EXPECT_EQ(u"ab", cText(ab + static_cast<const char*>(nullptr)));
   const WString widened = ab + "\xe9";
   EXPECT_EQ(0xFFE9, widened[2]);
 }
@@ -170,7 +170,7 @@ TEST(WString, EqualsIgnoreCaseFoldsAsciiOnly) {
 TEST(WString, MakeLower) {
   WString s(u"AbZ@[\u00C0\u0130.PNG");
   s.makeLower();
-  EXPECT_EQ(u"abz@[\u00C0\u0130.png", text(s));
+  EXPECT_EQ(u"abz@[\u00C0\u0130.png", cText(s));
 }
 
 TEST(WString, SubString) {
@@ -186,15 +186,15 @@ TEST(WString, SubString) {
   const WString abc(u"abc");
   for (const Case& c : cases) {
     const WString sub = abc.subString(c.index, c.count);
-    EXPECT_EQ(std::u16string(c.result), text(sub)) << c.index << ", " << c.count;
+    EXPECT_EQ(std::u16string(c.result), cText(sub)) << c.index << ", " << c.count;
     EXPECT_EQ(sub.used(), sub.capacity());
   }
-  EXPECT_EQ(u"bc", text(abc.subStringFrom(1)));
-  EXPECT_EQ(u"abc", text(abc.subStringFrom(0)));
-  EXPECT_EQ(u"", text(abc.subStringFrom(3)));
-  EXPECT_EQ(u"", text(abc.subStringFrom(7)));
-  EXPECT_EQ(u"", text(abc.subStringFrom(-1)));
-  EXPECT_EQ(u"", text(abc.subStringFrom(INT_MIN)));
+  EXPECT_EQ(u"bc", cText(abc.subStringFrom(1)));
+  EXPECT_EQ(u"abc", cText(abc.subStringFrom(0)));
+  EXPECT_EQ(u"", cText(abc.subStringFrom(3)));
+  EXPECT_EQ(u"", cText(abc.subStringFrom(7)));
+  EXPECT_EQ(u"", cText(abc.subStringFrom(-1)));
+  EXPECT_EQ(u"", cText(abc.subStringFrom(INT_MIN)));
 }
 
 TEST(WString, EraseNeverPassesTheText) {
@@ -214,7 +214,7 @@ TEST(WString, EraseNeverPassesTheText) {
   for (const Case& c : cases) {
     WString s(c.text);
     s.erase(c.index, c.count);
-    EXPECT_EQ(std::u16string(c.result), text(s)) << c.index << ", " << c.count;
+    EXPECT_EQ(std::u16string(c.result), cText(s)) << c.index << ", " << c.count;
     EXPECT_EQ(WString(c.result).used(), s.used());
   }
 }

@@ -15,11 +15,13 @@
 #include "engine/scene/RenderEntry.h"
 #include "tests/support/FakeSceneHost.h"
 #include "tests/support/RecordingVideoDriver.h"
+#include "tests/support/SceneTesting.h"
 
 namespace yvo {
 namespace {
 
 using testing::FakeSceneManager;
+using testing::newNode;
 
 // A node that is hit inside its rectangle, draws into a shared log and notes its end.
 class TestNode : public BaseNode {
@@ -52,10 +54,6 @@ class TestNode : public BaseNode {
   std::vector<std::string>* log_;
   const char* label_;
 };
-
-BaseNode* newNode(BaseNode* parent = nullptr) {
-  return new BaseNode(NodeCreationContext(), parent, nullptr);
-}
 
 int32_t nameOf(const char* text) {
   return NameRegistry::intern(text);

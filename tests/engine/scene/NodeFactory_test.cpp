@@ -10,18 +10,18 @@ namespace yvo {
 namespace {
 
 // A node class of the game's kind, registered by name.
-class GameNode : public BaseNode {
+class RegisteredNode : public BaseNode {
   YVO_TYPE(BaseNode, 1100)
 
  public:
-  GameNode(const NodeCreationContext& context, BaseNode* parent, ISceneManager* manager)
+  RegisteredNode(const NodeCreationContext& context, BaseNode* parent, ISceneManager* manager)
       : BaseNode(context, parent, manager) {}
   const WString& getClassName() const override {
     static const WString* name = new WString(u"GameNode");
     return *name;
   }
   static BaseNode* create(const NodeCreationContext& context) {
-    return new GameNode(context, nullptr, nullptr);
+    return new RegisteredNode(context, nullptr, nullptr);
   }
 };
 
@@ -107,7 +107,7 @@ TEST(NodeFactoryTest, AFirstCreatorKeepsItsName) {
   EXPECT_EQ(node->getTypeId(), 0);
   node->release();
 
-  EXPECT_TRUE(factory->registerNodeClass(u"GameNode", &GameNode::create));
+  EXPECT_TRUE(factory->registerNodeClass(u"GameNode", &RegisteredNode::create));
   EXPECT_FALSE(factory->registerNodeClass(u"GameNode", &Impostor::create));
   EXPECT_FALSE(factory->registerNodeClass(u"Other", nullptr));
   EXPECT_FALSE(factory->isNodeClassRegistered(u"Other"));
@@ -124,7 +124,7 @@ TEST(NodeFactoryTest, NamesAreOrderedByUnitValueWithPrefixesFirst) {
   // Upper case sorts before lower case, and a unit above 0x7F after both.
   const char16_t* names[] = {u"GadgetNode", u"Gadget", u"gadget", u"Gadget\u00e9", u"Gadgez"};
   for (const char16_t* name : names) {
-    EXPECT_TRUE(factory->registerNodeClass(name, &GameNode::create));
+    EXPECT_TRUE(factory->registerNodeClass(name, &RegisteredNode::create));
   }
   const std::vector<std::u16string> expected = {
       u"BackButtonNode",

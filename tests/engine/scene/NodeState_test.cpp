@@ -19,7 +19,7 @@ namespace {
 
 using testing::EventRecorder;
 using testing::FakeScene;
-
+using testing::newNode;
 
 // Runs for a fixed time and then reports its end; notes every time it is moved and applied.
 class TimedAction : public Base {
@@ -75,10 +75,6 @@ NodeState* newState(const char* name, uint32_t length, std::vector<std::string>*
 void giveState(BaseNode* node, NodeState* state) {
   EXPECT_TRUE(node->addState(state));
   state->release();
-}
-
-BaseNode* newNode(BaseNode* parent = nullptr) {
-  return new BaseNode(NodeCreationContext(), parent, nullptr);
 }
 
 // The ids of the seen events with their state ids, e.g. "76:Show".
@@ -341,8 +337,8 @@ TEST_F(NodeStateTest, FinishedEventsOfOtherStatesAreIgnored) {
   NodeState* first = newState("A", 0);
   first->setNextState(testing::nameId("B"));
   BaseNode* node = child({first, newState("B", 0)});
-  auto event =
-      RefPointer<CEventStateFinished>::adopt(new CEventStateFinished(first, testing::nameId("A"), false));
+  auto event = RefPointer<CEventStateFinished>::adopt(
+      new CEventStateFinished(first, testing::nameId("A"), false));
   EXPECT_FALSE(node->onEvent(event.get()));  // no current state yet
   EXPECT_TRUE(seenByRoot_.events.empty());
   EXPECT_EQ(node->getCurrentState(), nullptr);

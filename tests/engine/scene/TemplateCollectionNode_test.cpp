@@ -25,24 +25,23 @@ using testing::FakeScene;
 using testing::FakeSceneManager;
 using testing::SceneFileProcessors;
 
-
-std::string nameOf(const BaseNode* node) {
+std::string nameOrDash(const BaseNode* node) {
   return node->getName() == -1 ? "-" : NameRegistry::getName(node->getName()).c_str();
 }
 
 // Names and children of a subtree, depth first: "name(children)".
-std::string shapeOf(const BaseNode* node) {
-  std::string shape = nameOf(node);
+std::string nameTree(const BaseNode* node) {
+  std::string shape = nameOrDash(node);
   if (node->getChildCount() == 0) return shape;
   shape += "(";
   for (uint32_t i = 0; i < node->getChildCount(); ++i) {
     if (i) shape += ",";
-    shape += shapeOf(node->getChild(i));
+    shape += nameTree(node->getChild(i));
   }
   return shape + ")";
 }
 
-std::vector<std::string> stateNames(const BaseNode* node) {
+std::vector<std::string> stateNamesOf(const BaseNode* node) {
   std::vector<std::string> names;
   for (NodeState* state : node->getStates()) names.push_back(state->getName().c_str());
   return names;
@@ -133,7 +132,7 @@ TEST(TemplateCollectionNodeTest, IsKindTwentyOfItsOwnClassName) {
 }
 
 TEST_F(TemplateCollectionTest, LoadedFileRegistersEachNameOnceFirstChildWins) {
-  ASSERT_EQ(shapeOf(collection.get()),
+  ASSERT_EQ(nameTree(collection.get()),
             "-(Button(Face(Glyph),Label),Button(Impostor),-(Nameless),Box(Text))");
   const BaseNode* first = collection->getChild(0);
   EXPECT_EQ(collection->findTemplate(testing::nameId("Button")), first);
@@ -163,7 +162,7 @@ TEST_F(TemplateCollectionTest, TemplateOutlivesRemovalAndIsReleasedWithTheCollec
   // Still registered: the map's reference keeps it whole.
   EXPECT_EQ(collection->findTemplate(testing::nameId("Button")), button.get());
   EXPECT_EQ(button->getRefCount(), 2);
-  EXPECT_EQ(shapeOf(button.get()), "Button(Face(Glyph),Label)");
+  EXPECT_EQ(nameTree(button.get()), "Button(Face(Glyph),Label)");
   collection = nullptr;
   EXPECT_EQ(button->getRefCount(), 1);
 }
@@ -174,14 +173,14 @@ TEST_F(TemplateCollectionTest, InstantiateCopiesChildrenAndStatesButKeepsTheRoot
   root->setPosition(Vector3d(7.0f, 8.0f, 0.0f));
   root->setDefaultState(testing::nameId("Normal"));
   ASSERT_TRUE(collection->instantiate(testing::nameId("Box"), root.get()));
-  EXPECT_EQ(shapeOf(root.get()), "TemplateRoot(Text)");
+  EXPECT_EQ(nameTree(root.get()), "TemplateRoot(Text)");
   // The template node itself is never copied: its place and size stay its own.
   EXPECT_EQ(root->getPosition().x, 7.0f);
   EXPECT_EQ(root->getBounds().x, 100.0f);
 
   ASSERT_TRUE(collection->instantiate(testing::nameId("Button"), root.get()));
-  EXPECT_EQ(shapeOf(root.get()), "TemplateRoot(Face(Glyph),Label)");
-  EXPECT_EQ(stateNames(root.get()), (std::vector<std::string>{"Normal", "Spin"}));
+  EXPECT_EQ(nameTree(root.get()), "TemplateRoot(Face(Glyph),Label)");
+  EXPECT_EQ(stateNamesOf(root.get()), (std::vector<std::string>{"Normal", "Spin"}));
   // Copies, under the root's manager and scene, with the root's default state started.
   const BaseNode* template_ = collection->findTemplate(testing::nameId("Button"));
   EXPECT_NE(root->getChild(0), template_->getChild(0));
@@ -191,8 +190,8 @@ TEST_F(TemplateCollectionTest, InstantiateCopiesChildrenAndStatesButKeepsTheRoot
   EXPECT_EQ(root->getCurrentState()->getNameId(), testing::nameId("Normal"));
   EXPECT_NE(root->getState(testing::nameId("Spin")), template_->getState(testing::nameId("Spin")));
   // The template is left as it was.
-  EXPECT_EQ(shapeOf(template_), "Button(Face(Glyph),Label)");
-  EXPECT_EQ(stateNames(template_), (std::vector<std::string>{"Normal", "Spin"}));
+  EXPECT_EQ(nameTree(template_), "Button(Face(Glyph),Label)");
+  EXPECT_EQ(stateNamesOf(template_), (std::vector<std::string>{"Normal", "Spin"}));
 }
 
 TEST_F(TemplateCollectionTest, InstantiatingTheSameTemplateTwiceGivesOneCopy) {
@@ -200,7 +199,7 @@ TEST_F(TemplateCollectionTest, InstantiatingTheSameTemplateTwiceGivesOneCopy) {
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(collection->instantiate(testing::nameId("Button"), root.get()));
   }
-  EXPECT_EQ(shapeOf(root.get()), "-(Face(Glyph),Label)");
+  EXPECT_EQ(nameTree(root.get()), "-(Face(Glyph),Label)");
   EXPECT_EQ(root->getStateCount(), 2u);
 }
 
@@ -212,7 +211,7 @@ TEST_F(TemplateCollectionTest, GhostChildrenOfATemplateAreNotCopied) {
   box->addChild(ghost.get());
   auto root = shownRoot();
   ASSERT_TRUE(collection->instantiate(testing::nameId("Box"), root.get()));
-  EXPECT_EQ(shapeOf(root.get()), "-(Text)");
+  EXPECT_EQ(nameTree(root.get()), "-(Text)");
   // A parent never gives back the reference it took on a ghost.
   ghost->setParent(nullptr);
   ghost->release();
@@ -238,7 +237,7 @@ TEST_F(TemplateCollectionTest, RootIsEmptiedWhateverTheName) {
     root->startState(testing::nameId("Spin"));
     ASSERT_NE(root->getState(testing::nameId("Spin")), nullptr);
     EXPECT_EQ(collection->instantiate(c.name, root.get()), c.result) << c.label;
-    EXPECT_EQ(shapeOf(root.get()), c.shape) << c.label;
+    EXPECT_EQ(nameTree(root.get()), c.shape) << c.label;
     EXPECT_EQ(root->getState(testing::nameId("Spin")), nullptr) << c.label;
     EXPECT_EQ(root->getCurrentState(), nullptr) << c.label;
   }
@@ -281,13 +280,13 @@ TEST_F(TemplateCollectionTest, RunningStatesOfTheOldContentAreCancelledNotEnded)
 TEST_F(TemplateCollectionTest, RootThatIsTheTemplateKeepsItsContent) {
   BaseNode* button = collection->findTemplate(testing::nameId("Button"));
   ASSERT_TRUE(collection->instantiate(testing::nameId("Button"), button));
-  EXPECT_EQ(shapeOf(button), "Button(Face(Glyph),Label)");
-  EXPECT_EQ(stateNames(button), (std::vector<std::string>{"Normal", "Spin"}));
+  EXPECT_EQ(nameTree(button), "Button(Face(Glyph),Label)");
+  EXPECT_EQ(stateNamesOf(button), (std::vector<std::string>{"Normal", "Spin"}));
 
   // A root inside the template gets a copy of the template as it was before the call.
   BaseNode* label = button->getChild(1);
   ASSERT_TRUE(collection->instantiate(testing::nameId("Button"), label));
-  EXPECT_EQ(shapeOf(button), "Button(Face(Glyph),Label(Face(Glyph),Label))");
+  EXPECT_EQ(nameTree(button), "Button(Face(Glyph),Label(Face(Glyph),Label))");
 }
 
 TEST_F(TemplateCollectionTest, CloneRegistersItsOwnCopies) {
@@ -297,7 +296,7 @@ TEST_F(TemplateCollectionTest, CloneRegistersItsOwnCopies) {
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(clone->getParent(), holder.get());
   EXPECT_EQ(clone->getRefCount(), 1);
-  EXPECT_EQ(shapeOf(clone), shapeOf(collection.get()));
+  EXPECT_EQ(nameTree(clone), nameTree(collection.get()));
   EXPECT_EQ(clone->findTemplate(testing::nameId("Button")), clone->getChild(0));
   EXPECT_EQ(clone->findTemplate(-1), clone->getChild(2));
   EXPECT_EQ(clone->getChild(0)->getRefCount(), 2);
@@ -306,7 +305,7 @@ TEST_F(TemplateCollectionTest, CloneRegistersItsOwnCopies) {
   collection = nullptr;
   auto root = shownRoot();
   ASSERT_TRUE(clone->instantiate(testing::nameId("Button"), root.get()));
-  EXPECT_EQ(shapeOf(root.get()), "-(Face(Glyph),Label)");
+  EXPECT_EQ(nameTree(root.get()), "-(Face(Glyph),Label)");
 }
 
 }  // namespace

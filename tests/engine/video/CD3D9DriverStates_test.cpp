@@ -15,7 +15,7 @@ using test::D3D9DriverRig;
 using test::FakeDriverTexture;
 
 // Counts the driver's calls and hands the shared states on, as the real renderers do.
-class CountingRenderer : public IMaterialRenderer {
+class StateCountingRenderer : public IMaterialRenderer {
  public:
   void OnSetMaterial(const CMaterial& material, const CMaterial& last, bool resetAll,
                      IMaterialRendererServices* services) override {
@@ -41,8 +41,8 @@ class CD3D9DriverStatesTest : public D3D9DriverRig {
  protected:
   void SetUp() override {
     ASSERT_NE(create(), nullptr);
-    renderer_ = RefPointer<CountingRenderer>::adopt(new CountingRenderer());
-    other_ = RefPointer<CountingRenderer>::adopt(new CountingRenderer());
+    renderer_ = RefPointer<StateCountingRenderer>::adopt(new StateCountingRenderer());
+    other_ = RefPointer<StateCountingRenderer>::adopt(new StateCountingRenderer());
     driver->addMaterialRenderer(0, renderer_.get(), nullptr);
     driver->addMaterialRenderer(1, other_.get(), nullptr);
   }
@@ -53,8 +53,8 @@ class CD3D9DriverStatesTest : public D3D9DriverRig {
     return d3d.calls();
   }
 
-  RefPointer<CountingRenderer> renderer_;
-  RefPointer<CountingRenderer> other_;
+  RefPointer<StateCountingRenderer> renderer_;
+  RefPointer<StateCountingRenderer> other_;
 };
 
 TEST_F(CD3D9DriverStatesTest, EqualMaterialsApplyOnceAndPrepareEveryDraw) {
@@ -62,7 +62,7 @@ TEST_F(CD3D9DriverStatesTest, EqualMaterialsApplyOnceAndPrepareEveryDraw) {
   driver->setMaterial(material);
   // Creation applied this material already (in 3D); a mode change applies it again.
   EXPECT_TRUE(driver->enter2DMode());
-  *renderer_ = CountingRenderer();
+  *renderer_ = StateCountingRenderer();
   EXPECT_TRUE(driver->enter3DMode());
   EXPECT_TRUE(driver->enter3DMode());
   EXPECT_TRUE(driver->enter3DMode());

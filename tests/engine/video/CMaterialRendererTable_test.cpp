@@ -6,10 +6,10 @@ namespace yvo {
 namespace {
 
 // Counts its own lifetime so tests can see the table's references.
-class CountingRenderer : public IMaterialRenderer {
+class LifetimeCountingRenderer : public IMaterialRenderer {
  public:
-  explicit CountingRenderer(int* alive) : alive_(alive) { ++*alive_; }
-  ~CountingRenderer() override { --*alive_; }
+  explicit LifetimeCountingRenderer(int* alive) : alive_(alive) { ++*alive_; }
+  ~LifetimeCountingRenderer() override { --*alive_; }
   void OnSetMaterial(const CMaterial&, const CMaterial&, bool,
                      IMaterialRendererServices*) override {}
   bool OnRender(IMaterialRendererServices*, int32_t) override { return true; }
@@ -76,8 +76,8 @@ TEST(CMaterialRendererTableTest, AddingARendererPastTheEndFillsTheGapWithNullEnt
   {
     CMaterialRendererTable table;
     EXPECT_EQ(table.getCount(), 0);
-    RefPointer<CountingRenderer> renderer =
-        RefPointer<CountingRenderer>::adopt(new CountingRenderer(&alive));
+    RefPointer<LifetimeCountingRenderer> renderer =
+        RefPointer<LifetimeCountingRenderer>::adopt(new LifetimeCountingRenderer(&alive));
     EXPECT_EQ(table.add(0, renderer.get(), nullptr), 0);
     EXPECT_EQ(table.add(1, renderer.get(), "mine"), 1);
     EXPECT_EQ(table.add(9, renderer.get(), nullptr), 9);
@@ -121,8 +121,8 @@ TEST(CMaterialRendererTableTest, ANegativeIndexIsRefused) {
   CMaterialRendererTable table;
   table.installPlaceholders();
   int alive = 0;
-  RefPointer<CountingRenderer> renderer =
-      RefPointer<CountingRenderer>::adopt(new CountingRenderer(&alive));
+  RefPointer<LifetimeCountingRenderer> renderer =
+      RefPointer<LifetimeCountingRenderer>::adopt(new LifetimeCountingRenderer(&alive));
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(table.add(-1, renderer.get(), "x"), -1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),

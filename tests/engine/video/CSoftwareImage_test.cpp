@@ -11,14 +11,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const NodeCreationContext kNoContext{};
+const NodeCreationContext kEmptyContext{};
 
 // An image over a caller's buffer that it neither copies nor frees, so a test can look at the
 // bytes around the pixel block.
 struct GuardedImage {
   GuardedImage(ColorFormat format, int32_t width, int32_t height)
       : bytes(size_t(width) * height * (getColorFormatBits(format) / 8) + kGuard, 0xEE),
-        image(new CSoftwareImage(kNoContext, format, width, height, bytes.data(), true, false)) {}
+        image(new CSoftwareImage(kEmptyContext, format, width, height, bytes.data(), true, false)) {
+  }
   ~GuardedImage() { image->release(); }
   bool guardIntact() const {
     for (size_t i = bytes.size() - kGuard; i < bytes.size(); ++i)
@@ -55,7 +56,7 @@ TEST(CSoftwareImage, FormatDataPerFormat) {
       {A8R8G8B8, 32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF},
   };
   for (const Case& c : cases) {
-    CSoftwareImage* image = new CSoftwareImage(kNoContext, c.format, 5, 3);
+    CSoftwareImage* image = new CSoftwareImage(kEmptyContext, c.format, 5, 3);
     EXPECT_EQ(image->getBitsPerPixel(), c.bits) << c.format;
     EXPECT_EQ(image->getBytesPerPixel(), c.bits / 8) << c.format;
     EXPECT_EQ(image->getPitch(), 5 * c.bits / 8) << c.format;
@@ -86,14 +87,14 @@ TEST(CSoftwareImage, GetPixelConvertsEachFormat) {
   for (const Case& c : cases) {
     Bytes block = c.pixel;
     CSoftwareImage* image =
-        new CSoftwareImage(kNoContext, c.format, 1, 1, block.data(), false, true);
+        new CSoftwareImage(kEmptyContext, c.format, 1, 1, block.data(), false, true);
     EXPECT_EQ(image->getPixel(0, 0).color, c.expected) << c.format;
     image->release();
   }
 }
 
 TEST(CSoftwareImage, GetPixelOutsideIsZero) {
-  CSoftwareImage* image = new CSoftwareImage(kNoContext, A8R8G8B8, 3, 2);
+  CSoftwareImage* image = new CSoftwareImage(kEmptyContext, A8R8G8B8, 3, 2);
   image->fill(Color(0xFFFFFFFF));
   EXPECT_EQ(image->getPixel(2, 1).color, 0xFFFFFFFFu);
   EXPECT_EQ(image->getPixel(uint32_t(-1), 0).color, 0u);
@@ -134,7 +135,7 @@ TEST(CSoftwareImage, FillWritesEveryPixelAndNothingBeyond) {
 }
 
 TEST(CSoftwareImage, FillOfOneByOneA1R5G5B5SetsThePixel) {
-  CSoftwareImage* image = new CSoftwareImage(kNoContext, A1R5G5B5, 1, 1);
+  CSoftwareImage* image = new CSoftwareImage(kEmptyContext, A1R5G5B5, 1, 1);
   setWord16(image, 0, 0);
   image->fill(Color(0xFFFF0000));
   EXPECT_EQ(word16(image, 0), 0xFC00u);
@@ -151,7 +152,7 @@ TEST(CSoftwareImage, FillLeavesR8G8B8Alone) {
 
 TEST(CSoftwareImage, CopyingConstructorKeepsItsOwnBlock) {
   Bytes block = {1, 2, 3, 4, 5, 6};
-  CSoftwareImage* copy = new CSoftwareImage(kNoContext, R8G8B8, 2, 1, block.data(), false, true);
+  CSoftwareImage* copy = new CSoftwareImage(kEmptyContext, R8G8B8, 2, 1, block.data(), false, true);
   EXPECT_NE(copy->getPixels(), block.data());
   block[0] = 99;
   EXPECT_EQ(copy->getPixel(0, 0).color, 0xFF010203u);
@@ -159,7 +160,7 @@ TEST(CSoftwareImage, CopyingConstructorKeepsItsOwnBlock) {
   copy->release();
 
   uint8_t* owned = new uint8_t[4]{0x33, 0x22, 0x11, 0xFF};
-  CSoftwareImage* adopted = new CSoftwareImage(kNoContext, A8R8G8B8, 1, 1, owned, true, true);
+  CSoftwareImage* adopted = new CSoftwareImage(kEmptyContext, A8R8G8B8, 1, 1, owned, true, true);
   EXPECT_EQ(adopted->getPixels(), owned);
   adopted->release();  // frees the block; the leak checker would report it otherwise
 }
@@ -167,7 +168,7 @@ TEST(CSoftwareImage, CopyingConstructorKeepsItsOwnBlock) {
 TEST(CSoftwareImage, AdoptingNoBlockAllocatesOneItOwns) {
   // Told to adopt a missing block without owning it, the image still needs pixels; the block it
   // makes for itself must be freed with it, or the leak checker reports it.
-  CSoftwareImage* image = new CSoftwareImage(kNoContext, A8R8G8B8, 2, 2, nullptr, true, false);
+  CSoftwareImage* image = new CSoftwareImage(kEmptyContext, A8R8G8B8, 2, 2, nullptr, true, false);
   ASSERT_NE(image->getPixels(), nullptr);
   EXPECT_TRUE(image->ownsPixels());
   image->fill(Color(0xFF102030));
@@ -176,11 +177,11 @@ TEST(CSoftwareImage, AdoptingNoBlockAllocatesOneItOwns) {
 }
 
 TEST(CSoftwareImage, ConvertedCopyTakesSizeAndMarker) {
-  CSoftwareImage* source = new CSoftwareImage(kNoContext, R8G8B8, 2, 2);
+  CSoftwareImage* source = new CSoftwareImage(kEmptyContext, R8G8B8, 2, 2);
   source->setMarker(true);
   uint8_t* p = static_cast<uint8_t*>(source->getPixels());
   for (int i = 0; i < 12; ++i) p[i] = uint8_t(i * 20);
-  CSoftwareImage* copy = new CSoftwareImage(kNoContext, A8R8G8B8, source);
+  CSoftwareImage* copy = new CSoftwareImage(kEmptyContext, A8R8G8B8, source);
   EXPECT_EQ(copy->getWidth(), 2);
   EXPECT_EQ(copy->getHeight(), 2);
   EXPECT_EQ(copy->getColorFormat(), A8R8G8B8);
@@ -194,13 +195,13 @@ TEST(CSoftwareImage, ConvertedCopyTakesSizeAndMarker) {
 
 TEST(CSoftwareImage, ConvertedCopyWithoutRoutineIsCleared) {
   // R5G6B5 and A8R8G8B8 have no blit routine either way.
-  CSoftwareImage* source = new CSoftwareImage(kNoContext, A8R8G8B8, 2, 1);
+  CSoftwareImage* source = new CSoftwareImage(kEmptyContext, A8R8G8B8, 2, 1);
   source->fill(Color(0xFFFFFFFF));
-  CSoftwareImage* copy = new CSoftwareImage(kNoContext, R5G6B5, source);
+  CSoftwareImage* copy = new CSoftwareImage(kEmptyContext, R5G6B5, source);
   EXPECT_EQ(copy->getWidth(), 2);
   EXPECT_EQ(word16(copy, 0), 0u);
   EXPECT_EQ(word16(copy, 1), 0u);
-  CSoftwareImage* back = new CSoftwareImage(kNoContext, A8R8G8B8, copy);
+  CSoftwareImage* back = new CSoftwareImage(kEmptyContext, A8R8G8B8, copy);
   EXPECT_EQ(back->getPixel(0, 0).color, 0u);
   back->release();
   copy->release();
@@ -208,7 +209,7 @@ TEST(CSoftwareImage, ConvertedCopyWithoutRoutineIsCleared) {
 }
 
 TEST(CSoftwareImage, ConvertedCopyOfNothingIsEmpty) {
-  CSoftwareImage* image = new CSoftwareImage(kNoContext, A8R8G8B8, nullptr);
+  CSoftwareImage* image = new CSoftwareImage(kEmptyContext, A8R8G8B8, nullptr);
   EXPECT_EQ(image->getWidth(), 0);
   EXPECT_EQ(image->getHeight(), 0);
   EXPECT_EQ(image->getPixels(), nullptr);
@@ -226,18 +227,18 @@ TEST(CSoftwareImage, SizeLimits) {
   EXPECT_FALSE(CSoftwareImage::isSizeAllowed(4, -1, A8R8G8B8));
 
   // Refused sizes make an empty image without allocating.
-  CSoftwareImage* wide = new CSoftwareImage(kNoContext, A8R8G8B8, 16385, 2);
+  CSoftwareImage* wide = new CSoftwareImage(kEmptyContext, A8R8G8B8, 16385, 2);
   EXPECT_EQ(wide->getWidth(), 0);
   EXPECT_EQ(wide->getHeight(), 0);
   EXPECT_EQ(wide->getPixels(), nullptr);
   wide->release();
-  CSoftwareImage* negative = new CSoftwareImage(kNoContext, R8G8B8, -5, 5);
+  CSoftwareImage* negative = new CSoftwareImage(kEmptyContext, R8G8B8, -5, 5);
   EXPECT_EQ(negative->getPixels(), nullptr);
   negative->release();
 }
 
 TEST(CSoftwareImage, CopyToSameFormat) {
-  CSoftwareImage* image = new CSoftwareImage(kNoContext, R5G6B5, 2, 2);
+  CSoftwareImage* image = new CSoftwareImage(kEmptyContext, R5G6B5, 2, 2);
   for (int i = 0; i < 4; ++i) setWord16(image, i, 0x1111 * (i + 1));
 
   Bytes packed(8, 0xEE);
@@ -259,7 +260,7 @@ TEST(CSoftwareImage, CopyToSameFormat) {
 }
 
 TEST(CSoftwareImage, CopyToConvertsAndRefusesSmallBlocks) {
-  CSoftwareImage* image = new CSoftwareImage(kNoContext, R8G8B8, 2, 1);
+  CSoftwareImage* image = new CSoftwareImage(kEmptyContext, R8G8B8, 2, 1);
   uint8_t* p = static_cast<uint8_t*>(image->getPixels());
   const uint8_t pixels[] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
   std::memcpy(p, pixels, 6);
@@ -279,7 +280,7 @@ TEST(CSoftwareImage, CopyToConvertsAndRefusesSmallBlocks) {
 }
 
 TEST(CSoftwareImage, CopyToScaledSameSizeClearsPadding) {
-  CSoftwareImage* image = new CSoftwareImage(kNoContext, A1R5G5B5, 1, 2);
+  CSoftwareImage* image = new CSoftwareImage(kEmptyContext, A1R5G5B5, 1, 2);
   setWord16(image, 0, 0x1234);
   setWord16(image, 1, 0x5678);
   Bytes block(8, 0xEE);
@@ -290,7 +291,7 @@ TEST(CSoftwareImage, CopyToScaledSameSizeClearsPadding) {
 
 TEST(CSoftwareImage, CopyToScaledSamplesNearestPixels) {
   // Pixel (x, y) holds blue = x, green = y.
-  CSoftwareImage* image = new CSoftwareImage(kNoContext, A8R8G8B8, 4, 4);
+  CSoftwareImage* image = new CSoftwareImage(kEmptyContext, A8R8G8B8, 4, 4);
   uint8_t* p = static_cast<uint8_t*>(image->getPixels());
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) {
@@ -317,7 +318,7 @@ TEST(CSoftwareImage, CopyToScaledSamplesNearestPixels) {
 
 TEST(CSoftwareImage, CopyToScaledNeverSamplesPastTheLastRow) {
   // A float step of 3 / 8790 added up 8789 times rounds past 3 rows; sampling must stay inside.
-  CSoftwareImage* image = new CSoftwareImage(kNoContext, R8G8B8, 3, 3);
+  CSoftwareImage* image = new CSoftwareImage(kEmptyContext, R8G8B8, 3, 3);
   std::memset(image->getPixels(), 0x7F, image->getImageDataSize());
   const int32_t tall = 8790;
   Bytes block(size_t(tall) * 3 * 3, 0);

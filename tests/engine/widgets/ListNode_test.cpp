@@ -32,7 +32,7 @@ WString text(const std::string& value) {
   return WString(value.c_str());
 }
 
-std::string narrow(const WString& value) {
+std::string narrowed(const WString& value) {
   std::string out;
   for (const char16_t* c = value.c_str(); *c; ++c) out.push_back(static_cast<char>(*c));
   return out;
@@ -98,7 +98,7 @@ class ListNodeTest : public ::testing::Test {
         texts.push_back("-");
         continue;
       }
-      texts.push_back(narrow(kind_cast<TextNode>(cell->getChild(0))->getText()));
+      texts.push_back(narrowed(kind_cast<TextNode>(cell->getChild(0))->getText()));
     }
     return texts;
   }
@@ -180,18 +180,19 @@ TEST_F(ListNodeTest, CellsShowTextsImagesFlagsAndTemplatesOfTheirItems) {
   list->setItemEnabled(1, false);
   list->setItemTemplateName(1, testing::nameId("Bare"));
   // Records change only the items until the cells are refreshed.
-  EXPECT_EQ(narrow(kind_cast<TextNode>(list->getCell(1)->getChild(2))->getText()), std::string(""));
+  EXPECT_EQ(narrowed(kind_cast<TextNode>(list->getCell(1)->getChild(2))->getText()),
+            std::string(""));
   list->updateCells();
   BaseNode* cell = list->getCell(1);
-  EXPECT_EQ(narrow(kind_cast<TextNode>(cell->getChild(0))->getText()), std::string("1"));
-  EXPECT_EQ(narrow(kind_cast<TextNode>(cell->getChild(2))->getText()), std::string("second"));
+  EXPECT_EQ(narrowed(kind_cast<TextNode>(cell->getChild(0))->getText()), std::string("1"));
+  EXPECT_EQ(narrowed(kind_cast<TextNode>(cell->getChild(2))->getText()), std::string("second"));
   EXPECT_EQ(kind_cast<SpriteNode>(cell->getChild(1))->getAtlasTexture(), texture.get());
   EXPECT_TRUE(kind_cast<CheckBoxNode>(cell->getChild(4))->isChecked());
   EXPECT_FALSE(kind_cast<ControlNode>(cell)->getEnabled());
   EXPECT_EQ(kind_cast<ControlNode>(cell)->getTemplateName(), testing::nameId("Bare"));
   // The other cell's item has fewer texts and no image.
   BaseNode* first = list->getCell(0);
-  EXPECT_EQ(narrow(kind_cast<TextNode>(first->getChild(2))->getText()), std::string(""));
+  EXPECT_EQ(narrowed(kind_cast<TextNode>(first->getChild(2))->getText()), std::string(""));
   EXPECT_EQ(kind_cast<SpriteNode>(first->getChild(1))->getAtlasTexture(), nullptr);
   EXPECT_TRUE(kind_cast<ControlNode>(first)->getEnabled());
 
@@ -374,7 +375,7 @@ TEST_F(ListNodeTest, BagWritesItemsAndReadsTheSelectionBeforeTheStrings) {
   ASSERT_GE(bag.indexOf("Circular"), 0);
   Array<WString> strings = getPropertyStringWArray(bag.get("Strings").get());
   ASSERT_EQ(strings.size(), 5u);
-  EXPECT_EQ(narrow(strings[4]), "4");
+  EXPECT_EQ(narrowed(strings[4]), "4");
 
   bag.addInt("SelectedItem", 3);
   ListNode* copy = makeList(100, 80, 0, true);

@@ -16,7 +16,7 @@ using test::FakeDriverTexture;
 using test::RecordedCall;
 using test::RecordingVideoDriver;
 
-struct Atlas {
+struct GridAtlas {
   RefPointer<IDriverTexture> driverTexture;
   RefPointer<CImageTexture> image;
   RefPointer<CAtlasTexture> entry;
@@ -24,8 +24,8 @@ struct Atlas {
 
 // An entry covering the given part of a texture of the given size; margins that the grid must
 // ignore.
-Atlas makeAtlas(int32_t width, int32_t height, FloatRect uv) {
-  Atlas atlas;
+GridAtlas makeGridAtlas(int32_t width, int32_t height, FloatRect uv) {
+  GridAtlas atlas;
   atlas.driverTexture =
       RefPointer<IDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, width, height));
   atlas.image = RefPointer<CImageTexture>::adopt(
@@ -93,7 +93,7 @@ TEST(NineGridSpriteNodeTest, IsKindFourWithTenPixelInsets) {
 
 TEST(NineGridSpriteNodeTest, CornersKeepTheirPixelSizeAndTheMiddleStretches) {
   // A 32 x 32 entry at (32, 0) of a 64 x 64 texture on a node 100 x 40.
-  Atlas atlas = makeAtlas(64, 64, {0.5f, 0.0f, 1.0f, 0.5f});
+  GridAtlas atlas = makeGridAtlas(64, 64, {0.5f, 0.0f, 1.0f, 0.5f});
   auto grid = makeGrid(atlas.entry.get(), 100.0f, 40.0f);
   ASSERT_TRUE(grid->buildQuads());
   const float xs[4] = {0, 10, 90, 100};
@@ -106,7 +106,7 @@ TEST(NineGridSpriteNodeTest, CornersKeepTheirPixelSizeAndTheMiddleStretches) {
 }
 
 TEST(NineGridSpriteNodeTest, ANarrowNodeOverlapsItsSideColumnsAsComputed) {
-  Atlas atlas = makeAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
+  GridAtlas atlas = makeGridAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
   auto grid = makeGrid(atlas.entry.get(), 12.0f, 40.0f);
   grid->setTopLeftDelta(Vector2d(8.0f, 5.0f));
   grid->setBottomRightDelta(Vector2d(6.0f, 15.0f));
@@ -119,7 +119,7 @@ TEST(NineGridSpriteNodeTest, ANarrowNodeOverlapsItsSideColumnsAsComputed) {
 }
 
 TEST(NineGridSpriteNodeTest, QuadsFollowTheTransformAndColourAtEveryDraw) {
-  Atlas atlas = makeAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
+  GridAtlas atlas = makeGridAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
   auto parent = RefPointer<BaseNode>::adopt(new BaseNode(NodeCreationContext(), nullptr, nullptr));
   auto grid = makeGrid(atlas.entry.get(), 100.0f, 40.0f);
   parent->addChild(grid.get());
@@ -142,7 +142,7 @@ TEST(NineGridSpriteNodeTest, QuadsFollowTheTransformAndColourAtEveryDraw) {
 }
 
 TEST(NineGridSpriteNodeTest, DrawHandsNineQuadsToTheBatcherWithoutFlushing) {
-  Atlas atlas = makeAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
+  GridAtlas atlas = makeGridAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
   auto first = makeGrid(atlas.entry.get(), 100.0f, 40.0f);
   auto second = makeGrid(atlas.entry.get(), 50.0f, 50.0f);
   auto driver = RefPointer<RecordingVideoDriver>::adopt(RecordingVideoDriver::create());
@@ -167,7 +167,7 @@ TEST(NineGridSpriteNodeTest, DrawHandsNineQuadsToTheBatcherWithoutFlushing) {
 
 // A new video driver gives the image a new driver texture and frees the old one.
 TEST(NineGridSpriteNodeTest, DrawsWithTheImagesCurrentDriverTextureAfterADriverChange) {
-  Atlas atlas = makeAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
+  GridAtlas atlas = makeGridAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
   auto grid = makeGrid(atlas.entry.get(), 100.0f, 40.0f);
   auto replacement = RefPointer<IDriverTexture>::adopt(new FakeDriverTexture(A8R8G8B8, 64, 64));
   atlas.image->setDriverTexture(replacement.get());
@@ -200,7 +200,7 @@ TEST(NineGridSpriteNodeTest, WithoutATextureNothingIsCollectedOrDrawn) {
 }
 
 TEST(NineGridSpriteNodeTest, ATableChangeOfAnInsetShowsAtTheNextDraw) {
-  Atlas atlas = makeAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
+  GridAtlas atlas = makeGridAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
   auto grid = makeGrid(atlas.entry.get(), 100.0f, 40.0f);
   auto driver = RefPointer<RecordingVideoDriver>::adopt(RecordingVideoDriver::create());
   grid->draw(driver.get());
@@ -217,7 +217,7 @@ TEST(NineGridSpriteNodeTest, ATableChangeOfAnInsetShowsAtTheNextDraw) {
 
 TEST(NineGridSpriteNodeTest, HitsInsideTheBoundsWithoutReadingTexels) {
   // The fake texture has no source image to read: the hit is by rectangle only.
-  Atlas atlas = makeAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
+  GridAtlas atlas = makeGridAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
   auto grid = makeGrid(atlas.entry.get(), 100.0f, 40.0f);
   EXPECT_TRUE(grid->hitTest(Vector2d(50.0f, 20.0f)));
   EXPECT_FALSE(grid->hitTest(Vector2d(150.0f, 20.0f)));
@@ -230,7 +230,7 @@ TEST(NineGridSpriteNodeTest, HitsInsideTheBoundsWithoutReadingTexels) {
 }
 
 TEST(NineGridSpriteNodeTest, EveryInsetValueIsWrittenAndReadBack) {
-  Atlas atlas = makeAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
+  GridAtlas atlas = makeGridAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
   const Vector2d values[] = {Vector2d(10.0f, 10.0f), Vector2d(0.1f, 0.1f), Vector2d(0.0f, 7.5f)};
   for (const Vector2d& value : values) {
     SCOPED_TRACE(value.x);
@@ -263,7 +263,7 @@ TEST(NineGridSpriteNodeTest, EveryInsetValueIsWrittenAndReadBack) {
 }
 
 TEST(NineGridSpriteNodeTest, ValuesOfAnotherKindReadAsZeroAndNoTexture) {
-  Atlas atlas = makeAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
+  GridAtlas atlas = makeGridAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
   auto grid = makeGrid(atlas.entry.get(), 100.0f, 40.0f);
   CPropertyBag bag;
   bag.addFloat("TopLeftDelta", 4.0f);
@@ -277,7 +277,7 @@ TEST(NineGridSpriteNodeTest, ValuesOfAnotherKindReadAsZeroAndNoTexture) {
 }
 
 TEST(NineGridSpriteNodeTest, ClonesCarryTheInsetsAndShareTheTexture) {
-  Atlas atlas = makeAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
+  GridAtlas atlas = makeGridAtlas(64, 64, {0.0f, 0.0f, 1.0f, 1.0f});
   auto grid = makeGrid(atlas.entry.get(), 100.0f, 40.0f);
   grid->setTopLeftDelta(Vector2d(4.0f, 6.0f));
   grid->setBottomRightDelta(Vector2d(8.0f, 2.0f));

@@ -26,13 +26,12 @@ using testing::sendMouseDown;
 using testing::sendMouseMove;
 using testing::sendMouseUp;
 
-
-constexpr int32_t kEnd = 35;
-constexpr int32_t kHome = 36;
-constexpr int32_t kLeft = 37;
-constexpr int32_t kUp = 38;
-constexpr int32_t kRight = 39;
-constexpr int32_t kDown = 40;
+constexpr int32_t kSliderEnd = 35;
+constexpr int32_t kSliderHome = 36;
+constexpr int32_t kSliderLeft = 37;
+constexpr int32_t kSliderUp = 38;
+constexpr int32_t kSliderRight = 39;
+constexpr int32_t kSliderDown = 40;
 
 // A part that takes every event offered to it and notes it.
 class GreedyPart : public BaseNode {
@@ -258,21 +257,21 @@ TEST_F(SliderNodeTest, KeysStepTheValueAlongTheSlidersAxis) {
     bool posted;
   };
   const Case cases[] = {
-      {"End", "Wide", 50, kEnd, true, 100, true},
-      {"Home", "Wide", 50, kHome, true, 0, true},
-      {"Home at the minimum", "Wide", 0, kHome, true, 0, false},
-      {"Left", "Wide", 50, kLeft, true, 45, true},
-      {"Left clamps", "Wide", 3, kLeft, true, 0, true},
-      {"Left at the minimum", "Wide", 0, kLeft, false, 0, false},
-      {"Right", "Wide", 50, kRight, true, 55, true},
-      {"Right at the maximum", "Wide", 100, kRight, false, 100, false},
-      {"Up on a wide slider", "Wide", 50, kUp, false, 50, false},
-      {"Up", "Tall", 50, kUp, true, 55, true},
-      {"Down", "Tall", 50, kDown, true, 45, true},
-      {"Left on a tall slider", "Tall", 50, kLeft, false, 50, false},
+      {"End", "Wide", 50, kSliderEnd, true, 100, true},
+      {"Home", "Wide", 50, kSliderHome, true, 0, true},
+      {"Home at the minimum", "Wide", 0, kSliderHome, true, 0, false},
+      {"Left", "Wide", 50, kSliderLeft, true, 45, true},
+      {"Left clamps", "Wide", 3, kSliderLeft, true, 0, true},
+      {"Left at the minimum", "Wide", 0, kSliderLeft, false, 0, false},
+      {"Right", "Wide", 50, kSliderRight, true, 55, true},
+      {"Right at the maximum", "Wide", 100, kSliderRight, false, 100, false},
+      {"Up on a wide slider", "Wide", 50, kSliderUp, false, 50, false},
+      {"Up", "Tall", 50, kSliderUp, true, 55, true},
+      {"Down", "Tall", 50, kSliderDown, true, 45, true},
+      {"Left on a tall slider", "Tall", 50, kSliderLeft, false, 50, false},
       {"other key", "Wide", 50, 65, false, 50, false},
-      {"End without an area", "Empty", 50, kEnd, true, 100, true},
-      {"Right without an area", "Empty", 50, kRight, false, 50, false},
+      {"End without an area", "Empty", 50, kSliderEnd, true, 100, true},
+      {"Right without an area", "Empty", 50, kSliderRight, false, 50, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -295,7 +294,7 @@ TEST_F(SliderNodeTest, ArrowKeysTheSliderDoesNotUseMoveTheFocus) {
   b->setName(testing::nameId("B"));
   a->setFocused(true);
   ASSERT_EQ(slider->getFocusedChild(), a);
-  EXPECT_TRUE(sendKeyDown(slider, kLeft));
+  EXPECT_TRUE(sendKeyDown(slider, kSliderLeft));
   EXPECT_TRUE(b->isFocused());
   EXPECT_EQ(slider->getValue(), 50.0f);
 }

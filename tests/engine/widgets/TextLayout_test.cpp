@@ -14,7 +14,7 @@ namespace {
 
 using test::FakeDriverTexture;
 
-std::string narrow(const WString& text) {
+std::string unitsAsBytes(const WString& text) {
   std::string result;
   for (uint32_t i = 0; i < text.size(); ++i) result += static_cast<char>(text[i]);
   return result;
@@ -95,7 +95,7 @@ class TextLayoutTest : public ::testing::Test {
 
   std::vector<std::string> lineTexts() const {
     std::vector<std::string> texts;
-    for (const TextLine& line : layout.getLines()) texts.push_back(narrow(line.text));
+    for (const TextLine& line : layout.getLines()) texts.push_back(unitsAsBytes(line.text));
     return texts;
   }
   std::vector<bool> lineFlags() const {
@@ -136,7 +136,7 @@ TEST_F(TextLayoutTest, HardBreaksEndLinesWithAndWithoutWordWrap) {
   for (bool wrap : {false, true}) {
     layout.setWordWrap(wrap);
     for (const Case& c : cases) {
-      SCOPED_TRACE(narrow(WString(c.text)) + (wrap ? " wrapped" : ""));
+      SCOPED_TRACE(unitsAsBytes(WString(c.text)) + (wrap ? " wrapped" : ""));
       layout.setText(c.text);
       EXPECT_EQ(c.lines, lineTexts());
       EXPECT_EQ(c.flags, lineFlags());

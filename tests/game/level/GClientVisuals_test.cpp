@@ -64,7 +64,7 @@ class SlowAbility : public yvo::BaseNode {
   uint32_t delay = 0;
 };
 
-class DebugShell : public testing::RecordingShell {
+class AlwaysDebugShell : public testing::RecordingShell {
  public:
   bool isDebugMode() const override { return true; }
 };
@@ -542,7 +542,7 @@ TEST_F(ClientVisualTest, TheBodyTurnsRedForABoostTheHeroineCarriesWhileHeartsAre
 }
 
 TEST_F(ClientVisualTest, DebugModeLabelsTheClientWithItsName) {
-  DebugShell shell;
+  AlwaysDebugShell shell;
   auto* label = new yvo::TextNode(context_, templates_.get(), &rig_.manager);
   label->setName(levelName("ClientName"));
   label->setVisible(false);
@@ -565,7 +565,7 @@ TEST_F(ClientVisualTest, OutsideDebugModeOrWithoutATextTemplateThereIsNoLabel) {
   label->release();
   templates_->OnLoaded();
   {
-    DebugShell shell;
+    AlwaysDebugShell shell;
     GClientNode* girl = makeClient("VsPlain", "VsGirl");
     EXPECT_EQ(girl->findChildByName(levelName("ClientName"), 1), nullptr);
   }

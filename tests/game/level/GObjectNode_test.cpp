@@ -20,7 +20,7 @@ using testing::LevelRig;
 using testing::nameId;
 
 // Records the object's own started states and the states played on it, in order.
-class RecordingObject : public GObjectNode {
+class StateRecordingObject : public GObjectNode {
  public:
   using GObjectNode::GObjectNode;
   void startState(int32_t stateId, yvo::StateFallback fallback, int32_t notifyId) override {
@@ -54,7 +54,7 @@ yvo::RefPointer<UpgradeStep> stepOfType(int32_t type) {
 class OverlayObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    object_ = yvo::RefPointer<RecordingObject>::adopt(new RecordingObject(rig_.context));
+    object_ = yvo::RefPointer<StateRecordingObject>::adopt(new StateRecordingObject(rig_.context));
     selector_ = addChild(object_.get(), "Selector");
     icons_ = addChild(object_.get(), "UpLevelIcons");
     glow_ = addChild(object_.get(), "Glow");
@@ -63,7 +63,7 @@ class OverlayObjectTest : public ::testing::Test {
   }
 
   LevelRig rig_;
-  yvo::RefPointer<RecordingObject> object_;
+  yvo::RefPointer<StateRecordingObject> object_;
   yvo::BaseNode* selector_ = nullptr;
   yvo::BaseNode* icons_ = nullptr;
   yvo::BaseNode* glow_ = nullptr;

@@ -10,16 +10,14 @@
 #include "game/content/GContentContract.h"
 #include "game/level/GGameLevelScene.h"
 #include "game/program/GameClassRegistry.h"
+#include "tests/game/play/PlaySceneTestRig.h"
 #include "tests/support/LevelHarness.h"
 
 namespace plimova {
 namespace {
 
 using testing::LevelHarness;
-
-int32_t nameOf(const char* text) {
-  return yvo::NameRegistry::intern(yvo::String(text));
-}
+using testing::play::nameOf;
 
 // The built money, coin and medal templates under the built first level's effects holder:
 // each effect takes itself out once its ending has played, as the game-play scene expects

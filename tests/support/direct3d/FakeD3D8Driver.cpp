@@ -6,7 +6,7 @@ namespace yvo {
 
 namespace {
 
-CDeviceParameters parameters() {
+CDeviceParameters d3d8Parameters() {
   CDeviceParameters result;
   result.driverType = 1;
   result.bits = 32;
@@ -16,7 +16,7 @@ CDeviceParameters parameters() {
 }  // namespace
 
 FakeD3D8Driver::FakeD3D8Driver(RecordingD3D8& d3d)
-    : CNullDriver(parameters(), nullptr), caps(d3d.script().caps) {
+    : CNullDriver(d3d8Parameters(), nullptr), caps(d3d.script().caps) {
   auto create = reinterpret_cast<Direct3DCreate8Function>(
       platform::moduleSymbol(platform::loadModule("d3d8.dll"), "Direct3DCreate8"));
   direct3D_ = create ? create(D3D8_SDK_VERSION) : nullptr;

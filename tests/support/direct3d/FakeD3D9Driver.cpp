@@ -7,7 +7,7 @@ namespace yvo {
 
 namespace {
 
-CDeviceParameters parameters() {
+CDeviceParameters d3d9Parameters() {
   CDeviceParameters result;
   result.driverType = 2;
   result.bits = 32;
@@ -17,7 +17,7 @@ CDeviceParameters parameters() {
 }  // namespace
 
 FakeD3D9Driver::FakeD3D9Driver(RecordingD3D9& d3d)
-    : CNullDriver(parameters(), nullptr), caps(d3d.script().caps) {
+    : CNullDriver(d3d9Parameters(), nullptr), caps(d3d.script().caps) {
   auto create = reinterpret_cast<Direct3DCreate9Function>(
       platform::moduleSymbol(platform::loadModule("d3d9.dll"), "Direct3DCreate9"));
   direct3D_ = create ? create(D3D_SDK_VERSION) : nullptr;

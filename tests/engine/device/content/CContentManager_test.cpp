@@ -22,7 +22,7 @@ using testing::FakeProcessorsManager;
 
 using ContentPtr = RefPointer<IContent>;
 
-std::string narrow(const WString& text) {
+std::string narrowed(const WString& text) {
   return String(text.c_str()).c_str();
 }
 
@@ -179,7 +179,7 @@ TEST_F(ContentManagerTest, MissingImagesAreTriedAgainAsPackedImagesUnderTheNameA
     EXPECT_EQ(files->openCount(c.packed), 1);
     // The processor reads the packed file but the object is keyed by the name asked for.
     EXPECT_EQ(processor->loadedFiles.back(), c.packed);
-    EXPECT_EQ(narrow(processor->loadContexts.back().getPath()), c.asked);
+    EXPECT_EQ(narrowed(processor->loadContexts.back().getPath()), c.asked);
     EXPECT_EQ(manager->findCached(c.type, keyOf(manager.get(), c.asked)), content.get());
 
     ContentPtr again = load(c.type, c.asked);
@@ -224,8 +224,8 @@ TEST_F(ContentManagerTest, RelativePathsResolveAgainstTheTopBasePath) {
   manager->pushBasePath(WString(u"levels/one/Level.xml"));
   EXPECT_EQ(fake(load(kContentTypeSceneNode, "a.txt"))->text, "in level");
   EXPECT_EQ(fake(load(kContentTypeSceneNode, "a.txt", false))->text, "at root");
-  EXPECT_EQ(narrow(manager->resolvePath(WString(u"../two/b.png"))), "levels/two/b.png");
-  EXPECT_EQ(narrow(manager->makeRelativePath(WString(u"levels/one/img/c.png"))), "img/c.png");
+  EXPECT_EQ(narrowed(manager->resolvePath(WString(u"../two/b.png"))), "levels/two/b.png");
+  EXPECT_EQ(narrowed(manager->makeRelativePath(WString(u"levels/one/img/c.png"))), "img/c.png");
   // The cache is keyed by the resolved path.
   ContentPtr shared = load(kContentTypeAtlasTexture, "a.txt");
   EXPECT_EQ(load(kContentTypeAtlasTexture, "levels/one/a.txt", false), shared);
@@ -236,8 +236,8 @@ TEST_F(ContentManagerTest, RelativePathsResolveAgainstTheTopBasePath) {
   // The first entry is never popped.
   manager->popBasePath();
   EXPECT_EQ(manager->getBasePathCount(), 1u);
-  EXPECT_EQ(narrow(manager->resolvePath(WString(u"x/y.txt"))), "x/y.txt");
-  EXPECT_EQ(narrow(manager->makeRelativePath(WString(u"x/y.txt"))), "x/y.txt");
+  EXPECT_EQ(narrowed(manager->resolvePath(WString(u"x/y.txt"))), "x/y.txt");
+  EXPECT_EQ(narrowed(manager->makeRelativePath(WString(u"x/y.txt"))), "x/y.txt");
 }
 
 TEST_F(ContentManagerTest, FilesNamingOtherFilesLoadThemRelativeToThemselves) {

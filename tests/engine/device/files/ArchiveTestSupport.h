@@ -18,6 +18,9 @@
 namespace yvo {
 namespace test {
 
+// The password the game's archives are packed with.
+inline constexpr char kPassword[] = "qwlmbtk7x1586204(#~#3592kp61vhgrmx27014yzwqd8p940716w3hzlkcs";
+
 inline std::string narrow(const WString& text) {
   std::string out;
   for (uint32_t i = 0; i < text.size(); ++i) out.push_back(static_cast<char>(text[i]));

@@ -19,13 +19,12 @@
 namespace yvo {
 namespace {
 
+using test::kPassword;
 using test::LogCapture;
 using test::narrow;
 using test::readAll;
 using test::TempFolder;
 using test::wide;
-
-const char kPassword[] = "qwlmbtk7x1586204(#~#3592kp61vhgrmx27014yzwqd8p940716w3hzlkcs";
 
 std::vector<uint8_t> zcaBytes(const std::vector<std::pair<std::string, std::string>>& files,
                               const std::string& password) {

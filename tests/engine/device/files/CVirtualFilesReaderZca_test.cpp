@@ -11,11 +11,10 @@
 namespace yvo {
 namespace {
 
+using test::kPassword;
 using test::memoryFile;
 using test::narrow;
 using test::readAll;
-
-const char kPassword[] = "qwlmbtk7x1586204(#~#3592kp61vhgrmx27014yzwqd8p940716w3hzlkcs";
 
 ZcaWriterEntry entry(const std::string& name, const std::string& data) {
   return {name, std::vector<uint8_t>(data.begin(), data.end())};

@@ -16,7 +16,7 @@
 namespace yvo {
 namespace {
 
-using Bytes = std::string;
+using XmlBytes = std::string;
 
 // One node as comparable text: kind, then for elements "/" when self-closing; the name or
 // content; then an element's attributes.
@@ -47,14 +47,14 @@ std::string describe(const IXmlStreamReader& reader) {
   return out;
 }
 
-IReadableFile* memoryFile(const Bytes& bytes) {
+IReadableFile* memoryFile(const XmlBytes& bytes) {
   uint8_t* block = new uint8_t[bytes.size() + 1];
   std::copy(bytes.begin(), bytes.end(), block);
   return new CMemoryReadableFile(block, static_cast<int32_t>(bytes.size()), u"doc.xml", true);
 }
 
 // Every node the reader hands out, until readNext reports the end (bounded, to catch a hang).
-std::vector<std::string> readAll(const Bytes& bytes) {
+std::vector<std::string> readAll(const XmlBytes& bytes) {
   IReadableFile* file = memoryFile(bytes);
   CXmlStreamReader reader(file);
   file->release();
@@ -64,27 +64,27 @@ std::vector<std::string> readAll(const Bytes& bytes) {
 }
 
 // Encoders of 16-bit text, with or without the byte-order mark.
-Bytes utf16(const std::u16string& text, bool bigEndian, bool mark = true) {
+XmlBytes utf16(const std::u16string& text, bool bigEndian, bool mark = true) {
   std::u16string units = mark ? u"\xFEFF" + text : text;
-  Bytes out;
+  XmlBytes out;
   for (char16_t c : units) {
     char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
-    out += bigEndian ? Bytes{hi, lo} : Bytes{lo, hi};
+    out += bigEndian ? XmlBytes{hi, lo} : XmlBytes{lo, hi};
   }
   return out;
 }
 
-Bytes utf32(const std::u16string& text, bool bigEndian) {
-  Bytes out;
+XmlBytes utf32(const std::u16string& text, bool bigEndian) {
+  XmlBytes out;
   for (char16_t c : u"\xFEFF" + text) {
-    Bytes unit{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8), 0, 0};
-    out += bigEndian ? Bytes(unit.rbegin(), unit.rend()) : unit;
+    XmlBytes unit{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8), 0, 0};
+    out += bigEndian ? XmlBytes(unit.rbegin(), unit.rend()) : unit;
   }
   return out;
 }
 
-Bytes utf8(const std::u16string& text, bool mark = true) {
-  Bytes out = mark ? "\xEF\xBB\xBF" : "";
+XmlBytes utf8(const std::u16string& text, bool mark = true) {
+  XmlBytes out = mark ? "\xEF\xBB\xBF" : "";
   for (char16_t c : text) {
     if (c < 0x80) {
       out += static_cast<char>(c);
@@ -100,8 +100,8 @@ Bytes utf8(const std::u16string& text, bool mark = true) {
   return out;
 }
 
-Bytes narrow(const std::u16string& ascii) {
-  return Bytes(ascii.begin(), ascii.end());
+XmlBytes narrow(const std::u16string& ascii) {
+  return XmlBytes(ascii.begin(), ascii.end());
 }
 
 const char16_t kAsciiDocument[] =
@@ -136,7 +136,7 @@ TEST(CXmlStreamReader, EveryEncodingReadsToTheSameNodes) {
   const std::u16string doc = kAsciiDocument;
   struct Case {
     const char* name;
-    Bytes bytes;
+    XmlBytes bytes;
   };
   const Case cases[] = {
       {"UTF-16LE", utf16(doc, false)},
@@ -193,7 +193,7 @@ TEST(CXmlStreamReader, Utf8DecodingOfEveryLength) {
   // Two- and three-byte forms decode; a four-byte form gives "?"; continuation bytes
   // without a lead vanish; a lead takes the bits of what follows without checking it, and
   // zero bits for what lies past the end.
-  const Bytes doc = "\xEF\xBB\xBF<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x80\xBF-</a>";
+  const XmlBytes doc = "\xEF\xBB\xBF<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x80\xBF-</a>";
   EXPECT_EQ(readAll(doc), (std::vector<std::string>{"1 a", "3 \\u00E9\\u20AC?-", "2 a"}));
   EXPECT_EQ(readAll("\xEF\xBB\xBF<a>\xE2\x82</a>"),
             (std::vector<std::string>{"1 a", "3 \\u20BC", "2 a"}));
@@ -204,11 +204,11 @@ TEST(CXmlStreamReader, Utf32KeepsTheLow16BitsOfEachUnit) {
   // U+1F600 has no 16-bit character: its low half, U+F600, is what remains.
   const char32_t kUnits[] = {0xFEFF, u'<', u'a', u'>', 0x1F600, 0x10041, u'<', u'/', u'a', u'>'};
   for (bool bigEndian : {false, true}) {
-    Bytes doc;
+    XmlBytes doc;
     for (char32_t u : kUnits) {
-      Bytes unit;
+      XmlBytes unit;
       for (int shift = 0; shift < 32; shift += 8) unit += static_cast<char>((u >> shift) & 0xFF);
-      doc += bigEndian ? Bytes(unit.rbegin(), unit.rend()) : unit;
+      doc += bigEndian ? XmlBytes(unit.rbegin(), unit.rend()) : unit;
     }
     EXPECT_EQ(readAll(doc), (std::vector<std::string>{"1 a", "3 \\uF600A", "2 a"}))
         << (bigEndian ? "UTF-32BE" : "UTF-32LE");
@@ -216,16 +216,17 @@ TEST(CXmlStreamReader, Utf32KeepsTheLow16BitsOfEachUnit) {
 }
 
 TEST(CXmlStreamReader, OddByteCountsAndZeroUnitsEndTheText) {
-  Bytes odd = utf16(u"<a/>", true);
+  XmlBytes odd = utf16(u"<a/>", true);
   odd += '\x41';  // half a unit is dropped
   EXPECT_EQ(readAll(odd), (std::vector<std::string>{"1/ a"}));
   // A zero unit ends the text, whatever follows.
   EXPECT_EQ(readAll(utf16(std::u16string(u"<a/>\0<b/>", 9), false)),
             (std::vector<std::string>{"1/ a"}));
-  EXPECT_EQ(readAll(Bytes("<a/>\0<b/>", 9)), (std::vector<std::string>{"1/ a"}));
+  EXPECT_EQ(readAll(XmlBytes("<a/>\0<b/>", 9)), (std::vector<std::string>{"1/ a"}));
   // Marks with nothing after them.
-  for (const Bytes& empty : {Bytes("\xFF\xFE"), Bytes("\xFE\xFF"), Bytes("\xEF\xBB\xBF"),
-                             Bytes("\xFF\xFE\0\0", 4), Bytes("\0\0\xFE\xFF", 4)}) {
+  for (const XmlBytes& empty :
+       {XmlBytes("\xFF\xFE"), XmlBytes("\xFE\xFF"), XmlBytes("\xEF\xBB\xBF"),
+        XmlBytes("\xFF\xFE\0\0", 4), XmlBytes("\0\0\xFE\xFF", 4)}) {
     EXPECT_TRUE(readAll(empty).empty());
   }
 }
@@ -503,7 +504,7 @@ TEST(CXmlStreamReader, TooManyAttributesEndTheRead) {
 
 // --- The same document through iconv: the machine's own converter, not ours. ---
 
-bool runIconv(const Bytes& input, const char* to, Bytes& output) {
+bool runIconv(const XmlBytes& input, const char* to, XmlBytes& output) {
   char path[] = "/tmp/yvo-xml-XXXXXX";
   int fd = mkstemp(path);
   if (fd < 0) return false;
@@ -525,12 +526,12 @@ bool runIconv(const Bytes& input, const char* to, Bytes& output) {
 }
 
 // The byte-order mark, given in UTF-8, is carried over by iconv into each target.
-void expectSameNodesThroughIconv(const Bytes& utf8WithMark) {
+void expectSameNodesThroughIconv(const XmlBytes& utf8WithMark) {
   const std::vector<std::string> expected = readAll(utf8WithMark);
   ASSERT_GT(expected.size(), 2u);
   const char* const kTargets[] = {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"};
   for (const char* target : kTargets) {
-    Bytes converted;
+    XmlBytes converted;
     if (!runIconv(utf8WithMark, target, converted)) GTEST_SKIP() << "iconv is not usable here";
     EXPECT_EQ(readAll(converted), expected) << target;
   }
@@ -538,8 +539,8 @@ void expectSameNodesThroughIconv(const Bytes& utf8WithMark) {
 
 // Without its mark, the UTF-8 file reads as 8-bit text: the same nodes, each text being the
 // UTF-8 bytes widened one by one.
-void expectUnmarkedReadsAsBytes(const Bytes& utf8WithMark) {
-  const Bytes unmarked = utf8WithMark.substr(3);
+void expectUnmarkedReadsAsBytes(const XmlBytes& utf8WithMark) {
+  const XmlBytes unmarked = utf8WithMark.substr(3);
   std::vector<std::string> marked = readAll(utf8WithMark);
   std::vector<std::string> plain;
   {
@@ -570,13 +571,13 @@ void expectUnmarkedReadsAsBytes(const Bytes& utf8WithMark) {
 }
 
 TEST(CXmlStreamReader, GeneratedNonAsciiDocumentMatchesIconv) {
-  const Bytes doc = utf8(kWideDocument);
+  const XmlBytes doc = utf8(kWideDocument);
   expectSameNodesThroughIconv(doc);
   expectUnmarkedReadsAsBytes(doc);
 }
 
 // Whether some node decodes to a character beyond ASCII (and not a widened byte).
-bool decodesNonAscii(const Bytes& bytes) {
+bool decodesNonAscii(const XmlBytes& bytes) {
   IReadableFile* file = memoryFile(bytes);
   CXmlStreamReader reader(file);
   file->release();
@@ -604,12 +605,12 @@ TEST(CXmlStreamReader, MachinesOwnXmlFilesMatchIconv) {
   for (const char* path : kCandidates) {
     std::ifstream in(path, std::ios::binary);
     if (!in) continue;
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    XmlBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     bool hasFourByte = false;
     for (unsigned char c : bytes) hasFourByte |= c >= 0xF0;
     // Characters beyond 16 bits read differently by design ("?" against surrogates).
     if (hasFourByte || bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) continue;
-    const Bytes marked = "\xEF\xBB\xBF" + bytes;
+    const XmlBytes marked = "\xEF\xBB\xBF" + bytes;
     if (!decodesNonAscii(marked)) continue;
     SCOPED_TRACE(path);
     expectSameNodesThroughIconv(marked);
