@@ -359,7 +359,7 @@ bool EndToEndScript::load(const std::string& path, SceneLayout& layout,
       {"serve", {2, {0}, {}}},   {"carry", {2, {}, {0, 1}}}, {"asks", {3, {}, {}}},
       {"loud", {2, {}, {}}},     {"near", {3, {}, {}}},      {"inked", {2, {}, {0}}},
       {"either", {3, {}, {}}},   {"above", {2, {}, {}}},     {"heard", {2, {}, {}}},
-      {"mark", {0, {}, {}}},     {"exits", {1, {}, {}}}};
+      {"mark", {0, {}, {}}},     {"exits", {1, {}, {}}},     {"keyuntil", {3, {1}, {}}}};
   std::set<std::string> kept;
   std::set<std::string> measured;
   int32_t number = 0;

@@ -69,6 +69,9 @@
 //   either MS NAME NAME...             until the key pixels of one of the points show, at
 //                                      most MS (a medal that may be any of three)
 //   click NAME | key KEYS | type TEXT  input (KEYS in xdotool's names)
+//   keyuntil KEYS NAME MS              presses KEYS again every 3 s until the point's key
+//                                      pixels show, at most MS (a developer key whose effect,
+//                                      once there, the key does not add to)
 //   drag A B                           presses at point A, moves to point B and lets go
 //   carry A B                          carries the client at point A to point B the player's
 //                                      way (carrying), no sooner than a person would
@@ -207,6 +210,9 @@ class EndToEndScript {
   static ScreenColor squareMean(const RealGame& game, const std::vector<ScreenColor>& pixels,
                                 int32_t x, int32_t y);
   bool runStep(RealGame& game, const Step& step, const std::string& shotFolder, std::string& error);
+  // Looks at the point's key square until it shows its look (or, not `wanted`, until it does
+  // not) or the time `until` has come; a found screen is kept for the next step.
+  bool lookUntil(const RealGame& game, const Point& point, bool wanted, uint64_t until);
   bool shows(const RealGame& game, const Point& point) const;
   // The colour is the point's look, or its look under the dimming a card leaves.
   static bool looksLike(const ScreenColor& seen, const Point& point);

@@ -20,6 +20,8 @@ constexpr int32_t kBarFrame = 4;
 // The pause between two looks while waiting: far shorter than a frame, yet it leaves the game
 // the core a waiting test would otherwise spin on.
 constexpr uint32_t kPollMs = 2;
+// How long a pressed key is given to show its effect before it is pressed again.
+constexpr uint32_t kKeyAgainMs = 3000;
 
 // One row of the screen from `left` to `right`, as 0xRRGGBB values.
 std::vector<uint32_t> rowPixels(const ScreenFile& screen, int32_t left, int32_t right,
@@ -130,6 +132,23 @@ bool EndToEndScript::heardInOrder(const RealGame& game, const std::vector<std::s
   return true;
 }
 
+bool EndToEndScript::lookUntil(const RealGame& game, const Point& point, bool wanted,
+                               uint64_t until) {
+  int32_t x = 0, y = 0;
+  keySquare(game, point, x, y);
+  // A card may show for only a few slow frames under load: the key square is looked at every
+  // couple of milliseconds, the whole screen copied only once it is found.
+  do {
+    const ScreenFile screen(game);
+    if (screen.valid() && looksLike(screen.mean(x, y, kKeySide, kKeySide), point) == wanted) {
+      screen.copy(waited_);
+      return true;
+    }
+    RealGame::sleepMs(kPollMs);
+  } while (RealGame::nowMs() < until);
+  return false;
+}
+
 bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string& shotFolder,
                              std::string& error) {
   const std::vector<std::string>& w = step.words;
@@ -138,21 +157,25 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     if (!parseMs(w[1], ms)) return error = "bad time " + w[1], false;
     const Point& point = points_.at(w[0]);
     const bool wanted = step.verb == "wait";
-    const uint64_t end = RealGame::nowMs() + ms;
-    int32_t x = 0, y = 0;
-    keySquare(game, point, x, y);
-    // A card may show for only a few slow frames under load: the key square is looked at every
-    // couple of milliseconds, the whole screen copied only once it is found.
-    do {
-      const ScreenFile screen(game);
-      if (screen.valid() && looksLike(screen.mean(x, y, kKeySide, kKeySide), point) == wanted) {
-        screen.copy(waited_);
-        return true;
-      }
-      RealGame::sleepMs(kPollMs);
-    } while (RealGame::nowMs() < end);
+    if (lookUntil(game, point, wanted, RealGame::nowMs() + ms)) return true;
     error = w[0] + (wanted ? " never showed: " : " never went: ") +
             colourText(keyPixels(game, point)) + " against " + colourText(point.color);
+    return false;
+  }
+  if (step.verb == "keyuntil") {
+    uint32_t ms = 0;
+    if (!parseMs(w[2], ms)) return error = "bad time " + w[2], false;
+    const Point& point = points_.at(w[1]);
+    const uint64_t end = RealGame::nowMs() + ms;
+    // A developer key that comes while the scene is still taking over from a card is dropped
+    // on a loaded machine: it is pressed again every few seconds. The keys this serves do
+    // nothing more once their effect is there.
+    do {
+      game.key(w[0]);
+      if (lookUntil(game, point, true, std::min(end, RealGame::nowMs() + kKeyAgainMs))) return true;
+    } while (RealGame::nowMs() < end);
+    error = w[1] + " never showed after " + w[0] + ": " + colourText(keyPixels(game, point)) +
+            " against " + colourText(point.color);
     return false;
   }
   if (step.verb == "either") {

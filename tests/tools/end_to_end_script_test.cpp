@@ -107,6 +107,8 @@ const BadScript kBadScripts[] = {
     {"still Nowhere 100\n", "line 3: unknown point Nowhere"},
     {"still Level1\n", "line 3: unknown step or wrong number of words: still Level1"},
     {"wait Level1 100\n", "line 3: point Level1 is unknown or has no look"},
+    {"keyuntil e Level1 100\n", "line 3: point Level1 is unknown or has no look"},
+    {"keyuntil e 100\n", "line 3: unknown step or wrong number of words: keyuntil e 100"},
     {"pause\n", "line 3: unknown step or wrong number of words: pause"},
     {"changes Level1 100\n", "line 3: unknown step or wrong number of words: changes Level1 100"},
     {"keep Level1\ndiffers Level1 0 20 5\n",
