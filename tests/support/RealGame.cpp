@@ -187,10 +187,12 @@ std::vector<std::string> RealGame::environment() const {
   env.push_back("XDG_RUNTIME_DIR=" + root_ + "/run");
   env.push_back("ALSOFT_CONF=" + root_ + "/alsoft.conf");
   env.push_back("ALSOFT_DRIVERS=wave");
-  // The game draws on as many threads as the rasteriser likes, as on a player's machine (the
-  // tests' own drawing is kept to one). It is not the test: its leaks at exit are reported
-  // elsewhere. The test's own options are dropped above, since the first of two entries is the
-  // one the game would read.
+  // The software rasteriser draws in the game's own thread, as the tests' own drawing does:
+  // its helper threads cost the game a sixth more CPU on two cores, where the suite is bound
+  // by CPU, and every pixel comes out the same. The game is not the test: its leaks at exit
+  // are reported elsewhere. The test's own entries are dropped above, since the first of two
+  // is the one the game would read.
+  env.push_back("LP_NUM_THREADS=0");
   env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
   return env;
 }
