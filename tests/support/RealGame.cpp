@@ -174,9 +174,9 @@ std::vector<std::string> RealGame::environment() const {
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text(*entry);
-    for (const char* dropped : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_DATA_HOME=",
-                                "XDG_RUNTIME_DIR=", "ALSOFT_", "XAUTHORITY=", "ASAN_OPTIONS=",
-                                "LP_NUM_THREADS="}) {
+    for (const char* dropped :
+         {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "ALSOFT_",
+          "XAUTHORITY=", "ASAN_OPTIONS=", "LP_NUM_THREADS="}) {
       if (text.compare(0, std::strlen(dropped), dropped) == 0) goto skip;
     }
     env.push_back(text);
@@ -284,7 +284,9 @@ bool RealGame::waitForLog(const std::string& prefix, uint32_t ms) const {
 }
 
 bool RealGame::readScreen(std::vector<ScreenColor>& pixels) const {
-  return ScreenFile(*this).copy(pixels);
+  // A server still starting has no screen file yet: it is mapped once it is whole.
+  if (!screen_ || !screen_->valid()) screen_ = std::make_unique<ScreenFile>(*this);
+  return screen_->copy(pixels);
 }
 
 bool RealGame::saveScreen(const std::string& path) const {

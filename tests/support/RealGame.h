@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace yvo {
 namespace testing {
 
 // One pixel of the screen.
+class ScreenFile;
+
 struct ScreenColor {
   int32_t red = 0;
   int32_t green = 0;
@@ -105,6 +108,9 @@ class RealGame {
   std::string gameWindow_;
   std::string program_;
   bool captureErrors_ = false;
+  // Mapped once and kept: mapping the 5 MB screen anew for every read cost the test more CPU
+  // in page faults than reading it.
+  mutable std::unique_ptr<ScreenFile> screen_;
 };
 
 bool closeTo(const ScreenColor& a, const ScreenColor& b, int32_t tolerance);

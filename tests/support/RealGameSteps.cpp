@@ -113,6 +113,8 @@ std::vector<ScreenColor> screenRegion(const RealGame& game, const std::vector<Sc
   const int32_t left = std::clamp(x, 0, game.width()), top = std::clamp(y, 0, game.height());
   const int32_t right = std::clamp(x + width, 0, game.width());
   const int32_t bottom = std::clamp(y + height, 0, game.height());
+  if (right > left && bottom > top)
+    region.reserve(static_cast<size_t>(right - left) * (bottom - top));
   for (int32_t j = top; j < bottom; ++j) {
     for (int32_t i = left; i < right; ++i) region.push_back(game.pixel(screen, i, j));
   }

@@ -97,10 +97,17 @@ ScreenColor ScreenFile::mean(int32_t x, int32_t y, int32_t width, int32_t height
 bool ScreenFile::copy(std::vector<ScreenColor>& pixels) const {
   if (!valid()) return false;
   pixels.resize(static_cast<size_t>(width_) * height_);
+  // Read every few milliseconds while a day is served: the fields are copied out so that the
+  // loop does not read them again after each pixel it writes.
+  const int32_t red = red_, green = green_, blue = blue_, width = width_;
   ScreenColor* out = pixels.data();
   for (int32_t y = 0; y < height_; ++y) {
     const unsigned char* p = pixels_ + static_cast<size_t>(y) * bytesPerLine_;
-    for (int32_t x = 0; x < width_; ++x, p += 4, ++out) *out = {p[red_], p[green_], p[blue_]};
+    for (int32_t x = 0; x < width; ++x, p += 4, ++out) {
+      out->red = p[red];
+      out->green = p[green];
+      out->blue = p[blue];
+    }
   }
   return true;
 }

@@ -61,8 +61,20 @@ bool ScreenPlayer::addWish(SceneLayout& layout, const std::string& name,
                            const std::string& picture) {
   Wish wish;
   wish.name = name;
-  if (!layout.imagePixels(picture, wish.pixels, wish.opaque, wish.width, wish.height)) return false;
+  if (!readWish(layout, picture, wish)) return false;
   wishes_.push_back(wish);
+  return true;
+}
+
+bool ScreenPlayer::readWish(SceneLayout& layout, const std::string& picture, Wish& wish) {
+  if (!layout.imagePixels(picture, wish.pixels, wish.opaque, wish.width, wish.height)) return false;
+  wish.samples.clear();
+  for (int32_t y = 0; y < wish.height; y += 2) {
+    for (int32_t x = 0; x < wish.width; x += 2) {
+      const size_t at = static_cast<size_t>(y) * wish.width + x;
+      if (wish.opaque[at]) wish.samples.push_back({x, y, wish.pixels[at]});
+    }
+  }
   return true;
 }
 
@@ -89,7 +101,7 @@ bool ScreenPlayer::setStock(const std::string& name, const DesignRect& first, fl
 
 bool ScreenPlayer::setDot(SceneLayout& layout, const std::string& picture) {
   dot_.name = "Dot";
-  return layout.imagePixels(picture, dot_.pixels, dot_.opaque, dot_.width, dot_.height);
+  return readWish(layout, picture, dot_);
 }
 
 const ScreenPlayer::Seat* ScreenPlayer::findSeat(const std::string& name) const {
@@ -185,19 +197,14 @@ int32_t ScreenPlayer::pictureDistance(const RealGame& game, const std::vector<Sc
     for (int32_t dx = -kSlack; dx <= kSlack; ++dx) {
       int64_t sum = 0;
       int64_t count = 0;
-      // Every second pixel of the picture is enough to tell the pictures apart.
-      for (int32_t y = 0; y < wish.height; y += 2) {
-        for (int32_t x = 0; x < wish.width; x += 2) {
-          const size_t at = static_cast<size_t>(y) * wish.width + x;
-          if (!wish.opaque[at]) continue;
-          const int32_t sx = left + dx + x, sy = top + dy + y;
-          if (sx < 0 || sy < 0 || sx >= game.width() || sy >= game.height()) return 255;
-          const ScreenColor& seen = game.pixel(screen, sx, sy);
-          const ScreenColor& want = wish.pixels[at];
-          sum += std::abs(seen.red - want.red) + std::abs(seen.green - want.green) +
-                 std::abs(seen.blue - want.blue);
-          count += 3;
-        }
+      for (const Wish::Sample& sample : wish.samples) {
+        const int32_t sx = left + dx + sample.x, sy = top + dy + sample.y;
+        if (sx < 0 || sy < 0 || sx >= game.width() || sy >= game.height()) return 255;
+        const ScreenColor& seen = game.pixel(screen, sx, sy);
+        const ScreenColor& want = sample.color;
+        sum += std::abs(seen.red - want.red) + std::abs(seen.green - want.green) +
+               std::abs(seen.blue - want.blue);
+        count += 3;
       }
       if (count > 0) best = std::min(best, static_cast<int32_t>(sum / count));
     }

@@ -34,6 +34,14 @@ class ScreenPlayer {
     int32_t height = 0;
     std::vector<ScreenColor> pixels;
     std::vector<bool> opaque;
+    // Every second opaque pixel of every second row, which is enough to tell the pictures
+    // apart: the screen is compared with these many times a second.
+    struct Sample {
+      int32_t x;
+      int32_t y;
+      ScreenColor color;
+    };
+    std::vector<Sample> samples;
   };
   // A place a client stands at: her feet in the design area. A queue place serves nothing; a
   // club place serves the wishes it lists (a dancer is dragged there for them).
@@ -197,6 +205,8 @@ class ScreenPlayer {
   // difference a channel), at the best of a few placements around the expected one.
   int32_t distance(const RealGame& game, const std::vector<ScreenColor>& screen, const Seat& seat,
                    const Bubble& bubble, const Wish& wish) const;
+  // Reads a picture and its samples; false when the content has no such picture.
+  static bool readWish(SceneLayout& layout, const std::string& picture, Wish& wish);
   // The same for a picture whose top-left corner stands at a point of the design area.
   static int32_t pictureDistance(const RealGame& game, const std::vector<ScreenColor>& screen,
                                  float x, float y, const Wish& wish);
