@@ -18,6 +18,14 @@ function(yvo_library name folder)
   yvo_optimise_sanitized(${name})
 endfunction()
 
+# yvo_reads_built_content(target): the test program runs over the built content, so it is
+# linked once the content is made and checked (the window icon is the last file that step
+# writes, and only then). Its sources still compile meanwhile: a target-level dependency would
+# hold every one of them back until the content was done.
+function(yvo_reads_built_content target)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/icon.ico)
+endfunction()
+
 # yvo_optimise_sanitized(target): every test runs on these libraries, and the plays and content
 # checks that run them longest take half the time at -O1; the sanitizers' reports still name
 # their lines. Test sources stay unoptimised, which keeps them quick to build.

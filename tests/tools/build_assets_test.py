@@ -1,5 +1,8 @@
 """The content build's generator runs: a file that moved from one generator to another survives
-the old owner's rerun, whatever order the two run in."""
+the old owner's rerun, whatever order the two run in; and the checks of the folder and the
+archive, which run side by side, each still fail the build with its own report."""
+import contextlib
+import io
 import os
 import sys
 import tempfile
@@ -64,6 +67,43 @@ class RunGenerator(unittest.TestCase):
         _, _, outputs, skipped, _ = build_assets.run_generator("startup", self.out, self.work)
         self.assertTrue(skipped)
         self.assertEqual(outputs, ["logos/Logos.xml"])
+
+    def test_each_checked_target_reports_in_order_and_a_failed_one_fails_the_build(self):
+        self.generator("startup", ["logos/Logos.xml"], "x")
+        self.generator("menus", ["scenes/Menu.zscn"], "menu")
+        check = os.path.join(self.root, "check.py")
+        zca = os.path.join(self.root, "assets.zca")
+        cases = [
+            # (the target the check refuses, the build's result, the failure line)
+            (None, 0, None),
+            (zca, 1, "assets: content-check failed on " + zca),
+            (self.out, 1, "assets: content-check failed on " + self.out),
+        ]
+        for refused, status, failure in cases:
+            with self.subTest(refused=refused):
+                with open(check, "w") as f:
+                    f.write("#!%s\nimport sys\nprint('checked ' + sys.argv[1])\n"
+                            "sys.exit(1 if sys.argv[1] == %r else 0)\n" % (sys.executable, refused))
+                os.chmod(check, 0o755)
+                argv = ["build_assets.py", "--out", self.out, "--work", self.work, "--zca", zca,
+                        "--check", check]
+                printed = io.StringIO()
+                saved = sys.argv
+                sys.argv = argv
+                try:
+                    with contextlib.redirect_stdout(printed):
+                        result = build_assets.main()
+                finally:
+                    sys.argv = saved
+                text = printed.getvalue()
+                self.assertEqual(result, status, text)
+                # A refused folder ends the report there, as when the archive was checked after it.
+                if refused != self.out:
+                    self.assertLess(text.index("checked " + self.out), text.index("checked " + zca))
+                if failure:
+                    self.assertIn(failure, text)
+                else:
+                    self.assertIn("assets: done in", text)
 
 
 if __name__ == "__main__":

@@ -256,8 +256,12 @@ def main():
     print_sizes(out, args.zca)
 
     if args.check:
-        for target in [out] + ([args.zca] if args.zca else []):
-            result = subprocess.run([args.check, target], capture_output=True, text=True)
+        # The folder and the archive are checked side by side: each check keeps one core busy.
+        targets = [out] + ([args.zca] if args.zca else [])
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            results = list(pool.map(
+                lambda t: subprocess.run([args.check, t], capture_output=True, text=True), targets))
+        for target, result in zip(targets, results):
             sys.stdout.write(result.stdout + result.stderr)
             if result.returncode != 0:
                 print("assets: content-check failed on " + target)
