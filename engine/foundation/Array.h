@@ -135,14 +135,19 @@ class Array {
 
  private:
   // Positions are 1-based: position k is element k - 1.
+  // The sifted element is held aside and written once where it stops: the same arrangement a
+  // swap at every level gives, for half the moves.
   void siftDown(uint32_t k, uint32_t m) {
+    if (2 * k > m) return;
+    T held = std::move(data_[k - 1]);
     while (2 * k <= m) {
       uint32_t c = 2 * k;
       if (c + 1 <= m && data_[c - 1] < data_[c]) ++c;
-      if (!(data_[k - 1] < data_[c - 1])) return;
-      std::swap(data_[k - 1], data_[c - 1]);
+      if (!(held < data_[c - 1])) break;
+      data_[k - 1] = std::move(data_[c - 1]);
       k = c;
     }
+    data_[k - 1] = std::move(held);
   }
 
   static void destroyRange(T* elements, uint32_t count) {
