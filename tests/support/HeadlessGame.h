@@ -58,6 +58,14 @@ class HeadlessGame : public ShellTest {
     return true;
   }
 
+  // From now on one frame in `every` is drawn; the others only gather the scene as a drawn
+  // frame does (see HitTestingOpenGL::drawOneFrameIn). A driver made anew draws every frame.
+  void drawOneFrameIn(uint32_t every) {
+    auto* driver = dynamic_cast<HitTestingOpenGL*>(device()->getVideoDriver());
+    if (!driver) return;
+    driver->drawOneFrameIn(every, [this] { return app_ ? app_->getUiSceneManager() : nullptr; });
+  }
+
   GApplication& app() { return *app_; }
   // What the game logged from its start to the menu.
   const std::string& startLog() const { return log_; }

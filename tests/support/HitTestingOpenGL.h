@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/video/CNullDriver.h"
 
 namespace yvo {
+class BaseNode;
 struct CDeviceParameters;
 class CSoftwareImage;
 class IDriverTexture;
@@ -23,7 +25,26 @@ class HitTestingOpenGL : public yvo::CNullDriver {
   explicit HitTestingOpenGL(const yvo::CDeviceParameters& parameters);
   int32_t getDriverType() const override { return 3; }
   yvo::IDriverTexture* createTextureFromImage(yvo::CSoftwareImage* image) override;
+
+  // From now on only one frame in `every` is drawn. The others refuse to begin, so the game
+  // skips its drawing, but the scene is first gathered as a drawn frame gathers it: every
+  // shown node's transform and colour come up to date (hits read them) and nodes that start
+  // their particles, spawners or sounds when first gathered do so. What is saved is ordering
+  // the nodes and drawing them, most of a long headless play's time.
+  // The scene is asked for at each frame: null draws that frame.
+  void drawOneFrameIn(uint32_t every, std::function<yvo::BaseNode*()> scene);
+  bool beginScene(bool clearBackBuffer, bool clearZBuffer, yvo::Color color,
+                  void* presentWindow = nullptr, const yvo::Rect* sourceRect = nullptr) override;
+
+ private:
+  uint32_t every_ = 1;
+  uint32_t frame_ = 0;
+  std::function<yvo::BaseNode*()> scene_;
 };
+
+// Gathers what a frame of the node's drawing gathers, in the clipped groups too, without
+// ordering or drawing it.
+void gatherLikeADrawnFrame(yvo::BaseNode& scene);
 
 yvo::IVideoDriver* createHitTestingOpenGL(const yvo::CDeviceParameters& parameters,
                                           yvo::IFilesManager* files, uint32_t window);
