@@ -15,7 +15,6 @@ set(_yvo_real_game_runs
     test_game_program_display.EndToEndScriptTest
     test_game_play_display.GameShopDisplayTest
     test_game_play_display.GameShopLargestBudgetTest
-    test_game_map_display.MapSceneDisplayTest
     test_game_program_display.AwardsScreenPlayedTest)
 set_tests_properties(${_yvo_real_game_runs} PROPERTIES RESOURCE_LOCK real_game)
 # Together they are the longest chain of the suite. On a clean clone CTest has no times of its
