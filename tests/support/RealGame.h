@@ -14,9 +14,9 @@
 namespace yvo {
 namespace testing {
 
-// One pixel of the screen.
 class ScreenFile;
 
+// One pixel of the screen.
 struct ScreenColor {
   int32_t red = 0;
   int32_t green = 0;
