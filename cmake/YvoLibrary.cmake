@@ -37,9 +37,7 @@ endfunction()
 
 # yvo_add_suites(target [label]): after each link, one CTest test per GoogleTest suite of the
 # program. A suite runs as one process: starting a sanitized program costs far more than most
-# cases, and a failing case still names itself in the output. The programs listed in
-# YVO_REAL_GAME_PROGRAMS list their suites in the test folder YVO_REAL_GAME_TESTS instead, where
-# CTest can run them before the other programs are built.
+# cases, and a failing case still names itself in the output.
 function(yvo_add_suites target)
   set(_label "${ARGN}")
   set(_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
@@ -49,11 +47,7 @@ function(yvo_add_suites target)
             -D PREFIX=${target} -D LABEL=${_label} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_SOURCE_DIR}/cmake/YvoListSuites.cmake
     VERBATIM)
-  if(target IN_LIST YVO_REAL_GAME_PROGRAMS)
-    set_property(DIRECTORY ${YVO_REAL_GAME_TESTS} APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
-  else()
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
-  endif()
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
 # yvo_test_folder(folder): one test program per folder of tests/ and the folders under it.
