@@ -56,9 +56,7 @@ bool EndToEndScript::showsIn(const RealGame& game, const std::vector<ScreenColor
 
 std::vector<ScreenColor> EndToEndScript::regionPixels(const RealGame& game,
                                                       const Point& point) const {
-  std::vector<ScreenColor> screen;
-  if (!game.readScreen(screen)) return screen;
-  return regionPixels(game, screen, point);
+  return screenRegion(game, point.rect);
 }
 
 std::vector<ScreenColor> EndToEndScript::regionPixels(const RealGame& game,

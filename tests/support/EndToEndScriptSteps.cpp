@@ -57,7 +57,7 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
   int32_t suspect = -1;
   while (RealGame::nowMs() < end) {
     RealGame::sleepMs(kPollMs);
-    const ScreenFile screen(game);
+    const ScreenFile& screen = game.screen();
     if (!screen.valid()) continue;
     int32_t ux = 0, uy = 0;
     keySquare(game, until, ux, uy);
@@ -139,7 +139,7 @@ bool EndToEndScript::lookUntil(const RealGame& game, const Point& point, bool wa
   // A card may show for only a few slow frames under load: the key square is looked at every
   // couple of milliseconds, the whole screen copied only once it is found.
   do {
-    const ScreenFile screen(game);
+    const ScreenFile& screen = game.screen();
     if (screen.valid() && looksLike(screen.mean(x, y, kKeySide, kKeySide), point) == wanted) {
       screen.copy(waited_);
       return true;
@@ -189,7 +189,7 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     }
     const uint64_t end = RealGame::nowMs() + ms;
     do {
-      const ScreenFile screen(game);
+      const ScreenFile& screen = game.screen();
       for (size_t i = 1; i < w.size(); ++i) {
         const auto& square = squares[i - 1];
         if (looksLike(screen.mean(square.first, square.second, kKeySide, kKeySide),
@@ -371,6 +371,7 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     do {
       changed = changedPixels(kept_.at(w[0]), regionPixels(game, points_.at(w[0])), kTolerance);
       if (changed >= static_cast<int32_t>(wanted)) return true;
+      RealGame::sleepMs(kPollMs);
     } while (RealGame::nowMs() < end);
     return error = w[0] + " kept its look: " + std::to_string(changed) + " pixels changed, not " +
                    std::to_string(wanted),
@@ -392,7 +393,12 @@ bool EndToEndScript::runStep(RealGame& game, const Step& step, const std::string
     // The scene a wait just saw arrive may have started the effect in that very frame.
     if (!waited_.empty()) seen.push_back(regionPixels(game, waited_, point));
     const uint64_t end = RealGame::nowMs() + ms;
-    while (RealGame::nowMs() < end) seen.push_back(regionPixels(game, point));
+    // Every frame drawn is kept once: a reading like the one before it adds nothing.
+    while (RealGame::nowMs() < end) {
+      std::vector<ScreenColor> now = regionPixels(game, point);
+      if (seen.empty() || changedPixels(seen.back(), now, 0) != 0) seen.push_back(std::move(now));
+      RealGame::sleepMs(kPollMs);
+    }
     const std::vector<ScreenColor> last = regionPixels(game, point);
     int32_t most = 0;
     for (const auto& frame : seen) most = std::max(most, changedPixels(frame, last, kTolerance));

@@ -283,10 +283,14 @@ bool RealGame::waitForLog(const std::string& prefix, uint32_t ms) const {
   return false;
 }
 
-bool RealGame::readScreen(std::vector<ScreenColor>& pixels) const {
+const ScreenFile& RealGame::screen() const {
   // A server still starting has no screen file yet: it is mapped once it is whole.
   if (!screen_ || !screen_->valid()) screen_ = std::make_unique<ScreenFile>(*this);
-  return screen_->copy(pixels);
+  return *screen_;
+}
+
+bool RealGame::readScreen(std::vector<ScreenColor>& pixels) const {
+  return screen().copy(pixels);
 }
 
 bool RealGame::saveScreen(const std::string& path) const {
@@ -310,7 +314,7 @@ bool RealGame::savePixels(const std::vector<ScreenColor>& pixels, const std::str
 }
 
 ScreenColor RealGame::meanColor(int32_t x, int32_t y, int32_t width, int32_t height) const {
-  return ScreenFile(*this).mean(x, y, width, height);
+  return screen().mean(x, y, width, height);
 }
 
 bool RealGame::waitForColor(int32_t x, int32_t y, int32_t width, int32_t height, ScreenColor color,

@@ -64,6 +64,9 @@ class RealGame {
   // Polls the log until a line starts with the text, up to `ms`.
   bool waitForLog(const std::string& prefix, uint32_t ms) const;
 
+  // The framebuffer file, mapped once the server has made it whole and kept; its valid() is
+  // false until then. Polls read a few pixels through it without copying the screen.
+  const ScreenFile& screen() const;
   // The screen's pixels from the framebuffer file; false while it cannot be read.
   bool readScreen(std::vector<ScreenColor>& pixels) const;
   ScreenColor pixel(const std::vector<ScreenColor>& pixels, int32_t x, int32_t y) const {

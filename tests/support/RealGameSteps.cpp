@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/ScreenFile.h"
+
 namespace yvo {
 namespace testing {
 
@@ -104,10 +106,12 @@ bool clickNode(RealGame& game, SceneLayout& layout, const std::string& sceneFile
   return true;
 }
 
-std::vector<ScreenColor> screenRegion(const RealGame& game, const std::vector<ScreenColor>& screen,
-                                      const DesignRect& design) {
+namespace {
+
+// The pixels of a design rectangle, clipped to the screen, row by row, read through `pixel`.
+template <typename Pixel>
+std::vector<ScreenColor> regionOf(const RealGame& game, const DesignRect& design, Pixel pixel) {
   std::vector<ScreenColor> region;
-  if (screen.size() != static_cast<size_t>(game.width()) * game.height()) return region;
   int32_t x = 0, y = 0, width = 0, height = 0;
   toScreenRect(game, design, x, y, width, height);
   const int32_t left = std::clamp(x, 0, game.width()), top = std::clamp(y, 0, game.height());
@@ -116,9 +120,23 @@ std::vector<ScreenColor> screenRegion(const RealGame& game, const std::vector<Sc
   if (right > left && bottom > top)
     region.reserve(static_cast<size_t>(right - left) * (bottom - top));
   for (int32_t j = top; j < bottom; ++j) {
-    for (int32_t i = left; i < right; ++i) region.push_back(game.pixel(screen, i, j));
+    for (int32_t i = left; i < right; ++i) region.push_back(pixel(i, j));
   }
   return region;
+}
+
+}  // namespace
+
+std::vector<ScreenColor> screenRegion(const RealGame& game, const std::vector<ScreenColor>& screen,
+                                      const DesignRect& design) {
+  if (screen.size() != static_cast<size_t>(game.width()) * game.height()) return {};
+  return regionOf(game, design, [&](int32_t x, int32_t y) { return game.pixel(screen, x, y); });
+}
+
+std::vector<ScreenColor> screenRegion(const RealGame& game, const DesignRect& design) {
+  const ScreenFile& screen = game.screen();
+  if (!screen.valid()) return {};
+  return regionOf(game, design, [&](int32_t x, int32_t y) { return screen.pixel(x, y); });
 }
 
 int32_t changedPixels(const std::vector<ScreenColor>& a, const std::vector<ScreenColor>& b,
@@ -133,14 +151,12 @@ int32_t changedPixels(const std::vector<ScreenColor>& a, const std::vector<Scree
 
 bool waitUntilStill(const RealGame& game, const DesignRect& design, uint32_t ms, int32_t* changed) {
   const uint64_t end = RealGame::nowMs() + ms;
-  std::vector<ScreenColor> screen;
-  std::vector<ScreenColor> last;
-  if (game.readScreen(screen)) last = screenRegion(game, screen, design);
+  std::vector<ScreenColor> last = screenRegion(game, design);
   int32_t count = 0;
   do {
     RealGame::sleepMs(200);
-    if (!game.readScreen(screen)) continue;
-    std::vector<ScreenColor> now = screenRegion(game, screen, design);
+    std::vector<ScreenColor> now = screenRegion(game, design);
+    if (now.empty()) continue;
     count = changedPixels(last, now, 0);
     if (changed) *changed = count;
     if (count == 0 && !now.empty()) return true;

@@ -31,6 +31,9 @@ bool clickNode(RealGame& game, SceneLayout& layout, const std::string& sceneFile
 // screen); empty when the reading is not of this screen.
 std::vector<ScreenColor> screenRegion(const RealGame& game, const std::vector<ScreenColor>& screen,
                                       const DesignRect& design);
+// The same over the screen as it is now, read from the framebuffer without copying the rest of
+// it; empty while the screen cannot be read.
+std::vector<ScreenColor> screenRegion(const RealGame& game, const DesignRect& design);
 // How many pixels of two readings of one region differ by more than `tolerance` in a channel
 // ("everything" when their sizes do).
 int32_t changedPixels(const std::vector<ScreenColor>& a, const std::vector<ScreenColor>& b,
