@@ -445,9 +445,7 @@ bool LevelHarness::run(const std::vector<ScriptInput>& inputs, uint32_t limitMs)
       deliver(inputs[nextInput_++]);
     }
     step();
-    // As in the game, every update is followed by a frame: drawing brings the placements
-    // up to date, which the hit tests of the next input read.
-    drawFrame(impl_->driver.get());
+    frameAfterUpdate();
   }
   return countEvents(GEventLevelResult::kTypeId) > 0;
 }
@@ -455,8 +453,18 @@ bool LevelHarness::run(const std::vector<ScriptInput>& inputs, uint32_t limitMs)
 void LevelHarness::advance(uint32_t ms) {
   for (uint32_t spent = 0; spent < ms; spent += kStep) {
     step();
-    drawFrame(impl_->driver.get());
+    frameAfterUpdate();
   }
+}
+
+void LevelHarness::frameAfterUpdate() {
+  // As in the game, every update is followed by a frame: its gathering brings the placements
+  // up to date, which the hit tests of the next input read.
+  if (drawEvery_ > 1 && ++frames_ % drawEvery_ != 0) {
+    if (impl_->manager) gatherLikeADrawnFrame(*impl_->manager);
+    return;
+  }
+  drawFrame(impl_->driver.get());
 }
 
 bool LevelHarness::drawFrame(IVideoDriver* driver) {

@@ -84,6 +84,11 @@ class LevelHarness : public LevelDriver {
   // Updates with their frames for the time given, also once the result is posted (what the
   // club shows after its day).
   void advance(uint32_t ms);
+  // From now on run and advance draw one frame in `every` into the harness's driver. The
+  // others are gathered as a drawn frame gathers them (gatherLikeADrawnFrame): placements,
+  // particles and sounds come up to date as if drawn, and only the ordering and drawing are
+  // saved. A day played through OpenGL or to its end spends most of its time drawing.
+  void drawOneFrameIn(uint32_t every) { drawEvery_ = every == 0 ? 1 : every; }
 
   // One frame of the world drawn into the driver: collected, sorted by depth and batched.
   bool drawFrame(yvo::IVideoDriver* driver);
@@ -119,11 +124,15 @@ class LevelHarness : public LevelDriver {
   struct Impl;
   bool fail(const std::string& message);
   void deliver(const ScriptInput& input);
+  // The frame after an update: drawn, or gathered only (drawOneFrameIn).
+  void frameAfterUpdate();
 
   std::unique_ptr<Impl> impl_;
   std::string error_;
   uint32_t time_ = 0;
   size_t nextInput_ = 0;
+  uint32_t drawEvery_ = 1;
+  uint32_t frames_ = 0;
   bool easy_ = false;
   bool boughtAll_ = false;
   std::vector<std::pair<std::string, std::string>> bought_;

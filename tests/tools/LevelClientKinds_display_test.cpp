@@ -89,6 +89,8 @@ class LevelClientKindsDisplay : public ::testing::Test {
     rig_.open({});
     ASSERT_TRUE(rig_.driver);
     harness_.reset(new LevelHarness(YVO_ASSETS_DIR, rig_.driver.get()));
+    // Only the frames taken are looked at: the others are gathered, one in four drawn.
+    harness_->drawOneFrameIn(4);
     ASSERT_TRUE(harness_->start(1)) << harness_->getError();
   }
 

@@ -44,6 +44,8 @@ TEST(LevelClientsDisplay, AWaitingDancersBubbleShowsTheDanceNote) {
   rig.open({});
   ASSERT_TRUE(rig.driver);
   LevelHarness harness(YVO_ASSETS_DIR, rig.driver.get());
+  // Only the frames kept below are looked at: the others are gathered, one in four drawn.
+  harness.drawOneFrameIn(4);
   ASSERT_TRUE(harness.start(1)) << harness.getError();
   const std::vector<ScriptInput> inputs = serveScript();
   // The first client has come in and waits at the door with her wish.

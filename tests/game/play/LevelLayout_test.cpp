@@ -101,6 +101,8 @@ class ClubDayLayout : public ::testing::TestWithParam<int32_t> {};
 TEST_P(ClubDayLayout, BubblesFloatJustAboveTheirOwnHeadsOverNoOtherClient) {
   const int32_t level = GetParam();
   LevelHarness harness(YVO_ASSETS_DIR);
+  // The placements are read, and gathering brings them up to date: one frame in four is drawn.
+  harness.drawOneFrameIn(4);
   ASSERT_TRUE(harness.start(level)) << harness.getError();
   LevelBot bot(harness, LevelBotStyle::careless());
   LevelLayoutCheck check(harness.getLevel());

@@ -56,6 +56,8 @@ struct MachineRun {
 MachineRun playMachineDay(const MachineDay& day, const LevelBotStyle& style) {
   MachineRun run;
   LevelHarness harness(YVO_ASSETS_DIR);
+  // The day's outcome is what is read: one frame in four is drawn.
+  harness.drawOneFrameIn(4);
   // The club as a player who bought every offer so far has it: the day's crowd needs all its pads.
   harness.setBoughtAll(true);
   if (!harness.start(day.level)) {

@@ -69,6 +69,8 @@ struct PlacesRun {
 PlacesRun play(const Club& club, bool hire, const LevelBotStyle& style) {
   PlacesRun run;
   LevelHarness harness(YVO_ASSETS_DIR);
+  // The day's outcome is what is read: one frame in four is drawn.
+  harness.drawOneFrameIn(4);
   // A player who bought every offer of the act so far, the worker or not.
   harness.setBoughtAll(true);
   if (!hire) harness.setBought({{club.line, "None"}});
