@@ -341,33 +341,6 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
   for (const std::string& line : warningsBeyondSound(game)) ADD_FAILURE() << line;
 }
 
-TEST_F(PlimovaGameTest, ADesktopSizedScreenGetsBlackBarsLeftAndRight) {
-  RealGame& game = open(1920, 1080);
-  game.linkContent(true, true);
-  seedPlayer(game);
-  launch();
-  ASSERT_TRUE(game.focusGame(20000));
-  // The design is scaled by 1080 / 768 and centred.
-  const double scale = 1080.0 / 768.0;
-  ASSERT_TRUE(game.waitForColor(240 + static_cast<int32_t>(kMenuBand[0] * scale),
-                                static_cast<int32_t>(kMenuBand[1] * scale),
-                                static_cast<int32_t>(kMenuBand[2] * scale),
-                                static_cast<int32_t>(kMenuBand[3] * scale), kMenuColor, 12, 30000));
-  std::vector<ScreenColor> pixels;
-  ASSERT_TRUE(game.readScreen(pixels));
-  for (int32_t y = 0; y < 1080; y += 60) {
-    for (int32_t x = 0; x < 1920; x += 8) {
-      const ScreenColor c = game.pixel(pixels, x, y);
-      const bool black = c.red == 0 && c.green == 0 && c.blue == 0;
-      if (x < 240 || x >= 1680) {
-        EXPECT_TRUE(black) << x << "," << y;
-      } else {
-        EXPECT_FALSE(black) << x << "," << y;
-      }
-    }
-  }
-}
-
 TEST_F(PlimovaGameTest, ASecondCopyLeavesAtOnceAndAKilledOneBlocksNothing) {
   RealGame& game = open(1024, 768);
   game.linkContent(true, true);
@@ -519,7 +492,8 @@ TEST_F(PlimovaGameTest, AWindowedGameResizedResetsItsDeviceAndDrawsOn) {
 
 // Video driver 1 in the common profile draws through the Direct3D 8 layer. In debug mode 'D'
 // steps on to Direct3D 9, OpenGL and Direct3D 8 again: each driver takes over without falling
-// back, and the letter-boxed menu is drawn on with the same colours.
+// back, and the menu is drawn on with the same colours, letter-boxed on the desktop-sized
+// screen: black bars left and right, the picture filling all between them.
 TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrivers) {
   RealGame& game = open(1920, 1080);
   game.linkContent(true, true);
@@ -555,10 +529,19 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
   const auto blackBars = [&game]() {
     std::vector<ScreenColor> pixels;
     if (!game.readScreen(pixels)) return false;
+    const auto black = [&](int32_t x, int32_t y) {
+      const ScreenColor c = game.pixel(pixels, x, y);
+      return c.red == 0 && c.green == 0 && c.blue == 0;
+    };
     for (int32_t y = 0; y < 1080; y += 4) {
       for (int32_t x : {0, kBar / 2, kBar - 1, 1920 - kBar, 1920 - kBar / 2, 1919}) {
-        const ScreenColor c = game.pixel(pixels, x, y);
-        if (c.red != 0 || c.green != 0 || c.blue != 0) return false;
+        if (!black(x, y)) return false;
+      }
+    }
+    // The picture reaches the bars: nothing black between them.
+    for (int32_t y = 0; y < 1080; y += 60) {
+      for (int32_t x = kBar; x < 1920 - kBar; x += 8) {
+        if (black(x, y)) return false;
       }
     }
     return true;
