@@ -57,7 +57,7 @@ WholeGame playWholeGame(bool easy, const LevelBotStyle& style) {
   if (!game.open()) return played;
   // Forty days a play: drawing every frame was most of the time, and a frame not drawn still
   // brings up to date everything the bot and the days read.
-  game.drawOneFrameIn(4);
+  game.drawOneFrameIn(8);
   played.startProblems = GameBot::problemLines(game.startLog());
   GameBot bot(game.app(), game.clock(), game.windowSystem(), style);
   if (!bot.addPlayer(u"Bot", easy)) {
