@@ -29,7 +29,7 @@ endforeach()
 # back to the menu, in one launch: about a minute on a quiet machine.
 set_tests_properties(test_game_program_display.EndToEndScriptTest PROPERTIES TIMEOUT 600)
 # A new player plays from the logos through the days of 1.1 and 1.2 (after their tutorials), the
-# first shop and into 1.3: about ten minutes, most of it the two days' own length.
+# first shop and 1.3 to its medal: about ten minutes, most of it the three days' own length.
 set_tests_properties(test_game_program_display.WholeGamePlayedTest PROPERTIES TIMEOUT 1500)
 # The soak plays the real game for two minutes (PLIMOVA_SOAK_SECONDS) after its start-up, and
 # may go on for a few more to reach a level a loaded machine was slow to load, then takes the
