@@ -56,7 +56,9 @@ TEST(HitTestingOpenGLTest, OneFrameInEveryBeginsAndTheOthersStillPlaceTheNodes) 
       EXPECT_EQ(driver.beginScene(true, true, yvo::Color()), c.begins[frame])
           << "every " << c.every << ", frame " << frame;
       // A frame drawn gathers the scene in the game's drawing, which this driver does not run.
-      if (!c.begins[frame]) EXPECT_FLOAT_EQ(scene.leafX(), x) << "frame " << frame;
+      if (!c.begins[frame]) {
+        EXPECT_FLOAT_EQ(scene.leafX(), x) << "frame " << frame;
+      }
     }
   }
 }
