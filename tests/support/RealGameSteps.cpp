@@ -159,7 +159,7 @@ bool waitUntilStill(const RealGame& game, const DesignRect& design, uint32_t ms,
     if (now.empty()) continue;
     count = changedPixels(last, now, 0);
     if (changed) *changed = count;
-    if (count == 0 && !now.empty()) return true;
+    if (count == 0) return true;
     last.swap(now);
   } while (RealGame::nowMs() < end);
   return false;
