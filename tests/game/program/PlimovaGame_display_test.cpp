@@ -332,8 +332,10 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
     RealGame::sleepMs(15);
   }
   EXPECT_TRUE(sawBar);
+  // The menu's scene loads once the bar is full: with the sanitizers, on a machine whose every
+  // core was busy, it showed four to five seconds later.
   EXPECT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
-                                6, 5000));
+                                6, 20000));
 
   // Quit through the default driver, Direct3D 9: the game ends cleanly, and nothing on the way
   // (the last frame's present among it) logged a warning.
