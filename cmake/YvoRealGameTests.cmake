@@ -1,27 +1,37 @@
-# Read by CTest after the suites are listed: the real-game runs measure on-screen timing, so
-# they run one at a time. Each keeps a little over one core busy (the software OpenGL drawing
-# the game, the game, the X server, the test reading the screen) and waits at the game's pace,
-# so the other suites run beside it.
-set(_yvo_real_game_runs
+# Read by CTest after the suites are listed. The real-game runs measure on-screen timing, so
+# they must not crowd the machine: each keeps about one core busy (the software OpenGL drawing
+# the game, the game, the X server, the test reading the screen) and waits at the game's pace.
+# They run in two lanes, one run at a time in each, and the other suites run beside them. Two
+# runs at once load two cores as much as one run beside a CPU-bound suite, a load every run
+# passes under. In a single lane they were the suite's longest chain: on two quiet cores the
+# second core idled for minutes once the other suites were done.
+set(_yvo_real_game_lane_a
     test_game_program_display.WholeGamePlayedTest
-    test_game_program_display.SoakTest
-    test_game_play_display.LevelLooksDisplayTest
     test_game_program_display.ActEndsTest
-    test_game_program_display.PlimovaGameTest
-    test_game_play_display.GamePlayDisplayTest
-    test_game_menus_display.MenusDisplayTest
-    test_game_play_display.Acts/ActOpeningDisplayTest
     test_game_program_display.ShopPlayedTest
     test_game_program_display.EndToEndScriptTest
-    test_game_play_display.GameShopDisplayTest
-    test_game_play_display.GameShopLargestBudgetTest
     test_game_program_display.AwardsScreenPlayedTest)
-set_tests_properties(${_yvo_real_game_runs} PROPERTIES RESOURCE_LOCK real_game)
-# Together they are the longest chain of the suite. On a clean clone CTest has no times of its
-# own yet and starts the highest COST first: the chain then starts at once, longest first, and
-# the other suites fill the second core around it instead of the chain running alone at the end.
+set(_yvo_real_game_lane_b
+    test_game_program_display.SoakTest
+    test_game_play_display.LevelLooksDisplayTest
+    test_game_program_display.PlimovaGameTest
+    test_game_play_display.GamePlayDisplayTest
+    test_game_play_display.Acts/ActOpeningDisplayTest
+    test_game_menus_display.MenusDisplayTest
+    test_game_play_display.GameShopDisplayTest
+    test_game_play_display.GameShopLargestBudgetTest)
+set_tests_properties(${_yvo_real_game_lane_a} PROPERTIES RESOURCE_LOCK real_game_a)
+set_tests_properties(${_yvo_real_game_lane_b} PROPERTIES RESOURCE_LOCK real_game_b)
+# On a clean clone CTest has no times of its own yet and starts the highest COST first: both
+# lanes then start at once, each longest first, instead of running alone at the end after the
+# longest headless suites.
 set(_yvo_cost 9000)
-foreach(_run ${_yvo_real_game_runs})
+foreach(_run ${_yvo_real_game_lane_a})
+  set_tests_properties(${_run} PROPERTIES COST ${_yvo_cost})
+  math(EXPR _yvo_cost "${_yvo_cost} - 100")
+endforeach()
+set(_yvo_cost 8950)
+foreach(_run ${_yvo_real_game_lane_b})
   set_tests_properties(${_run} PROPERTIES COST ${_yvo_cost})
   math(EXPR _yvo_cost "${_yvo_cost} - 100")
 endforeach()
