@@ -568,7 +568,10 @@ void GLDevice9::applyStages() {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode(sampler[D3DSAMP_ADDRESSV]));
       const bool linearMag = sampler[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR;
       const bool linearMin = sampler[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
-      const uint32_t mip = sampler[D3DSAMP_MIPFILTER];
+      // A texture of one level is filtered as if it had no mipmaps, which reads the same pixels.
+      // Mesa's software rasteriser, asked for a mipmap filter there, has drawn clamped-to-border
+      // text as solid blocks on a busy machine.
+      const uint32_t mip = texture->hasMipmaps() ? sampler[D3DSAMP_MIPFILTER] : D3DTEXF_NONE;
       GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
       if (mip == D3DTEXF_POINT)
         minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;

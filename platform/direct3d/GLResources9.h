@@ -61,6 +61,9 @@ class GLTexture9 : public D3D9Object<IDirect3DTexture9> {
   void GenerateMipSubLevels() override;
 
   GLuint name() const { return m_name; }
+  // Whether OpenGL holds more than the first level: with one level, mipmap filtering picks it
+  // whatever the distance.
+  bool hasMipmaps() const { return m_autoMipmaps || m_levels.size() > 1; }
   // Sends the level's memory copy to OpenGL.
   void upload(uint32_t level);
 

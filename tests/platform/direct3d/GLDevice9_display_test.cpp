@@ -11,6 +11,7 @@
 #include "platform/direct3d/D3D9Rules.h"
 #include "platform/direct3d/Direct3DModules.h"
 #include "platform/direct3d/GLDevice9.h"
+#include "platform/direct3d/GLResources9.h"
 #include "tests/support/direct3d/GLDisplayKit.h"
 
 namespace yvo {
@@ -511,6 +512,58 @@ TEST_F(GLDevice9DisplayTest, AddressModesAndFiltersSampleAsAsked) {
   }
   device->SetTexture(0, nullptr);
   tex->Release();
+}
+
+// A mipmap filter picks among the levels a texture has. A texture of one level is given a plain
+// filter, which reads the same pixels: Mesa's software rasteriser, asked for a mipmap filter on
+// it, has drawn clamped-to-border text as solid blocks on a busy machine.
+TEST_F(GLDevice9DisplayTest, AMipmapFilterPicksALevelAndOneLevelIsFilteredPlainly) {
+  struct Case {
+    uint32_t levels, mipFilter;
+    GLint glFilter;
+    uint32_t minified;  // the colour a quad a quarter of the texture's size shows
+  };
+  const Case cases[] = {
+      {1, D3DTEXF_POINT, GL_LINEAR, 0xFF0000u},
+      {1, D3DTEXF_LINEAR, GL_LINEAR, 0xFF0000u},
+      {1, D3DTEXF_NONE, GL_LINEAR, 0xFF0000u},
+      // Level 0 red, level 1 green, level 2 blue: a quarter-size quad reads level 2.
+      {3, D3DTEXF_POINT, GL_LINEAR_MIPMAP_NEAREST, 0x0000FFu},
+      {3, D3DTEXF_NONE, GL_LINEAR, 0xFF0000u},
+  };
+  const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+  for (const Case& c : cases) {
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(
+        device->CreateTexture(8, 8, c.levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr),
+        D3D_OK);
+    for (uint32_t level = 0; level < c.levels; ++level) {
+      D3DLOCKED_RECT locked;
+      ASSERT_EQ(tex->LockRect(level, &locked, nullptr, 0), D3D_OK);
+      const uint32_t side = 8u >> level;
+      for (uint32_t y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
+                                                y * uint32_t(locked.Pitch));
+        for (uint32_t x = 0; x < side; ++x) row[x] = colours[level];
+      }
+      ASSERT_EQ(tex->UnlockRect(level), D3D_OK);
+    }
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    device->SetTexture(0, tex);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, c.mipFilter);
+    quad(10, 10, 12, 12, 0xFFFFFFFFu);
+    GLint filter = 0;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLTexture9*>(tex)->name());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, c.glFilter) << c.levels << " levels, mip filter " << c.mipFilter;
+    const uint32_t pixel = rgbAt(backBuffer(), 10, 10);
+    EXPECT_TRUE(nearColour(pixel, c.minified, 4))
+        << c.levels << " levels, mip filter " << c.mipFilter << ": " << std::hex << pixel;
+    device->SetTexture(0, nullptr);
+    tex->Release();
+  }
 }
 
 TEST_F(GLDevice9DisplayTest, ARenderTargetIsDrawnUpright) {
