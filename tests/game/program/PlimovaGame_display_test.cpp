@@ -518,7 +518,15 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
     const int32_t x = kBar + at(800), y = at(275), width = at(100), height = at(40);
     game.xdotool({"mousemove", std::to_string(kBar / 2), "540"});
     RealGame::sleepMs(500);
-    const ScreenColor idle = game.meanColor(x, y, width, height);
+    // Just after a switch of driver a busy machine may still be bringing the menu in: the colour
+    // taken as idle is one that holds.
+    ScreenColor idle = game.meanColor(x, y, width, height);
+    for (const uint64_t settled = RealGame::nowMs() + 10000; RealGame::nowMs() < settled;) {
+      RealGame::sleepMs(200);
+      const ScreenColor now = game.meanColor(x, y, width, height);
+      if (yvo::testing::closeTo(now, idle, 1)) break;
+      idle = now;
+    }
     game.xdotool({"mousemove", std::to_string(kBar + at(680)), std::to_string(at(295))});
     const uint64_t until = RealGame::nowMs() + 5000;
     bool lit = false;
