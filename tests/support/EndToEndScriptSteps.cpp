@@ -88,13 +88,13 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
           error = "the bar went from " + std::to_string(last) + " to " + std::to_string(fill);
           return false;
         }
-        // Under load one frame of the scene's fade may stay for tens of milliseconds: the next
-        // reading is taken once the row has changed (a new frame), or after 300 ms.
+        // Under load one frame of the scene's fade may stay for seconds, held while the game
+        // loads the next scene: the next reading is taken once the row has changed (a new
+        // frame). A game that draws no new frame at all fails on the step's time.
         suspect = fill;
         const std::vector<uint32_t> seen = rowPixels(screen, left, right, row);
-        const uint64_t next = RealGame::nowMs() + 300;
         RealGame::sleepMs(40);
-        while (RealGame::nowMs() < next) {
+        while (RealGame::nowMs() < end) {
           const ScreenFile later(game);
           if (!later.valid() || rowPixels(later, left, right, row) != seen) break;
           RealGame::sleepMs(kPollMs);
