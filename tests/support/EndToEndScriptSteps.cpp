@@ -94,10 +94,12 @@ bool EndToEndScript::followBar(RealGame& game, const Point& bar, const Point& un
         suspect = fill;
         const std::vector<uint32_t> seen = rowPixels(screen, left, right, row);
         RealGame::sleepMs(40);
+        // The run's mapped screen shows each new frame; a look every 20 ms (a frame's time)
+        // leaves the CPU to the game while it loads.
         while (RealGame::nowMs() < end) {
-          const ScreenFile later(game);
+          const ScreenFile& later = game.screen();
           if (!later.valid() || rowPixels(later, left, right, row) != seen) break;
-          RealGame::sleepMs(kPollMs);
+          RealGame::sleepMs(20);
         }
         continue;
       }

@@ -520,13 +520,8 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
     RealGame::sleepMs(500);
     // Just after a switch of driver a busy machine may still be bringing the menu in: the colour
     // taken as idle is one that holds.
-    ScreenColor idle = game.meanColor(x, y, width, height);
-    for (const uint64_t settled = RealGame::nowMs() + 10000; RealGame::nowMs() < settled;) {
-      RealGame::sleepMs(200);
-      const ScreenColor now = game.meanColor(x, y, width, height);
-      if (yvo::testing::closeTo(now, idle, 1)) break;
-      idle = now;
-    }
+    yvo::testing::waitUntilStill(game, yvo::testing::DesignRect{800, 275, 100, 40}, 10000);
+    const ScreenColor idle = game.meanColor(x, y, width, height);
     game.xdotool({"mousemove", std::to_string(kBar + at(680)), std::to_string(at(295))});
     const uint64_t until = RealGame::nowMs() + 5000;
     bool lit = false;
