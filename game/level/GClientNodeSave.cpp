@@ -196,6 +196,14 @@ void GClientNode::loadState(yvo::IXmlStreamReader& reader) {
     }
   } else if (state_ == kClientInactive) {
     restartRestoredClient();
+  } else if (state_ >= kClientAtLocation && state_ <= kClientItemPending && !chosenItemNode()) {
+    // An order without its item can never end: the client takes her wish again, and the
+    // worker who served her or was called for her goes free.
+    releaseWorker();
+    workerToCall_ = nullptr;
+    itemRequests_.clear();
+    currentRequest_ = -1;
+    restartRestoredClient();
   }
 }
 

@@ -125,6 +125,16 @@ void GLocationNode::loadState(yvo::IXmlStreamReader& reader) {
       }
     }
   }
+  // A place in use serves an order: when none of its clients has one any more (one restored
+  // without her order takes her wish again, or leaves), nothing would ever end that use.
+  if (state == kLocationInUse) {
+    bool serving = false;
+    for (const GClientNode* client : clients_) {
+      const int32_t clientState = client->getState();
+      serving = serving || (clientState >= kClientAtLocation && clientState <= kClientItemPending);
+    }
+    if (!serving) state = kLocationReady;
+  }
   // The state is already in place: this brings its visual states back without an event.
   setLocationState(state);
   stateTime_ = stateTime;

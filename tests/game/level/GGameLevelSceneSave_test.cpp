@@ -524,10 +524,16 @@ TEST(LevelSaveData, HostileClientValuesStillEndTheDay) {
     float maxHearts;
   };
   const Case cases[] = {
-      {"p_ordertime_neginf.xml", 3.0f},   {"p_ordertime_neg1e30.xml", 3.0f},
-      {"p_selftime_max.xml", 3.0f},       {"q_hearts_inf.xml", 0.0f},
-      {"q_hearts_1e30.xml", 6.0f},        {"p_hearts_inf_state2.xml", 0.0f},
+      {"p_ordertime_neginf.xml", 3.0f},
+      {"p_ordertime_neg1e30.xml", 3.0f},
+      {"p_selftime_max.xml", 3.0f},
+      {"q_hearts_inf.xml", 0.0f},
+      {"q_hearts_1e30.xml", 6.0f},
+      {"p_hearts_inf_state2.xml", 0.0f},
       {"p_hearts_1e30_state2.xml", 6.0f},
+      {"save_dancing_orderidx_1.xml", 3.0f},
+      {"save_dancing_orderidx_neg7.xml", 3.0f},
+      {"save_dancing_nowish.xml", 3.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -548,6 +554,59 @@ TEST(LevelSaveData, HostileClientValuesStillEndTheDay) {
       played += kTick;
     }
     EXPECT_TRUE(day.level->isResultPosted()) << "still open after " << played << " ms";
+  }
+}
+
+// A client restored in an order whose item her wish does not have (or with no wish at all)
+// could never finish it: she takes her wish again, and the place in use for that order is free.
+TEST(LevelSaveData, AClientRestoredInAnOrderWithoutItsItemTakesHerWishAgain) {
+  const char* const indexes[] = {"1", "2", "-1", "-7", "2147483647", nullptr};
+  for (int32_t state = kClientAtLocation; state <= kClientItemPending; ++state) {
+    for (const char* index : indexes) {
+      const std::string label = std::to_string(state) + " / " + (index ? index : "no wish");
+      SCOPED_TRACE(label);
+      std::string client = "<Client Name=\"1\" Type=\"FzGirl\"><ClientState Value=\"" +
+                           std::to_string(state) + "\"/>";
+      if (index) {
+        client +=
+            "<ClientWishList><Resource><Resource Name=\"FzDance\"/></Resource>"
+            "</ClientWishList><CurrentOrderIndex Value=\"" +
+            std::string(index) + "\"/><CurrentOrderTime Value=\"10\"/>";
+      }
+      client +=
+          "<AdditionalItemRequests CurrentAdditionalItemIndex=\"0\">"
+          "<I Name=\"FzTowel\" Time=\"-1\"/></AdditionalItemRequests>"
+          "<Hearts Value=\"3\"/></Client>";
+      const std::string text = "<SaveData><ElapsedTime Value=\"50000\"/><Clients>" + client +
+                               "</Clients><Locations><Location Name=\"DancePad1\">"
+                               "<LocationState Value=\"2\"/><Clients Value=\"1\"/>"
+                               "</Location></Locations></SaveData>";
+      testing::SaveDataLevel day;
+      day.read(text.data(), text.size());
+      auto* pad = yvo::kind_cast<GLocationNode>(
+          day.level->getLocationsNode()->findChildByName(levelName("DancePad1"), 1));
+      ASSERT_NE(pad, nullptr);
+      EXPECT_EQ(pad->getState(), kLocationReady);
+      GClientNode* restored = day.level->findClient(levelName("1"));
+      if (index) {
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(restored->getState(), kClientWaitingForPlace);
+        ASSERT_NE(restored->getWantedResource(), nullptr);
+        EXPECT_EQ(restored->getWantedResource()->name, levelName("FzDance"));
+        EXPECT_EQ(restored->getCurrentRequest(), -1);
+        // Standing where she was, she may be put on the pad again.
+        EXPECT_TRUE(pad->canAcceptClient(restored));
+      } else {
+        EXPECT_TRUE(restored == nullptr || restored->getState() == kClientLeaving);
+      }
+      uint32_t played = 0;
+      while (!day.level->isResultPosted() && played < 120000) {
+        day.scheduler->update(20);
+        played += 20;
+      }
+      EXPECT_TRUE(day.level->isResultPosted()) << "still open after " << played << " ms";
+      EXPECT_TRUE(pad->getClients().empty());
+    }
   }
 }
 
