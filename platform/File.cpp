@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/SystemError.h"
 #include "platform/SystemPath.h"
 
 namespace yvo {
@@ -20,7 +21,7 @@ File::~File() {
 bool File::open(std::u16string_view path, FileMode mode) {
   close();
   const std::string systemPath = toSystemPath(path);
-  if (systemPath.empty()) return false;
+  if (systemPath.empty()) return recordFailure(ENOENT);
 
   int flags = O_CLOEXEC;
   const char* streamMode = "rb";
@@ -47,18 +48,21 @@ bool File::open(std::u16string_view path, FileMode mode) {
   do {
     fd = ::open(diskPath.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
+  if (fd < 0) return recordFailure(errno);
 
   // Only regular files are files here: a folder would "open" for reading and fail later.
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  const bool known = ::fstat(fd, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode)) {
+    const int error = !known ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
-    return false;
+    return recordFailure(error);
   }
   m_stream = ::fdopen(fd, streamMode);
   if (m_stream == nullptr) {
+    const int error = errno;
     ::close(fd);
-    return false;
+    return recordFailure(error);
   }
   m_lastOp = LastOp::None;
   return true;
@@ -87,7 +91,10 @@ size_t File::read(void* buffer, size_t count) {
 
 size_t File::write(const void* buffer, size_t count) {
   if (buffer == nullptr || count == 0 || !prepare(LastOp::Write)) return 0;
-  return std::fwrite(buffer, 1, count, m_stream);
+  errno = 0;
+  const size_t written = std::fwrite(buffer, 1, count, m_stream);
+  if (written < count) recordFailure(errno);
+  return written;
 }
 
 bool File::seek(int64_t offset, SeekOrigin origin) {
@@ -114,11 +121,15 @@ int64_t File::size() const {
 }
 
 bool File::flush() {
-  return m_stream != nullptr && std::fflush(m_stream) == 0;
+  if (m_stream == nullptr) return false;
+  errno = 0;
+  return std::fflush(m_stream) == 0 || recordFailure(errno);
 }
 
 bool File::sync() {
-  return flush() && syncAllowed(SyncTarget::File) && ::fsync(::fileno(m_stream)) == 0;
+  if (!flush()) return false;
+  if (!syncAllowed(SyncTarget::File)) return recordFailure(EIO);
+  return ::fsync(::fileno(m_stream)) == 0 || recordFailure(errno);
 }
 
 namespace {

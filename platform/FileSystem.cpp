@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/File.h"
+#include "platform/SystemError.h"
 #include "platform/SystemPath.h"
 #include "platform/TextConversion.h"
 
@@ -36,13 +37,13 @@ bool makeFolder(const std::string& systemPath) {
 }
 
 bool syncSystemFolder(const std::string& systemPath) {
-  if (!syncAllowed(SyncTarget::Folder)) return false;
+  if (!syncAllowed(SyncTarget::Folder)) return recordFailure(EIO);
   int fd;
   do {
     fd = ::open(systemPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
+  if (fd < 0) return recordFailure(errno);
+  const bool synced = ::fsync(fd) == 0 || recordFailure(errno);
   ::close(fd);
   return synced;
 }
@@ -60,15 +61,16 @@ bool isFolder(std::u16string_view path) {
 
 bool removeFile(std::u16string_view path) {
   const std::string resolved = existingPath(path);
-  return !resolved.empty() && ::unlink(resolved.c_str()) == 0;
+  if (resolved.empty()) return recordFailure(ENOENT);
+  return ::unlink(resolved.c_str()) == 0 || recordFailure(errno);
 }
 
 bool renameFile(std::u16string_view from, std::u16string_view to) {
   const std::string source = existingPath(from);
   const std::string target = toSystemPath(to);
-  if (source.empty() || target.empty()) return false;
+  if (source.empty() || target.empty()) return recordFailure(ENOENT);
   const std::string resolved = resolveSystemPath(target);
-  if (::rename(source.c_str(), resolved.c_str()) != 0) return false;
+  if (::rename(source.c_str(), resolved.c_str()) != 0) return recordFailure(errno);
   const size_t slash = resolved.rfind('/');
   const std::string folder =
       slash == std::string::npos ? std::string(".") : resolved.substr(0, slash == 0 ? 1 : slash);

@@ -1,5 +1,6 @@
 #include "engine/device/profiles/CProfileManager.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/device/files/CVirtualFile.h"
@@ -9,6 +10,7 @@
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "platform/Clock.h"
+#include "platform/SystemError.h"
 
 namespace yvo {
 
@@ -139,6 +141,8 @@ bool CProfileManager::writeThroughKeyPass(IReadableFile* memoryFile, const WStri
   temporary.append(kTemporarySuffix);
   const int32_t expected = memoryFile->getSize() - memoryFile->getPosition();
   bool written = false;
+  platform::setLastError(0);
+  int32_t error = 0;
   if (IWritableFile* disk = filesManager_->openWriteFile(temporary, false)) {
     written = applyKeyPass(memoryFile, disk);
     // On the disk before the rename: renamed but unflushed, a power cut could leave an empty
@@ -153,11 +157,19 @@ bool CProfileManager::writeThroughKeyPass(IReadableFile* memoryFile, const WStri
       if (check) check->release();
     }
     if (written) written = filesManager_->renameFile(temporary, path);
-    if (!written) filesManager_->removeFile(temporary);
+    if (!written) {
+      error = platform::getLastError();
+      filesManager_->removeFile(temporary);
+    }
+  } else {
+    error = platform::getLastError();
   }
   if (!written) {
     WString line(u"Failed to save the profiles to ");
     line.append(path);
+    // Bytes that went missing without an error from the system count as an I/O error.
+    line.append(u": ");
+    line.append(WString(platform::errorText(error != 0 ? error : EIO).c_str()));
     CLogWriter::getInstance()->log(line, 3);
   }
   return written;

@@ -435,7 +435,8 @@ TEST_F(ProfileManagerTest, ASaveWhoseFlushFailsKeepsTheOldFile) {
     platform::setSyncHook(nullptr);
     const std::vector<std::string> errors = log.errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Failed to save the profiles to " + (userDir() / "profile.dat").string());
+    EXPECT_EQ(errors[0], "Failed to save the profiles to " + (userDir() / "profile.dat").string() +
+                             ": Input/output error");
     EXPECT_EQ(fileBytes(userFile()) == before, !c.replaced);
     EXPECT_FALSE(std::filesystem::exists(userDir() / "profile.dat.tmp"));
     EXPECT_EQ(manager->getProfile(0)->getInt("LevelIndex"), 12);
@@ -483,6 +484,38 @@ TEST_F(ProfileManagerTest, ASaveWithoutItsFolderFailsWithOneLogLine) {
   EXPECT_FALSE(std::filesystem::exists(root.path() / "missing"));
   EXPECT_FALSE(manager->loadUserProfiles());
   EXPECT_EQ(manager->getProfileCount(), 1);
+}
+
+// The line says what the system answered, so a player can tell a full disk from a locked one.
+// (A read-only folder does not stop root, so the failures made here stop anyone.)
+TEST_F(ProfileManagerTest, AFailedSaveSaysTheSystemsReason) {
+  manager->addProfile(u"Ann");
+  const std::string folderInPlace = (root.path() / "taken").string();
+  ASSERT_TRUE(std::filesystem::create_directories(folderInPlace + "/profile.dat/inside"));
+  struct Case {
+    std::string folder;
+    platform::SyncHook hook;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {folderInPlace, nullptr, "Is a directory"},
+      {(root.path() / "missing").string(), nullptr, "No such file or directory"},
+      {userDir().string(), [](platform::SyncTarget) { return false; }, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    files->setUserDataDir(wide(c.folder));
+    platform::setSyncHook(c.hook);
+    LogCapture log;
+    EXPECT_FALSE(manager->saveUserProfiles());
+    platform::setSyncHook(nullptr);
+    const std::vector<std::string> errors = log.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "Failed to save the profiles to " + c.folder + "/profile.dat: " + c.reason);
+    EXPECT_FALSE(std::filesystem::exists(c.folder + "/profile.dat.tmp"));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folderInPlace + "/profile.dat/inside"));
 }
 
 // Each player's record in a players' file, by name: the text from its "<Profile" to its
