@@ -43,6 +43,9 @@ int runGame(int argc, char** argv, yvo::CYVODeviceWin32::OpenGLDriverCreator ope
   if (!guard.getSetupProblem().empty()) {
     yvo::CLogWriter::getInstance()->log(guard.getSetupProblem(), 2);
   }
+  if (!guard.getFallbackNotice().empty()) {
+    yvo::CLogWriter::getInstance()->log(guard.getFallbackNotice(), 2);
+  }
   if (!started) {
     yvo::CLogWriter::getInstance()->log("Failed to initialize game", 3);
     application->release();

@@ -11,9 +11,17 @@ CSingleInstanceGuard::CSingleInstanceGuard(const String& name) {
                           platform::singleInstanceFallbackLockPath(narrow)};
   const int count = paths[1] == paths[0] ? 1 : 2;
   std::string problem = "Running without the single-instance lock:";
+  std::string firstRefusal;
   for (int i = 0; i < count; ++i) {
     uint64_t runningWindow = 0;
-    switch (m_lock.acquire(paths[i], runningWindow)) {
+    const platform::SingleInstanceLock::Result result = m_lock.acquire(paths[i], runningWindow);
+    if (result != platform::SingleInstanceLock::Result::Failed && i > 0) {
+      // Whatever took the runtime folder's place may be someone's doing: say so.
+      m_fallbackNotice = String(("Using the single-instance lock " + paths[i] + " instead of " +
+                                 paths[0] + ": " + firstRefusal)
+                                    .c_str());
+    }
+    switch (result) {
       case platform::SingleInstanceLock::Result::Owner:
         return;
       case platform::SingleInstanceLock::Result::OtherRunning:
@@ -21,6 +29,7 @@ CSingleInstanceGuard::CSingleInstanceGuard(const String& name) {
         if (runningWindow != 0) platform::bringWindowToFront(runningWindow);
         return;
       case platform::SingleInstanceLock::Result::Failed:
+        if (i == 0) firstRefusal = m_lock.lastProblem();
         problem += (i == 0 ? " " : "; ") + paths[i] + ": " + m_lock.lastProblem();
         break;
     }

@@ -28,11 +28,15 @@ class CSingleInstanceGuard {
   // One line naming the lock files that could not be used and why; empty when the guard was
   // set up or another copy runs.
   const String& getSetupProblem() const { return m_problem; }
+  // One line naming the runtime folder's lock file and why it was refused, when the lock was
+  // taken (or found held) in the temporary folder instead; empty otherwise.
+  const String& getFallbackNotice() const { return m_fallbackNotice; }
 
  private:
   platform::SingleInstanceLock m_lock;
   bool m_unguarded = false;
   String m_problem;
+  String m_fallbackNotice;
 };
 
 }  // namespace yvo

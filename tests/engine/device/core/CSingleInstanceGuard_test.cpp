@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,46 @@ TEST_F(SingleInstanceGuard, WhatStandsInTheTemporaryLocksPlaceNeverStopsTheGameS
     EXPECT_TRUE(platform::linkTargetUntouched(fallback));
   }
   if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// The runtime folder is the user's own, so what stands in its lock's place was put there: the
+// lock moves to the temporary folder, and one line names the refused file and why.
+TEST_F(SingleInstanceGuard, WhatStandsInTheRuntimeLocksPlaceIsNamedWhenTheLockMoves) {
+  const std::string refused[] = {"a symbolic link", "a directory", "a world-writable file"};
+  int32_t index = 0;
+  for (const platform::StagedLock& staged : platform::stagedLocks()) {
+    if (std::find(std::begin(refused), std::end(refused), staged.name) == std::end(refused)) {
+      continue;
+    }
+    SCOPED_TRACE(staged.name);
+    const std::string runtimeFolder = m_folder.path() + "/run" + std::to_string(index);
+    const std::string temporaryFolder = m_folder.path() + "/tmp" + std::to_string(index++);
+    ASSERT_EQ(::mkdir(runtimeFolder.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(temporaryFolder.c_str(), 0700), 0);
+    platform::setSingleInstanceFolder(runtimeFolder);
+    ScopedTemporaryFolder temporary(temporaryFolder);
+    const std::string lock = platform::singleInstanceLockPath(kName);
+    const std::string fallback = platform::singleInstanceFallbackLockPath(kName);
+    ASSERT_TRUE(platform::stageLock(staged, lock));
+
+    CSingleInstanceGuard guard(kName);
+    EXPECT_FALSE(guard.isSecondInstance());
+    EXPECT_TRUE(guard.getSetupProblem().empty()) << guard.getSetupProblem().c_str();
+    EXPECT_EQ(std::string(guard.getFallbackNotice().c_str()), "Using the single-instance lock " +
+                                                                  fallback + " instead of " + lock +
+                                                                  ": " + staged.problem);
+    CSingleInstanceGuard second(kName);
+    EXPECT_TRUE(second.isSecondInstance());
+    EXPECT_TRUE(platform::linkTargetUntouched(lock));
+  }
+  EXPECT_EQ(index, 3);
+
+  // A lock taken where it belongs says nothing.
+  platform::setSingleInstanceFolder(m_folder.path() + "/run-clean");
+  ASSERT_EQ(::mkdir((m_folder.path() + "/run-clean").c_str(), 0700), 0);
+  CSingleInstanceGuard clean(kName);
+  EXPECT_FALSE(clean.isSecondInstance());
+  EXPECT_TRUE(clean.getFallbackNotice().empty()) << clean.getFallbackNotice().c_str();
 }
 
 }  // namespace
