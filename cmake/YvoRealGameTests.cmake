@@ -19,7 +19,8 @@ set(_yvo_real_game_lane_b
     test_game_play_display.Acts/ActOpeningDisplayTest
     test_game_menus_display.MenusDisplayTest
     test_game_play_display.GameShopDisplayTest
-    test_game_play_display.GameShopLargestBudgetTest)
+    test_game_play_display.GameShopLargestBudgetTest
+    test_game_program_display.DisplayLostTest)
 set_tests_properties(${_yvo_real_game_lane_a} PROPERTIES RESOURCE_LOCK real_game_a)
 set_tests_properties(${_yvo_real_game_lane_b} PROPERTIES RESOURCE_LOCK real_game_b)
 # On a clean clone CTest has no times of its own yet and starts the highest COST first: both

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <map>
 
+#include "platform/DisplayLoss.h"
 #include "platform/Keyboard.h"
 #include "platform/TextConversion.h"
 
@@ -561,6 +563,9 @@ class SdlWindowSystem final : public WindowSystem {
       m_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
       // Characters come from the keys and the keyboard state, not from an input method.
       if (m_videoStarted) SDL_StopTextInput();
+      // X's own handler for a lost server runs every exit handler, with threads still going.
+      const char* driver = m_videoStarted ? SDL_GetCurrentVideoDriver() : nullptr;
+      if (driver != nullptr && std::strcmp(driver, "x11") == 0) watchForDisplayLoss();
     }
     return m_videoStarted;
   }

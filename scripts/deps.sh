@@ -24,7 +24,7 @@ yvo_install_missing() {
 YVO_PLAY_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libpng-dev libjpeg62-turbo-dev
-  libogg-dev libvorbis-dev libopenal-dev libsdl2-dev
+  libogg-dev libvorbis-dev libopenal-dev libsdl2-dev libx11-dev
   libgl-dev libegl-dev libglx-dev libopengl-dev libglu1-mesa-dev
 )
 

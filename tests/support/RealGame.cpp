@@ -170,6 +170,14 @@ RealGame::~RealGame() {
   if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
 }
 
+void RealGame::endScreen() {
+  if (server_ <= 0) return;
+  ::kill(server_, SIGKILL);
+  int status = 0;
+  ::waitpid(server_, &status, 0);
+  server_ = -1;
+}
+
 std::vector<std::string> RealGame::environment() const {
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry) {

@@ -36,6 +36,10 @@ class RealGame {
 
   // False when the X server could not start.
   bool hasScreen() const { return display_ >= 0; }
+  // The X display's number (":N").
+  int32_t displayNumber() const { return display_; }
+  // Kills the X server under whatever runs on it, and waits until it is gone.
+  void endScreen();
   const std::string& root() const { return root_; }
   std::string workFolder() const { return root_ + "/work"; }
   std::string userDataFolder() const { return root_ + "/data/Tessaquin/Plimova"; }

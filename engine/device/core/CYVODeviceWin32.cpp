@@ -11,10 +11,10 @@
 #include "engine/device/core/CEventDevice.h"
 #include "engine/device/core/CEventInput.h"
 #include "engine/device/core/CEventSystem.h"
-#include "engine/device/files/CFilesManagerWin32.h"
 #include "engine/device/core/CMouseCursor.h"
 #include "engine/device/core/CPlatformServices.h"
 #include "engine/device/core/CVideoModeList.h"
+#include "engine/device/files/CFilesManagerWin32.h"
 #include "engine/foundation/CDeviceClock.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
@@ -27,6 +27,7 @@
 #include "engine/video/CNullDriver.h"
 #include "engine/video/IVideoDriver.h"
 #include "platform/Clock.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Keyboard.h"
 #include "platform/WindowSystem.h"
 
@@ -160,6 +161,18 @@ intptr_t engineWindowProc(WindowId window, WindowMessage message, uintptr_t wPar
   return platform::windowSystem().defaultWindowProc(window, message, wParam, lParam);
 }
 
+namespace {
+
+// The X server is gone: the line is all that can be done before the process ends.
+void logDisplayLost(const char* displayName) {
+  String line("Lost the connection to the display ");
+  line.append(displayName);
+  line.append("; the game ends");
+  CLogWriter::getInstance()->log(line, kLogError);
+}
+
+}  // namespace
+
 void installWin32DeviceCreator() {
   setDeviceCreator(&createWin32Device);
 }
@@ -168,6 +181,7 @@ CYVODeviceWin32::CYVODeviceWin32(const CDeviceParameters& parameters) : CYVODevi
   platformServices_ = RefPointer<CPlatformServices>::adopt(new CPlatformServices());
   filesManager_ = RefPointer<IFilesManager>::adopt(new CFilesManagerWin32(this, settings_.get()));
 
+  platform::setDisplayLostHook(&logDisplayLost);
   platform::WindowSystem& system = platform::windowSystem();
   platform::DisplayMode mode;
   for (int32_t index = 0; system.enumDisplayMode(index, mode); ++index) {
@@ -396,6 +410,7 @@ bool CYVODeviceWin32::recreateAudioDriver(int32_t audioDriverType, bool threaded
 }
 
 bool CYVODeviceWin32::enterFullscreenMode(int32_t width, int32_t height, int32_t bits) {
+  platform::setDisplayLostHook(&logDisplayLost);
   platform::WindowSystem& system = platform::windowSystem();
   platform::DisplayMode mode;
   system.currentDisplayMode(mode);
