@@ -530,6 +530,12 @@ std::string stopOf(const std::string& text, size_t end) {
   return placeOf(text, end) + " (the text ends inside an element)";
 }
 
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
 // The copies of damaged players' files beside the user file.
 std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> out;
@@ -699,84 +705,37 @@ TEST_F(ProfileManagerTest, ADamagedPlayersFileIsReadUpToItsFirstFlaw) {
     std::string bytes;
     std::string stop;
     int32_t whole;
-    std::vector<std::string> kept;
+    // The players loaded, in order, separated by spaces.
+    const char* kept;
     // The player being read at the flaw: a key he keeps and the first one he loses.
     const char* partial;
     const char* keptKey;
     const char* lostKey;
   };
   const Case cases[] = {
-      {"the closing quote of Bob's views turned to '*'",
-       repro("onebyte_quote_views.dat"),
-       "line 45, column 4 (a '<' inside an attribute value)",
-       1,
-       {"Ann", "Bob"},
-       "Bob",
-       "AchievementsProgress",
-       "AchievementsViewState"},
-      {"a '>' of Ann's start tag turned to ':'",
-       repro("onechar_ann_gt.dat"),
-       "line 10, column 2 (a '<' inside a start tag)",
-       0,
-       {},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"Ann's start tag renamed",
-       repro("onechar_ann_tag.dat"),
-       "line 28, column 2 (an end tag that does not close the open element)",
-       0,
-       {},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"8 bit flips",
-       repro("flip008.dat"),
-       "line 12, column 4 (a '<' inside a start tag)",
-       0,
-       {},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"16 bit flips",
-       repro("flip016.dat"),
-       "line 10, column 2 (a '<' inside a start tag)",
-       0,
-       {},
-       nullptr,
-       nullptr,
-       nullptr},
-      {"a '<' in Bob's value",
-       utf16(changed(good.find("Value=\"", bobProgress) + 8, 1, "<")),
-       placeOf(good, bobProgress) + " (a '<' inside an attribute value)",
-       1,
-       {"Ann", "Bob"},
-       "Bob",
-       "Level1Stats",
+      {"the closing quote of Bob's views turned to '*'", repro("onebyte_quote_views.dat"),
+       "line 45, column 4 (a '<' inside an attribute value)", 1, "Ann Bob", "Bob",
+       "AchievementsProgress", "AchievementsViewState"},
+      {"a '>' of Ann's start tag turned to ':'", repro("onechar_ann_gt.dat"),
+       "line 10, column 2 (a '<' inside a start tag)", 0, "", nullptr, nullptr, nullptr},
+      {"Ann's start tag renamed", repro("onechar_ann_tag.dat"),
+       "line 28, column 2 (an end tag that does not close the open element)", 0, "", nullptr,
+       nullptr, nullptr},
+      {"8 bit flips", repro("flip008.dat"), "line 12, column 4 (a '<' inside a start tag)", 0, "",
+       nullptr, nullptr, nullptr},
+      {"16 bit flips", repro("flip016.dat"), "line 10, column 2 (a '<' inside a start tag)", 0, "",
+       nullptr, nullptr, nullptr},
+      {"a '<' in Bob's value", utf16(changed(good.find("Value=\"", bobProgress) + 8, 1, "<")),
+       placeOf(good, bobProgress) + " (a '<' inside an attribute value)", 1, "Ann Bob", "Bob",
+       "Level1Stats", "AchievementsProgress"},
+      {"a '<' in Ann's tag", utf16(changed(annProgress + 8, 0, "<")),
+       placeOf(good, annProgress) + " (a '<' inside a start tag)", 0, "Ann", "Ann", "Level1Stats",
        "AchievementsProgress"},
-      {"a '<' in Ann's tag",
-       utf16(changed(annProgress + 8, 0, "<")),
-       placeOf(good, annProgress) + " (a '<' inside a start tag)",
-       0,
-       {"Ann"},
-       "Ann",
-       "Level1Stats",
-       "AchievementsProgress"},
-      {"Bob's values closed by another name",
-       utf16(changed(bobEnd + 2, 10, "Parameter")),
-       placeOf(good, bobEnd) + " (an end tag that does not close the open element)",
-       1,
-       {"Ann", "Bob"},
-       "Bob",
-       "AchievementsProgress",
-       nullptr},
-      {"cut inside the last end tag",
-       utf16(good.substr(0, closing + 6)),
-       placeOf(good, closing) + " (the text ends inside a tag)",
-       2,
-       {"Ann", "Bob"},
-       nullptr,
-       nullptr,
+      {"Bob's values closed by another name", utf16(changed(bobEnd + 2, 10, "Parameter")),
+       placeOf(good, bobEnd) + " (an end tag that does not close the open element)", 1, "Ann Bob",
+       "Bob", "AchievementsProgress", nullptr},
+      {"cut inside the last end tag", utf16(good.substr(0, closing + 6)),
+       placeOf(good, closing) + " (the text ends inside a tag)", 2, "Ann Bob", nullptr, nullptr,
        nullptr},
   };
   for (const Case& c : cases) {
@@ -789,8 +748,8 @@ TEST_F(ProfileManagerTest, ADamagedPlayersFileIsReadUpToItsFirstFlaw) {
     EXPECT_TRUE(loaded->loadAll());
     const std::vector<std::string> errors = log.errors();
 
-    EXPECT_EQ(names(*loaded), c.kept);
-    if (!c.kept.empty()) EXPECT_EQ(loaded->getActiveProfile(), loaded->findProfile(u"Ann"));
+    EXPECT_EQ(joined(names(*loaded)), c.kept);
+    if (*c.kept) EXPECT_EQ(loaded->getActiveProfile(), loaded->findProfile(u"Ann"));
     if (c.partial) {
       const CProfile* partial = loaded->findProfile(wide(c.partial));
       ASSERT_NE(partial, nullptr);
@@ -815,7 +774,7 @@ TEST_F(ProfileManagerTest, ADamagedPlayersFileIsReadUpToItsFirstFlaw) {
     RefPointer<CProfileManager> after = newManager();
     fillGameDefaults(*after);
     after->loadAll();
-    EXPECT_EQ(names(*after), c.kept);
+    EXPECT_EQ(joined(names(*after)), c.kept);
     EXPECT_TRUE(after->getDamagedCopyPath().empty());
     EXPECT_EQ(damagedCopies(userDir()).size(), 1u);
   }
