@@ -74,6 +74,7 @@ class FlawWalk {
     return end_;
   }
 
+  // Brackets are counted as the reader counts them: a "<" inside a comment needs a ">".
   const char16_t* skipComment(const char16_t* bang) const {
     int32_t depth = 1;
     for (const char16_t* c = bang + 1; c < end_; ++c) {
@@ -207,7 +208,7 @@ const char* XmlFlaw::describe() const {
 }
 
 XmlFlaw findXmlFlaw(const char16_t* text, int32_t length) {
-  return FlawWalk(text, text ? length : 0).run();
+  return FlawWalk(text, text && length > 0 ? length : 0).run();
 }
 
 }  // namespace yvo
