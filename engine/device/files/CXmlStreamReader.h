@@ -42,6 +42,10 @@ class CXmlStreamReader : public IXmlStreamReader {
   Array<WString>& getEntityTable() override;
   void addEntity(const WString& definition) override;
 
+  // The loaded text, up to its first zero unit: what the nodes are read from.
+  const char16_t* text() const { return text_; }
+  int32_t textLength() const { return length_; }
+
  private:
   struct Attribute {
     WString name;

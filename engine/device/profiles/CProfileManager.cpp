@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "engine/device/files/CVirtualFile.h"
+#include "engine/device/files/CXmlStreamReader.h"
 #include "engine/device/files/IFilesManager.h"
 #include "engine/device/files/IXmlStreamReader.h"
 #include "engine/device/files/IXmlStreamWriter.h"
+#include "engine/device/files/XmlFlaw.h"
 #include "engine/foundation/CLogWriter.h"
 #include "engine/foundation/CPropertyBag.h"
 #include "platform/Clock.h"
@@ -22,6 +24,31 @@ const int32_t kMemoryChunkSize = 65536;
 
 CVirtualFile* newMemoryFile() {
   return new CVirtualFile(WString(kFileName), kMemoryChunkSize);
+}
+
+// Finds the first sign that the file's text is not well-formed and, when text follows it, puts
+// the file cut there in the file's place.
+XmlFlaw cutAtFirstFlaw(IReadableFile*& file) {
+  // Decoded once more just to look at the text: the file is a few kilobytes.
+  CXmlStreamReader* decoded = new CXmlStreamReader(file);
+  file->seek(0);
+  const XmlFlaw flaw = findXmlFlaw(decoded->text(), decoded->textLength());
+  if (flaw && flaw.offset < decoded->textLength()) {
+    // The reader sees a file cut at the flaw, as a torn write leaves it.
+    CVirtualFile* cut = newMemoryFile();
+    const uint8_t mark[2] = {0xFF, 0xFE};
+    cut->write(mark, 2);
+    for (int32_t i = 0; i < flaw.offset; ++i) {
+      const char16_t unit = decoded->text()[i];
+      const uint8_t bytes[2] = {static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8)};
+      cut->write(bytes, 2);
+    }
+    cut->seek(0);
+    file->release();
+    file = cut;
+  }
+  decoded->release();
+  return flaw;
 }
 
 }  // namespace
@@ -179,19 +206,16 @@ bool CProfileManager::loadUserProfiles() {
   const WString path = profilePath(filesManager_ ? filesManager_->getUserDataDir() : WString());
   IReadableFile* file = openDecoded(path);
   if (!file) return false;
+  const XmlFlaw flaw = cutAtFirstFlaw(file);
   IXmlStreamReader* reader = filesManager_->openXmlReader(file);
   if (!reader) {
     file->release();
     return false;
   }
-  bool complete = false;
   int32_t playersRead = 0;
   while (reader->readNext()) {
     const XmlNodeKind kind = reader->nodeKind();
-    if (kind == XmlNodeKind::ElementEnd && reader->tagName() == u"Profiles") {
-      complete = true;
-      break;
-    }
+    if (kind == XmlNodeKind::ElementEnd && reader->tagName() == u"Profiles") break;
     if (kind != XmlNodeKind::Element) continue;
     if (reader->tagName() == u"CommonProfile") {
       commonProfile_->readXml(reader);
@@ -207,16 +231,18 @@ bool CProfileManager::loadUserProfiles() {
   }
   reader->release();
   file->release();
-  if (!complete) {
+  if (flaw) {
     // The next save would write only what was read: the rest survives in the copy.
     const WString copy = keepDamagedCopy(path);
     userFileProtected_ = copy.empty();
+    char place[160];
+    std::snprintf(place, sizeof place, ": reading stopped at line %d, column %d (%s); read %d %s",
+                  static_cast<int>(flaw.line), static_cast<int>(flaw.column), flaw.describe(),
+                  static_cast<int>(playersRead), playersRead == 1 ? "player" : "players");
     WString line(u"Damaged players' file ");
     line.append(path);
-    line.append(u": read ");
-    line.append(WString(playersRead));
-    line.append(playersRead == 1 ? u" player before the damage; "
-                                 : u" players before the damage; ");
+    line.append(WString(place));
+    line.append(u" before the damage; ");
     if (copy.empty()) {
       line.append(u"no copy could be made, so it is not saved over");
     } else {

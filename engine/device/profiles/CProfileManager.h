@@ -19,8 +19,8 @@ class IWritableFile;
 // folder, and the machine-wide profile in "profile.dat" of the common data folder. Two bags of
 // defaults fill in whatever a loaded or added profile lacks. A save writes a temporary file
 // beside the old one and renames it over it, so a failed save keeps the previous file. A
-// players' file that does not read through to its end is copied aside before anything can
-// overwrite it; what was read before the damage stays loaded.
+// players' file that is not well-formed is read only up to the first sign of it, and copied
+// aside before anything can overwrite it; what was read before the damage stays loaded.
 class CProfileManager : public RefCounted {
  public:
   static constexpr int32_t kChunkSize = 4096;
@@ -52,9 +52,11 @@ class CProfileManager : public RefCounted {
   // The user file, then the machine-wide file, then the shared profile's defaults. A missing
   // or unreadable file changes nothing, so this is always true.
   bool loadAll();
-  // False when there is no file. A file read only in part keeps what was read and is copied
-  // aside (see `getDamagedCopyPath`); while that copy could not be made, the user file is not
-  // saved over.
+  // False when there is no file. A file whose text is not well-formed (a "<" inside a start tag
+  // or a value, an end tag that closes another element, an element left open, no element at
+  // all) is read up to that place only, is copied aside (see `getDamagedCopyPath`) and gets one
+  // log line saying where the reading stopped; while that copy could not be made, the user file
+  // is not saved over.
   bool loadUserProfiles();
   bool loadCommonProfile();
   bool saveUserProfiles();

@@ -427,8 +427,14 @@ TEST_F(PlimovaGameTest, ADamagedPlayersFileIsKeptAsideAndTheGameStartsWithWhatWa
   }
   ASSERT_FALSE(copy.empty());
   EXPECT_EQ(readFile(copy), bytes);
+  // The zero ends the text inside the second player's first tag, on the second line.
+  const size_t tag = bytes.rfind('<', bytes.find('\0'));
   const std::string line = "ERR: Damaged players' file " + game.userDataFolder() +
-                           "/profile.dat: read 1 player before the damage; copy kept as " + copy;
+                           "/profile.dat: reading stopped at line 2, column " +
+                           std::to_string(tag - bytes.find('\n')) +
+                           " (the text ends inside a tag); read 1 player before the damage; "
+                           "copy kept as " +
+                           copy;
   EXPECT_TRUE(game.waitForLog(line, 5000)) << line;
 }
 

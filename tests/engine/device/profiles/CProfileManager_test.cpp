@@ -545,6 +545,30 @@ std::vector<std::string> repeatedKeys(const std::string& record) {
   return repeated;
 }
 
+// "line L, column C" of a place in an ASCII text, counted from 1.
+std::string placeOf(const std::string& text, size_t at) {
+  const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
+  const size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Where the reading of a text that ends at `end` stops, and why: at the tag the end cuts, or at
+// the end itself.
+std::string stopOf(const std::string& text, size_t end) {
+  const size_t tag = end == 0 ? std::string::npos : text.rfind('<', end - 1);
+  const bool inTag = tag != std::string::npos && text[tag + 1] != '?' && text.find('>', tag) >= end;
+  if (inTag) return placeOf(text, tag) + " (the text ends inside a tag)";
+  if (end <= text.find("<Profiles>")) return placeOf(text, end) + " (the text holds no element)";
+  return placeOf(text, end) + " (the text ends inside an element)";
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
 // The copies of damaged players' files beside the user file.
 std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> out;
@@ -624,8 +648,11 @@ TEST_F(ProfileManagerTest, ADamagedPlayersFileKeepsWhatWasReadAndACopyOfTheWhole
     EXPECT_EQ(fileBytes(copies[0]), damaged) << "the copy is the file as it was";
     EXPECT_EQ(test::narrow(loaded->getDamagedCopyPath()), copies[0].string());
     const size_t whole = at >= recordEnds[1] ? 2 : at >= recordEnds[0] ? 1 : 0;
-    const std::string line = "Damaged players' file " + userFile().string() + ": read " +
-                             std::to_string(whole) + (whole == 1 ? " player" : " players") +
+    // The zeroed unit ends the text; a broken mark leaves 8-bit text that ends at once.
+    const std::string line = "Damaged players' file " + userFile().string() +
+                             ": reading stopped at " + stopOf(text, at < 2 ? 0 : (at - 2) / 2) +
+                             "; read " + std::to_string(whole) +
+                             (whole == 1 ? " player" : " players") +
                              " before the damage; copy kept as " + copies[0].string();
     EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << line;
 
@@ -676,6 +703,156 @@ TEST_F(ProfileManagerTest, AnEmptyOrGarbagePlayersFileIsKeptAsideAndAWholeOneIsN
   }
 }
 
+// The first sign that the players' file is not well-formed ends its reading as the end of a
+// cut file does: the players before it are loaded, the one being read keeps the keys before it,
+// and the whole file is kept aside with one line saying where the reading stopped. The files
+// of the repro folder hold Ann (active) and Bob; the others are the game's own file broken by
+// hand in one place.
+TEST_F(ProfileManagerTest, ADamagedPlayersFileIsReadUpToItsFirstFlaw) {
+  fillGameDefaults(*manager);
+  ASSERT_TRUE(manager->addProfile(u"Ann"));
+  ASSERT_TRUE(manager->addProfile(u"Bob"));
+  for (int32_t i = 0; i < 2; ++i) {
+    manager->getProfile(i)->setFloat("SoundVolume", 10.0f + static_cast<float>(i));
+    manager->getProfile(i)->addString("Level1Stats", "351;857;0");
+    manager->getProfile(i)->addString("AchievementsProgress", "0;1;0");
+  }
+  ASSERT_TRUE(manager->setActiveProfile(0));
+  ASSERT_TRUE(manager->saveUserProfiles());
+  const std::string good = asciiOf(fileBytes(userFile()));
+  const size_t bob = good.find("<Profile Name=\"Bob\"");
+  const size_t annProgress = good.find("<string Name=\"AchievementsProgress\"");
+  const size_t bobProgress = good.find("<string Name=\"AchievementsProgress\"", bob);
+  const size_t bobEnd = good.find("</Parameters>", bob);
+  const size_t closing = good.find("</Profiles>");
+  // The text with one place changed.
+  auto changed = [&](size_t at, size_t length, const std::string& by) {
+    return std::string(good).replace(at, length, by);
+  };
+  auto repro = [](const std::string& name) {
+    return fileBytes(std::filesystem::path(YVO_TEST_DATA_DIR) / "damaged_players" / name);
+  };
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string stop;
+    int32_t whole;
+    // The players loaded, in order, separated by spaces.
+    const char* kept;
+    // The player being read at the flaw: a key he keeps and the first one he loses.
+    const char* partial;
+    const char* keptKey;
+    const char* lostKey;
+  };
+  const Case cases[] = {
+      {"the closing quote of Bob's views turned to '*'", repro("onebyte_quote_views.dat"),
+       "line 45, column 4 (a '<' inside an attribute value)", 1, "Ann Bob", "Bob",
+       "AchievementsProgress", "AchievementsViewState"},
+      {"a '>' of Ann's start tag turned to ':'", repro("onechar_ann_gt.dat"),
+       "line 10, column 2 (a '<' inside a start tag)", 0, "", nullptr, nullptr, nullptr},
+      {"Ann's start tag renamed", repro("onechar_ann_tag.dat"),
+       "line 28, column 2 (an end tag that does not close the open element)", 0, "", nullptr,
+       nullptr, nullptr},
+      {"8 bit flips", repro("flip008.dat"), "line 12, column 4 (a '<' inside a start tag)", 0, "",
+       nullptr, nullptr, nullptr},
+      {"16 bit flips", repro("flip016.dat"), "line 10, column 2 (a '<' inside a start tag)", 0, "",
+       nullptr, nullptr, nullptr},
+      {"a '<' in Bob's value", utf16(changed(good.find("Value=\"", bobProgress) + 8, 1, "<")),
+       placeOf(good, bobProgress) + " (a '<' inside an attribute value)", 1, "Ann Bob", "Bob",
+       "Level1Stats", "AchievementsProgress"},
+      {"a '<' in Ann's tag", utf16(changed(annProgress + 8, 0, "<")),
+       placeOf(good, annProgress) + " (a '<' inside a start tag)", 0, "Ann", "Ann", "Level1Stats",
+       "AchievementsProgress"},
+      {"Bob's values closed by another name", utf16(changed(bobEnd + 2, 10, "Parameter")),
+       placeOf(good, bobEnd) + " (an end tag that does not close the open element)", 1, "Ann Bob",
+       "Bob", "AchievementsProgress", nullptr},
+      {"cut inside the last end tag", utf16(good.substr(0, closing + 6)),
+       placeOf(good, closing) + " (the text ends inside a tag)", 2, "Ann Bob", nullptr, nullptr,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& copy : damagedCopies(userDir())) std::filesystem::remove(copy);
+    root.write("user/profile.dat", c.bytes);
+    RefPointer<CProfileManager> loaded = newManager();
+    fillGameDefaults(*loaded);
+    LogCapture log;
+    EXPECT_TRUE(loaded->loadAll());
+    const std::vector<std::string> errors = log.errors();
+
+    EXPECT_EQ(joined(names(*loaded)), c.kept);
+    if (*c.kept) EXPECT_EQ(loaded->getActiveProfile(), loaded->findProfile(u"Ann"));
+    if (c.partial) {
+      const CProfile* partial = loaded->findProfile(wide(c.partial));
+      ASSERT_NE(partial, nullptr);
+      EXPECT_NE(partial->indexOf(c.keptKey), -1) << c.keptKey;
+      if (c.lostKey) EXPECT_EQ(partial->indexOf(c.lostKey), -1) << c.lostKey;
+    }
+    const std::vector<std::filesystem::path> copies = damagedCopies(userDir());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(fileBytes(copies[0]), c.bytes) << "the copy is the file as it was";
+    const std::string line = "Damaged players' file " + userFile().string() +
+                             ": reading stopped at " + c.stop + "; read " +
+                             std::to_string(c.whole) + (c.whole == 1 ? " player" : " players") +
+                             " before the damage; copy kept as " + copies[0].string();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1) << line;
+    EXPECT_EQ(std::count_if(
+                  errors.begin(), errors.end(),
+                  [](const std::string& e) { return e.rfind("Damaged players' file ", 0) == 0; }),
+              1);
+
+    // What was kept is saved, and that file reads whole.
+    EXPECT_TRUE(loaded->saveUserProfiles());
+    RefPointer<CProfileManager> after = newManager();
+    fillGameDefaults(*after);
+    after->loadAll();
+    EXPECT_EQ(joined(names(*after)), c.kept);
+    EXPECT_TRUE(after->getDamagedCopyPath().empty());
+    EXPECT_EQ(damagedCopies(userDir()).size(), 1u);
+  }
+}
+
+// Whatever the players are called and hold, the file the game writes is read back whole: no
+// copy, no line.
+TEST_F(ProfileManagerTest, EveryFileTheGameWritesReadsBackWhole) {
+  const std::vector<std::vector<WString>> playerSets = {
+      {},
+      {u"Ann"},
+      {u"<Profile>", u"</Profiles>", u"a<b>c", u"\"q' &amp; &", u"Zo\u00EB \u4E2D",
+       u"tab\tcr\r\nlf"},
+      {u"Ann", u"Bob", u"Cy", u"Di", u"Ed", u"Flo", u"Gus", u"Hal", u"Ivy", u"Jo"},
+  };
+  for (const std::vector<WString>& players : playerSets) {
+    SCOPED_TRACE(players.size());
+    RefPointer<CProfileManager> writer = newManager();
+    fillGameDefaults(*writer);
+    writer->getCommonProfile()->addString("Note", "<!-- ]]> </Profiles> <");
+    for (const WString& name : players) {
+      ASSERT_TRUE(writer->addProfile(name));
+      CProfile* player = writer->findProfile(name);
+      player->addString("Level1Stats", "1;2;<3>");
+      player->addStringW("Nick", name);
+    }
+    if (!players.empty()) writer->setActiveProfile(static_cast<int32_t>(players.size()) - 1);
+    ASSERT_TRUE(writer->saveUserProfiles());
+
+    RefPointer<CProfileManager> reader = newManager();
+    fillGameDefaults(*reader);
+    LogCapture log;
+    EXPECT_TRUE(reader->loadAll());
+    EXPECT_EQ(log.errors(), std::vector<std::string>());
+    EXPECT_TRUE(reader->getDamagedCopyPath().empty());
+    EXPECT_TRUE(damagedCopies(userDir()).empty());
+    ASSERT_EQ(reader->getProfileCount(), static_cast<int32_t>(players.size()));
+    for (size_t i = 0; i < players.size(); ++i) {
+      EXPECT_EQ(reader->getProfile(static_cast<int32_t>(i))->getName(), players[i]);
+      EXPECT_EQ(reader->getProfile(static_cast<int32_t>(i))->getStringW("Nick"), players[i]);
+    }
+    EXPECT_EQ(reader->getCommonProfile()->getString("Note"), "<!-- ]]> </Profiles> <");
+  }
+}
+
 // Without a copy the rest of a damaged file would be lost by the next save: it is not made.
 TEST_F(ProfileManagerTest, ADamagedFileThatCannotBeCopiedIsNotSavedOver) {
   const std::string damaged = utf16("<Profiles><Profile Name=\"Ann\"><Parameters>");
@@ -688,8 +865,9 @@ TEST_F(ProfileManagerTest, ADamagedFileThatCannotBeCopiedIsNotSavedOver) {
   const std::vector<std::string> errors = log.errors();
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.back(), "Damaged players' file " + userFile().string() +
-                               ": read 0 players before the damage; no copy could be made, so "
-                               "it is not saved over");
+                               ": reading stopped at line 1, column 43 (the text ends inside an "
+                               "element); read 0 players before the damage; no copy could be "
+                               "made, so it is not saved over");
   EXPECT_TRUE(manager->getDamagedCopyPath().empty());
   EXPECT_TRUE(damagedCopies(userDir()).empty());
   ASSERT_NE(manager->findProfile(u"Ann"), nullptr);
