@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/Rounds.h"
+#include "bench/support/ShortRun.h"
 #include "engine/device/files/CDiskReadableFile.h"
 #include "engine/device/files/CVirtualFilesReaderZip.h"
 #include "tests/support/ZipBuilder.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int kEntries = 64;
+constexpr int kShortEntries = 8;
 constexpr int kLinesPerEntry = 5000;
 constexpr int kRounds = 7;
 constexpr int kRepetitions = 2;
@@ -52,10 +54,10 @@ struct ArchiveFile {
 };
 
 // Deflated scene-like text of varied lines.
-std::vector<yvo::test::ZipBuilderEntry> textEntries() {
+std::vector<yvo::test::ZipBuilderEntry> textEntries(int count) {
   std::vector<yvo::test::ZipBuilderEntry> entries;
   uint32_t seed = 1;
-  for (int e = 0; e < kEntries; ++e) {
+  for (int e = 0; e < count; ++e) {
     std::string text;
     for (int i = 0; i < kLinesPerEntry; ++i) {
       seed = seed * 1103515245u + 12345u;
@@ -132,22 +134,26 @@ int64_t readWithZlib(const std::string& path, std::vector<uint8_t>& archive,
 
 }  // namespace
 
-int main() {
-  const ArchiveFile archive(textEntries());
+int main(int argc, char** argv) {
+  yvo::bench::takeShortFlag(argc, argv);
+  const int entries = yvo::bench::isShortRun() ? kShortEntries : kEntries;
+  const ArchiveFile archive(textEntries(entries));
   if (archive.path.empty()) return 1;
   std::vector<uint8_t> buffer(kPiece);
   std::vector<uint8_t> bytes;
   const int64_t engine = readWithEngine(archive.path, buffer);
   const int64_t zlib = readWithZlib(archive.path, bytes, buffer);
   std::printf("%.1f MB of deflated text in %d entries: the engine reads %lld bytes, zlib %lld\n",
-              static_cast<double>(archive.inflatedBytes) / 1e6, kEntries,
+              static_cast<double>(archive.inflatedBytes) / 1e6, entries,
               static_cast<long long>(engine), static_cast<long long>(zlib));
   if (engine != archive.inflatedBytes || zlib != archive.inflatedBytes) {
     std::fprintf(stderr, "CVirtualFilesReaderZip_bench: a wrong byte count\n");
     return 1;
   }
-  yvo::bench::printRow("zip reader, 14 MB deflated text in 64 entries",
-                       "zlib raw inflate in-process",
+  char measure[80];
+  std::snprintf(measure, sizeof(measure), "zip reader, %.0f MB deflated text in %d entries",
+                static_cast<double>(archive.inflatedBytes) / 1e6, entries);
+  yvo::bench::printRow(measure, "zlib raw inflate in-process",
                        yvo::bench::runRounds(
                            kRounds, kRepetitions, [&] { readWithEngine(archive.path, buffer); },
                            [&] { readWithZlib(archive.path, bytes, buffer); }));

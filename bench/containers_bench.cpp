@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ShortRun.h"
 #include "engine/foundation/Array.h"
 #include "engine/foundation/Map.h"
 #include "engine/foundation/NameRegistry.h"
@@ -142,4 +143,11 @@ BENCHMARK(BM_StdMapFindName);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  yvo::bench::shortenBenchmarks(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

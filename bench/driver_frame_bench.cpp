@@ -1,17 +1,20 @@
 // One frame of sprites drawn and presented on a 1024 x 768 window through the Direct3D 9 driver
 // (over our Direct3D-shaped layer, which draws with OpenGL into a framebuffer object and copies
 // it to the window) beside the OpenGL driver drawing the same frame straight to the window.
-// The figure is the process's CPU time per frame: under Xvfb Mesa's rasteriser threads do most
-// of the drawing and the copies, so the main thread alone would hide them. The whole-frame
-// copies the layer makes per Present are printed apart. No threshold: the ratio is tracked.
-// Needs a display (scripts/bench gives it Xvfb).
+// Three figures per frame, each against OpenGL's: the main thread's CPU time (where the driver
+// and the layer run), the CPU time of Mesa's rasteriser threads (under Xvfb they do most of the
+// drawing and the copies) and the whole process's. The whole-frame copies the layer makes per
+// Present are printed apart. No threshold: the ratios are tracked. The run fails when a driver
+// cannot draw or is not the one asked for. Needs a display (scripts/bench gives it Xvfb).
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/support/CpuSplit.h"
 #include "bench/support/Rounds.h"
+#include "bench/support/ShortRun.h"
 #include "engine/scene/NodeCreationContext.h"
 #include "engine/video/CD3D9Driver.h"
 #include "engine/video/COpenGLDriver.h"
@@ -31,6 +34,7 @@ constexpr int32_t kSprites = 300;
 constexpr int kWarmUpFrames = 20;
 constexpr int kRounds = 5;
 constexpr int kFramesPerRound = 100;
+constexpr int kShortFrames = 10;
 
 intptr_t benchWindowProc(platform::WindowId window, platform::WindowMessage id, uintptr_t wParam,
                          intptr_t lParam) {
@@ -48,12 +52,16 @@ IVideoDriver* makeDirect3D9(CDeviceParameters& parameters, platform::WindowId wi
   return CD3D9Driver::create(parameters, nullptr);
 }
 
-// Per-frame process CPU seconds of each round, and the layer's copies per Present (-1 when the
-// driver draws without the layer).
+// Per-frame CPU seconds of each round, and the layer's copies per Present (-1 when the driver
+// draws without the layer).
 struct DriverCost {
-  std::vector<double> frames;
+  std::vector<double> mainThread;
+  std::vector<double> rasteriser;
+  std::vector<double> process;
   double copiesPerPresent = -1.0;
   bool ran = false;
+  // The type of the driver made, 0 when none was.
+  int32_t driverType = 0;
 };
 
 // A half-transparent 64 x 64 picture drawn kSprites times over a cleared frame, as a busy
@@ -87,6 +95,7 @@ DriverCost measure(IVideoDriver* (*make)(CDeviceParameters&, platform::WindowId)
                       platform::kStylePopup | platform::kStyleVisible, 0, 0, kWidth, kHeight);
   if (window == 0) return cost;
   auto driver = RefPointer<IVideoDriver>::adopt(make(parameters, window));
+  if (driver) cost.driverType = driver->getDriverType();
   if (driver) {
     auto image = RefPointer<CSoftwareImage>::adopt(
         new CSoftwareImage(NodeCreationContext(), A8R8G8B8, 64, 64));
@@ -99,21 +108,34 @@ DriverCost measure(IVideoDriver* (*make)(CDeviceParameters&, platform::WindowId)
     auto texture = RefPointer<IDriverTexture>::adopt(driver->createTextureFromImage(image.get()));
     if (texture) {
       int32_t frame = 0;
-      for (int i = 0; i < kWarmUpFrames; ++i) drawFrame(driver.get(), texture.get(), frame++);
+      const bool quick = bench::isShortRun();
+      const int warmUp = quick ? 1 : kWarmUpFrames;
+      const int rounds = quick ? 1 : kRounds;
+      const int frames = quick ? kShortFrames : kFramesPerRound;
+      for (int i = 0; i < warmUp; ++i) drawFrame(driver.get(), texture.get(), frame++);
       GLDevice9* layer = nullptr;
       if (driver->getDriverType() == 2) {
         layer = dynamic_cast<GLDevice9*>(
             static_cast<CD3D9Driver*>(driver.get())->getD3D9VideoData().device);
       }
       const uint64_t copiesBefore = layer ? layer->frameCopies() : 0;
-      for (int round = 0; round < kRounds; ++round) {
-        const double start = bench::processCpuSeconds();
-        for (int i = 0; i < kFramesPerRound; ++i) drawFrame(driver.get(), texture.get(), frame++);
-        cost.frames.push_back((bench::processCpuSeconds() - start) / kFramesPerRound);
+      for (int round = 0; round < rounds; ++round) {
+        bench::CpuSplit split;
+        split.begin();
+        for (int i = 0; i < frames; ++i) drawFrame(driver.get(), texture.get(), frame++);
+        split.end();
+        cost.mainThread.push_back(split.mainThread / frames);
+        cost.rasteriser.push_back(split.rasteriser / frames);
+        cost.process.push_back(split.process / frames);
+        std::printf(
+            "driver %d, round %d: per frame main thread %s, rasteriser threads %s, process %s\n",
+            cost.driverType, round + 1, bench::formatSeconds(split.mainThread / frames).c_str(),
+            bench::formatSeconds(split.rasteriser / frames).c_str(),
+            bench::formatSeconds(split.process / frames).c_str());
       }
       if (layer) {
         cost.copiesPerPresent =
-            double(layer->frameCopies() - copiesBefore) / double(kRounds * kFramesPerRound);
+            double(layer->frameCopies() - copiesBefore) / double(rounds * frames);
       }
       cost.ran = true;
     }
@@ -124,23 +146,43 @@ DriverCost measure(IVideoDriver* (*make)(CDeviceParameters&, platform::WindowId)
   return cost;
 }
 
+// Ours (Direct3D 9) against the reference (OpenGL), round by round.
+bench::Rounds compared(const std::vector<double>& direct3d9, const std::vector<double>& opengl) {
+  bench::Rounds rounds;
+  rounds.ours = direct3d9;
+  rounds.reference = opengl;
+  return rounds;
+}
+
+// False, and why, when the driver made is not the one asked for.
+bool isAsked(const DriverCost& cost, int32_t asked, const char* name) {
+  if (cost.driverType == asked) return true;
+  std::fprintf(stderr, "driver_frame_bench: %s was asked for (driver %d), driver %d was made\n",
+               name, asked, cost.driverType);
+  return false;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  bench::takeShortFlag(argc, argv);
   platform::windowSystem().registerWindowClass("DriverFrameBench", benchWindowProc);
   // Taking turns round by round would switch OpenGL contexts between rounds; each driver is
   // measured whole instead, OpenGL first.
   const DriverCost opengl = measure(&makeOpenGL);
   const DriverCost direct3d9 = measure(&makeDirect3D9);
+  if (!isAsked(opengl, 3, "OpenGL") || !isAsked(direct3d9, 2, "Direct3D 9")) return 1;
   if (!opengl.ran || !direct3d9.ran) {
     std::fprintf(stderr, "driver_frame_bench: a driver could not draw (%s)\n",
                  opengl.ran ? "Direct3D 9" : "OpenGL");
     return 1;
   }
-  bench::Rounds rounds;
-  rounds.ours = direct3d9.frames;
-  rounds.reference = opengl.frames;
-  bench::printRow("frame through Direct3D 9, process CPU", "OpenGL", rounds);
+  bench::printRow("frame through Direct3D 9, main thread CPU", "OpenGL",
+                  compared(direct3d9.mainThread, opengl.mainThread));
+  bench::printRow("frame through Direct3D 9, rasteriser threads' CPU (apart)", "OpenGL",
+                  compared(direct3d9.rasteriser, opengl.rasteriser));
+  bench::printRow("frame through Direct3D 9, process CPU (apart)", "OpenGL",
+                  compared(direct3d9.process, opengl.process));
   char copies[32];
   std::snprintf(copies, sizeof(copies), "%.2f", direct3d9.copiesPerPresent);
   std::printf("Direct3D 9 layer: %s whole-frame copies per Present\n", copies);

@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "bench/support/ShortRun.h"
 #include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/CVirtualFile.h"
 #include "engine/video/CJpegImageReader.h"
@@ -158,7 +159,8 @@ BENCHMARK(LibjpegDirect)->Unit(benchmark::kMillisecond);
 // Processor time, best of several rounds, so a busy machine disturbs the ratio less.
 double bestSeconds(void (*decode)()) {
   double best = 1e9;
-  for (int round = 0; round < 20; ++round) {
+  const int rounds = yvo::bench::isShortRun() ? 1 : 20;
+  for (int round = 0; round < rounds; ++round) {
     const std::clock_t start = std::clock();
     decode();
     const double took = double(std::clock() - start) / CLOCKS_PER_SEC;
@@ -170,6 +172,7 @@ double bestSeconds(void (*decode)()) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  yvo::bench::shortenBenchmarks(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // Encode the inputs before anything is timed.

@@ -1,12 +1,14 @@
 // Frames of the whole game while a day is busy: the headless game (fake window system and
 // clock, a null driver for OpenGL) opens level 2.10 for a player whose act earned enough for
 // the shop to buy every offer, the coach among them, and the day's waves are called in two
-// seconds apart so that the club fills. A bot plays the day through the level's own input
-// (drags of clients to places, clicks on places and clients). Each frame of the measured
+// seconds apart so that the club fills. A bot plays the day through the window's mouse
+// messages (carries of clients to places, clicks on places and clients). Each frame of the measured
 // stretch (the inputs due, then one pass of the game loop: a 20 ms update and the UI scenes,
 // HUD and level, drawn into the driver's batcher) is timed in thread CPU time; the bot's
 // choices, the count of what the level does and the recording of the frame's quads (the frame
-// drawn again) happen between the timed frames. The run fails when the frame was not busy.
+// drawn again) happen between the timed frames. The bot is the well-played one in the player's
+// carrying mode (clicks), without its pause before each action. The run fails when the frame
+// was not busy.
 // The floor beside it: the quads of sampled frames submitted to the quad batcher alone.
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "bench/support/Rounds.h"
+#include "bench/support/ShortRun.h"
 #include "engine/device/core/CEventSystem.h"
 #include "engine/device/core/CYVODeviceWin32.h"
 #include "engine/device/profiles/CProfile.h"
@@ -57,10 +60,12 @@ constexpr int32_t kFirstOfAct = 12;
 // What each earlier day of the act earned, far more than the shop asks for everything.
 constexpr const char* kEarlierDayStats = "20000;100000;30";
 // The stretch of the day measured, in ms of day time, and the runs of it: from when the
-// crowd has taken every pad to when the last waves have come in.
+// crowd has taken every pad to when, in some runs, the next wave waits for room while the
+// pads empty (one run in five did so from 40 s on).
 constexpr uint32_t kMeasureFromMs = 16000;
-constexpr uint32_t kMeasureToMs = 46000;
+constexpr uint32_t kMeasureToMs = 40000;
 constexpr int32_t kWaveSpacingMs = 2000;
+// A short run measures one.
 constexpr int kRuns = 5;
 // Every so many frames one is kept for the batcher-alone floor.
 constexpr int kFloorSampleEvery = 25;
@@ -245,6 +250,7 @@ class MeasuringDriver : public LevelDriver {
   GGameLevelScene* getLevel() const override { return game_.getLevel(); }
   uint32_t getTime() const override { return game_.getTime(); }
   bool isResultPosted() const override { return game_.isResultPosted(); }
+  bool isDragViaClick() const override { return game_.isDragViaClick(); }
 
   bool run(const std::vector<ScriptInput>& inputs, uint32_t limitMs) override {
     if (!measuring) return game_.run(inputs, limitMs);
@@ -311,6 +317,15 @@ int32_t spawnedWaves(GGameLevelScene* level) {
   return spawned;
 }
 
+// The well-played bot without its half-second pause before each action: with it, the heroine
+// stands idle between the actions and clients wait on free pads, so the club is not as full as
+// a quick player keeps it, and the frame measured is not the busy one.
+LevelBotStyle busyStyle() {
+  LevelBotStyle style = LevelBotStyle::wellPlayed();
+  style.thinkMs = 0;
+  return style;
+}
+
 // Calls every wave still to come in, one every kWaveSpacingMs.
 void crowdTheDay(GGameLevelScene* level) {
   int32_t next = 0;
@@ -331,7 +346,7 @@ bool measureRun(GameBot& game, plimova::GApplication& app, RecordingDriver& driv
   figures.staff = static_cast<int32_t>(level->getStaff().size());
   crowdTheDay(level);
   MeasuringDriver measured(game, app, driver, figures);
-  LevelBot bot(measured, LevelBotStyle::wellPlayed());
+  LevelBot bot(measured, busyStyle());
   bool ended = bot.play(kMeasureFromMs);
   const int32_t wavesBefore = spawnedWaves(level);
   measured.measuring = true;
@@ -384,7 +399,8 @@ bool isBusy(const RunFigures& f) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool quick = bench::takeShortFlag(argc, argv);
   plimova::testing::HeadlessGame game;
   // After the rig's own choice: the recording stand-in replaces it.
   CYVODeviceWin32::setOpenGLDriverCreator(&createRecordingDriver);
@@ -393,7 +409,7 @@ int main() {
     return 1;
   }
   auto* driver = dynamic_cast<RecordingDriver*>(game.device()->getVideoDriver());
-  GameBot player(game.app(), game.clock(), LevelBotStyle::wellPlayed());
+  GameBot player(game.app(), game.clock(), game.windowSystem(), busyStyle());
   if (!driver || !player.addPlayer(u"Bench", false)) {
     std::fprintf(stderr, "level_frame_bench: no recording driver or no player\n");
     return 1;
@@ -406,7 +422,7 @@ int main() {
   bench::Rounds rounds;
   RunFigures last;
   bool busy = true;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < (quick ? 1 : kRuns); ++run) {
     RunFigures figures;
     if (!measureRun(player, game.app(), *driver, figures)) return 1;
     rounds.ours.push_back(figures.frameSeconds);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/support/Rounds.h"
+#include "bench/support/ShortRun.h"
 #include "engine/foundation/Array.h"
 #include "game/level/WalkGrid.h"
 
@@ -343,7 +344,8 @@ bool compare(WalkGrid& grid, bool diagonal, const char* who) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  yvo::bench::takeShortFlag(argc, argv);
   WalkGrid grid = makeGrid();
   bool same = compare(grid, true, "heroine");
   same = compare(grid, false, "worker") && same;

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/support/Rounds.h"
+#include "bench/support/ShortRun.h"
 #include "engine/video/CMaterial.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/CQuadBatcher.h"
@@ -19,6 +21,7 @@ namespace {
 using namespace yvo;
 
 constexpr size_t kQuadCount = 1000000;
+constexpr size_t kShortQuadCount = 100000;
 constexpr int kRounds = 7;
 constexpr int kRepetitions = 3;
 
@@ -45,9 +48,9 @@ class VertexCopyingDriver : public CNullDriver {
 };
 
 struct SpriteQuads {
-  SpriteQuads() : quads(kQuadCount), vertices(kQuadCount * 4), copy(kQuadCount * 4) {
+  explicit SpriteQuads(size_t count) : quads(count), vertices(count * 4), copy(count * 4) {
     material.materialType = 24;
-    for (size_t q = 0; q < kQuadCount; ++q) {
+    for (size_t q = 0; q < count; ++q) {
       const float x = static_cast<float>(q % 1024);
       const float y = static_cast<float>(q / 1024 % 768);
       BatchQuad& quad = quads[q];
@@ -115,8 +118,11 @@ class PlainBatchLoop {
 
 }  // namespace
 
-int main() {
-  SpriteQuads& data = *new SpriteQuads();
+int main(int argc, char** argv) {
+  yvo::bench::takeShortFlag(argc, argv);
+  const size_t count = yvo::bench::isShortRun() ? kShortQuadCount : kQuadCount;
+  const auto owned = std::make_unique<SpriteQuads>(count);
+  SpriteQuads& data = *owned;
   auto driver = RefPointer<VertexCopyingDriver>::adopt(new VertexCopyingDriver());
   CQuadBatcher* batcher = driver->getQuadBatcher();
   PlainBatchLoop plain(driver.get());
@@ -138,13 +144,15 @@ int main() {
   const size_t oursCopied = driver->copied() - copiedBefore;
   const size_t oursDraws = driver->materials() - materialsBefore;
   byValue();
-  if (oursCopied != kQuadCount * 4 || driver->copied() - copiedBefore != 2 * oursCopied ||
+  if (oursCopied != count * 4 || driver->copied() - copiedBefore != 2 * oursCopied ||
       driver->materials() - materialsBefore != 2 * oursDraws) {
     std::fprintf(stderr, "quad_batcher_bench: the batcher and the loop drew differently\n");
     return 1;
   }
 
-  const char* measure = "quad batcher, 1M sprite quads";
+  const std::string measure = "quad batcher, " +
+                              (count == kQuadCount ? std::string("1M") : std::to_string(count)) +
+                              " sprite quads";
   yvo::bench::printRow(measure, "by-value batching loop",
                        yvo::bench::runRounds(kRounds, kRepetitions, ours, byValue));
   yvo::bench::printRow(measure, "floor: pointer-flush loop",

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/support/Rounds.h"
+#include "bench/support/ShortRun.h"
 #include "engine/device/files/CMemoryReadableFile.h"
 #include "engine/device/files/CXmlStreamReader.h"
 
@@ -17,9 +18,9 @@ constexpr int kRounds = 7;
 constexpr int kRepetitions = 2;
 
 // A scene-like document: nested nodes with attributes, text with entities, comments.
-std::string makeDocument() {
+std::string makeDocument(size_t megabytes) {
   std::u16string text = u"<?xml version=\"1.0\"?>\r\n<Scene Name=\"Bench\">\r\n";
-  for (int i = 0; text.size() * 2 < 10u * 1024 * 1024; ++i) {
+  for (int i = 0; text.size() * 2 < megabytes * 1024 * 1024; ++i) {
     std::u16string n;
     for (char c : std::to_string(i)) n += static_cast<char16_t>(c);
     text += u"\t<Node Name=\"node" + n + u"\" Pos=\"" + n + u" 12.5\" Visible=\"true\">\r\n";
@@ -97,8 +98,10 @@ Visit readPugixml(const std::string& document) {
 
 }  // namespace
 
-int main() {
-  const std::string document = makeDocument();
+int main(int argc, char** argv) {
+  yvo::bench::takeShortFlag(argc, argv);
+  const size_t megabytes = yvo::bench::isShortRun() ? 1 : 10;
+  const std::string document = makeDocument(megabytes);
   const Visit ours = readOurs(document);
   const Visit reference = readPugixml(document);
   std::printf(
@@ -115,9 +118,11 @@ int main() {
     return 1;
   }
   uint64_t sink = 0;
-  yvo::bench::printRow("XML reader, 10 MB UTF-16, every node and attribute", "pugixml DOM and walk",
-                       yvo::bench::runRounds(
-                           kRounds, kRepetitions, [&] { sink += readOurs(document).touched; },
-                           [&] { sink += readPugixml(document).touched; }));
+  yvo::bench::printRow(
+      "XML reader, " + std::to_string(megabytes) + " MB UTF-16, every node and attribute",
+      "pugixml DOM and walk",
+      yvo::bench::runRounds(
+          kRounds, kRepetitions, [&] { sink += readOurs(document).touched; },
+          [&] { sink += readPugixml(document).touched; }));
   return sink == 0 ? 1 : 0;
 }

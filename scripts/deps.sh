@@ -38,7 +38,7 @@ YVO_BUILD_PACKAGES=(
   xvfb xauth xdotool x11-utils zip unzip
 )
 
-# The benchmarks (scripts/bench) only.
+# The benchmarks: scripts/bench, and the suite, which runs each once in its short mode.
 YVO_BENCH_PACKAGES=(libbenchmark-dev libpugixml-dev)
 
 # The content generators run on Debian's /usr/bin/python3 with these packages only.

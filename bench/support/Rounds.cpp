@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/support/ShortRun.h"
+
 namespace yvo::bench {
 
 double threadCpuSeconds() {
@@ -66,9 +68,14 @@ double timeRepetitions(int repetitions, const std::function<void()>& work) {
 Rounds runRounds(int rounds, int repetitions, const std::function<void()>& ours,
                  const std::function<void()>& reference) {
   Rounds result;
-  // One untimed pass each: first touches of memory and lazy set-up stay out of the rounds.
-  ours();
-  reference();
+  if (isShortRun()) {
+    rounds = 1;
+    repetitions = 1;
+  } else {
+    // One untimed pass each: first touches of memory and lazy set-up stay out of the rounds.
+    ours();
+    reference();
+  }
   for (int round = 0; round < rounds; ++round) {
     if (round % 2 == 0) {
       result.ours.push_back(timeRepetitions(repetitions, ours));

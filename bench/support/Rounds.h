@@ -34,7 +34,8 @@ struct Rounds {
 };
 
 // Times both in every round, `repetitions` times each, taking turns at going first so that
-// neither always runs on a warmer cache.
+// neither always runs on a warmer cache. A short run (ShortRun.h) times one round of one, without
+// the untimed pass.
 Rounds runRounds(int rounds, int repetitions, const std::function<void()>& ours,
                  const std::function<void()>& reference);
 
