@@ -97,7 +97,7 @@ int32_t GGameNewClientScene::patienceClass(int32_t patienceLevel) {
   return patienceLevel == 0 ? 1 : 2;
 }
 
-void GGameNewClientScene::setClient(ClientConfig* config) {
+void GGameNewClientScene::setClient(ClientConfig* config, int32_t colors) {
   if (!config) return;
   const yvo::WString name(yvo::NameRegistry::getName(config->name).c_str());
   if (nameText_) nameText_->setText(key(name, ""));
@@ -125,7 +125,8 @@ void GGameNewClientScene::setClient(ClientConfig* config) {
   const yvo::Vector3d& bounds = clientHolder_->getBounds();
   clientCopy_->setPosition(yvo::Vector3d(bounds.x * 0.5f, bounds.y, 0.0f));
   yvo::CRandom* random = yvo::CEngineServices::getInstance()->getRandom();
-  clientCopy_->setColor(random ? random->nextIntRange(1, 5) : 1);
+  const int32_t last = colors < 1 ? 1 : colors > 5 ? 5 : colors;
+  clientCopy_->setColor(random ? random->nextIntRange(1, last) : 1);
   standTimerMs_ = kStandIntervalMs;
 }
 

@@ -37,8 +37,9 @@ class GGameNewClientScene : public GBaseSceneNode {
   bool OnClickFinishedNotify(yvo::CEventNodeClickFinishedNotify* event) override;
   bool OnUpdate(uint32_t elapsed) override;
 
-  // Fills the card for a client kind; null does nothing.
-  void setClient(ClientConfig* config);
+  // Fills the card for a client kind; null does nothing. The copy wears one of the day's
+  // colours (1 to `colors`, at most 5), as the kind's dancers arrive in them.
+  void setClient(ClientConfig* config, int32_t colors);
 
   // 0 impatient, 1 moderate, 2 patient.
   static int32_t patienceClass(int32_t patienceLevel);

@@ -281,7 +281,7 @@ bool GGamePlayScene::startLevel() {
           showModalFromFile(u"scenes/GameNewClientScene.zscn", true, stateNavFrom(), stateNavTo());
       if (auto* newClient = yvo::kind_cast<GGameNewClientScene>(card)) {
         playSound("NewClientWindow");
-        newClient->setClient(client);
+        newClient->setClient(client, config->colorsCount);
       }
     } else {
       newClientShown_ = true;

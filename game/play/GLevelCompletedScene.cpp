@@ -43,6 +43,11 @@ void setGrouped(yvo::TextNode* text, float value) {
   if (text) text->setText(groupedNumber(yvo::saturateToInt(value)));
 }
 
+// A part of a money row reads as money, as the row above it does.
+void setMoney(yvo::TextNode* text, float value) {
+  if (text) text->setText(moneyText(yvo::saturateToInt(value)));
+}
+
 uint32_t nextRandom() {
   yvo::CRandom* random = yvo::CEngineServices::getInstance()->getRandom();
   return random ? random->nextUInt() : 0u;
@@ -173,8 +178,8 @@ void GLevelCompletedScene::fillResults(const GLevelResultValues& values) {
   setEnd(lostCounter_, values.lostClients);
   setEnd(moneyClientsCounter_, money[kBoost] + money[kCheckout]);
   setEnd(moneyColorsCounter_, money[kChain] + money[kColorMatch] + money[kSwap]);
-  setGrouped(moneyChainText_, money[kChain]);
-  setGrouped(moneySwapText_, money[kSwap]);
+  setMoney(moneyChainText_, money[kChain]);
+  setMoney(moneySwapText_, money[kSwap]);
   setEnd(moneyLostCounter_, money[kRecycle]);
 
   const int32_t medal = medalState(values.result);

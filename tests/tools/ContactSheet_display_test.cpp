@@ -218,7 +218,7 @@ TEST_F(ContactSheetDisplayTest, EveryNewDancersCardKeepsItsTextsInsideTheirBoxes
          ++client) {
       const std::string name = NameRegistry::getName(client->value->name).c_str();
       SCOPED_TRACE(name);
-      card->setClient(client->value.get());
+      card->setClient(client->value.get(), 2);
       rig.step(200);
       ASSERT_TRUE(rig.driver->beginScene(true, true, Color(0xFF000000u)));
       rig.manager->draw(rig.driver.get());

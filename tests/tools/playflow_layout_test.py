@@ -6,6 +6,7 @@ shops' tutorials and of the upgrades' lies on the screen, and every text they sh
 dictionary.
 Usage: playflow_layout_test.py <assets folder>."""
 
+import colorsys
 import io
 import os
 import re
@@ -152,6 +153,72 @@ class TutorialLayout(unittest.TestCase):
             for hint in tutorial.iter("Hint"):
                 for key in re.findall(r"%([^%]+)%", hint.find("Text").get("Value")):
                     self.assertIn(key, self.keys, name)
+
+
+
+def hue(rgb):
+    """The hue in degrees of an (r, g, b) colour of 0..255 channels."""
+    return colorsys.rgb_to_hsv(*[c / 255.0 for c in rgb])[0] * 360.0
+
+
+# Hue ranges (degrees) of the colour words the help uses for the club's signs.
+HUES = {"orange": (15, 45), "yellow": (45, 70)}
+
+
+class PlayerWords(unittest.TestCase):
+    """What the texts tell a player matches the game: pads take the colour of their last dancer,
+    a click on the bar refills it, and each sign of the club is named where a player looks."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.texts = {s.get("n"): "".join(s.itertext()) for s in document("strings/Dictionary.xml").iter("s")}
+
+    def shown(self, prefixes):
+        return {k: v for k, v in self.texts.items() if k.startswith(prefixes)}
+
+    def test_no_text_gives_a_pad_a_colour_of_its_own(self):
+        # A pad wears its last dancer's colour: "the blue pad" is blue only until a red dancer
+        # dances there.
+        colours = r"(blue|red|green|magenta|purple|yellow)"
+        fixed = [re.compile(r"\b%s (dance )?pads?\b" % colours, re.I),
+                 re.compile(r"\b(every|each) (dance )?pad has\b", re.I)]
+        for key, text in self.shown(("Help_", "Tutorial_", "Briefing", "Shop_Tutorial", "Map_Tutorial")).items():
+            for rule in fixed:
+                self.assertIsNone(rule.search(text), "%s: %s" % (key, text))
+        # The colours page says where a pad's colour comes from.
+        self.assertIn("colour of its last dancer", self.texts["Help_Page3"])
+
+    def test_a_click_on_the_bar_is_told_as_the_refill_it_is(self):
+        # The hints that ask for a click on the bar: water is carried to the bar by the dancer,
+        # never fetched by Velna.
+        asked = set()
+        for name in sorted(P.UPGRADE_TUTORIALS):
+            for key, _, _, _, actions, _ in P.UPGRADE_TUTORIALS[name]:
+                for action in actions:
+                    if action[0] == "ControlPress" and ("Names", "WaterBar") in action[1]:
+                        asked.add(key)
+        self.assertTrue(asked)
+        for key in asked:
+            self.assertIn("refill", self.texts[key], key)
+            self.assertNotRegex(self.texts[key], r"(?i)fetch|bottle", key)
+
+    def test_the_help_names_each_sign_of_the_club_in_its_colour(self):
+        from generators import atlases as A
+        arrow = A.render("arrow", 26, 26, {}).convert("RGBA")
+        sector = P.CLOCK_SECTOR[2:]
+        signs = [
+            # sign, help page, the words that name it, its colour's word and its colour
+            ("the day clock's wedge", "Help_Page10", "orange wedge", "orange",
+             tuple(int(sector[i:i + 2], 16) for i in (0, 2, 4))),
+            ("the arrow over a waiting dancer", "Help_Page1", "yellow arrow", "yellow", mean(arrow)),
+            # A carried dancer lights up the places she may go to; none lit tells why.
+            ("no place lit for a carried dancer", "Help_Page1", "light up", None, None),
+        ]
+        for sign, page, words, colour, rgb in signs:
+            self.assertIn(words, self.texts[page], sign)
+            if colour:
+                low, high = HUES[colour]
+                self.assertTrue(low <= hue(rgb) <= high, "%s: %s is no %s" % (sign, rgb, colour))
 
 
 if __name__ == "__main__":

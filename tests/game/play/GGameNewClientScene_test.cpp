@@ -1,5 +1,9 @@
 #include "game/play/GGameNewClientScene.h"
 
+#include <set>
+
+#include "engine/foundation/CRandom.h"
+#include "engine/scene/CEngineServices.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/widgets/TextNode.h"
@@ -70,7 +74,7 @@ class GGameNewClientSceneTest : public testing::CardSceneTest {
 TEST_F(GGameNewClientSceneTest, TextsNameTheClientsDictionaryKeys) {
   GGameNewClientScene* card = showCard();
   ASSERT_NE(card, nullptr);
-  card->setClient(client("Yogi", 0).get());
+  card->setClient(client("Yogi", 0).get(), 5);
   EXPECT_EQ(card->getNameText()->getText(), u"%Yogi%");
   EXPECT_EQ(card->getDescText()->getText(), u"%Yogi_D%");
   EXPECT_EQ(card->getFeaturesText()->getText(), u"%Yogi_F%");
@@ -92,7 +96,7 @@ TEST_F(GGameNewClientSceneTest, PatienceLevelPicksTheTextAndState) {
   ASSERT_NE(card, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.patience);
-    card->setClient(client("Yogi", c.patience).get());
+    card->setClient(client("Yogi", c.patience).get(), 5);
     EXPECT_EQ(card->getPatienceText()->getText(), c.text);
     EXPECT_EQ(stateOf(card->getPatienceText()), nameOf(c.state));
   }
@@ -101,7 +105,7 @@ TEST_F(GGameNewClientSceneTest, PatienceLevelPicksTheTextAndState) {
 TEST_F(GGameNewClientSceneTest, ANullClientChangesNothing) {
   GGameNewClientScene* card = showCard();
   ASSERT_NE(card, nullptr);
-  card->setClient(nullptr);
+  card->setClient(nullptr, 5);
   EXPECT_TRUE(card->getNameText()->getText().empty());
   EXPECT_EQ(stateOf(card->getPatienceText()), -1);
   EXPECT_EQ(card->getClientCopy(), nullptr);
@@ -111,7 +115,7 @@ TEST_F(GGameNewClientSceneTest, TheClientCopyStandsCentredOnTheHoldersLowerEdge)
   addTemplates();
   GGameNewClientScene* card = showCard();
   ASSERT_NE(card, nullptr);
-  card->setClient(client("Yogi", 1).get());
+  card->setClient(client("Yogi", 1).get(), 5);
   GClientNode* copy = card->getClientCopy();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->getParent(), card->getClientHolder());
@@ -128,7 +132,7 @@ TEST_F(GGameNewClientSceneTest, StandOnePlaysAtOnceThenEveryFiveSeconds) {
   addTemplates();
   GGameNewClientScene* card = showCard();
   ASSERT_NE(card, nullptr);
-  card->setClient(client("Yogi", 1).get());
+  card->setClient(client("Yogi", 1).get(), 5);
   GClientNode* copy = card->getClientCopy();
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(card->OnUpdate(30));
@@ -141,13 +145,38 @@ TEST_F(GGameNewClientSceneTest, StandOnePlaysAtOnceThenEveryFiveSeconds) {
   EXPECT_EQ(stateOf(child(copy, "Body")), nameOf("Stand1"));
 }
 
+// The copy wears a colour the kind arrives in that day: the day's first `colors` ones. A day of
+// two colours never shows a magenta jogger.
+TEST_F(GGameNewClientSceneTest, TheCopyWearsOneOfTheDaysColours) {
+  addTemplates();
+  GGameNewClientScene* card = showCard();
+  ASSERT_NE(card, nullptr);
+  const struct {
+    int32_t colors;
+    int32_t last;
+  } cases[] = {{2, 2}, {3, 3}, {5, 5}, {9, 5}, {0, 1}};
+  // A running game's draws vary; the rig's start from a still generator.
+  yvo::CEngineServices::getInstance()->getRandom()->seed(2024);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colors);
+    std::set<int32_t> worn;
+    for (int32_t draw = 0; draw < 60; ++draw) {
+      card->setClient(client("Jogger", 1).get(), c.colors);
+      ASSERT_NE(card->getClientCopy(), nullptr);
+      worn.insert(card->getClientCopy()->getColor());
+    }
+    EXPECT_EQ(*worn.begin(), 1);
+    EXPECT_EQ(*worn.rbegin(), c.last);
+  }
+}
+
 TEST_F(GGameNewClientSceneTest, ALookThatIsNoClientLeavesTheCardWithoutACopy) {
   addTemplates();
   GGameNewClientScene* card = showCard();
   ASSERT_NE(card, nullptr);
   for (const char* look : {"PlainLook", "Missing"}) {
     SCOPED_TRACE(look);
-    card->setClient(client("Yogi", 1, look).get());
+    card->setClient(client("Yogi", 1, look).get(), 5);
     EXPECT_EQ(card->getClientCopy(), nullptr);
     EXPECT_EQ(card->getClientHolder()->getChildCount(), 0u);
     EXPECT_EQ(card->getNameText()->getText(), u"%Yogi%");
@@ -160,7 +189,7 @@ TEST_F(GGameNewClientSceneTest, NoCopyWithoutTheCardManagersTemplates) {
   app_->getUiSceneManager()->setTemplateCollection(nullptr);
   GGameNewClientScene* card = showCard();
   ASSERT_NE(card, nullptr);
-  card->setClient(client("Yogi", 1).get());
+  card->setClient(client("Yogi", 1).get(), 5);
   EXPECT_EQ(card->getClientCopy(), nullptr);
 }
 
@@ -168,8 +197,8 @@ TEST_F(GGameNewClientSceneTest, ASecondClientReplacesTheFirstCopy) {
   addTemplates();
   GGameNewClientScene* card = showCard();
   ASSERT_NE(card, nullptr);
-  card->setClient(client("Yogi", 1).get());
-  card->setClient(client("Runner", 1).get());
+  card->setClient(client("Yogi", 1).get(), 5);
+  card->setClient(client("Runner", 1).get(), 5);
   EXPECT_EQ(card->getClientHolder()->getChildCount(), 1u);
   EXPECT_EQ(card->getClientHolder()->getChild(0), card->getClientCopy());
 }

@@ -62,6 +62,7 @@ class GLevelCompletedSceneTest : public testing::CardSceneTest {
   void SetUp() override {
     startWithPlayer();
     setThousandsDelimiter(u',');
+    setText("MoneyDollar", u"$#p");
   }
 
   GLevelCompletedScene* showResults(bool withScene = true) {
@@ -147,8 +148,9 @@ TEST_F(GLevelCompletedSceneTest, MoneyIsTruncatedAndSplitBySource) {
   for (int32_t slot = 0; slot < 7; ++slot) values.money[slot] = money[slot];
   scene->fillResults(values);
 
-  EXPECT_EQ(scene->getMoneyChainText()->getText(), u"99");
-  EXPECT_EQ(scene->getMoneySwapText()->getText(), u"20");
+  // The parts of the money row read as money, as the row does.
+  EXPECT_EQ(scene->getMoneyChainText()->getText(), u"$99");
+  EXPECT_EQ(scene->getMoneySwapText()->getText(), u"$20");
   EXPECT_EQ(scene->getHeartsText()->getText(), u"1,234");
   struct Case {
     GCounterTextNode* counter;
@@ -228,7 +230,7 @@ TEST_F(GLevelCompletedSceneTest, ArrivalFillsFromTheHeldLevel) {
   EXPECT_EQ(scene->getServedCounter()->getEndValue(), 12);
   EXPECT_EQ(scene->getLostCounter()->getEndValue(), 3);
   EXPECT_EQ(scene->getHeartsText()->getText(), u"1,234");
-  EXPECT_EQ(scene->getMoneyChainText()->getText(), u"29");
+  EXPECT_EQ(scene->getMoneyChainText()->getText(), u"$29");
   EXPECT_EQ(stateOf(child(scene, "Scene")), nameOf("Goal"));
 }
 

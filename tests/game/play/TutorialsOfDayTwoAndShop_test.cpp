@@ -1,8 +1,9 @@
-// The second day's tutorial and the first shop's, as the game runs them over the built content:
+// The first two days' tutorials and the first shop's, as the game runs them over the built content:
 // a player who does with the mouse what each hint says reaches the end of each, and a click the
 // hint does not ask for leaves it where it is.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "engine/widgets/TextNode.h"
 #include "game/level/GClientNode.h"
 #include "game/level/GGameLevelScene.h"
+#include "game/level/LevelConfig.h"
 #include "game/play/GGameBriefingScene.h"
 #include "game/play/GGameNewClientScene.h"
 #include "game/play/GGamePlayScene.h"
 #include "game/play/GGameShopScene.h"
 #include "game/tutorial/GTutorialController.h"
+#include "game/tutorial/GTutorialHint.h"
 #include "game/tutorial/GTutorialScript.h"
 #include "tests/game/play/TutorialGameRig.h"
 #include "tests/support/TextBoxCheck.h"
@@ -66,6 +69,9 @@ class TutorialGame : public TutorialGameRig {
     // The cards over the day close on their button, as the player clicks it.
     for (int32_t i = 0; i < kLoadingFrames && play() && !dayTutorialRuns(); ++i) {
       yvo::SceneNode* card = top();
+      if (auto* newClient = yvo::kind_cast<GGameNewClientScene>(card)) {
+        if (GClientNode* copy = newClient->getClientCopy()) cardColor_ = copy->getColor();
+      }
       if (yvo::kind_cast<GGameBriefingScene>(card) || yvo::kind_cast<GGameNewClientScene>(card)) {
         yvo::BaseNode* back = card->findChildByName(yvo::NameRegistry::intern("BackButton"), -1);
         if (back) {
@@ -79,6 +85,9 @@ class TutorialGame : public TutorialGameRig {
     if (!tutorial()) ADD_FAILURE() << "no tutorial runs before level " << levelIndex;
     return tutorial() != nullptr;
   }
+
+  // The colour the new dancer's card showed her in, -1 when no card came.
+  int32_t cardColor() const { return cardColor_; }
 
   // The day's tutorial starts once the player has read the cards.
   bool dayTutorialRuns() const {
@@ -95,12 +104,23 @@ class TutorialGame : public TutorialGameRig {
     return scene && !scene->getTutorials().empty() ? scene->getTutorials()[0].get() : nullptr;
   }
   int32_t hint() const { return tutorial() ? tutorial()->getHintIndex() : -1; }
+  // The window the hint shows: the one with a picture for a hint with one, else the heroine's.
+  yvo::BaseNode* shownWindow() const {
+    GTutorialController* running = tutorial();
+    GTutorialScript* script = running ? running->getScript() : nullptr;
+    const int32_t index = hint();
+    if (!script || index < 0 || static_cast<uint32_t>(index) >= script->hints.size())
+      return nullptr;
+    return script->hints[static_cast<uint32_t>(index)]->image.empty() ? running->getWindow()
+                                                                      : running->getIconWindow();
+  }
   // The text of the window the hint shows, once that window is up.
   std::string shownText() const {
     GTutorialController* running = tutorial();
     if (!running) return std::string();
-    yvo::BaseNode* window = running->getWindow();
-    yvo::TextNode* text = running->getWindowText();
+    yvo::BaseNode* window = shownWindow();
+    yvo::TextNode* text =
+        window == running->getIconWindow() ? running->getIconText() : running->getWindowText();
     if (!window || !window->isVisible() || !text) return std::string();
     return testing::tutorialText(text->getText());
   }
@@ -123,6 +143,7 @@ class TutorialGame : public TutorialGameRig {
 
  private:
   mutable GGamePlayScene* play_ = nullptr;
+  int32_t cardColor_ = -1;
 };
 
 struct TutorialCase {
@@ -140,11 +161,23 @@ constexpr Point kTowelShelf{150, 270};
 constexpr Point kWaterBar{880, 270};
 constexpr Point kWaterBarFront{880, 270};
 constexpr Point kBluePad{420, 470};
+constexpr Point kBluePadDancer{422, 414};
 constexpr Point kFirstCard{286, 710};
 constexpr Point kPlayButton{908, 728};
 
 const std::vector<TutorialCase>& cases() {
   static const std::vector<TutorialCase> all = {
+      // The first day's, for its words: each stays inside its window.
+      {"Level1",
+       1,
+       {
+           {0, "%Tutorial_L1_Welcome%", kReadOn, kNone, kNone},
+           {2, "%Tutorial_L1_FirstClient%", kQueueFirst, kBluePad, kNone},
+           {3, "%Tutorial_L1_StartDance%", kBluePad, kNone, kNone},
+           {5, "%Tutorial_L1_Pay%", kBluePadDancer, kNone, kNone},
+           {6, "%Tutorial_L1_Hearts%", kReadOn, kNone, kNone},
+           {7, "%Tutorial_L1_Goal%", kReadOn, kNone, kNone},
+       }},
       {"Level2",
        2,
        {
@@ -186,7 +219,7 @@ TEST(TutorialsOfDayTwoAndShop, APlayerWhoDoesWhatEachHintSaysReachesTheEnd) {
       EXPECT_EQ(game.shownText(), step.text);
       // Drawn in full, its words stay inside the window's panel.
       game.frames(15);
-      const auto faults = yvo::testing::TextBoxCheck(1024, 768).check(game.tutorial()->getWindow());
+      const auto faults = yvo::testing::TextBoxCheck(1024, 768).check(game.shownWindow());
       EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe(c.file, faults);
       if (step.wrong.x >= 0) {
         game.clickAt(step.wrong);
@@ -201,7 +234,10 @@ TEST(TutorialsOfDayTwoAndShop, APlayerWhoDoesWhatEachHintSaysReachesTheEnd) {
     }
     ASSERT_TRUE(game.runUntil([&] { return game.tutorial() == nullptr; }, kHintWaitMs))
         << "still at hint " << game.hint();
-    if (shop) {
+    if (c.level == 1) {
+      // Paid, the first dancer has gone; the day runs on by itself.
+      EXPECT_FALSE(game.play()->getLevelScene()->isTutorialActive());
+    } else if (shop) {
       // The card bought, seen once, and the day begins.
       EXPECT_LT(shop->getMoney(), money);
       EXPECT_TRUE(game.player()->getBool("ShownTutorialShopLevel3"));
@@ -216,6 +252,25 @@ TEST(TutorialsOfDayTwoAndShop, APlayerWhoDoesWhatEachHintSaysReachesTheEnd) {
       EXPECT_TRUE(game.runUntil([&] { return level->getWaves()[1].spawned; }, 10000));
     }
   }
+}
+
+// The card that brings in the jogger shows him in a colour joggers arrive in that day.
+TEST(TutorialsOfDayTwoAndShop, TheJoggersCardWearsAColourJoggersArriveIn) {
+  TutorialGame game;
+  ASSERT_TRUE(game.open(2));
+  const LevelConfig* config = game.play()->getLevelScene()->getLevelConfig();
+  ASSERT_NE(config, nullptr);
+  const int32_t jogger = yvo::NameRegistry::intern("Jogger");
+  ASSERT_EQ(config->newClientName, jogger);
+  std::set<int32_t> arrivals;
+  for (const ClientsQueueEntry& entry : config->clientsQueue) {
+    if (entry.client != jogger) continue;
+    for (const ClientsQueueMember& member : entry.members) arrivals.insert(member.color);
+  }
+  ASSERT_FALSE(arrivals.empty());
+  EXPECT_EQ(arrivals.count(game.cardColor()), 1u)
+      << "card colour " << game.cardColor() << ", joggers arrive in "
+      << ::testing::PrintToString(arrivals);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/tutorial/GTutorialController.h"
 #include "game/tutorial/GTutorialScript.h"
 #include "tests/game/play/TutorialGameRig.h"
+#include "tests/support/TextBoxCheck.h"
 
 namespace plimova {
 namespace upgrade_tutorials {
@@ -103,6 +104,14 @@ class UpgradeDay : public TutorialGameRig {
   std::string text() const {
     yvo::TextNode* node = tutorial() ? tutorial()->getWindowText() : nullptr;
     return node ? testing::tutorialText(node->getText()) : std::string();
+  }
+  // Drawn in full, the shown hint's words stay inside its window's panel.
+  void expectTextInItsWindow() {
+    frames(15);
+    yvo::BaseNode* window = tutorial() ? tutorial()->getWindow() : nullptr;
+    ASSERT_NE(window, nullptr);
+    const auto faults = yvo::testing::TextBoxCheck(1024, 768).check(window);
+    EXPECT_TRUE(faults.empty()) << yvo::testing::TextBoxCheck::describe(text(), faults);
   }
   // The first text of each waiting tutorial, the running one first.
   Texts tutorialTexts() const {
@@ -200,6 +209,7 @@ TEST(UpgradeTutorials, APlayerFollowsThePlaceTutorialWithTheMouseAndTheDayStarts
   ASSERT_NE(day.startDay(), nullptr);
   // The shelf was bought last and shows first: its window asks for a click to read on.
   ASSERT_EQ(day.text(), "%Tutorial_Up_TowelShelf2%");
+  day.expectTextInItsWindow();
   EXPECT_EQ(day.tutorial()->getArrowLayer()->getChildCount(), 1u);
   day.frames(50);
   EXPECT_EQ(day.hint(), 0);
@@ -210,6 +220,7 @@ TEST(UpgradeTutorials, APlayerFollowsThePlaceTutorialWithTheMouseAndTheDayStarts
   day.clickAt(512, 300);
   ASSERT_TRUE(day.runUntil([&] { return day.hint() == 1; }, 1000));
   EXPECT_EQ(day.text(), "%Tutorial_Up_TryShelf%");
+  day.expectTextInItsWindow();
   // A click anywhere else does not count; one on the shelf does.
   day.clickAt(600, 300);
   day.frames(20);
@@ -232,10 +243,12 @@ TEST(UpgradeTutorials, APlayerFollowsThePlaceTutorialWithTheMouseAndTheDayStarts
   EXPECT_EQ(day.tutorialTexts(), Texts{"%Tutorial_Up_WaterBar2%"});
   day.frames(30);
   EXPECT_EQ(day.text(), "%Tutorial_Up_WaterBar2%");
+  day.expectTextInItsWindow();
 
   day.clickAt(512, 300);
   ASSERT_TRUE(day.runUntil([&] { return day.hint() == 1; }, 1000));
   EXPECT_EQ(day.text(), "%Tutorial_Up_TryBar%");
+  day.expectTextInItsWindow();
   day.clickAt(880, 270);
   ASSERT_TRUE(day.runUntil([&] { return day.hint() == 2; }, 1000));
   day.frames(50);

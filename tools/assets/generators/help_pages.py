@@ -177,12 +177,13 @@ def page_wishes():
 
 
 def page_colours():
+    # Each pad in its dancer's colour, blue and red as the club's first two; no arrow, which in
+    # the club marks a dancer waiting for Velna.
     placed = []
-    for cx, colour, dancer in ((70, "3E7BD6", "Newbie"), (186, "F08A2C", "Jogger")):
+    for cx, colour, dancer in ((70, "3E7BD6", "Newbie"), (186, "D8353A", "Jogger")):
         placed += [(tinted(drawn("Loc_DancePad", 0.7), colour), cx, 206),
                    (client(dancer, colour, 0.9), cx, 192)]
     return page_of(placed + [
-        (drawn("UI_Arrow", 1.1), 128, 120),
         (drawn("UI_Coin", 1.3), 128, 236),
     ])
 

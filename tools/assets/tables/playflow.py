@@ -316,8 +316,8 @@ DICTIONARY = [
                     "lit the lamps. Welcome the first dancers and send them home happy."),
     ("Briefing1.2", "Word has spread: joggers are dropping in after their evening run. "
                     "They dance hard and are always thirsty."),
-    ("Briefing1.3", "A full house tonight: both pads will be busy. Match dancers to the pads "
-                    "of their colour and keep the water and towels coming."),
+    ("Briefing1.3", "A full house tonight: both pads will be busy. Send each dancer to a pad "
+                    "that shows her colour, and keep the water and towels coming."),
     ("NewClient_Title", "A new dancer!"),
     ("NewClient_Features", "Likes:"),
     ("NewClient_Impatient", "Patience: short"),
@@ -357,11 +357,12 @@ DICTIONARY = [
     ("Tutorial_L1_Welcome", "Hello, I’m Velna! Tonight my studio opens its doors. "
                             "Let me show you how we keep dancers happy. Click to go on."),
     # Carrying is told for both ways the player may carry (Options, "Drag by clicking").
-    ("Tutorial_L1_FirstClient", "Our first dancer! Click her, then click the blue pad: dancers "
-                                "love their own colour. (“Drag by clicking” off? Drag her "
-                                "there.)"),
-    ("Tutorial_L1_StartDance", "Now click the pad. I’ll hurry over and the dance goes much "
-                               "faster with me."),
+    # A pad wears the colour of its last dancer (at first its own); the same colour again pays.
+    ("Tutorial_L1_FirstClient", "Our first dancer! Click her, then click the pad in her colour. "
+                                "(“Drag by clicking” off? Drag her there.)"),
+    ("Tutorial_L1_StartDance", "Now click the pad: I’ll hurry over, and the dance goes faster "
+                               "with me. The pad takes her colour: the same colour next pays a "
+                               "bonus."),
     ("Tutorial_L1_Pay", "When her dance is over she waits to pay. Click her and I’ll take "
                         "the money."),
     ("Tutorial_L1_Hearts", "The hearts over a dancer show her mood. They fade while she waits, "
@@ -383,7 +384,9 @@ DICTIONARY = [
                           "Click to go on."),
     ("Tutorial_Up_DancePad", "A brand-new dance pad! Now one more dancer can dance at the "
                              "same time. Click to go on."),
-    ("Tutorial_Up_TryBar", "Try it: click the bar and I’ll fetch a bottle."),
+    # A click sends the heroine to refill a bar that has run dry; dancers still help themselves.
+    ("Tutorial_Up_TryBar", "Try it: click the bar. When it runs dry, a click sends me to refill "
+                           "it, quicker than ever."),
     ("Tutorial_Up_TryShelf", "Try it: click the shelf and I’ll grab a towel."),
     ("Tutorial_Up_TryRun", "Try them: click the towel shelf and watch me run!"),
     ("Tutorial_Up_TryPad", "Here comes a dancer. Click her, then click the new pad (or drag "
@@ -392,8 +395,8 @@ DICTIONARY = [
                          "you’re ready."),
     ("Tutorial_L2_Welcome", "Joggers drop in tonight! They dance hard and get thirsty, and some "
                             "dancers want a towel while they dance. Click to go on."),
-    ("Tutorial_L2_FirstClient", "Here comes a jogger. His shirt is red: take him to the red "
-                                "pad, as you took the dancers yesterday."),
+    ("Tutorial_L2_FirstClient", "Here comes a jogger. His shirt is red: take him to the pad "
+                                "that shows red, as you took the dancers yesterday."),
     ("Tutorial_L2_Towel", "He’s asking for a towel while he dances! Click the towel shelf and "
                           "I’ll grab one."),
     ("Tutorial_L2_Give", "Now click him and I’ll hand it over."),

@@ -227,12 +227,15 @@ DICTIONARY = [
     ("Help_Tab10", "Medals"),
     ("Help_Page1", "Dancers come in and wait in the queue. Take one to a free dance pad: click "
                    "her, then click the pad (with “Drag by clicking” off in Options, drag her "
-                   "there). Click the pad: Velna hurries over, and the dance goes faster with "
-                   "her.\n\n"
+                   "there). While you hold her, the places she may go to light up. If none "
+                   "does, the place she needs is taken or has run dry: let go, and she goes "
+                   "back where she was.\n\n"
+                   "A yellow arrow over a dancer: she waits at her place for Velna. Click the "
+                   "place and Velna hurries over; a dance goes faster with her.\n\n"
                    "The hearts over a dancer show her mood. They fade while she waits, and a "
-                   "dancer whose hearts run out leaves without paying.\n\n"
-                   "When her visit is over she waits to pay: click her, and Velna takes the money. "
-                   "Happier dancers pay more."),
+                   "dancer whose hearts run out leaves without paying. When her visit is over "
+                   "she waits to pay: click her, and Velna takes the money. Happier dancers pay "
+                   "more."),
     ("Help_Page2", "The bubble beside a dancer's head shows what she wants: a dance, water, a "
                    "towel, and in later clubs a bike ride, a massage, a drink or a sandwich.\n\n"
                    "A white bubble: take her to the place it shows, as you took her to the pad. "
@@ -240,12 +243,14 @@ DICTIONARY = [
                    "helps herself.\n\n"
                    "An orange bubble with a red “!” asks for a towel while she dances: click the "
                    "towel shelf, then click her. It glows green while Velna holds the towel.\n\n"
-                   "The bar and the shelf refill by themselves; click one and Velna refills it "
-                   "sooner."),
-    ("Help_Page3", "Every dancer wears a colour, and every pad has one. A dancer on a pad of her "
-                   "own colour pays a colour bonus and gains a little mood.\n\n"
-                   "The next dancer of the same colour on that pad makes the bonus grow: x2, x3 "
-                   "and more.\n\n"
+                   "The bar and the shelf refill by themselves; click one that has run dry and "
+                   "Velna refills it sooner."),
+    # A pad takes the colour of each dancer put on it; a run of one colour on a pad pays.
+    ("Help_Page3", "Every dancer wears a colour. A dance pad shows the colour of its last "
+                   "dancer, and takes the colour of each new one.\n\n"
+                   "A dancer put on a pad that already shows her colour pays a colour bonus and "
+                   "gains a little mood. More dancers of that colour on that pad, one after "
+                   "another, make it grow: x2, x3 and more. Another colour starts it again.\n\n"
                    "Two dancers waiting at two places can swap: take one to the other's place "
                    "when each wants the other's. A swap pays a bonus too."),
     ("Help_Page4", "Give the same kind of service several times in a row to build a chain: dance "
@@ -279,6 +284,10 @@ DICTIONARY = [
     ("Help_Page10", "Every day has a money goal. Reach it before closing time for a bronze "
                     "medal; earn more for silver and gold. The map shows the best medal of "
                     "each day.\n\n"
+                    "The clock at the top counts the day: the orange wedge is what is left of "
+                    "it, and it runs faster once the last dancer is in. When the wedge is gone "
+                    "the club closes: nobody new comes in, and the day ends when the last "
+                    "dancer leaves.\n\n"
                     "Great play also wins awards: point at them in the awards list from the "
                     "main menu to see what each one asks for."),
     ("Help_Prev", "Previous"),
