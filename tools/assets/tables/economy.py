@@ -1,5 +1,9 @@
 """The money of a well-played day per level, as the bot measured it in the standard file
 (level: money), rewritten by scripts/measure-economy; the level targets are shares of it.
+Measured on 2026-12-15 with the bots of that day, and not by the build. The bot's money of a
+day moves a few per cent with the day's own targets and with what the act's days before it
+earned, so measuring again does not make it match the plays: it moves the targets, the plays
+move with them. The whole-game runs check the medal rules against the plays instead.
 
 A level not measured yet gets an estimate from the model below (lib/levelgen.py): each
 client pays her purse (the "MoneyBoost" of every order she is served, the towel a dancer asks
