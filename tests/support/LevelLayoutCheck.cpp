@@ -371,7 +371,10 @@ std::vector<std::string> LevelLayoutCheck::run(const std::string& moment, bool a
                 " floats over " + nameOf(other) + " " + ownRect(other).text());
           continue;
         }
-        // A stack that rises beside another head reads as hers as much as its owner's.
+        // A stack that rises beside another head reads as hers as much as its owner's. The
+        // super pad's two dancers stand 60 units apart by the pad's rule, so the left one's
+        // bubble always stands over her partner's column: left to the pad's own layout.
+        if (sharePad(client, other)) continue;
         ScreenRect column = ownRect(other);
         column.top -= kStackHeight;
         if (bubble && label.rect.overlaps(column)) {

@@ -65,7 +65,7 @@ class LevelLayoutCheck {
   //     kBubbleGapMax above the top of her rectangle), or a bubble or hearts row of hers over
   //     the rectangle of another standing client, or a bubble of hers in the column above
   //     that client's head (her rectangle raised by kStackHeight), not one linked with her in
-  //     a group;
+  //     a group (nor her partner on a super pad, for the column);
   // (e) anything a standing client shows under a keep-out part of the screen.
   // Walking and dragged characters are passing through and are left out, both as what is
   // covered and as what covers.
