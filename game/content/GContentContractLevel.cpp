@@ -52,11 +52,12 @@ constexpr const char* kLocationStates[] = {
     "Normal",         "Action",           "StopAction", "Dirty", "WantRecharge", "Recharging",
     "RechargeEnded",  "HLDraggingOn",     "HLPlacedOn", "HLOff", kStateShow,     kStateHide,
     kStateShopAppear, kStateShopDisappear};
-constexpr const char* kLocationChildren[] = {"Indicators",       "Indicators/ColorMatch",
-                                             "QueueIndex",       "QueueIndex/Img",
-                                             "RechargeProgress", kPointers,
-                                             kSelector,          kUpLevelIcons,
-                                             kUpLevelArrow,      kGlow};
+constexpr const char* kLocationChildren[] = {"Indicators",       "QueueIndex",  "QueueIndex/Img",
+                                             "RechargeProgress", kPointers,     kSelector,
+                                             kUpLevelIcons,      kUpLevelArrow, kGlow};
+// The pad pays for a run of one colour and counts it under itself; the other places count
+// none (the check holds every template to its configuration's bonus).
+constexpr const char* kColorCountLocation = "DancePad1";
 // The shop overlay switches "Glow" between these.
 constexpr const char* kGlowStates[] = {kStateShopAppear, kStateShopDisappear};
 constexpr const char* kHeroChildren[] = {"CarriedIcons", "ProgressIcon", "ProgressIcon/Icon",
@@ -131,6 +132,8 @@ void addLevelRows(std::vector<ContractRow>& rows) {
     for (const char* s : kGlowStates)
       rows.push_back({RowKind::TemplateState, kSettingTemplatesPath, l, childState(kGlow, s)});
   }
+  rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, kColorCountLocation,
+                  "Indicators/ColorMatch"});
   for (const char* child : kHeroChildren)
     rows.push_back({RowKind::TemplateChild, kSettingTemplatesPath, "Hero1", child});
   for (const char* s : kHeroStates)

@@ -189,6 +189,12 @@ void GLocationNode::fillBlinkFrames(int32_t oldColor, uint32_t newValue) {
 void GLocationNode::showColorMatch(uint32_t colorValue) {
   if (!colorMatchIcon_) return;
   const int32_t colorMatch = nameOf("ColorMatch");
+  // Every place counts its run, but only one that pays for it shows the count: elsewhere it
+  // would stand on the floor for nothing, and a place left out of the day is not drawn.
+  if (!config_ || config_->colorMatchBonus <= 0.0f) {
+    colorMatchIcon_->setVisible(false);
+    return;
+  }
   if (colorChain_ < 2) {
     hideIndicator(colorMatch);
     return;

@@ -364,10 +364,23 @@ std::vector<std::string> LevelLayoutCheck::run(const std::string& moment, bool a
       if (bubble) bubbles.unite(label.rect);
       if (!bubble && !isHeartsRow(label.node)) continue;
       for (const GClientNode* other : clients) {
-        if (inOneGroup(client, other) || !label.rect.overlaps(ownRect(other))) continue;
-        if (!bubble && sharePad(client, other)) continue;
-        fault(nameOf(client) + "/" + nameOf(label.node) + " " + label.rect.text() +
-              " floats over " + nameOf(other) + " " + ownRect(other).text());
+        if (inOneGroup(client, other)) continue;
+        if (label.rect.overlaps(ownRect(other))) {
+          if (!bubble && sharePad(client, other)) continue;
+          fault(nameOf(client) + "/" + nameOf(label.node) + " " + label.rect.text() +
+                " floats over " + nameOf(other) + " " + ownRect(other).text());
+          continue;
+        }
+        // A stack that rises beside another head reads as hers as much as its owner's. The
+        // super pad's two dancers stand 60 units apart by the pad's rule, so the left one's
+        // bubble always stands over her partner's column: left to the pad's own layout.
+        if (sharePad(client, other)) continue;
+        ScreenRect column = ownRect(other);
+        column.top -= kStackHeight;
+        if (bubble && label.rect.overlaps(column)) {
+          fault(nameOf(client) + "/" + nameOf(label.node) + " " + label.rect.text() +
+                " rises beside another client's head: " + nameOf(other) + " " + column.text());
+        }
       }
     }
     if (bubbles.empty()) continue;

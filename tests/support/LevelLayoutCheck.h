@@ -43,6 +43,8 @@ class LevelLayoutCheck {
   // The farthest a client's wish bubbles may float above the top of her own rectangle: room
   // for her hearts row and for a bubble's pop as it appears.
   static constexpr float kBubbleGapMax = 40.0f;
+  // The tallest stack of wish bubbles a client shows (three wishes).
+  static constexpr float kStackHeight = 250.0f;
 
   // A layer drawn over the whole level (the tutorial's arrows): its nodes count as level
   // nodes drawn last, shown whatever their tint, since they fade in.
@@ -61,7 +63,9 @@ class LevelLayoutCheck {
   // (c) anything a standing character shows outside the screen;
   // (d) a standing client's wish bubbles not just above her head (their lower edge from 0 to
   //     kBubbleGapMax above the top of her rectangle), or a bubble or hearts row of hers over
-  //     the rectangle of another standing client, not one linked with her in a group;
+  //     the rectangle of another standing client, or a bubble of hers in the column above
+  //     that client's head (her rectangle raised by kStackHeight), not one linked with her in
+  //     a group (nor her partner on a super pad, for the column);
   // (e) anything a standing client shows under a keep-out part of the screen.
   // Walking and dragged characters are passing through and are left out, both as what is
   // covered and as what covers.

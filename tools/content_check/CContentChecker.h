@@ -169,6 +169,9 @@ class CContentChecker {
   // Every item a client can wish shows its picture in a bubble: the bubbles have the sprite
   // the picture is set on, and every wishable resource has a picture file.
   void checkWishBubbles(yvo::TemplateCollectionNode* setting, yvo::TemplateCollectionNode* common);
+  // A place counts a colour run under itself (Indicators/ColorMatch) exactly when its
+  // configuration pays a colour bonus.
+  void checkColorCounts(yvo::TemplateCollectionNode* setting);
   void checkPartState(const content::ContractRow& row, yvo::TemplateCollectionNode* setting);
   // Whether the character template's parts play the state; otherwise why not, in words.
   static bool partsHoldState(yvo::BaseNode* owner, int32_t state, std::string& why);

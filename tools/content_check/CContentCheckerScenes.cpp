@@ -166,6 +166,7 @@ void CContentChecker::checkScenes() {
     // The common collection's own rules once, beside setting 1.
     checkTemplateTrees(settingCollection, setting == 1 ? commonCollection : nullptr);
     checkWishBubbles(settingCollection, setting == 1 ? commonCollection : nullptr);
+    checkColorCounts(settingCollection);
   }
   setting_ = 1;
   checkShellScenes();

@@ -8,6 +8,7 @@
 #include "engine/widgets/SpriteNode.h"
 #include "game/content/GContentContract.h"
 #include "game/level/ClientWishList.h"
+#include "game/level/LocationConfig.h"
 #include "game/level/ObjectConfigurations.h"
 #include "game/level/ResourceConfig.h"
 #include "tools/content_check/CContentChecker.h"
@@ -183,6 +184,25 @@ void CContentChecker::checkWishBubbles(TemplateCollectionNode* setting,
         std::string(content::kItemIconsFolder) + narrow(resource->iconName) + ".png";
     if (!exists(picture))
       fail(resources, 0, rule, "Resource " + nameText(name) + " shows " + picture + ", missing");
+  }
+}
+
+void CContentChecker::checkColorCounts(TemplateCollectionNode* setting) {
+  if (!objects_ || !setting) return;
+  const std::string file = inSetting(content::kSettingTemplatesPath);
+  const std::string rule = "colour count";
+  for (uint32_t i = 0; i < setting->getChildCount(); ++i) {
+    BaseNode* place = setting->getChild(i);
+    const bool counts = childOf(childOf(place, "Indicators"), "ColorMatch") != nullptr;
+    const LocationConfig* config = objects_->findLocation(place->getName());
+    const bool pays = config && config->colorMatchBonus > 0.0f;
+    // A count where no bonus is paid stands on the floor for nothing; a bonus without one
+    // is paid unseen.
+    if (counts && !pays)
+      fail(file, 0, rule, nodeText(place) + " counts a colour run but pays no ColorMatchBonus");
+    else if (!counts && pays)
+      fail(file, 0, rule,
+           nodeText(place) + " pays a ColorMatchBonus but has no Indicators/ColorMatch");
   }
 }
 

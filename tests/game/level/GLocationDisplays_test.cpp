@@ -107,9 +107,12 @@ class LocationDisplayTest : public ::testing::Test {
     if (place->getCapacityIcons()) place->getCapacityIcons()->addPreHandler(&iconStates_);
     return place;
   }
-  GLocationNode* dressedPad() {
+  // A pad pays for a run of one colour; a place of another kind, bonus 0, pays for none.
+  GLocationNode* dressedPad(float colorMatchBonus = 5.0f) {
     const std::string kind = "LcPadKind" + std::to_string(++kinds_);
-    return dressed(rig_.addType(kind.c_str(), 1000, 1000, {}));
+    LocationConfig* config = rig_.addType(kind.c_str(), 1000, 1000, {});
+    config->colorMatchBonus = colorMatchBonus;
+    return dressed(config);
   }
 
   yvo::BaseNode* indicator(GLocationNode* place, const char* name) {
@@ -268,6 +271,29 @@ TEST_F(LocationDisplayTest, ANeutralClientSetsNeutralAndHidesTheColourMatch) {
   EXPECT_EQ(colorStates_.names, (std::vector<std::string>{"Neutral"}));
   EXPECT_EQ(current(place->getColorMatchIcon()), "Disappear");
   EXPECT_EQ(place->getIndicatorTimer(), GLocationNode::kIndicatorRelayout);
+}
+
+// The shelf and the bar count their runs too, but pay nothing for them: a count there would
+// stand on the floor for nothing. One shown before the place lost its bonus goes at once.
+TEST_F(LocationDisplayTest, APlaceThatPaysNoColourBonusNeverShowsItsCount) {
+  GLocationNode* place = dressedPad(0.0f);
+  yvo::BaseNode* match = place->getColorMatchIcon();
+  ASSERT_NE(match, nullptr);
+  match->setVisible(true);
+  for (int32_t i = 0; i < 4; ++i) {
+    place->setColor(2);
+    EXPECT_FALSE(match->isVisible()) << i;
+  }
+  EXPECT_EQ(place->getColorMatchCount(), 4);
+  EXPECT_EQ(rig_.cues.starts("BonusColor1"), 0);
+  EXPECT_EQ(rig_.cues.starts("BonusColor2"), 0);
+  EXPECT_EQ(matchStates_.names, std::vector<std::string>{});
+  // A place left out of the day (no configuration) shows none either.
+  GLocationNode* unused = dressed(nullptr);
+  ASSERT_NE(unused->getColorMatchIcon(), nullptr);
+  unused->setColor(3);
+  unused->setColor(3);
+  EXPECT_FALSE(unused->getColorMatchIcon()->isVisible());
 }
 
 TEST_F(LocationDisplayTest, FiveQueuedVisitsShowFourIconsAndZeroClearsTheDisplay) {

@@ -93,5 +93,71 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelPadLooks,
                                   (info.param.tutorial ? "WithTutorial" : "");
                          });
 
+// The colour every corner of the sprite is drawn in, 0 when it is not drawn or its corners
+// differ.
+uint32_t drawnColor(const yvo::SpriteNode* sprite) {
+  if (!sprite || !shownOnScreen(sprite)) return 0;
+  const uint32_t first = sprite->getQuad().vertices[0].color.color;
+  for (const yvo::Vertex2D& corner : sprite->getQuad().vertices) {
+    if (corner.color.color != first) return 0;
+  }
+  return first;
+}
+
+GLocationNode* locationNamed(GGameLevelScene* level, const char* name) {
+  for (GLocationNode* location : level->getLocations()) {
+    if (location->getName() == yvo::NameRegistry::intern(name)) return location;
+  }
+  return nullptr;
+}
+
+// Dancers of one colour in a row on a pad: the count under it wears the ring's colour; a
+// dancer of another colour breaks the run, and once the ring has blinked to her colour no count
+// of the old colour is left under it. The shelf and the bar, which pay no colour bonus, show no
+// count however long their runs.
+TEST(LevelPadLooks, ThePadsCountWearsItsRingsColourAndGoesWithABrokenRun) {
+  LevelHarness harness(YVO_ASSETS_DIR);
+  ASSERT_TRUE(harness.start(2)) << harness.getError();
+  GGameLevelScene* level = harness.getLevel();
+  GLocationNode* pad = locationNamed(level, "DancePad1");
+  ASSERT_NE(pad, nullptr);
+  ASSERT_NE(pad->getColorMatchIcon(), nullptr);
+  auto* dot = yvo::kind_cast<yvo::SpriteNode>(
+      pad->getColorMatchIcon()->findChildByName(yvo::NameRegistry::intern("Color"), 1));
+  ASSERT_NE(dot, nullptr);
+  uint32_t at = 600;
+  harness.run({}, at);
+  const int32_t first = pad->getColor();
+  const int32_t second = first == 2 ? 3 : 2;
+  struct Step {
+    int32_t color;
+    int32_t run;
+  };
+  for (const Step& step :
+       {Step{first, 2}, Step{first, 3}, Step{second, 1}, Step{second, 2}, Step{first, 1}}) {
+    pad->setColor(step.color);
+    ASSERT_EQ(pad->getColorMatchCount(), step.run);
+    // Past the ring's blink and the count's pop.
+    at += 800;
+    harness.run({}, at);
+    SCOPED_TRACE("a run of " + std::to_string(step.run) + " in colour " +
+                 std::to_string(step.color));
+    const uint32_t ring = drawnColor(ringOf(pad));
+    EXPECT_EQ(ring, clientColorValue(step.color));
+    if (step.run >= 2) {
+      EXPECT_EQ(drawnColor(dot), ring) << "the count is not drawn in the ring's colour";
+    } else {
+      EXPECT_FALSE(shownOnScreen(dot)) << "a broken run's count stays under the pad";
+    }
+  }
+  for (const char* name : {"TowelShelf", "WaterBar"}) {
+    GLocationNode* place = locationNamed(level, name);
+    ASSERT_NE(place, nullptr) << name;
+    for (int32_t i = 0; i < 3; ++i) place->setColor(1);
+    EXPECT_EQ(place->getColorMatchCount(), 3) << name;
+    EXPECT_EQ(place->getColorMatchIcon(), nullptr) << name << " counts a run it pays nothing for";
+  }
+}
+
 }  // namespace
 }  // namespace plimova

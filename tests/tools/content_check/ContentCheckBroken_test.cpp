@@ -348,6 +348,16 @@ const BrokenCopy kBrokenCopies[] = {
     {"a flavour panel missing", "levels/setting4/TemplateCollection.zscn", "Value=\"ActionPanel3\"",
      "Value=\"ActionPanelThree\"",
      "levels/setting4/TemplateCollection.zscn:0: template missing: ActionPanel3"},
+    // A place counts a colour run under itself exactly when it pays for one.
+    {"a pad that counts colour runs without paying for them", "levels/common/LocationConfigs.xml",
+     "<ColorMatchBonus Value=\"5.000000\"/>", "<ColorMatchBonus Value=\"0.000000\"/>",
+     "levels/setting1/TemplateCollection.zscn:0: colour count: DancePad1 counts a colour run but "
+     "pays no ColorMatchBonus"},
+    {"a shelf that pays for colour runs it never counts", "levels/common/LocationConfigs.xml",
+     "<Name Value=\"TowelShelf1\"/>",
+     "<Name Value=\"TowelShelf1\"/>\r\n\t\t<ColorMatchBonus Value=\"5.000000\"/>",
+     "levels/setting1/TemplateCollection.zscn:0: colour count: TowelShelf1 pays a ColorMatchBonus "
+     "but has no Indicators/ColorMatch"},
 };
 
 class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};

@@ -493,7 +493,24 @@ def drop_frame(bounds, base_pos):
     return frame
 
 
+def colour_count():
+    """The count of a colour run, shown by the location while the run lasts; a broken run
+    takes it away, old colour and number with it."""
+    match = Node("BaseNode", "ColorMatch", visible=False, hit=False)
+    match.add(sprite("Color", "Loc_CapacityDot", (-7, -7), hit=False))
+    match.add(text("Text", UI20, (8, -12, 0), (40, 24, 0), "x2"))
+    pop = [(0, "1;1;1", -1), (150, "1.2;1.2;1", 0), (150, "1;1;1", 0)]
+    match.state("Appear", start=[set_props(("bool", "Visible", "true"))], main=[anim("Scale", pop)])
+    match.state("Disappear", main=[anim("Scale", [(0, "1;1;1", -1), (200, "0.2;0.2;1", 0)])],
+                end=[set_props(("bool", "Visible", "false"), ("vector3d", "Scale", "1;1;1"))])
+    for state in ("Anim", "Anim2", "Anim3", "Anim4"):
+        match.state(state, main=[anim("Scale", pop)])
+    return match
+
+
 def location_template(name, base_entry, colour_entry, bounds, base_pos, capacity_at=(0, 24)):
+    """A place's template; it counts a colour run under itself only where its configuration
+    pays a colour bonus."""
     loc = Node("BaseNode", name, bounds=bounds)
     glow = loc.add(sprite("Glow", "Loc_Glow", (-80, -52), visible=False, hit=False))
     glow.state("ShopAppear", main=[anim("TintColor", [(0, "00FFFFFF", -1), (400, "FFFFFFFF", 0),
@@ -525,12 +542,8 @@ def location_template(name, base_entry, colour_entry, bounds, base_pos, capacity
     # above it they would sit on the face of whoever stands there.
     indicators = loc.add(Node("BaseNode", "Indicators", pos=(-50, bounds[1] // 2 + 18, 0), bounds=(30, 30, 0),
                               hit=False))
-    # Shown by the location only while a colour chain runs.
-    match = indicators.add(Node("BaseNode", "ColorMatch", visible=False, hit=False))
-    match.add(sprite("Color", "Loc_CapacityDot", (-7, -7), hit=False))
-    match.add(text("Text", UI20, (8, -12, 0), (40, 24, 0), "x2"))
-    for state in ("Appear", "Disappear", "Anim", "Anim2", "Anim3", "Anim4"):
-        match.state(state, main=[anim("Scale", [(0, "1;1;1", -1), (150, "1.2;1.2;1", 0), (150, "1;1;1", 0)])])
+    if objects.pays_colour_bonus(name):
+        indicators.add(colour_count())
     # What the neighbours do to the client standing here, beside the colour chain's mark.
     for indicator, entry in LOCATION_INDICATORS:
         mark = indicators.add(Node("BaseNode", indicator, visible=False, hit=False))

@@ -11,8 +11,9 @@ choose the flavour on the panel over their head and help themselves at the machi
 # Per setting: (node name, template of the bought step, position, node class).
 PLACES = {
     # The front right floor between the heroine and the bin; its buttons stand on its right,
-    # clear of both dancers' faces, hearts and bubbles.
-    3: [("SuperPad", "SuperPad1", (690.0, 690.0), "GSuperPadNode")],
+    # clear of both dancers' faces, hearts and bubbles. Low enough that the red pad's dancer's
+    # bubbles stay above the column a stack of her own would take over a super dancer's head.
+    3: [("SuperPad", "SuperPad1", (690.0, 700.0), "GSuperPadNode")],
     # The back middle floor, under the pads row: the pads' dancers stand in front of it.
     4: [("EnergyDrinkMachine", "EnergyDrinkMachine1", (512.0, 370.0), "GDrinksMachineNode")],
 }
@@ -78,7 +79,7 @@ LOCATIONS = [
      ("HeartsDecMul", 0.6), ("DirtyProbability", 0.0), ("MoneyMul", 1.0), ("MaxServingClients", 2),
      ("HeroMountPoint", (-90.0, 10.0)), ("StaffMountPoint", (-90.0, 10.0)),
      ("ProvidedResources", [("SuperDance", None, -1)]), ("ActionCue", "PadBeat"),
-     ("ClientMountPoint", (0.0, -4.0)), ("ActionClientMountPoint", (0.0, -6.0, 0.0))],
+     ("ClientMountPoint", (0.0, -2.0)), ("ActionClientMountPoint", (0.0, -4.0, 0.0))],
     # A client helps herself in front of the machine, on its right; the heroine refills it
     # from its left.
     [("Name", "EnergyDrinkMachine1"), ("StaffRechargeTime", 1500), ("SelfRechargeTime", 3000),

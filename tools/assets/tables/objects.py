@@ -193,3 +193,13 @@ WISH_LISTS += places_staff.wish_lists(KINDS)
 from tables import machines  # noqa: E402
 
 machines.extend_objects(RESOURCES, LOCATIONS, CLIENTS, WISH_LISTS, KINDS)
+
+
+def pays_colour_bonus(name):
+    """Whether the place of this configuration pays for a run of one colour: only such a place
+    counts the run where the player sees it."""
+    for record in LOCATIONS:
+        fields = dict(record)
+        if fields["Name"] == name:
+            return fields.get("ColorMatchBonus", 0.0) > 0.0
+    return False
