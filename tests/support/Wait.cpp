@@ -36,8 +36,8 @@ void noteWaitTime(const std::string& what, uint32_t ms, uint64_t took, bool held
     RealGame::sleepMs(pollMs);
   }
   noteWaitTime(what, ms, RealGame::nowMs() - start, false);
-  return ::testing::AssertionFailure()
-         << what << " within " << ms << " ms; last seen: " << (seen.empty() ? "nothing" : seen);
+  return ::testing::AssertionFailure() << "waited " << ms << " ms for " << what
+                                       << "; last seen: " << (seen.empty() ? "nothing" : seen);
 }
 
 }  // namespace testing

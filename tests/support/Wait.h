@@ -12,8 +12,8 @@ namespace yvo {
 namespace testing {
 
 // Polls `check` every `pollMs` until it holds, at most `ms` (at least once). `check` writes
-// what it saw into its argument; a wait that runs out fails with "<what> within <ms> ms; last
-// seen: <seen>".
+// what it saw into its argument; a wait that runs out fails with "waited <ms> ms for <what>;
+// last seen: <seen>".
 ::testing::AssertionResult waitFor(const std::string& what, uint32_t ms,
                                    const std::function<bool(std::string& seen)>& check,
                                    uint32_t pollMs = 20);
