@@ -40,7 +40,7 @@ std::vector<uint32_t> rowPixels(const ScreenFile& screen, int32_t left, int32_t 
 
 bool EndToEndScript::parseMs(const std::string& text, uint32_t& value) {
   float number = 0.0f;
-  if (!parseNumber(text, number) || number < 0.0f || number > 600000.0f) return false;
+  if (!parseNumber(text, number) || number < 0.0f || number > 1000000.0f) return false;
   value = static_cast<uint32_t>(number);
   return true;
 }

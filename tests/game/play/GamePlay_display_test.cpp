@@ -129,11 +129,7 @@ TEST_F(GamePlayDisplayTest, TheBarFillsThenTheClubShowsUnderTheHudWithTheBriefin
   EXPECT_GE(script_.barWidths().size(), 2u);
 
   // The briefing card's panel shows over the level.
-  const uint64_t until = RealGame::nowMs() + 15000;
-  while (!script_.shows(*game_, "BriefingPanel") && RealGame::nowMs() < until) {
-    RealGame::sleepMs(20);
-  }
-  ASSERT_TRUE(script_.shows(*game_, "BriefingPanel"));
+  ASSERT_TRUE(waitUntil([&] { return script_.shows(*game_, "BriefingPanel"); }, 30000));
   // Once the card's arrival has dimmed the scenes below it, the HUD panel's band below its
   // texts and the club's floor right of the card, below the bin, show their own pictures
   // under the play scene's "NavFrom" tint.

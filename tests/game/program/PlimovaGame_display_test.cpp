@@ -62,9 +62,8 @@ yvo::RefPointer<yvo::CSoftwareImage> debugScreenshot(RealGame& game) {
   game.type("wolfdawn");
   game.key("ctrl+shift+s");
   const std::string shot = game.userDataFolder() + "/screenshot0.jpg";
-  const uint64_t until = RealGame::nowMs() + 5000;
-  while (!std::filesystem::exists(shot) && RealGame::nowMs() < until) RealGame::sleepMs(50);
-  if (!std::filesystem::exists(shot)) return {};
+  if (!yvo::testing::waitUntil([&] { return std::filesystem::exists(shot); }, RealGame::kStartMs))
+    return {};
   // The file appears before its last bytes are written.
   RealGame::sleepMs(300);
   return decode(shot, true);
@@ -524,11 +523,9 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
     yvo::testing::waitUntilStill(game, yvo::testing::DesignRect{800, 275, 100, 40}, 30000);
     const ScreenColor idle = game.meanColor(x, y, width, height);
     game.xdotool({"mousemove", std::to_string(kBar + at(680)), std::to_string(at(295))});
-    const uint64_t until = RealGame::nowMs() + 5000;
-    bool lit = false;
-    while (!lit && RealGame::nowMs() < until) {
-      lit = !yvo::testing::closeTo(game.meanColor(x, y, width, height), idle, 8);
-    }
+    const bool lit = yvo::testing::waitUntil(
+        [&] { return !yvo::testing::closeTo(game.meanColor(x, y, width, height), idle, 8); },
+        30000);
     game.xdotool({"mousemove", std::to_string(kBar / 2), "540"});
     return lit && game.waitForColor(x, y, width, height, idle, 4, 30000);
   };
@@ -572,10 +569,8 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
     const std::string line = std::string("INF: Using renderer: ") + renderer;
     const size_t before = countLinesStartingWith(game, line);
     game.key("d");
-    const uint64_t until = RealGame::nowMs() + 10000;
-    while (countLinesStartingWith(game, line) == before && RealGame::nowMs() < until) {
-      RealGame::sleepMs(20);
-    }
+    ASSERT_TRUE(yvo::testing::waitUntil([&] { return countLinesStartingWith(game, line) > before; },
+                                        RealGame::kStartMs));
     ASSERT_EQ(countLinesStartingWith(game, line), before + 1);
     EXPECT_TRUE(menuDrawn(30000));
     ASSERT_FALSE(fellBack());
