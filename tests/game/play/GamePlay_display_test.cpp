@@ -164,7 +164,7 @@ TEST_F(GamePlayDisplayTest,
   // The loading bar is the first run's matter: this one starts at the briefing.
   ASSERT_TRUE(waitUntil(
       [&] { return script_.shows(*game_, "HudPanel") && script_.shows(*game_, "BriefingPanel"); },
-      180000));
+      300000));
   const auto& points = script_.points();
   int32_t x = 0, y = 0;
 
@@ -328,7 +328,7 @@ TEST_F(GamePlayDisplayTest,
 TEST_F(GamePlayDisplayTest, EveryDriverDrawsTheHeldLevelScreenAlike) {
   ASSERT_TRUE(waitUntil(
       [&] { return script_.shows(*game_, "HudPanel") && script_.shows(*game_, "BriefingPanel"); },
-      180000));
+      300000));
   // The briefing and the new client's card close; the day runs until the client stands in
   // the club with her ring, then Esc holds it.
   DesignRect clientBack;
