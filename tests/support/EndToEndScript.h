@@ -200,7 +200,7 @@ class EndToEndScript {
   static constexpr int32_t kTolerance = 12;
 
   static bool parseNumber(const std::string& text, float& value);
-  // A count of milliseconds (or pixels) from 0 to 600000, cut to a whole number.
+  // A count of milliseconds (or pixels) from 0 to 1000000, cut to a whole number.
   static bool parseMs(const std::string& text, uint32_t& value);
   // "line N: ", the start of a problem's message.
   static std::string lineText(int32_t line);

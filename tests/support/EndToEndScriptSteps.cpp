@@ -5,6 +5,7 @@
 #include "tests/support/EndToEndScript.h"
 #include "tests/support/RealGameSteps.h"
 #include "tests/support/ScreenFile.h"
+#include "tests/support/Wait.h"
 #include "tests/support/WaveLevels.h"
 
 namespace yvo {
@@ -39,7 +40,7 @@ std::vector<uint32_t> rowPixels(const ScreenFile& screen, int32_t left, int32_t 
 
 bool EndToEndScript::parseMs(const std::string& text, uint32_t& value) {
   float number = 0.0f;
-  if (!parseNumber(text, number) || number < 0.0f || number > 600000.0f) return false;
+  if (!parseNumber(text, number) || number < 0.0f || number > 1000000.0f) return false;
   value = static_cast<uint32_t>(number);
   return true;
 }
@@ -457,7 +458,13 @@ bool EndToEndScript::run(RealGame& game, const std::string& shotFolder, std::str
     waited.swap(waited_);
     // Only the step right after a wait sees its last reading.
     if (step.verb == "changes") waited_.swap(waited);
-    if (!runStep(game, step, shotFolder, error)) {
+    const uint64_t started = RealGame::nowMs();
+    const bool stepped = runStep(game, step, shotFolder, error);
+    // Every step's time, its bound among its words.
+    std::string words = "script " + step.verb;
+    for (const std::string& w : step.words) words += " " + w;
+    noteWaitTime(words, 0, RealGame::nowMs() - started, stepped);
+    if (!stepped) {
       error = lineText(step.line) + step.verb + ": " + error;
       // What the screen showed when the step gave up is the first thing a failure needs.
       if (!shotFolder.empty() && game.saveScreen(shotFolder + "/failed.png"))

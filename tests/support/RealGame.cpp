@@ -24,6 +24,7 @@
 #include "engine/video/CSoftwareImage.h"
 #include "platform/TextConversion.h"
 #include "tests/support/ScreenFile.h"
+#include "tests/support/Wait.h"
 
 extern char** environ;
 
@@ -149,15 +150,36 @@ RealGame::RealGame(int32_t screenWidth, int32_t screenHeight)
   // The server writes its display number once it accepts clients.
   std::string number;
   struct pollfd wait = {pipeEnds[0], POLLIN, 0};
-  const uint64_t until = nowMs() + 10000;
-  while (nowMs() < until && number.find('\n') == std::string::npos) {
-    if (::poll(&wait, 1, 200) <= 0) continue;
-    char c;
-    if (::read(pipeEnds[0], &c, 1) != 1) break;
-    number.push_back(c);
-  }
+  bool closed = false;
+  const ::testing::AssertionResult started = waitFor(
+      "Xvfb's display number", kStartMs,
+      [&](std::string& seen) {
+        while (!closed && ::poll(&wait, 1, 0) > 0) {
+          char c;
+          if (::read(pipeEnds[0], &c, 1) != 1) {
+            closed = true;
+            break;
+          }
+          number.push_back(c);
+        }
+        seen = "\"" + number + "\" read, the server " +
+               (::waitpid(server_, nullptr, WNOHANG) == 0 ? "running" : "gone");
+        return number.find('\n') != std::string::npos || closed;
+      },
+      10);
   ::close(pipeEnds[0]);
-  if (number.find('\n') != std::string::npos) display_ = std::atoi(number.c_str());
+  if (number.find('\n') != std::string::npos) {
+    display_ = std::atoi(number.c_str());
+  } else {
+    serverError_ =
+        started ? "Xvfb closed its display pipe: \"" + number + "\" read" : started.message();
+  }
+}
+
+::testing::AssertionResult RealGame::hasScreen() const {
+  if (display_ >= 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << (serverError_.empty() ? "no X server was started" : serverError_);
 }
 
 RealGame::~RealGame() {
@@ -243,6 +265,7 @@ pid_t RealGame::launch(const std::vector<std::string>& extra) {
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
+  game_ = child;
   return child;
 }
 
@@ -280,15 +303,27 @@ std::vector<std::string> RealGame::logLines() const {
   return lines;
 }
 
-bool RealGame::waitForLog(const std::string& prefix, uint32_t ms) const {
-  const uint64_t until = nowMs() + ms;
-  do {
-    for (const std::string& line : logLines()) {
+::testing::AssertionResult RealGame::waitForLog(const std::string& prefix, uint32_t ms) const {
+  return waitFor("the log line \"" + prefix + "\"", ms, [&](std::string& seen) {
+    const std::vector<std::string> lines = logLines();
+    for (const std::string& line : lines) {
       if (line.compare(0, prefix.size(), prefix) == 0) return true;
     }
-    sleepMs(20);
-  } while (nowMs() < until);
-  return false;
+    seen = (lines.empty() ? "an empty log" : "the last line \"" + lines.back() + "\"") + ", " +
+           gameState();
+    return false;
+  });
+}
+
+std::string RealGame::gameState() const {
+  if (game_ <= 0) return "no game launched";
+  // A game that ended and was not waited for yet is a zombie: "Z" in its stat file.
+  std::ifstream stat("/proc/" + std::to_string(game_) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const size_t name = text.rfind(')');
+  const bool runs = name != std::string::npos && name + 2 < text.size() && text[name + 2] != 'Z';
+  return "the game " + std::string(runs ? "running" : "ended");
 }
 
 const ScreenFile& RealGame::screen() const {
@@ -325,14 +360,20 @@ ScreenColor RealGame::meanColor(int32_t x, int32_t y, int32_t width, int32_t hei
   return screen().mean(x, y, width, height);
 }
 
-bool RealGame::waitForColor(int32_t x, int32_t y, int32_t width, int32_t height, ScreenColor color,
-                            int32_t tolerance, uint32_t ms) const {
-  const uint64_t until = nowMs() + ms;
-  do {
-    if (closeTo(meanColor(x, y, width, height), color, tolerance)) return true;
-    sleepMs(20);
-  } while (nowMs() < until);
-  return false;
+::testing::AssertionResult RealGame::waitForColor(int32_t x, int32_t y, int32_t width,
+                                                  int32_t height, ScreenColor color,
+                                                  int32_t tolerance, uint32_t ms) const {
+  const auto text = [](const ScreenColor& c) {
+    return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+  };
+  return waitFor("the mean " + text(color) + " (+-" + std::to_string(tolerance) + ") at " +
+                     std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) +
+                     "x" + std::to_string(height),
+                 ms, [&](std::string& seen) {
+                   const ScreenColor mean = meanColor(x, y, width, height);
+                   seen = text(mean) + ", " + gameState();
+                   return closeTo(mean, color, tolerance);
+                 });
 }
 
 bool RealGame::xdotool(const std::vector<std::string>& arguments, std::string* output) const {
@@ -352,17 +393,21 @@ std::vector<std::string> RealGame::gameWindows() const {
   return ids;
 }
 
-bool RealGame::focusGame(uint32_t ms) {
-  const uint64_t until = nowMs() + ms;
-  do {
-    const std::vector<std::string> windows = gameWindows();
-    if (!windows.empty()) {
-      gameWindow_ = windows.front();
-      return xdotool({"windowfocus", "--sync", gameWindow_});
-    }
-    sleepMs(50);
-  } while (nowMs() < until);
-  return false;
+::testing::AssertionResult RealGame::focusGame(uint32_t ms) {
+  return waitFor(
+      "the game's window and the keyboard", ms,
+      [&](std::string& seen) {
+        const std::vector<std::string> windows = gameWindows();
+        if (windows.empty()) {
+          seen = "no window, " + gameState();
+          return false;
+        }
+        gameWindow_ = windows.front();
+        if (xdotool({"windowfocus", "--sync", gameWindow_})) return true;
+        seen = "window " + gameWindow_ + " refused the focus, " + gameState();
+        return false;
+      },
+      50);
 }
 
 void RealGame::click(int32_t x, int32_t y) const {

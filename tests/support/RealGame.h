@@ -4,6 +4,7 @@
 // writing a wave file, input through xdotool, and the game's UTF-16 log read back as text.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct ScreenColor {
 // A private X server and the game on it.
 class RealGame {
  public:
+  // The bound on a process starting or answering: the X server, the game's window.
+  static constexpr uint32_t kStartMs = 60000;
+
   // The build folder holding `plimova`, "assets" and "assets.zca" (the test program's parent).
   static std::string buildFolder();
 
@@ -34,8 +38,8 @@ class RealGame {
   RealGame(const RealGame&) = delete;
   RealGame& operator=(const RealGame&) = delete;
 
-  // False when the X server could not start.
-  bool hasScreen() const { return display_ >= 0; }
+  // Fails, saying why, when the X server did not start.
+  ::testing::AssertionResult hasScreen() const;
   // The X display's number (":N").
   int32_t displayNumber() const { return display_; }
   // Kills the X server under whatever runs on it, and waits until it is gone.
@@ -66,7 +70,7 @@ class RealGame {
   // The game's log as UTF-8 lines (records end in a carriage return in the file).
   std::vector<std::string> logLines() const;
   // Polls the log until a line starts with the text, up to `ms`.
-  bool waitForLog(const std::string& prefix, uint32_t ms) const;
+  ::testing::AssertionResult waitForLog(const std::string& prefix, uint32_t ms) const;
 
   // The framebuffer file, mapped once the server has made it whole and kept; its valid() is
   // false until then. Polls read a few pixels through it without copying the screen.
@@ -83,15 +87,15 @@ class RealGame {
   // The mean colour of a rectangle of the screen.
   ScreenColor meanColor(int32_t x, int32_t y, int32_t width, int32_t height) const;
   // Polls the screen until the rectangle's mean is within `tolerance` of the colour.
-  bool waitForColor(int32_t x, int32_t y, int32_t width, int32_t height, ScreenColor color,
-                    int32_t tolerance, uint32_t ms) const;
+  ::testing::AssertionResult waitForColor(int32_t x, int32_t y, int32_t width, int32_t height,
+                                          ScreenColor color, int32_t tolerance, uint32_t ms) const;
 
   // xdotool against the private screen; the output, and whether it ended with 0.
   bool xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr) const;
   // The ids of the game's windows (by its class name or title).
   std::vector<std::string> gameWindows() const;
   // Waits for the game's window and gives it the keyboard (there is no window manager).
-  bool focusGame(uint32_t ms);
+  ::testing::AssertionResult focusGame(uint32_t ms);
   void click(int32_t x, int32_t y) const;
   // Presses the left button at one point, moves to the other and lets go there.
   void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const;
@@ -106,12 +110,17 @@ class RealGame {
 
  private:
   std::vector<std::string> environment() const;
+  // Whether the last launched game still runs, for failure messages.
+  std::string gameState() const;
 
   int32_t width_;
   int32_t height_;
   std::string root_;
   pid_t server_ = -1;
   int32_t display_ = -1;
+  // Why the X server did not start.
+  std::string serverError_;
+  pid_t game_ = -1;
   std::string gameWindow_;
   std::string program_;
   bool captureErrors_ = false;
@@ -121,6 +130,12 @@ class RealGame {
 };
 
 bool closeTo(const ScreenColor& a, const ScreenColor& b, int32_t tolerance);
+inline bool operator==(const ScreenColor& a, const ScreenColor& b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+inline bool operator!=(const ScreenColor& a, const ScreenColor& b) {
+  return !(a == b);
+}
 
 }  // namespace testing
 }  // namespace yvo

@@ -33,8 +33,9 @@ class RealGameAtLevelTest : public ::testing::Test {
               const std::string& common = "") {
     game_ = std::make_unique<RealGame>(1024, 768);
     ASSERT_TRUE(game_->hasScreen());
-    pid_ = launchAtLevel(*game_, parameters, common);
-    ASSERT_GT(pid_, 0) << "the game's window never came";
+    std::string failure;
+    pid_ = launchAtLevel(*game_, parameters, common, &failure);
+    ASSERT_GT(pid_, 0) << failure;
     shots_ = RealGame::buildFolder() + "/e2e/" + shots;
     std::filesystem::create_directories(shots_);
   }

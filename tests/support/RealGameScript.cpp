@@ -42,7 +42,8 @@ ScriptRun playScripts(const std::vector<EndToEndScript*>& scripts, const std::st
     if (i > 0) scripts[0]->addSeedsFrom(*scripts[i]);
   }
   RealGame game(1024, 768);
-  if (!game.hasScreen()) return run.error = "no screen", run;
+  if (const ::testing::AssertionResult screen = game.hasScreen(); !screen)
+    return run.error = screen.message(), run;
   game.linkContent(launches[0].contentFolder, true);
   std::vector<std::string> shots;
   for (const ScriptLaunch& launch : launches) {
@@ -53,10 +54,10 @@ ScriptRun playScripts(const std::vector<EndToEndScript*>& scripts, const std::st
   if (!scripts[0]->writeSeededPlayers(game.userDataFolder()))
     return run.error = "the seeded players' file cannot be written", run;
   const pid_t pid = game.launch();
-  if (!game.focusGame(20000)) {
+  if (const ::testing::AssertionResult focused = game.focusGame(RealGame::kStartMs); !focused) {
     game.kill(pid, SIGKILL);
     game.waitForExit(pid, 5000);
-    return run.error = "the game's window never came", run;
+    return run.error = focused.message(), run;
   }
   // Each part goes on from the screen the one before it left.
   for (size_t i = 0; i < scripts.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "tests/support/ScreenFile.h"
+#include "tests/support/Wait.h"
 
 namespace yvo {
 namespace testing {
@@ -65,13 +66,11 @@ std::string playerSection(const std::string& profiles, const std::string& player
 
 }  // namespace
 
-bool waitUntil(const std::function<bool()>& done, uint32_t ms) {
-  const uint64_t until = RealGame::nowMs() + ms;
-  do {
-    if (done()) return true;
-    RealGame::sleepMs(20);
-  } while (RealGame::nowMs() < until);
-  return done();
+::testing::AssertionResult waitUntil(const std::function<bool()>& done, uint32_t ms,
+                                     const char* file, int32_t line) {
+  const std::string where = std::filesystem::path(file).filename().string();
+  return waitFor("the condition at " + where + ":" + std::to_string(line), ms,
+                 [&](std::string&) { return done(); });
 }
 
 void toScreenRect(const RealGame& game, const DesignRect& design, int32_t& x, int32_t& y,
@@ -149,20 +148,31 @@ int32_t changedPixels(const std::vector<ScreenColor>& a, const std::vector<Scree
   return changed;
 }
 
-bool waitUntilStill(const RealGame& game, const DesignRect& design, uint32_t ms, int32_t* changed) {
-  const uint64_t end = RealGame::nowMs() + ms;
+::testing::AssertionResult waitUntilStill(const RealGame& game, const DesignRect& design,
+                                          uint32_t ms, int32_t* changed) {
   std::vector<ScreenColor> last = screenRegion(game, design);
-  int32_t count = 0;
-  do {
-    RealGame::sleepMs(200);
-    std::vector<ScreenColor> now = screenRegion(game, design);
-    if (now.empty()) continue;
-    count = changedPixels(last, now, 0);
-    if (changed) *changed = count;
-    if (count == 0) return true;
-    last.swap(now);
-  } while (RealGame::nowMs() < end);
-  return false;
+  const std::string what = "a still region at " + std::to_string(static_cast<int32_t>(design.x)) +
+                           "," + std::to_string(static_cast<int32_t>(design.y)) + " " +
+                           std::to_string(static_cast<int32_t>(design.width)) + "x" +
+                           std::to_string(static_cast<int32_t>(design.height));
+  // Two readings 200 ms apart: the first check only takes the first reading.
+  bool first = true;
+  return waitFor(
+      what, ms,
+      [&](std::string& seen) {
+        if (first) return first = false;
+        std::vector<ScreenColor> now = screenRegion(game, design);
+        if (now.empty()) {
+          seen = "an unreadable screen";
+          return false;
+        }
+        const int32_t count = changedPixels(last, now, 0);
+        if (changed) *changed = count;
+        seen = std::to_string(count) + " pixels changing";
+        last.swap(now);
+        return count == 0;
+      },
+      200);
 }
 
 ScreenColor screenMean(const RealGame& game, const std::vector<ScreenColor>& screen, int32_t x,
@@ -249,12 +259,15 @@ void mountLoadingAsMainMenu(const RealGame& game) {
                              scenes + "/MainMenuScene.zscn");
 }
 
-pid_t launchAtLevel(RealGame& game, const std::string& parameters, const std::string& common) {
+pid_t launchAtLevel(RealGame& game, const std::string& parameters, const std::string& common,
+                    std::string* failure) {
   game.linkContent(true, true);
   mountLoadingAsMainMenu(game);
   writePlayersFile(game, "Tester", parameters, common);
   const pid_t pid = game.launch({"extra"});
-  if (game.focusGame(20000)) return pid;
+  const ::testing::AssertionResult focused = game.focusGame(RealGame::kStartMs);
+  if (focused) return pid;
+  if (failure) *failure = focused.message();
   endLaunch(game, pid);
   return -1;
 }
@@ -334,7 +347,7 @@ bool closeFocusedWindow(RealGame& game, const std::string& window, uint32_t ms) 
         return std::find(windows.begin(), windows.end(), window) == windows.end();
       },
       ms);
-  return gone && game.focusGame(ms);
+  return gone && game.focusGame(std::max(ms, RealGame::kStartMs));
 }
 
 }  // namespace testing

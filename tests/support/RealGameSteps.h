@@ -3,6 +3,8 @@
 // what the game wrote (its players' file, the errors in its log).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,8 +16,11 @@
 namespace yvo {
 namespace testing {
 
-// Polls `done` every 20 ms until it holds, at most `ms`; whether it held.
-bool waitUntil(const std::function<bool()>& done, uint32_t ms);
+// Polls `done` every 20 ms until it holds, at most `ms`; a wait that runs out names the place
+// it was called from.
+::testing::AssertionResult waitUntil(const std::function<bool()>& done, uint32_t ms,
+                                     const char* file = __builtin_FILE(),
+                                     int32_t line = __builtin_LINE());
 
 // The screen rectangle a design rectangle is drawn in (the design is scaled to fit, centred;
 // a screen close to its aspect is stretched to fill).
@@ -40,10 +45,10 @@ int32_t changedPixels(const std::vector<ScreenColor>& a, const std::vector<Scree
                       int32_t tolerance);
 // Polls the screen over a design rectangle until two readings 200 ms apart agree pixel for
 // pixel: what arrived or left over it has come to rest (a scene's arrival, a fade's last
-// steps), so a click there reaches the scene now in front. False after `ms`; `changed` gets the
-// last count of changing pixels.
-bool waitUntilStill(const RealGame& game, const DesignRect& design, uint32_t ms,
-                    int32_t* changed = nullptr);
+// steps), so a click there reaches the scene now in front. Fails after `ms`; `changed` gets
+// the last count of changing pixels.
+::testing::AssertionResult waitUntilStill(const RealGame& game, const DesignRect& design,
+                                          uint32_t ms, int32_t* changed = nullptr);
 // The mean colour of a screen rectangle of pixels read earlier.
 ScreenColor screenMean(const RealGame& game, const std::vector<ScreenColor>& screen, int32_t x,
                        int32_t y, int32_t width, int32_t height);
@@ -72,8 +77,10 @@ void writePlayersFile(const RealGame& game, const std::string& player,
 // game goes straight to the active player's level.
 void mountLoadingAsMainMenu(const RealGame& game);
 // The game with the built content, launched straight into the level of a player written with
-// those parameters; -1 when its window never came (the game is then ended).
-pid_t launchAtLevel(RealGame& game, const std::string& parameters, const std::string& common = "");
+// those parameters; -1 when its window never came (the game is then ended, and `failure` says
+// what was seen).
+pid_t launchAtLevel(RealGame& game, const std::string& parameters, const std::string& common = "",
+                    std::string* failure = nullptr);
 // Ends a launched game that still runs.
 void endLaunch(RealGame& game, pid_t pid);
 // The Value of parameter `name` in the profile of player `player`, or of the common profile

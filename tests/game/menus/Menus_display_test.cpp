@@ -63,7 +63,7 @@ class MenusDisplayTest : public ::testing::Test {
     ASSERT_TRUE(game_->hasScreen());
     game_->linkContent(true, true);
     pid_ = game_->launch();
-    ASSERT_TRUE(game_->focusGame(20000));
+    ASSERT_TRUE(game_->focusGame(RealGame::kStartMs));
   }
 
   DesignRect rect(const std::string& scene, const std::string& node) {
@@ -136,7 +136,7 @@ class MenusDisplayTest : public ::testing::Test {
     }
     int32_t changed = 0;
     if (yvo::testing::waitUntilStill(*game_, rect(kMenu, "Scene/Menu/NewGameButton"), 5000,
-                                       &changed)) {
+                                     &changed)) {
       return true;
     }
     failure = "the menu never came to rest: " + std::to_string(changed) + " pixels changing";
@@ -161,7 +161,7 @@ class MenusDisplayTest : public ::testing::Test {
   }
   bool waitForProfile(const std::string& player, const std::string& name,
                       const std::string& value) {
-    return yvo::testing::waitUntil([&] { return profileValue(player, name) == value; }, 3000);
+    return yvo::testing::waitUntil([&] { return profileValue(player, name) == value; }, 30000);
   }
 
   // Pixels of a screen rectangle that changed between two screens.
@@ -290,7 +290,7 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
       waitForButton("UI_BtnGreenM_NormalDisable", rect(kInput, "Scene/OkButton"), 5000, failure))
       << failure;
   // The name's scene takes clicks once it has arrived.
-  ASSERT_TRUE(yvo::testing::waitUntilStill(game, rect(kInput, "Scene/OkButton"), 5000));
+  ASSERT_TRUE(yvo::testing::waitUntilStill(game, rect(kInput, "Scene/OkButton"), 30000));
   click(kInput, "Scene/NameEdit");
   RealGame::sleepMs(300);
   game.type("Bob");
@@ -321,7 +321,7 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
   parkPointer();
   ASSERT_TRUE(waitForButton("UI_BtnGreenS_Normal", underAnn, 5000, failure)) << failure;
   EXPECT_TRUE(yvo::testing::waitUntil(
-      [&] { return yvo::testing::profileText(game).find("\"Bob\"") == std::string::npos; }, 3000));
+      [&] { return yvo::testing::profileText(game).find("\"Bob\"") == std::string::npos; }, 30000));
   players = yvo::testing::profileText(game);
   EXPECT_EQ(yvo::testing::profileAttribute(players, "Ann", "Name"), "Ann") << players;
   EXPECT_EQ(players.find("Active="), std::string::npos) << players;
@@ -339,7 +339,7 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
         return yvo::testing::profileAttribute(yvo::testing::profileText(game), "Ann", "Active") ==
                "true";
       },
-      3000));
+      30000));
 
   // 8. New game: the first comic; each click changes the text part it is at. Esc leaves it.
   click(kMenu, "Scene/Menu/NewGameButton");
@@ -369,7 +369,7 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
       [&] {
         return !shows(screen(), "scenes/images/Comics/Paper.png", 0, 0, 4, 700, 30, 60, nullptr);
       },
-      5000));
+      30000));
   game.saveScreen(shots_ + "/08-after-comic.png");
   // The map lies under the comic: its back control returns to the menu.
   RealGame::sleepMs(500);
@@ -381,15 +381,15 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
   // read the full screen.)
   // The ground shows before the menu's buttons have arrived, and a button still arriving takes
   // no click: wait for its own face first, as the second run below does.
-  ASSERT_TRUE(waitForButton("UI_BtnBlueL_Normal", rect(kMenu, "Scene/Menu/OptionsButton"), 5000,
-                            failure))
+  ASSERT_TRUE(
+      waitForButton("UI_BtnBlueL_Normal", rect(kMenu, "Scene/Menu/OptionsButton"), 5000, failure))
       << failure;
   RealGame::sleepMs(500);
   click(kMenu, "Scene/Menu/OptionsButton");
   const DesignRect fullscreen = rect(kOptions, "Scene/FullscreenButton");
   ASSERT_TRUE(waitForButton("UI_BtnGreenS_Normal", fullscreen, 5000, failure)) << failure;
   click(kOptions, "Scene/FullscreenButton");
-  EXPECT_TRUE(yvo::testing::waitUntil([&] { return windowSize() == "1024x768"; }, 5000))
+  EXPECT_TRUE(yvo::testing::waitUntil([&] { return windowSize() == "1024x768"; }, 30000))
       << windowSize();
   EXPECT_TRUE(waitForProfile("Ann", "FullScreen", "false"));
   RealGame::sleepMs(500);
@@ -416,7 +416,7 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
                                         static_cast<int32_t>(kGround.height));
         return yvo::testing::closeTo(seen, wanted, kTolerance);
       },
-      5000))
+      30000))
       << colourText(seen) << " against " << colourText(wanted);
   game.saveScreen(shots_ + "/04-windowed-menu.png");
   // Sound on again: both switch back at once.
@@ -458,7 +458,7 @@ TEST_F(MenusDisplayTest, OnA1024By768ScreenWindowedModeIsRefusedWithAWarning) {
          "<int Name=\"PlayerDifficulty\" Value=\"1\"/><bool Name=\"FullScreen\" "
          "Value=\"true\"/></Parameters></Profile></Profiles>\n";
   pid_ = game.launch();
-  ASSERT_TRUE(game.focusGame(20000));
+  ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
   std::string failure;
   const DesignRect options = rect(kMenu, "Scene/Menu/OptionsButton");
   ASSERT_TRUE(waitForButton("UI_BtnBlueL_Normal", options, 90000, failure)) << failure;

@@ -13,6 +13,7 @@ namespace plimova {
 namespace act_opening_display {
 
 using yvo::testing::EndToEndScript;
+using yvo::testing::RealGame;
 
 struct Act {
   int32_t level;
@@ -57,7 +58,7 @@ TEST_P(ActOpeningDisplayTest, ShowsTheActsClubAndADancer) {
           "\"/>"
           "<bool Name=\"ShowTutorialOn\" Value=\"false\"/>",
       "act" + std::to_string(act.setting), "<int Name=\"VideoDriver\" Value=\"3\"/>");
-  ASSERT_TRUE(game_->waitForLog("INF: Using renderer: OpenGL", 20000));
+  ASSERT_TRUE(game_->waitForLog("INF: Using renderer: OpenGL", RealGame::kStartMs));
   EXPECT_TRUE(script.run(*game_, shots_, error)) << error;
   for (const std::string& line :
        yvo::testing::unexpectedErrors(*game_, {"ERR: Could not create archive for: "})) {

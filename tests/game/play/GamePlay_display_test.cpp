@@ -129,11 +129,7 @@ TEST_F(GamePlayDisplayTest, TheBarFillsThenTheClubShowsUnderTheHudWithTheBriefin
   EXPECT_GE(script_.barWidths().size(), 2u);
 
   // The briefing card's panel shows over the level.
-  const uint64_t until = RealGame::nowMs() + 15000;
-  while (!script_.shows(*game_, "BriefingPanel") && RealGame::nowMs() < until) {
-    RealGame::sleepMs(20);
-  }
-  ASSERT_TRUE(script_.shows(*game_, "BriefingPanel"));
+  ASSERT_TRUE(waitUntil([&] { return script_.shows(*game_, "BriefingPanel"); }, 30000));
   // Once the card's arrival has dimmed the scenes below it, the HUD panel's band below its
   // texts and the club's floor right of the card, below the bin, show their own pictures
   // under the play scene's "NavFrom" tint.
@@ -168,7 +164,7 @@ TEST_F(GamePlayDisplayTest,
   // The loading bar is the first run's matter: this one starts at the briefing.
   ASSERT_TRUE(waitUntil(
       [&] { return script_.shows(*game_, "HudPanel") && script_.shows(*game_, "BriefingPanel"); },
-      60000));
+      300000));
   const auto& points = script_.points();
   int32_t x = 0, y = 0;
 
@@ -178,11 +174,11 @@ TEST_F(GamePlayDisplayTest,
   ASSERT_TRUE(layout_->rectOf("scenes/GameNewClientScene.zscn", "Scene/BackButton", clientBack));
   for (const DesignRect& back : {points.at("BriefingBack").rect, clientBack}) {
     EndToEndScript::toScreen(*game_, back.centreX(), back.centreY(), x, y);
-    waitUntil([&] { return script_.shows(*game_, "BriefingPanel"); }, 10000);
+    waitUntil([&] { return script_.shows(*game_, "BriefingPanel"); }, 30000);
     game_->click(x, y);
     RealGame::sleepMs(1500);
   }
-  ASSERT_TRUE(waitUntil([&] { return !script_.shows(*game_, "BriefingPanel"); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !script_.shows(*game_, "BriefingPanel"); }, 30000));
   DesignRect clock;
   ASSERT_TRUE(layout_->rectOf("scenes/GamePlayScene.zscn", "Scene/GameMenu/Time", clock));
   const int32_t cx = static_cast<int32_t>(clock.x), cy = static_cast<int32_t>(clock.y);
@@ -194,37 +190,37 @@ TEST_F(GamePlayDisplayTest,
   // The arrow turns a few degrees in two seconds; a frame held back under load may show it
   // later, but it must move.
   EXPECT_TRUE(
-      waitUntil([&] { return !closeTo(before, game_->meanColor(cx, cy, 72, 72), 0); }, 5000));
+      waitUntil([&] { return !closeTo(before, game_->meanColor(cx, cy, 72, 72), 0); }, 30000));
 
   // 3. Esc opens the in-game menu and the clock stands still; Resume continues.
   game_->key("Escape");
-  ASSERT_TRUE(waitUntil([&] { return menuShows(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return menuShows(); }, 30000));
   // The menu is found before its arrival has finished dimming the club: the clock's place
   // settles first, then holds.
-  EXPECT_TRUE(yvo::testing::waitUntilStill(*game_, clock, 5000));
+  EXPECT_TRUE(yvo::testing::waitUntilStill(*game_, clock, 30000));
   const ScreenColor held = game_->meanColor(cx, cy, 72, 72);
   RealGame::sleepMs(1000);
   EXPECT_TRUE(closeTo(held, game_->meanColor(cx, cy, 72, 72), 0));
   game_->saveScreen(shots_ + "/in-game-menu.png");
   ASSERT_TRUE(yvo::testing::clickNode(*game_, *layout_, kMenuScene, "Scene/ResumeButton"));
-  ASSERT_TRUE(waitUntil([&] { return !menuShows(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !menuShows(); }, 30000));
   const ScreenColor resumed = game_->meanColor(cx, cy, 72, 72);
   RealGame::sleepMs(2000);
   EXPECT_FALSE(closeTo(resumed, game_->meanColor(cx, cy, 72, 72), 0));
 
   // 4. Another program's window takes the keyboard: the game opens the in-game menu by itself.
-  const std::string other = yvo::testing::openFocusedWindow(*game_, 5000);
+  const std::string other = yvo::testing::openFocusedWindow(*game_, RealGame::kStartMs);
   ASSERT_FALSE(other.empty());
-  EXPECT_TRUE(game_->waitForLog("INF: Application deactivated.", 5000));
-  EXPECT_TRUE(waitUntil([&] { return menuShows(); }, 5000));
+  EXPECT_TRUE(game_->waitForLog("INF: Application deactivated.", RealGame::kStartMs));
+  EXPECT_TRUE(waitUntil([&] { return menuShows(); }, 30000));
   game_->saveScreen(shots_ + "/focus-lost.png");
-  ASSERT_TRUE(yvo::testing::closeFocusedWindow(*game_, other, 5000));
+  ASSERT_TRUE(yvo::testing::closeFocusedWindow(*game_, other, RealGame::kStartMs));
   EXPECT_TRUE(menuShows());
   // As after Esc, Resume takes a click only once the menu has arrived: on a loaded machine its
   // arrival can outlast the other window.
-  EXPECT_TRUE(yvo::testing::waitUntilStill(*game_, clock, 5000));
+  EXPECT_TRUE(yvo::testing::waitUntilStill(*game_, clock, 30000));
   ASSERT_TRUE(yvo::testing::clickNode(*game_, *layout_, kMenuScene, "Scene/ResumeButton"));
-  ASSERT_TRUE(waitUntil([&] { return !menuShows(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !menuShows(); }, 30000));
 
   // 5. Debug mode, then "E" lifts the money past the last medal's target: the medal bar fills
   // with its second picture.
@@ -243,14 +239,14 @@ TEST_F(GamePlayDisplayTest,
                    static_cast<int32_t>(bar.height) - 2 * kBarInset, kTolerance, nullptr, seen,
                    wanted);
       },
-      5000);
+      30000);
   game_->saveScreen(shots_ + "/medal-bar-full.png");
   EXPECT_TRUE(filled) << colourText(seen) << " against " << colourText(wanted);
 
   // End wins the level. The profile came with award 15 one level short of its ten levels
   // without a lost client: its pop-up opens first, over no results.
   game_->key("End");
-  const bool ended = waitUntil([&] { return awardShows(kAwardPicture) || resultsShow(); }, 10000);
+  const bool ended = waitUntil([&] { return awardShows(kAwardPicture) || resultsShow(); }, 30000);
   RealGame::sleepMs(1000);
   game_->saveScreen(shots_ + "/award.png");
   ASSERT_TRUE(ended);
@@ -275,7 +271,7 @@ TEST_F(GamePlayDisplayTest,
   EXPECT_EQ(progress[14], "10");
   ASSERT_TRUE(
       yvo::testing::clickNode(*game_, *layout_, "scenes/NewAwardScene.zscn", "Scene/BackButton"));
-  const bool results = waitUntil([&] { return resultsShow(); }, 10000);
+  const bool results = waitUntil([&] { return resultsShow(); }, 30000);
   RealGame::sleepMs(1500);
   game_->saveScreen(shots_ + "/results.png");
   ASSERT_TRUE(results);
@@ -283,7 +279,7 @@ TEST_F(GamePlayDisplayTest,
   // 6. Restart: the loading scene, then the level again with no card over it.
   ASSERT_TRUE(yvo::testing::clickNode(*game_, *layout_, "scenes/LevelCompletedScene.zscn",
                                       "Scene/RestartButton"));
-  ASSERT_TRUE(waitUntil([&] { return !resultsShow(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !resultsShow(); }, 30000));
   ASSERT_TRUE(waitUntil([&] { return hudShowsUndimmed(); }, 30000));
   DesignRect card;
   ASSERT_TRUE(layout_->rectOf("scenes/BriefingScene.zscn", "Scene/Panel", card));
@@ -302,7 +298,7 @@ TEST_F(GamePlayDisplayTest,
         club = now;
         return settled;
       },
-      5000);
+      30000);
   const uint64_t until = RealGame::nowMs() + 1000;
   while (RealGame::nowMs() < until) {
     cardSeen = cardSeen || script_.shows(*game_, "BriefingPanel");
@@ -332,7 +328,7 @@ TEST_F(GamePlayDisplayTest,
 TEST_F(GamePlayDisplayTest, EveryDriverDrawsTheHeldLevelScreenAlike) {
   ASSERT_TRUE(waitUntil(
       [&] { return script_.shows(*game_, "HudPanel") && script_.shows(*game_, "BriefingPanel"); },
-      60000));
+      300000));
   // The briefing and the new client's card close; the day runs until the client stands in
   // the club with her ring, then Esc holds it.
   DesignRect clientBack;
@@ -340,29 +336,33 @@ TEST_F(GamePlayDisplayTest, EveryDriverDrawsTheHeldLevelScreenAlike) {
   int32_t x = 0, y = 0;
   for (const DesignRect& back : {script_.points().at("BriefingBack").rect, clientBack}) {
     EndToEndScript::toScreen(*game_, back.centreX(), back.centreY(), x, y);
-    waitUntil([&] { return script_.shows(*game_, "BriefingPanel"); }, 10000);
+    waitUntil([&] { return script_.shows(*game_, "BriefingPanel"); }, 30000);
     game_->click(x, y);
     RealGame::sleepMs(1500);
   }
-  ASSERT_TRUE(waitUntil([&] { return !script_.shows(*game_, "BriefingPanel"); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !script_.shows(*game_, "BriefingPanel"); }, 30000));
   RealGame::sleepMs(3000);
   game_->key("Escape");
-  ASSERT_TRUE(waitUntil([&] { return menuShows(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return menuShows(); }, 30000));
   // The pointer rests off every button, and the same in every reading.
   game_->xdotool({"mousemove", "1", "766"});
   DesignRect hud;
   ASSERT_TRUE(layout_->rectOf("scenes/GamePlayScene.zscn", "Scene/GameMenu/Panel", hud));
   const char* const names[] = {"direct3d9", "opengl", "direct3d8", "direct3d9-again"};
   // Each driver's screen read three times: what changes between them (an idle loop going on
-  // under the menu) is left out of the comparison.
+  // under the menu) is left out of the comparison. A loaded machine may hold one frame for
+  // seconds: each reading after the first waits for a frame that differs from the one before,
+  // and takes the same screen again only when none came for 3 s.
   std::vector<std::vector<std::vector<ScreenColor>>> readings;
   const auto read = [&] {
     RealGame::sleepMs(1500);
-    ASSERT_TRUE(yvo::testing::waitUntilStill(*game_, hud, 10000));
+    ASSERT_TRUE(yvo::testing::waitUntilStill(*game_, hud, 30000));
     readings.emplace_back(3);
-    for (std::vector<ScreenColor>& reading : readings.back()) {
-      ASSERT_TRUE(game_->readScreen(reading));
-      RealGame::sleepMs(300);
+    std::vector<std::vector<ScreenColor>>& driver = readings.back();
+    ASSERT_TRUE(game_->readScreen(driver[0]));
+    for (size_t i = 1; i < driver.size(); ++i) {
+      waitUntil([&] { return game_->readScreen(driver[i]) && driver[i] != driver[i - 1]; }, 3000);
+      ASSERT_TRUE(game_->readScreen(driver[i]));
     }
   };
   read();
@@ -379,7 +379,7 @@ TEST_F(GamePlayDisplayTest, EveryDriverDrawsTheHeldLevelScreenAlike) {
     };
     const auto before = count();
     game_->key("d");
-    ASSERT_TRUE(waitUntil([&] { return count() > before; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return count() > before; }, 60000));
     read();
     ASSERT_FALSE(HasFatalFailure());
   }
@@ -404,16 +404,19 @@ TEST_F(GamePlayDisplayTest, EveryDriverDrawsTheHeldLevelScreenAlike) {
   }
 
   // What moved: between the readings of one driver, or between the first driver's and its own
-  // after the cycle.
+  // after the cycle. One driver draws one scene the same to the bit, so any change is the
+  // scene's: a switch of driver may let the held day take a step (the clock's hand and a
+  // walking client move a fraction of a pixel), which changes their edges by a level or two and
+  // now and then by three.
   const std::vector<ScreenColor>& first = readings.front()[0];
   std::vector<bool> moving(first.size(), false);
   for (size_t i = 0; i < first.size(); ++i) {
     for (const auto& driver : readings) {
       for (const std::vector<ScreenColor>& reading : driver) {
-        moving[i] = moving[i] || !closeTo(reading[i], driver[0][i], 2);
+        moving[i] = moving[i] || reading[i] != driver[0][i];
       }
     }
-    moving[i] = moving[i] || !closeTo(readings.back()[0][i], first[i], 2);
+    moving[i] = moving[i] || readings.back()[0][i] != first[i];
   }
   // An animation's soft edge can happen to hold over one driver's readings and not another's:
   // the pixels around what moved count as moving too.

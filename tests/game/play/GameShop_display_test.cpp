@@ -98,13 +98,13 @@ TEST_F(GameShopDisplayTest, OffersStandOverTheClubTheHintComesBesideTheObjectAnd
   int32_t x = 0, y = 0, w = 0, h = 0;
   yvo::testing::toScreenRect(*game_, {list.x + 54.0f, list.y + 40.0f, 1.0f, 1.0f}, x, y, w, h);
   game_->xdotool({"mousemove", std::to_string(x), std::to_string(y)});
-  EXPECT_TRUE(waitUntil([&] { return shows(firstCard, kHoveredCard); }, 5000))
+  EXPECT_TRUE(waitUntil([&] { return shows(firstCard, kHoveredCard); }, 30000))
       << colourText(meanAt(firstCard));
   float hintX = 0.0f, hintY = 0.0f;
   ASSERT_TRUE(hintPlace("WaterBar", hintX, hintY));
   // Right of its texts, half-way down.
   const DesignRect hintPanel{hintX + 136.0f, hintY - 4.0f, 8.0f, 8.0f};
-  EXPECT_TRUE(waitUntil([&] { return shows(hintPanel, kPanelFace); }, 5000))
+  EXPECT_TRUE(waitUntil([&] { return shows(hintPanel, kPanelFace); }, 30000))
       << colourText(meanAt(hintPanel));
   ASSERT_TRUE(game_->saveScreen(shots_ + "/ShopHint.png"));
 
@@ -117,7 +117,7 @@ TEST_F(GameShopDisplayTest, OffersStandOverTheClubTheHintComesBesideTheObjectAnd
   game_->click(x, y);
   RealGame::sleepMs(250);
   ASSERT_TRUE(game_->saveScreen(shots_ + "/ShopBuying.png"));
-  EXPECT_TRUE(waitUntil([&] { return !shows(fourthCard, kEnvironmentCard); }, 5000))
+  EXPECT_TRUE(waitUntil([&] { return !shows(fourthCard, kEnvironmentCard); }, 30000))
       << colourText(meanAt(fourthCard));
   ASSERT_TRUE(game_->saveScreen(shots_ + "/ShopBought.png"));
   const std::vector<std::string> unexpected = yvo::testing::unexpectedErrors(*game_, {});

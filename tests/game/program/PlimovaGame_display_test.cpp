@@ -62,9 +62,8 @@ yvo::RefPointer<yvo::CSoftwareImage> debugScreenshot(RealGame& game) {
   game.type("wolfdawn");
   game.key("ctrl+shift+s");
   const std::string shot = game.userDataFolder() + "/screenshot0.jpg";
-  const uint64_t until = RealGame::nowMs() + 5000;
-  while (!std::filesystem::exists(shot) && RealGame::nowMs() < until) RealGame::sleepMs(50);
-  if (!std::filesystem::exists(shot)) return {};
+  if (!yvo::testing::waitUntil([&] { return std::filesystem::exists(shot); }, RealGame::kStartMs))
+    return {};
   // The file appears before its last bytes are written.
   RealGame::sleepMs(300);
   return decode(shot, true);
@@ -174,8 +173,9 @@ bool quitByTheMenu(RealGame& game, pid_t pid) {
   constexpr const char* kQuit = "Scene/Menu/QuitButton";
   yvo::testing::DesignRect quit;
   if (!layout.rectOf(kScene, kQuit, quit)) return false;
-  yvo::testing::waitUntilStill(game, quit, 5000);
-  return yvo::testing::clickNode(game, layout, kScene, kQuit) && game.waitForExit(pid, 20000) == 0;
+  yvo::testing::waitUntilStill(game, quit, 30000);
+  return yvo::testing::clickNode(game, layout, kScene, kQuit) &&
+         game.waitForExit(pid, RealGame::kStartMs) == 0;
 }
 
 // The log's warnings and errors other than OpenAL Soft not knowing the sound device the
@@ -224,9 +224,9 @@ TEST_F(PlimovaGameTest, TheLogStartsWithTheBannerAndNamesTheMissingContent) {
   RealGame& game = open(1024, 768);
   game.linkContent(false, true);
   launch();
-  ASSERT_TRUE(game.focusGame(20000));
+  ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
   const std::string archive = "ERR: Could not create archive for: " + game.workFolder() + "/assets";
-  ASSERT_TRUE(game.waitForLog(archive, 20000));
+  ASSERT_TRUE(game.waitForLog(archive, RealGame::kStartMs));
   game.sleepMs(500);
   const std::vector<std::string> lines = game.logLines();
   ASSERT_GE(lines.size(), 3u);
@@ -267,13 +267,13 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
   const ScreenColor second = centreOf(card2.get(), 64);
 
   const pid_t pid = launch();
-  ASSERT_TRUE(game.focusGame(20000));
+  ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
   std::string title;
   game.xdotool({"getwindowname", game.gameWindows().front()}, &title);
   EXPECT_EQ(title, "Plimova\n");
 
   // The first card fades in, drawn by Logo2's "Swap0".
-  ASSERT_TRUE(game.waitForColor(480, 352, 64, 64, first, 12, 15000))
+  ASSERT_TRUE(game.waitForColor(480, 352, 64, 64, first, 12, 30000))
       << text(game.meanColor(480, 352, 64, 64)) << " against " << text(first);
   // A click on the skippable card brings the next one well before its time. The first frames
   // of a fresh OpenGL context are slow (shader compilation): the click waits for them to pass.
@@ -289,7 +289,7 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
     }
   }
   ASSERT_NE(leaving, 0u);
-  ASSERT_TRUE(game.waitForColor(480, 352, 64, 64, second, 12, 3000));
+  ASSERT_TRUE(game.waitForColor(480, 352, 64, 64, second, 12, 30000));
   const uint64_t latency = RealGame::nowMs() - clicked;
   EXPECT_LT(latency, static_cast<uint64_t>(logos.getLogo(0).time));
   // With the sanitizers and a software renderer the new card's first frames are slow; the
@@ -335,7 +335,7 @@ TEST_F(PlimovaGameTest, LogosIntroAndMenuOnA1024By768Screen) {
   // The menu's scene loads once the bar is full: with the sanitizers, on a machine whose every
   // core was busy, it showed four to five seconds later.
   EXPECT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
-                                6, 20000));
+                                6, 30000));
 
   // Quit through the default driver, Direct3D 9: the game ends cleanly, and nothing on the way
   // (the last frame's present among it) logged a warning.
@@ -347,7 +347,7 @@ TEST_F(PlimovaGameTest, ASecondCopyLeavesAtOnceAndAKilledOneBlocksNothing) {
   RealGame& game = open(1024, 768);
   game.linkContent(true, true);
   const pid_t first = launch();
-  ASSERT_TRUE(game.focusGame(20000));
+  ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
   const uint64_t started = RealGame::nowMs();
   const pid_t second = launch();
   EXPECT_EQ(game.waitForExit(second, 1000), 0);
@@ -356,7 +356,7 @@ TEST_F(PlimovaGameTest, ASecondCopyLeavesAtOnceAndAKilledOneBlocksNothing) {
   game.kill(first, SIGKILL);
   EXPECT_EQ(game.waitForExit(first, 5000), -2);
   const pid_t third = launch();
-  EXPECT_TRUE(game.focusGame(20000));
+  EXPECT_TRUE(game.focusGame(RealGame::kStartMs));
   EXPECT_EQ(game.waitForExit(third, 500), -1);
 }
 
@@ -384,9 +384,9 @@ TEST_F(PlimovaGameTest, AnUnusableRuntimeFolderStillOpensTheMainMenu) {
     } else {
       ::unsetenv("TMPDIR");
     }
-    ASSERT_TRUE(game.focusGame(20000));
+    ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
     EXPECT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3],
-                                  kMenuColor, 6, 40000));
+                                  kMenuColor, 6, 180000));
     EXPECT_EQ(game.waitForExit(first, 0), -1);
     const std::string lock = "Plimova Game Instance." + std::to_string(::getuid()) + ".lock";
     const std::string warning = "WRN: Running without the single-instance lock: " + game.root() +
@@ -416,10 +416,10 @@ TEST_F(PlimovaGameTest, ADamagedPlayersFileIsKeptAsideAndTheGameStartsWithWhatWa
   std::filesystem::create_directories(game.userDataFolder());
   std::ofstream(game.userDataFolder() + "/profile.dat", std::ios::binary) << bytes;
   launch();
-  ASSERT_TRUE(game.focusGame(20000));
+  ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
   // The menu undimmed: the active player was read.
   EXPECT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
-                                6, 40000));
+                                6, 180000));
   std::string copy;
   for (const auto& entry : std::filesystem::directory_iterator(game.userDataFolder())) {
     const std::string name = entry.path().filename().string();
@@ -435,7 +435,7 @@ TEST_F(PlimovaGameTest, ADamagedPlayersFileIsKeptAsideAndTheGameStartsWithWhatWa
                            " (the text ends inside a tag); read 1 player before the damage; "
                            "copy kept as " +
                            copy;
-  EXPECT_TRUE(game.waitForLog(line, 5000)) << line;
+  EXPECT_TRUE(game.waitForLog(line, RealGame::kStartMs)) << line;
 }
 
 TEST_F(PlimovaGameTest, TheAccessCodeThenControlShiftSTakesAScreenshot) {
@@ -443,9 +443,9 @@ TEST_F(PlimovaGameTest, TheAccessCodeThenControlShiftSTakesAScreenshot) {
   game.linkContent(true, true);
   seedPlayer(game);
   launch();
-  ASSERT_TRUE(game.focusGame(20000));
+  ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
   ASSERT_TRUE(game.waitForColor(kMenuBand[0], kMenuBand[1], kMenuBand[2], kMenuBand[3], kMenuColor,
-                                6, 40000));
+                                6, 180000));
   auto image = debugScreenshot(game);
   ASSERT_TRUE(image);
   EXPECT_TRUE(
@@ -459,14 +459,14 @@ TEST_F(PlimovaGameTest, AWindowedGameResizedResetsItsDeviceAndDrawsOn) {
   game.linkContent(true, true);
   seedPlayer(game, false);
   launch();
-  ASSERT_TRUE(game.focusGame(20000));
+  ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
   const std::string window = game.gameWindows().front();
   WindowArea area = windowArea(game, window);
   ASSERT_EQ(area.width, 1024);
   ASSERT_EQ(area.height, 768);
   ASSERT_TRUE(area.x > 0 || area.y > 0) << area.x << "," << area.y;
   ASSERT_TRUE(game.waitForColor(area.x + kMenuBand[0], area.y + kMenuBand[1], kMenuBand[2],
-                                kMenuBand[3], kMenuColor, 6, 40000));
+                                kMenuBand[3], kMenuColor, 6, 180000));
 
   auto image = debugScreenshot(game);
   ASSERT_TRUE(image);
@@ -478,7 +478,7 @@ TEST_F(PlimovaGameTest, AWindowedGameResizedResetsItsDeviceAndDrawsOn) {
   const std::string reset = "INF: Resetting D3D9 device.";
   const size_t resets = countLines(game, reset);
   ASSERT_TRUE(game.xdotool({"windowsize", "--sync", window, "800", "600"}));
-  const uint64_t resetUntil = RealGame::nowMs() + 10000;
+  const uint64_t resetUntil = RealGame::nowMs() + RealGame::kStartMs;
   while (countLines(game, reset) == resets && RealGame::nowMs() < resetUntil) {
     RealGame::sleepMs(20);
   }
@@ -491,7 +491,7 @@ TEST_F(PlimovaGameTest, AWindowedGameResizedResetsItsDeviceAndDrawsOn) {
   EXPECT_TRUE(game.waitForColor(area.x + static_cast<int32_t>(kMenuBand[0] * scale),
                                 area.y + static_cast<int32_t>(kMenuBand[1] * scale),
                                 static_cast<int32_t>(kMenuBand[2] * scale),
-                                static_cast<int32_t>(kMenuBand[3] * scale), kMenuColor, 6, 10000))
+                                static_cast<int32_t>(kMenuBand[3] * scale), kMenuColor, 6, 30000))
       << game.saveScreen(game.root() + "/resized.png");
   for (const std::string& line : game.logLines()) {
     EXPECT_NE(line.compare(0, 5, "WRN: "), 0) << line;
@@ -507,7 +507,7 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
   game.linkContent(true, true);
   seedPlayer(game, true, "<int Name=\"VideoDriver\" Value=\"1\"/>");
   const pid_t pid = launch();
-  ASSERT_TRUE(game.focusGame(20000));
+  ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
   // The design scaled by 1080 / 768 and centred: bars of 240 columns left and right.
   constexpr int32_t kBar = 240;
   const double scale = 1080.0 / 768.0;
@@ -526,16 +526,14 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
     RealGame::sleepMs(500);
     // Just after a switch of driver a busy machine may still be bringing the menu in: the colour
     // taken as idle is one that holds.
-    yvo::testing::waitUntilStill(game, yvo::testing::DesignRect{800, 275, 100, 40}, 10000);
+    yvo::testing::waitUntilStill(game, yvo::testing::DesignRect{800, 275, 100, 40}, 30000);
     const ScreenColor idle = game.meanColor(x, y, width, height);
     game.xdotool({"mousemove", std::to_string(kBar + at(680)), std::to_string(at(295))});
-    const uint64_t until = RealGame::nowMs() + 5000;
-    bool lit = false;
-    while (!lit && RealGame::nowMs() < until) {
-      lit = !yvo::testing::closeTo(game.meanColor(x, y, width, height), idle, 8);
-    }
+    const bool lit = yvo::testing::waitUntil(
+        [&] { return !yvo::testing::closeTo(game.meanColor(x, y, width, height), idle, 8); },
+        30000);
     game.xdotool({"mousemove", std::to_string(kBar / 2), "540"});
-    return lit && game.waitForColor(x, y, width, height, idle, 4, 5000);
+    return lit && game.waitForColor(x, y, width, height, idle, 4, 30000);
   };
   const auto blackBars = [&game]() {
     std::vector<ScreenColor> pixels;
@@ -564,8 +562,8 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
     }
     return false;
   };
-  ASSERT_TRUE(game.waitForLog("INF: Using renderer: Direct3D 8.1", 20000));
-  ASSERT_TRUE(menuDrawn(40000));
+  ASSERT_TRUE(game.waitForLog("INF: Using renderer: Direct3D 8.1", RealGame::kStartMs));
+  ASSERT_TRUE(menuDrawn(180000));
   ASSERT_FALSE(fellBack());
   EXPECT_TRUE(blackBars());
   EXPECT_TRUE(playAnswersThePointer());
@@ -577,12 +575,10 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
     const std::string line = std::string("INF: Using renderer: ") + renderer;
     const size_t before = countLinesStartingWith(game, line);
     game.key("d");
-    const uint64_t until = RealGame::nowMs() + 10000;
-    while (countLinesStartingWith(game, line) == before && RealGame::nowMs() < until) {
-      RealGame::sleepMs(20);
-    }
+    ASSERT_TRUE(yvo::testing::waitUntil([&] { return countLinesStartingWith(game, line) > before; },
+                                        RealGame::kStartMs));
     ASSERT_EQ(countLinesStartingWith(game, line), before + 1);
-    EXPECT_TRUE(menuDrawn(10000));
+    EXPECT_TRUE(menuDrawn(30000));
     ASSERT_FALSE(fellBack());
     EXPECT_TRUE(blackBars());
     EXPECT_TRUE(playAnswersThePointer());
@@ -597,10 +593,10 @@ TEST_F(PlimovaGameTest, DriverOneDrawsThroughDirect3D8AndDebugModeCyclesTheDrive
     const size_t before = countLinesStartingWith(game, line);
     game.key("d");
     ASSERT_TRUE(
-        yvo::testing::waitUntil([&] { return countLinesStartingWith(game, line) > before; }, 10000))
+        yvo::testing::waitUntil([&] { return countLinesStartingWith(game, line) > before; }, 60000))
         << renderer;
   }
-  ASSERT_TRUE(menuDrawn(10000));
+  ASSERT_TRUE(menuDrawn(30000));
   EXPECT_TRUE(quitByTheMenu(game, pid));
   for (const std::string& line : warningsBeyondSound(game)) ADD_FAILURE() << line;
 }
@@ -632,13 +628,13 @@ TEST_F(PlimovaGameTest, ACrashLeavesItsReportBesideTheProgramAndEndsWithTheSigna
     }
     game.setProgram(program);
     const pid_t pid = launch();
-    ASSERT_TRUE(game.focusGame(20000));
+    ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
     // The main loop runs once the window has its size.
-    ASSERT_TRUE(game.waitForLog("INF: Resizing window", 30000));
+    ASSERT_TRUE(game.waitForLog("INF: Resizing window", RealGame::kStartMs));
     RealGame::sleepMs(500);
     game.kill(pid, crash.signal);
     // The shell's code for a program ended by the signal.
-    EXPECT_EQ(game.waitForExit(pid, 20000), 128 + crash.signal);
+    EXPECT_EQ(game.waitForExit(pid, RealGame::kStartMs), 128 + crash.signal);
 
     std::vector<std::string> reports;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -312,12 +312,12 @@ class SoakPlayer {
 
   void focusLoss() {
     note("another window takes the keyboard");
-    const std::string other = yvo::testing::openFocusedWindow(game_, 5000);
+    const std::string other = yvo::testing::openFocusedWindow(game_, RealGame::kStartMs);
     pause(100, 1500);
     // On a loaded machine the other window may be slow to show: the game gets the keyboard
     // back either way.
-    if (!other.empty()) yvo::testing::closeFocusedWindow(game_, other, 5000);
-    game_.focusGame(5000);
+    if (!other.empty()) yvo::testing::closeFocusedWindow(game_, other, RealGame::kStartMs);
+    game_.focusGame(RealGame::kStartMs);
     note(other.empty() ? "the other window did not show" : "the game has the keyboard again");
   }
 
@@ -622,7 +622,7 @@ TEST(SoakTest, ARandomPlayerThroughTheMenusAndLevelsOneAndTwoLeavesTheGameAnswer
     }
     return text + "the player's last moves:\n" + player.trace();
   };
-  ASSERT_TRUE(game.focusGame(30000));
+  ASSERT_TRUE(game.focusGame(RealGame::kStartMs));
 
   // The schedule runs from the first main menu on: the start-up before it is not play.
   uint64_t menuSince = 0;
