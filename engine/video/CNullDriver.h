@@ -120,6 +120,8 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
   CQuadBatcher* getQuadBatcher() override;
   void clearZBuffer() override;
   CSoftwareImage* takeScreenshot() override;
+  void setKeepPresentedFrame(bool keep) override { keepPresentedFrame_ = keep; }
+  bool getKeepPresentedFrame() const override { return keepPresentedFrame_; }
   bool setClipPlane(int32_t index, const ClipPlane& plane, bool enable) override;
   void enableClipPlane(int32_t index, bool enable) override;
   void setScissorRect(const Rect& area) override;
@@ -201,6 +203,7 @@ class CNullDriver : public IVideoDriver, public IShaderServices {
   OSClock realTime_;
   uint32_t framePrimitives_ = 0;
   uint32_t textureCreationFlags_ = kTextureCreateMipMaps;
+  bool keepPresentedFrame_ = false;
   FogSettings fog_;
   ExposedVideoData exposedData_;
   uint8_t features_[kFeatureCount];

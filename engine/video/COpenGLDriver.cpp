@@ -414,7 +414,8 @@ bool COpenGLDriver::beginScene(bool clearBackBuffer, bool clearZBuffer, Color co
 
 bool COpenGLDriver::endScene() {
   CNullDriver::endScene();
-  keepPresentedFrame();
+  if (getKeepPresentedFrame()) keepPresentedFrame();
+  ++presents_;
   glFlush();
   return platform::windowSystem().swapBuffers(window_);
 }

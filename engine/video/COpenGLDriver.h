@@ -89,7 +89,11 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   void drawStencilShadowVolume(const Vector3d* triangles, int32_t vertexCount, bool zFail) override;
   void drawStencilShadow(bool clearStencil, Color leftTop, Color rightTop, Color leftBottom,
                          Color rightBottom) override;
+  // The last presented frame when it is kept (see setKeepPresentedFrame), else the front buffer.
   CSoftwareImage* takeScreenshot() override;
+  void setKeepPresentedFrame(bool keep) override;
+  // Whole frames copied so far to keep them for screenshots (one per present while kept).
+  uint64_t frameCopies() const { return frameCopies_; }
   // The source rectangles named by the indices side by side from the position, one colour.
   void drawImageBatch(IDriverTexture* texture, const Position2d& position,
                       const Array<Rect>& sourceRects, const Array<int32_t>& indices,
@@ -147,6 +151,8 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   // Copies the back buffer, about to be presented, into the kept frame that screenshots read:
   // the front buffer cannot be read back everywhere (software rasterisers keep none).
   void keepPresentedFrame();
+  // The window's front buffer, rows top first, into the image's pixels.
+  void readFrontBuffer(uint8_t* pixels, int32_t pitch, const Dimension2d& size);
   // 2D image states, then the texture alone on unit 0 with nearest filtering and repeat
   // wrapping; false when the texture cannot be bound.
   bool bindImageTexture(IDriverTexture* texture, bool alpha, bool useAlphaChannel);
@@ -182,8 +188,12 @@ class COpenGLDriver : public CNullDriver, public IMaterialRendererServices {
   platform::GLFormat format_;
   COpenGLExtensionHandler extensions_;
   RefPointer<COpenGLDriverLink> link_;
-  // The last presented frame (GL texture, 0 before the first) and the screen size it holds.
+  // The last presented frame (GL texture, 0 before the first) and the screen size it holds;
+  // it is current only while frames are kept and one was presented since.
   GLuint presentedFrame_ = 0;
+  bool presentedFrameCurrent_ = false;
+  uint64_t frameCopies_ = 0;
+  uint64_t presents_ = 0;
   Dimension2d presentedFrameSize_;
   Dimension2d presentedTextureSize_;
   // Vertex colours as R, G, B, A bytes; only grows.

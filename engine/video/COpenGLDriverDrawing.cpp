@@ -603,8 +603,34 @@ void COpenGLDriver::keepPresentedFrame() {
     presentedFrameSize_ = size;
   }
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size.width, size.height);
+  ++frameCopies_;
+  presentedFrameCurrent_ = true;
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(saved));
   if (frameBufferTarget) renderTargetTexture_->bindRenderTarget();
+}
+
+void COpenGLDriver::setKeepPresentedFrame(bool keep) {
+  CNullDriver::setKeepPresentedFrame(keep);
+  // A frame kept before the switch went off is not what is on the screen later.
+  if (!keep) presentedFrameCurrent_ = false;
+}
+
+void COpenGLDriver::readFrontBuffer(uint8_t* pixels, int32_t pitch, const Dimension2d& size) {
+  const bool frameBufferTarget =
+      renderTargetTexture_ != nullptr && renderTargetTexture_->isFrameBufferObject();
+  if (frameBufferTarget) renderTargetTexture_->unbindRenderTarget();
+  std::vector<uint8_t> frame(size_t(size.width) * 3 * size_t(size.height));
+  glReadBuffer(GL_FRONT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.width, size.height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+  // Render targets without framebuffer objects copy from the back buffer.
+  glReadBuffer(GL_BACK);
+  if (frameBufferTarget) renderTargetTexture_->bindRenderTarget();
+  for (int32_t row = 0; row < size.height; ++row) {
+    std::memcpy(pixels + size_t(row) * size_t(pitch),
+                frame.data() + size_t(size.height - 1 - row) * size_t(size.width) * 3,
+                size_t(size.width) * 3);
+  }
 }
 
 CSoftwareImage* COpenGLDriver::takeScreenshot() {
@@ -617,9 +643,12 @@ CSoftwareImage* COpenGLDriver::takeScreenshot() {
     return nullptr;
   }
   const int32_t pitch = image->getPitch();
-  // Before the first frame is presented the player has seen nothing: black.
   std::memset(pixels, 0, size_t(pitch) * size_t(size.height));
-  if (presentedFrame_ == 0) return image;
+  if (!getKeepPresentedFrame() || !presentedFrameCurrent_) {
+    // Before the first frame is presented the player has seen nothing: black.
+    if (presents_ > 0) readFrontBuffer(pixels, pitch, size);
+    return image;
+  }
 
   // The kept frame holds its rows bottom first, as GL does; the image's first row is the top.
   const Dimension2d stored = presentedTextureSize_;

@@ -219,6 +219,11 @@ class IVideoDriver : public virtual RefCounted {
   virtual CQuadBatcher* getQuadBatcher() = 0;
   virtual void clearZBuffer() = 0;
   virtual CSoftwareImage* takeScreenshot() = 0;
+  // Whether each presented frame is kept for takeScreenshot (off at first). Without it a
+  // screenshot reads the front buffer, which a software rasteriser may not keep; drivers that
+  // always hold the presented frame ignore the switch.
+  virtual void setKeepPresentedFrame(bool keep) = 0;
+  virtual bool getKeepPresentedFrame() const = 0;
   virtual bool setClipPlane(int32_t index, const ClipPlane& plane, bool enable) = 0;
   virtual void enableClipPlane(int32_t index, bool enable) = 0;
   virtual void setScissorRect(const Rect& area) = 0;

@@ -365,6 +365,8 @@ bool GApplication::OnVideoDriverCreated(yvo::CEventDeviceVideoDriverCreated* eve
   if (yvo::IVideoDriver* driver = event->videoDriver) {
     driver->setTextureCreationFlag(4, false);
     driver->setTextureCreationFlag(16, true);
+    // Only debug mode takes screenshots: copying every frame for them costs the game.
+    driver->setKeepPresentedFrame(isDebugMode());
   }
   if (yvo::CYVODevice* device = device_) {
     device->setTitleText(device->getSettings()->getStringW("TitleName"));

@@ -63,6 +63,9 @@ bool GApplication::OnKeyUp(yvo::CEventInputKeyUp* event) {
   if (typedCode_ == yvo::String(kAccessCode)) {
     debugModeFlag() = true;
     typedCode_ = "";
+    // Screenshots read the kept frame: the front buffer reads black on software rasterisers.
+    if (yvo::IVideoDriver* driver = device_ ? device_->getVideoDriver() : nullptr)
+      driver->setKeepPresentedFrame(true);
   }
   return false;
 }

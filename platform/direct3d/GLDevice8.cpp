@@ -238,15 +238,17 @@ HRESULT GLDevice8::copyAreas(GLSurface9& from, const RECT* rects, uint32_t count
     target = RECT{int32_t(x), int32_t(y), int32_t(right), int32_t(bottom)};
     copies.emplace_back(source, target);
   }
+  const uint8_t* fromBits = from.bits();
+  uint8_t* toBits = to.bits();
   for (const auto& [source, target] : copies) {
     const size_t rowBytes = size_t(source.right - source.left) * bpp;
     for (int32_t row = 0; row < source.bottom - source.top; ++row) {
-      std::memcpy(
-          to.bits().data() + size_t(target.top + row) * to.pitch() + size_t(target.left) * bpp,
-          from.bits().data() + size_t(source.top + row) * from.pitch() + size_t(source.left) * bpp,
-          rowBytes);
+      std::memcpy(toBits + size_t(target.top + row) * to.pitch() + size_t(target.left) * bpp,
+                  fromBits + size_t(source.top + row) * from.pitch() + size_t(source.left) * bpp,
+                  rowBytes);
     }
   }
+  from.dropCopy();
   if (to.container()) to.container()->upload(to.level());
   return D3D_OK;
 }

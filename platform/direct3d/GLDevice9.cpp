@@ -100,6 +100,42 @@ bool GLDevice9::makeFrames(const D3DPRESENT_PARAMETERS& parameters) {
   const GLsizei width = GLsizei(m_parameters.BackBufferWidth);
   const GLsizei height = GLsizei(m_parameters.BackBufferHeight);
 
+  // A reset to the same size keeps the buffers (a back buffer may start with any contents):
+  // making them again cost the start a tenth of its time.
+  if (m_backFrame != 0 && width == m_frameWidth && height == m_frameHeight &&
+      (m_depthStencil != 0) == (m_parameters.EnableAutoDepthStencil != 0)) {
+    if (FAILED(useDepthStencil(m_depthStencil != 0))) return false;
+  } else if (!makeBuffers(width, height)) {
+    return false;
+  }
+
+  D3DSURFACE_DESC desc;
+  desc.Format = m_parameters.BackBufferFormat;
+  desc.Usage = D3DUSAGE_RENDERTARGET;
+  desc.Pool = D3DPOOL_DEFAULT;
+  desc.Width = m_parameters.BackBufferWidth;
+  desc.Height = m_parameters.BackBufferHeight;
+  if (m_target) m_target->Release();
+  if (m_backBuffer) m_backBuffer->Release();
+  m_backBuffer = new GLSurface9(desc, nullptr, 0);
+  m_target = m_backBuffer;
+  m_target->AddRef();
+  attachTarget(m_target);
+  m_presented = false;
+
+  platform::windowSystem().setSwapInterval(
+      m_parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  // A reset while the window is inactive leaves the display to the desktop until it returns.
+  if (m_parameters.Windowed) m_displayGivenBack = false;
+  if (!m_parameters.Windowed && !m_displayGivenBack) enterDisplayMode();
+  // A fullscreen device gives the display back while its window is inactive.
+  platform::windowSystem().watchMessages(m_window, m_parameters.Windowed ? nullptr : watchWindow,
+                                         this);
+  return true;
+}
+
+bool GLDevice9::makeBuffers(GLsizei width, GLsizei height) {
+  dropFrames();
   m_gl.genRenderbuffers(1, &m_backColour);
   m_gl.bindRenderbuffer(GL_RENDERBUFFER, m_backColour);
   m_gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
@@ -129,30 +165,9 @@ bool GLDevice9::makeFrames(const D3DPRESENT_PARAMETERS& parameters) {
   }
   m_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_backColour);
   m_depthStencilInUse = true;
-  if (m_gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
-
-  D3DSURFACE_DESC desc;
-  desc.Format = m_parameters.BackBufferFormat;
-  desc.Usage = D3DUSAGE_RENDERTARGET;
-  desc.Pool = D3DPOOL_DEFAULT;
-  desc.Width = m_parameters.BackBufferWidth;
-  desc.Height = m_parameters.BackBufferHeight;
-  if (m_target) m_target->Release();
-  if (m_backBuffer) m_backBuffer->Release();
-  m_backBuffer = new GLSurface9(desc, nullptr, 0);
-  m_target = m_backBuffer;
-  m_target->AddRef();
-  m_presented = false;
-
-  platform::windowSystem().setSwapInterval(
-      m_parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
-  // A reset while the window is inactive leaves the display to the desktop until it returns.
-  if (m_parameters.Windowed) m_displayGivenBack = false;
-  if (!m_parameters.Windowed && !m_displayGivenBack) enterDisplayMode();
-  // A fullscreen device gives the display back while its window is inactive.
-  platform::windowSystem().watchMessages(m_window, m_parameters.Windowed ? nullptr : watchWindow,
-                                         this);
-  return true;
+  m_frameWidth = width;
+  m_frameHeight = height;
+  return m_gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 void GLDevice9::enterDisplayMode() {
@@ -251,7 +266,6 @@ HRESULT GLDevice9::GetDisplayMode(uint32_t swapChain, D3DDISPLAYMODE* mode) {
 
 HRESULT GLDevice9::Reset(D3DPRESENT_PARAMETERS* parameters) {
   if (!parameters) return D3DERR_INVALIDCALL;
-  dropFrames();
   if (!makeFrames(*parameters)) return D3DERR_NOTAVAILABLE;
   *parameters = m_parameters;
   resetStates();
@@ -315,7 +329,7 @@ HRESULT GLDevice9::GetFrontBufferData(uint32_t swapChain, IDirect3DSurface9* des
 
   int32_t left = 0, top = 0;
   platform::windowSystem().clientToScreen(m_window, left, top);
-  std::vector<uint8_t>& bits = surface->bits();
+  uint8_t* bits = surface->bits(false);
   for (uint32_t y = 0; y < desc.Height; ++y) {
     for (uint32_t x = 0; x < desc.Width; ++x) {
       const int64_t fx = int64_t(x) - left, fy = int64_t(y) - top;
@@ -324,9 +338,10 @@ HRESULT GLDevice9::GetFrontBufferData(uint32_t swapChain, IDirect3DSurface9* des
         const uint8_t* p = rgba.data() + (size_t(fy) * width + size_t(fx)) * 4;
         argb = 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
       }
-      std::memcpy(bits.data() + size_t(y) * surface->pitch() + size_t(x) * 4, &argb, 4);
+      std::memcpy(bits + size_t(y) * surface->pitch() + size_t(x) * 4, &argb, 4);
     }
   }
+  if (surface->container()) surface->container()->upload(surface->level());
   return D3D_OK;
 }
 
@@ -344,7 +359,7 @@ HRESULT GLDevice9::GetRenderTargetData(IDirect3DSurface9* renderTarget,
   const uint32_t width = source->desc().Width, height = source->desc().Height;
   std::vector<uint8_t> rgba(size_t(width) * height * 4);
   readTarget(source, rgba.data());
-  d3d9FromRGBA(target->desc().Format, rgba.data(), width, height, target->bits().data(),
+  d3d9FromRGBA(target->desc().Format, rgba.data(), width, height, target->bits(false),
                target->pitch());
   if (target->container()) target->container()->upload(target->level());
   return D3D_OK;

@@ -104,6 +104,8 @@ class GLDevice9 : public D3D9Object<IDirect3DDevice9> {
   GLDevice9(platform::WindowId window, platform::GLContextId context);
 
   bool makeFrames(const D3DPRESENT_PARAMETERS& parameters);
+  // The colour buffers, the depth-stencil and the frames over them, made anew.
+  bool makeBuffers(GLsizei width, GLsizei height);
   void dropFrames();
   void enterDisplayMode();
   static void watchWindow(void* context, platform::WindowMessage id, uintptr_t wParam,
@@ -142,6 +144,8 @@ class GLDevice9 : public D3D9Object<IDirect3DDevice9> {
   GLuint m_backColour = 0;
   GLuint m_frontColour = 0;
   GLuint m_depthStencil = 0;
+  GLsizei m_frameWidth = 0;
+  GLsizei m_frameHeight = 0;
   bool m_depthStencilInUse = true;
   GLuint m_white = 0;
   GLSurface9* m_backBuffer = nullptr;

@@ -317,7 +317,9 @@ HRESULT GLDevice9::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
 
 HRESULT GLDevice9::SetTexture(uint32_t stage, IDirect3DTexture9* texture) {
   if (stage >= kStages) return D3DERR_INVALIDCALL;
-  if (texture && !dynamic_cast<GLTexture9*>(texture)) return D3DERR_INVALIDCALL;
+  GLTexture9* glTexture = texture ? dynamic_cast<GLTexture9*>(texture) : nullptr;
+  if (texture && !glTexture) return D3DERR_INVALIDCALL;
+  if (glTexture) glTexture->defineLevels();
   if (texture) texture->AddRef();
   if (m_textures[stage]) m_textures[stage]->Release();
   m_textures[stage] = texture;

@@ -1,5 +1,7 @@
 #include "platform/direct3d/GLPixels9.h"
 
+#include <GL/glext.h>
+
 #include <cstring>
 
 #include "platform/direct3d/D3D9Rules.h"
@@ -121,6 +123,37 @@ void d3d9FromRGBA(D3DFORMAT format, const uint8_t* rgba, uint32_t width, uint32_
           (uint32_t(in[3]) << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
       d3d9WritePixel(format, argb, destination + size_t(y) * pitch + size_t(x) * bpp);
     }
+  }
+}
+
+bool d3d9KeptByOpenGL(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_R8G8B8:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool d3d9GLTransfer(D3DFORMAT format, GLenum& glFormat, GLenum& glType) {
+  switch (format) {
+    case D3DFMT_A8R8G8B8:
+      // One 32-bit word per pixel, alpha in the top byte, whatever the byte order.
+      glFormat = GL_BGRA;
+      glType = GL_UNSIGNED_INT_8_8_8_8_REV;
+      return true;
+    case D3DFMT_R8G8B8:
+      glFormat = GL_BGR;
+      glType = GL_UNSIGNED_BYTE;
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -10,7 +10,8 @@ namespace yvo {
 
 GLSurface9::GLSurface9(const D3DSURFACE_DESC& desc, GLTexture9* container, uint32_t level)
     : m_desc(desc), m_container(container), m_level(level) {
-  if (!isRenderTarget()) m_bits.assign(size_t(pitch()) * desc.Height, 0);
+  // A texture's level gets its copy when it is locked; a surface of its own is nothing else.
+  if (!isRenderTarget() && !container) m_bits.assign(size_t(pitch()) * desc.Height, 0);
 }
 
 uint32_t GLSurface9::AddRef() {
@@ -35,7 +36,22 @@ HRESULT GLSurface9::GetDesc(D3DSURFACE_DESC* desc) {
   return D3D_OK;
 }
 
-HRESULT GLSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t) {
+uint8_t* GLSurface9::bits(bool contents) {
+  if (isRenderTarget()) return nullptr;
+  if (m_bits.empty()) {
+    m_bits.assign(size_t(pitch()) * m_desc.Height, 0);
+    if (contents && m_written && m_container) m_container->readBack(m_level, m_bits.data());
+  }
+  return m_bits.data();
+}
+
+void GLSurface9::dropCopy() {
+  // Formats OpenGL cannot give back unchanged keep their copy, and so does a locked level.
+  if (!m_container || m_locked || !d3d9KeptByOpenGL(m_desc.Format)) return;
+  std::vector<uint8_t>().swap(m_bits);
+}
+
+HRESULT GLSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
   RECT area;
   // Render targets live only in OpenGL: their pixels come back through GetRenderTargetData.
   if (!locked || m_locked || isRenderTarget() ||
@@ -44,15 +60,21 @@ HRESULT GLSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t)
   }
   const uint32_t bpp = d3d9BytesPerPixel(m_desc.Format);
   locked->Pitch = int32_t(pitch());
-  locked->pBits = m_bits.data() + size_t(area.top) * pitch() + size_t(area.left) * bpp;
+  locked->pBits = bits() + size_t(area.top) * pitch() + size_t(area.left) * bpp;
   m_locked = true;
+  m_lockedToRead = (flags & D3DLOCK_READONLY) != 0;
   return D3D_OK;
 }
 
 HRESULT GLSurface9::UnlockRect() {
   if (!m_locked) return D3DERR_INVALIDCALL;
   m_locked = false;
-  if (m_container) m_container->upload(m_level);
+  if (!m_container) return D3D_OK;
+  // A read-only lock changed nothing OpenGL holds.
+  if (m_lockedToRead)
+    dropCopy();
+  else
+    m_container->upload(m_level);
   return D3D_OK;
 }
 
@@ -82,7 +104,13 @@ GLTexture9::GLTexture9(uint32_t width, uint32_t height, uint32_t levels, uint32_
     desc.Width = std::max(1u, width >> level);
     desc.Height = std::max(1u, height >> level);
     m_levels.push_back(new GLSurface9(desc, this, level));
-    upload(level);
+    if (usage & D3DUSAGE_RENDERTARGET) {
+      upload(level);
+    } else {
+      // Storage only: the level is almost always written at once, and its first upload fills it.
+      send(level, nullptr, GL_RGBA, GL_UNSIGNED_BYTE);
+      m_undefinedLevels = true;
+    }
   }
 }
 
@@ -120,6 +148,7 @@ HRESULT GLTexture9::UnlockRect(uint32_t level) {
 
 void GLTexture9::GenerateMipSubLevels() {
   if (!m_autoMipmaps) return;
+  defineLevels();
   GLFunctions9 gl;
   if (!gl.load()) return;
   glBindTexture(GL_TEXTURE_2D, m_name);
@@ -129,16 +158,61 @@ void GLTexture9::GenerateMipSubLevels() {
 void GLTexture9::upload(uint32_t level) {
   GLSurface9* surface = m_levels[level];
   const D3DSURFACE_DESC& desc = surface->desc();
-  std::vector<uint8_t> rgba(size_t(desc.Width) * desc.Height * 4, 0);
-  if (!surface->bits().empty()) {
-    d3d9ToRGBA(desc.Format, surface->bits().data(), surface->pitch(), desc.Width, desc.Height,
-               rgba.data());
+  if (!surface->hasCopy()) {
+    // Nothing written yet (or a render target): the level starts black and clear.
+    const std::vector<uint8_t> zeros(size_t(desc.Width) * desc.Height * 4, 0);
+    send(level, zeros.data(), GL_RGBA, GL_UNSIGNED_BYTE);
+    surface->m_defined = true;
+    return;
   }
+  GLenum format = GL_RGBA, type = GL_UNSIGNED_BYTE;
+  if (d3d9GLTransfer(desc.Format, format, type)) {
+    send(level, surface->m_bits.data(), format, type);
+  } else {
+    std::vector<uint8_t> rgba(size_t(desc.Width) * desc.Height * 4);
+    d3d9ToRGBA(desc.Format, surface->m_bits.data(), surface->pitch(), desc.Width, desc.Height,
+               rgba.data());
+    send(level, rgba.data(), GL_RGBA, GL_UNSIGNED_BYTE);
+  }
+  surface->m_written = true;
+  surface->m_defined = true;
+  if (m_autoMipmaps && level == 0) GenerateMipSubLevels();
+  surface->dropCopy();
+}
+
+void GLTexture9::defineLevels() {
+  if (!m_undefinedLevels) return;
+  m_undefinedLevels = false;
+  for (uint32_t level = 0; level < m_levels.size(); ++level) {
+    if (m_levels[level]->m_defined) continue;
+    GLSurface9* surface = m_levels[level];
+    const D3DSURFACE_DESC& desc = surface->desc();
+    const std::vector<uint8_t> zeros(size_t(desc.Width) * desc.Height * 4, 0);
+    send(level, zeros.data(), GL_RGBA, GL_UNSIGNED_BYTE);
+    surface->m_defined = true;
+  }
+}
+
+void GLTexture9::send(uint32_t level, const void* pixels, GLenum format, GLenum type) {
+  const D3DSURFACE_DESC& desc = m_levels[level]->desc();
   glBindTexture(GL_TEXTURE_2D, m_name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(desc.Width), GLsizei(desc.Height), 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  if (m_autoMipmaps && level == 0 && !surface->bits().empty()) GenerateMipSubLevels();
+               format, type, pixels);
+}
+
+void GLTexture9::readBack(uint32_t level, uint8_t* bits) {
+  const D3DSURFACE_DESC& desc = m_levels[level]->desc();
+  glBindTexture(GL_TEXTURE_2D, m_name);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  GLenum format = GL_RGBA, type = GL_UNSIGNED_BYTE;
+  if (d3d9GLTransfer(desc.Format, format, type)) {
+    glGetTexImage(GL_TEXTURE_2D, GLint(level), format, type, bits);
+    return;
+  }
+  std::vector<uint8_t> rgba(size_t(desc.Width) * desc.Height * 4);
+  glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  d3d9FromRGBA(desc.Format, rgba.data(), desc.Width, desc.Height, bits, m_levels[level]->pitch());
 }
 
 }  // namespace yvo

@@ -151,6 +151,8 @@ class SceneShotRig {
     ASSERT_NE(window, 0u);
     driver = RefPointer<COpenGLDriver>::adopt(COpenGLDriver::create(parameters, nullptr, window));
     ASSERT_TRUE(driver);
+    // The shots are screenshots of presented frames.
+    driver->setKeepPresentedFrame(true);
     files = RefPointer<CFilesManager>::adopt(new CFilesManager());
     ASSERT_NE(files->mountArchive(wideOf(YVO_ASSETS_DIR), nullptr), nullptr);
     // The texts as the game shows them.

@@ -152,6 +152,8 @@ bool CLevelPreview::open() {
   impl_->driver =
       RefPointer<COpenGLDriver>::adopt(COpenGLDriver::create(parameters, nullptr, impl_->window));
   if (!impl_->driver) return fail("no OpenGL driver");
+  // Its pictures are screenshots, also on a software rasteriser without a readable front buffer.
+  impl_->driver->setKeepPresentedFrame(true);
   impl_->processors = RefPointer<CContentProcessorsManager>::adopt(
       new CContentProcessorsManager(impl_->driver.get(), nullptr, impl_->files.get(),
                                     CEngineServices::getInstance()->getNodeFactory()));

@@ -610,6 +610,9 @@ TEST_F(COpenGLDrawingDisplayTest, ImageBatchPlacesSourcesSideBySideAndStopsAtABa
 }
 
 TEST_F(COpenGLDrawingDisplayTest, ScreenshotRowsStartAtTheTopOfTheScreen) {
+  // A driver keeps no frame until asked to.
+  EXPECT_FALSE(driver->getKeepPresentedFrame());
+  driver->setKeepPresentedFrame(true);
   start();
   driver->drawRectangle(Color(255, 255, 0, 0), Rect(0, 0, 800, 300), nullptr);
   driver->drawRectangle(Color(255, 0, 0, 255), Rect(0, 300, 800, 600), nullptr);
@@ -690,6 +693,7 @@ class COpenGLScreenshotDisplayTest : public test::OpenGLWindowTest {
       ASSERT_NE(renderer.find(asked), std::string::npos) << renderer;
     }
     plainMaterial(driver.get());
+    driver->setKeepPresentedFrame(true);
   }
 
   // Top half red, bottom half blue, a green top-left pixel and a white bottom-right one.
@@ -751,6 +755,32 @@ TEST_F(COpenGLScreenshotDisplayTest, IsBlackBeforeAnyFrameWasPresented) {
   EXPECT_EQ(shot->getWidth(), 800);
   EXPECT_EQ(shot->getPixel(0, 0).color, 0xFF000000u);
   EXPECT_EQ(shot->getPixel(799, 599).color, 0xFF000000u);
+}
+
+// Nothing reads a kept frame but a screenshot: by default no frame is copied at all.
+TEST_F(COpenGLScreenshotDisplayTest, AFrameIsCopiedOnlyWhileFramesAreKept) {
+  driver->setKeepPresentedFrame(false);
+  EXPECT_FALSE(driver->getKeepPresentedFrame());
+  for (int i = 0; i < 5; ++i) presentPattern();
+  EXPECT_EQ(driver->frameCopies(), 0u);
+  // Off, the screenshot reads the front buffer, a picture of the screen's size all the same.
+  auto front = RefPointer<CSoftwareImage>::adopt(driver->takeScreenshot());
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(front->getWidth(), 800);
+  EXPECT_EQ(front->getHeight(), 600);
+
+  driver->setKeepPresentedFrame(true);
+  for (uint64_t i = 1; i <= 4; ++i) {
+    ASSERT_TRUE(driver->beginScene(true, true, Color(255, 10, 20, uint32_t(30 * i))));
+    ASSERT_TRUE(driver->endScene());
+    EXPECT_EQ(driver->frameCopies(), i);
+    auto shot = RefPointer<CSoftwareImage>::adopt(driver->takeScreenshot());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getPixel(400, 300).color, 0xFF0A1400u | uint32_t(30 * i)) << i;
+  }
+  driver->setKeepPresentedFrame(false);
+  presentPattern();
+  EXPECT_EQ(driver->frameCopies(), 4u);
 }
 
 TEST_F(COpenGLScreenshotDisplayTest, IsTheWindowsFrameWhenARenderTargetWasLeftBound) {

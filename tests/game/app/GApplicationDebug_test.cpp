@@ -130,6 +130,26 @@ TEST_F(GApplicationDebugTest, DeveloperKeysDoNothingBeforeTheCode) {
   EXPECT_FALSE(screenshot(0));
 }
 
+// Screenshots are taken in debug mode alone: only then does the driver keep each presented frame
+// for them, also in a driver made after the code was typed.
+TEST_F(GApplicationDebugTest, TheDriverKeepsPresentedFramesInDebugModeOnly) {
+  ASSERT_TRUE(start());
+  ASSERT_NE(device()->getVideoDriver(), nullptr);
+  EXPECT_FALSE(device()->getVideoDriver()->getKeepPresentedFrame());
+  type(u"wolfdaw");
+  EXPECT_FALSE(device()->getVideoDriver()->getKeepPresentedFrame());
+  type(u"n");
+  EXPECT_TRUE(device()->getVideoDriver()->getKeepPresentedFrame());
+  press('D');
+  ASSERT_NE(device()->getVideoDriver(), nullptr);
+  EXPECT_TRUE(device()->getVideoDriver()->getKeepPresentedFrame());
+  stop();
+
+  GApplication::resetDebugModeForTests();
+  ASSERT_TRUE(start());
+  EXPECT_FALSE(device()->getVideoDriver()->getKeepPresentedFrame());
+}
+
 TEST_F(GApplicationDebugTest, DCyclesTheVideoDriverWithoutTouchingTheStoredChoice) {
   ASSERT_TRUE(start());
   unlock();

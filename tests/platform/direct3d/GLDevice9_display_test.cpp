@@ -11,6 +11,7 @@
 #include "platform/direct3d/D3D9Rules.h"
 #include "platform/direct3d/Direct3DModules.h"
 #include "platform/direct3d/GLDevice9.h"
+#include "platform/direct3d/GLPixels9.h"
 #include "platform/direct3d/GLResources9.h"
 #include "tests/support/direct3d/GLDisplayKit.h"
 
@@ -562,6 +563,62 @@ TEST_F(GLDevice9DisplayTest, AMipmapFilterPicksALevelAndOneLevelIsFilteredPlainl
     EXPECT_TRUE(nearColour(pixel, c.minified, 4))
         << c.levels << " levels, mip filter " << c.mipFilter << ": " << std::hex << pixel;
     device->SetTexture(0, nullptr);
+    tex->Release();
+  }
+}
+
+// A level keeps no copy of its pixels once OpenGL has them; a later lock reads them back, in
+// every format, also for a read-only lock and for a part of the level.
+TEST_F(GLDevice9DisplayTest, ALockAfterTheUploadSeesTheTexturesPixels) {
+  struct Case {
+    D3DFORMAT format;
+    uint32_t bytes;
+  };
+  for (const Case c :
+       {Case{D3DFMT_A8R8G8B8, 4}, Case{D3DFMT_X8R8G8B8, 4}, Case{D3DFMT_R8G8B8, 3},
+        Case{D3DFMT_R5G6B5, 2}, Case{D3DFMT_A1R5G5B5, 2}, Case{D3DFMT_A4R4G4B4, 2}}) {
+    SCOPED_TRACE(c.format);
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(device->CreateTexture(6, 4, 2, 0, c.format, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    IDirect3DSurface9* first = nullptr;
+    ASSERT_EQ(tex->GetSurfaceLevel(0, &first), D3D_OK);
+    first->Release();  // the texture keeps its level
+    auto* level = static_cast<GLSurface9*>(first);
+    EXPECT_FALSE(level->hasCopy());
+    // Bytes the format holds as they are (unused bits set, as OpenGL gives them back).
+    std::vector<uint8_t> written(6 * 4 * c.bytes);
+    for (size_t i = 0; i < written.size(); ++i) written[i] = uint8_t(i * 37 + 11);
+    for (size_t i = 0; i < written.size(); i += c.bytes) {
+      d3d9WritePixel(c.format, d3d9ReadPixel(c.format, &written[i]), &written[i]);
+    }
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(tex->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    std::memcpy(locked.pBits, written.data(), written.size());
+    ASSERT_EQ(tex->UnlockRect(0), D3D_OK);
+    EXPECT_FALSE(level->hasCopy());
+
+    ASSERT_EQ(tex->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(std::memcmp(locked.pBits, written.data(), written.size()), 0);
+    ASSERT_EQ(tex->UnlockRect(0), D3D_OK);
+    EXPECT_FALSE(level->hasCopy());
+
+    // A part written over keeps the rest.
+    const RECT part{2, 1, 4, 3};
+    ASSERT_EQ(tex->LockRect(0, &locked, &part, 0), D3D_OK);
+    std::memset(locked.pBits, 0xFF, c.bytes);
+    ASSERT_EQ(tex->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(tex->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    std::vector<uint8_t> expected = written;
+    const size_t at = (1 * 6 + 2) * c.bytes;
+    std::memset(&expected[at], 0xFF, c.bytes);
+    d3d9WritePixel(c.format, d3d9ReadPixel(c.format, &expected[at]), &expected[at]);
+    EXPECT_EQ(std::memcmp(locked.pBits, expected.data(), expected.size()), 0);
+    ASSERT_EQ(tex->UnlockRect(0), D3D_OK);
+
+    // A level never written reads as zeros.
+    ASSERT_EQ(tex->LockRect(1, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<uint8_t*>(locked.pBits)[0], 0);
+    ASSERT_EQ(tex->UnlockRect(1), D3D_OK);
     tex->Release();
   }
 }
