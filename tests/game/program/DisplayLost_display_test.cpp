@@ -16,8 +16,8 @@ namespace {
 using yvo::testing::EndToEndScript;
 using yvo::testing::RealGame;
 
-// Far beyond the two seconds the game takes on a busy machine.
-constexpr uint32_t kExitBoundMs = 15000;
+// Far beyond the seconds the game takes on a busy machine: what matters is that it leaves.
+constexpr uint32_t kExitBoundMs = RealGame::kStartMs;
 
 class DisplayLostTest : public yvo::testing::RealGameAtLevelTest {
  protected:
@@ -46,8 +46,8 @@ TEST_F(DisplayLostTest, AtTheMenuTheGameLogsTheDisplayAndLeavesWithStatusOne) {
   ASSERT_TRUE(game_->hasScreen());
   game_->linkContent(true, true);
   pid_ = game_->launch();
-  ASSERT_TRUE(game_->focusGame(20000)) << "the game's window never came";
-  ASSERT_TRUE(game_->waitForLog("INF: Using renderer: ", 20000));
+  ASSERT_TRUE(game_->focusGame(RealGame::kStartMs));
+  ASSERT_TRUE(game_->waitForLog("INF: Using renderer: ", RealGame::kStartMs));
   endScreenAndCheck();
 }
 
