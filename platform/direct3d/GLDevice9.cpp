@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/WindowSystem.h"
 #include "platform/direct3d/D3D9Rules.h"
 #include "platform/direct3d/GLPixels9.h"
@@ -42,6 +46,12 @@ GLDevice9::GLDevice9(platform::WindowId window, platform::GLContextId context)
 
 GLDevice9* GLDevice9::create(platform::WindowId window, const D3DPRESENT_PARAMETERS& parameters) {
   platform::WindowSystem& ws = platform::windowSystem();
+#ifdef __GLIBC__
+  // With Mesa's rasteriser threads behind, some runs freed a block at the heap's top on every
+  // draw: glibc gave it back to the system and faulted it in again each time, costing the main
+  // thread 60-90 ms per frame instead of 2-3. The top is kept up to this size instead.
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
   const platform::GLContextId context = ws.createGLContext(window);
   if (context == 0) return nullptr;
   if (!ws.makeGLContextCurrent(window, context)) {
