@@ -40,13 +40,12 @@ void loadProjection(const Matrix4& matrix) {
   glLoadMatrixf(copy.data());
 }
 
-// Clamp (1) is OpenGL's own: filtering mixes the border colour into the outer half texel,
-// where Direct3D's clamp repeats the edge texel. A stretched picture that must stay flat to its
-// ends asks for clamp to edge (2), which both draw alike.
+// Clamp (1) is drawn as clamp to edge, as Direct3D's clamp is: OpenGL's own clamp mixes the
+// border colour into the outer half texel, and a scaled or turned sprite would come out a level
+// or two apart between the drivers.
 GLint wrapMode(uint8_t wrap, const COpenGLExtensionHandler& ext) {
   switch (wrap) {
     case 1:
-      return GL_CLAMP;
     case 2:
       return (ext.version >= 102 || ext.hasExtension("GL_SGIS_texture_edge_clamp"))
                  ? GL_CLAMP_TO_EDGE

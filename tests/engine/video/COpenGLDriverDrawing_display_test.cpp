@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/RefCounted.h"
@@ -88,6 +89,31 @@ TEST_F(COpenGLDrawingDisplayTest, BatchedQuadsWithVertexAlphaMaterialBlendTextur
   EXPECT_TRUE(glIsEnabled(GL_BLEND));
   driver->endScene();
   EXPECT_EQ(driver->getPrimitiveCount(0), 6u);
+}
+
+TEST_F(COpenGLDrawingDisplayTest, ClampRepeatsTheEdgeTexelAsDirect3DDoes) {
+  start(Color(255, 0, 0, 255));
+  RefPointer<IDriverTexture> green = texture(2, 2, 0xFF00FF00u, 0xFF00FF00u, 2);
+  ASSERT_NE(green.get(), nullptr);
+  CMaterial material;
+  material.lighting = 0;
+  material.zBuffer = 0;
+  material.layers[0].texture = green.get();
+  material.layers[0].wrapMode = 1;
+  material.layers[0].bilinearFilter = 1;
+  CQuadBatcher* batcher = driver->getQuadBatcher();
+  ASSERT_NE(batcher, nullptr);
+  batcher->begin();
+  // Stretched, so the outer pixels sample the texture's outer half texel.
+  const Vector2d uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const Vector2d corners[4] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+  batcher->addQuadCorners(&material, corners, uv, 0.0f, Color(255, 255, 255, 255));
+  batcher->end();
+  // No border colour mixed in at any edge: the drivers draw a clamped sprite alike.
+  for (const auto& at : {std::pair<int, int>{10, 30}, {49, 30}, {30, 10}, {30, 49}, {10, 10}}) {
+    EXPECT_EQ(pixelAt(at.first, at.second), 0x00FF00u) << at.first << ", " << at.second;
+  }
+  driver->endScene();
 }
 
 TEST_F(COpenGLDrawingDisplayTest, VertexColoursReachGLAsRedGreenBlueAlphaForEveryVertexType) {
