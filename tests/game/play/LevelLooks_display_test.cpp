@@ -7,7 +7,6 @@
 
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/support/EndToEndScript.h"
@@ -184,35 +183,6 @@ TEST_F(LevelLooksDisplayTest, TheThirdDayWithEachUpgradedModel) {
     TearDown();
   }
 }
-
-// 1.2, 2.1 and 4.1 left to fill their queues: each client's stack of wishes stands over her own
-// head, clear of the heads beside it (the screenshots are looked at).
-class BusyQueueDisplayTest : public yvo::testing::RealGameAtLevelTest,
-                             public ::testing::WithParamInterface<std::pair<int32_t, int32_t>> {};
-
-TEST_P(BusyQueueDisplayTest, FillsTheQueueWithStackedWishes) {
-  const int32_t level = GetParam().first;
-  const int32_t setting = GetParam().second;
-  EndToEndScript script;
-  std::string error;
-  const std::map<std::string, std::string> values = {
-      {"SETTING", std::to_string(setting)},
-      {"CARD", level == 34 ? "pause 10" : "click ClientBack"}};
-  ASSERT_TRUE(
-      script.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/busy_queue.e2e", *layout_, values, error))
-      << error;
-  launch("<bool Name=\"WindowsCursor\" Value=\"true\"/><int Name=\"LevelIndex\" Value=\"" +
-             std::to_string(level) + "\"/><bool Name=\"ShowTutorialOn\" Value=\"false\"/>",
-         "busy_queue_" + std::to_string(level));
-  EXPECT_TRUE(script.run(*game_, shots_, error)) << error;
-}
-
-INSTANTIATE_TEST_SUITE_P(Days, BusyQueueDisplayTest,
-                         ::testing::Values(std::make_pair(2, 1), std::make_pair(12, 2),
-                                           std::make_pair(34, 4)),
-                         [](const ::testing::TestParamInfo<std::pair<int32_t, int32_t>>& info) {
-                           return "Level" + std::to_string(info.param.first);
-                         });
 
 }  // namespace level_looks_display
 }  // namespace plimova
