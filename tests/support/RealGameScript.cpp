@@ -56,7 +56,7 @@ ScriptRun playScripts(const std::vector<EndToEndScript*>& scripts, const std::st
   const pid_t pid = game.launch();
   if (const ::testing::AssertionResult focused = game.focusGame(RealGame::kStartMs); !focused) {
     game.kill(pid, SIGKILL);
-    game.waitForExit(pid, 5000);
+    game.waitForExit(pid, RealGame::kStartMs);
     return run.error = focused.message(), run;
   }
   // Each part goes on from the screen the one before it left.
@@ -70,7 +70,7 @@ ScriptRun playScripts(const std::vector<EndToEndScript*>& scripts, const std::st
   }
   const std::vector<std::string> lines = game.logLines();
   game.kill(pid, SIGKILL);
-  game.waitForExit(pid, 5000);
+  game.waitForExit(pid, RealGame::kStartMs);
   const std::string archive = "ERR: Could not create archive for: " + game.workFolder() + "/";
   for (const std::string& line : lines) {
     if (line.compare(0, 5, "WRN: ") != 0 && line.compare(0, 5, "ERR: ") != 0) continue;

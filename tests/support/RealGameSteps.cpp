@@ -275,7 +275,7 @@ pid_t launchAtLevel(RealGame& game, const std::string& parameters, const std::st
 void endLaunch(RealGame& game, pid_t pid) {
   if (pid <= 0 || game.waitForExit(pid, 0) != -1) return;
   game.kill(pid, SIGKILL);
-  game.waitForExit(pid, 5000);
+  game.waitForExit(pid, RealGame::kStartMs);
 }
 
 std::string profileValue(const std::string& profiles, const std::string& player,

@@ -53,7 +53,7 @@ class MenusDisplayTest : public ::testing::Test {
     if (game_ && pid_ > 0 && game_->waitForExit(pid_, 0) == -1) {
       game_->saveScreen(shots_ + "/last.png");
       game_->kill(pid_, SIGKILL);
-      game_->waitForExit(pid_, 5000);
+      game_->waitForExit(pid_, RealGame::kStartMs);
     }
     game_.reset();
   }
@@ -432,7 +432,7 @@ TEST_F(MenusDisplayTest, APlayerGoesThroughTheMenusFromAFreshStartToQuit) {
 
   // 9. Quit: the program ends well, and the players' file reads back with Ann active.
   clickInWindow(kMenu, "Scene/Menu/QuitButton");
-  EXPECT_EQ(game.waitForExit(pid_, 15000), 0);
+  EXPECT_EQ(game.waitForExit(pid_, RealGame::kStartMs), 0);
   const std::vector<std::string> lines = game.logLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "INF: closeDevice() was called"), lines.end());
   players = yvo::testing::profileText(game);

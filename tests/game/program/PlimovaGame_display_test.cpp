@@ -200,7 +200,7 @@ class PlimovaGameTest : public ::testing::Test {
     for (pid_t pid : launched_) {
       if (game_ && game_->waitForExit(pid, 0) == -1) {
         game_->kill(pid, SIGKILL);
-        game_->waitForExit(pid, 5000);
+        game_->waitForExit(pid, RealGame::kStartMs);
       }
     }
     game_.reset();
@@ -354,7 +354,7 @@ TEST_F(PlimovaGameTest, ASecondCopyLeavesAtOnceAndAKilledOneBlocksNothing) {
   EXPECT_LE(RealGame::nowMs() - started, 1000u);
   EXPECT_EQ(game.gameWindows().size(), 1u);
   game.kill(first, SIGKILL);
-  EXPECT_EQ(game.waitForExit(first, 5000), -2);
+  EXPECT_EQ(game.waitForExit(first, RealGame::kStartMs), -2);
   const pid_t third = launch();
   EXPECT_TRUE(game.focusGame(RealGame::kStartMs));
   EXPECT_EQ(game.waitForExit(third, 500), -1);
@@ -397,7 +397,7 @@ TEST_F(PlimovaGameTest, AnUnusableRuntimeFolderStillOpensTheMainMenu) {
     EXPECT_EQ(warned, !c.temporaryUsable) << warning;
     EXPECT_EQ(std::filesystem::exists(temporary + "/" + lock), c.temporaryUsable);
     game.kill(first, SIGKILL);
-    game.waitForExit(first, 5000);
+    game.waitForExit(first, RealGame::kStartMs);
   }
 }
 

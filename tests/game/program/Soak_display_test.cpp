@@ -598,7 +598,7 @@ TEST(SoakTest, ARandomPlayerThroughTheMenusAndLevelsOneAndTwoLeavesTheGameAnswer
     ~Reaper() {
       if (game.waitForExit(pid, 0) == -1) {
         game.kill(pid, SIGKILL);
-        game.waitForExit(pid, 5000);
+        game.waitForExit(pid, RealGame::kStartMs);
       }
     }
   } reaper{game, pid};
@@ -700,7 +700,7 @@ TEST(SoakTest, ARandomPlayerThroughTheMenusAndLevelsOneAndTwoLeavesTheGameAnswer
   status = game.waitForExit(pid, 60000);
   if (status == -1) {
     game.kill(pid, SIGKILL);
-    game.waitForExit(pid, 5000);
+    game.waitForExit(pid, RealGame::kStartMs);
   }
   EXPECT_EQ(status, 0) << describe(status);
   const std::string errors = readText(game.errorFile());
