@@ -404,10 +404,9 @@ TEST_F(GamePlayDisplayTest, EveryDriverDrawsTheHeldLevelScreenAlike) {
   }
 
   // What moved: between the readings of one driver, or between the first driver's and its own
-  // after the cycle. One driver draws one scene the same to the bit, so any change is the
-  // scene's: a switch of driver may let the held day take a step (the clock's hand and a
-  // walking client move a fraction of a pixel), which changes their edges by a level or two and
-  // now and then by three.
+  // after the cycle. The held day does not move, and every driver draws one scene the same to
+  // the bit, so any change between readings is an animation of the screen itself that had not
+  // settled yet.
   const std::vector<ScreenColor>& first = readings.front()[0];
   std::vector<bool> moving(first.size(), false);
   for (size_t i = 0; i < first.size(); ++i) {
