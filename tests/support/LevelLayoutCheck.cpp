@@ -181,6 +181,41 @@ bool sharePad(const GClientNode* a, const GClientNode* b) {
          yvo::kind_cast<GSuperPadNode>(a->getLocation()) != nullptr;
 }
 
+// Where a bubble reads as the client's own: beside her face and up to a stack's height above
+// it, out over the lane to her right where her own bubbles stand. Beside her face a bubble is
+// taken for hers whichever head its tail points to; lower, beside her body, it reads as the
+// wish of the client whose head stands under it; higher, over the face of a client waiting
+// behind her, as that client's.
+std::vector<ScreenRect> headColumns(const std::vector<const GClientNode*>& clients) {
+  std::vector<ScreenRect> columns;
+  for (const GClientNode* client : clients) {
+    ScreenRect column = LevelLayoutCheck::ownRect(client);
+    column.bottom = column.top + (column.bottom - column.top) / 3.0f;
+    column.top -= LevelLayoutCheck::kStackHeight;
+    yvo::BaseNode* icons = client->getIconsNode();
+    for (uint32_t i = 0; icons && i < icons->getChildCount() && i < content::kWishItemIcons; ++i) {
+      ScreenRect rect;
+      bool opaque = false;
+      if (drawnRect(icons->getChild(i), rect, opaque)) {
+        column.right = std::max(column.right, rect.right);
+      }
+    }
+    columns.push_back(column);
+  }
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const ScreenRect whole = columns[i];
+    const float head = LevelLayoutCheck::ownRect(clients[i]).top;
+    for (const ScreenRect& other : columns) {
+      const bool inLane =
+          std::min(whole.right, other.right) - std::max(whole.left, other.left) > kTouch;
+      if (inLane && other.bottom > whole.top && other.bottom <= head) {
+        columns[i].top = std::max(columns[i].top, other.bottom);
+      }
+    }
+  }
+  return columns;
+}
+
 bool isHeartsRow(const yvo::BaseNode* label) {
   static const int32_t hearts = yvo::NameRegistry::intern("ClientHearts");
   return label && label->getName() == hearts;
@@ -356,6 +391,7 @@ std::vector<std::string> LevelLayoutCheck::run(const std::string& moment, bool a
       clients.push_back(client);
     }
   }
+  const std::vector<ScreenRect> columns = headColumns(clients);
   for (const GClientNode* client : clients) {
     ScreenRect bubbles;
     for (const Label& label : labels) {
@@ -363,7 +399,8 @@ std::vector<std::string> LevelLayoutCheck::run(const std::string& moment, bool a
       const bool bubble = isBubble(label.node, client);
       if (bubble) bubbles.unite(label.rect);
       if (!bubble && !isHeartsRow(label.node)) continue;
-      for (const GClientNode* other : clients) {
+      for (size_t k = 0; k < clients.size(); ++k) {
+        const GClientNode* other = clients[k];
         if (inOneGroup(client, other)) continue;
         if (label.rect.overlaps(ownRect(other))) {
           if (!bubble && sharePad(client, other)) continue;
@@ -375,8 +412,7 @@ std::vector<std::string> LevelLayoutCheck::run(const std::string& moment, bool a
         // super pad's two dancers stand 60 units apart by the pad's rule, so the left one's
         // bubble always stands over her partner's column: left to the pad's own layout.
         if (sharePad(client, other)) continue;
-        ScreenRect column = ownRect(other);
-        column.top -= kStackHeight;
+        const ScreenRect& column = columns[k];
         if (bubble && label.rect.overlaps(column)) {
           fault(nameOf(client) + "/" + nameOf(label.node) + " " + label.rect.text() +
                 " rises beside another client's head: " + nameOf(other) + " " + column.text());

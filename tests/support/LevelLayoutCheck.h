@@ -63,9 +63,10 @@ class LevelLayoutCheck {
   // (c) anything a standing character shows outside the screen;
   // (d) a standing client's wish bubbles not just above her head (their lower edge from 0 to
   //     kBubbleGapMax above the top of her rectangle), or a bubble or hearts row of hers over
-  //     the rectangle of another standing client, or a bubble of hers in the column above
-  //     that client's head (her rectangle raised by kStackHeight), not one linked with her in
-  //     a group (nor her partner on a super pad, for the column);
+  //     the rectangle of another standing client, or a bubble of hers beside that client's
+  //     head: from the foot of her face up by kStackHeight (no higher than the face of a
+  //     client waiting behind her), out to the right edge of her own bubbles; not one linked
+  //     with her in a group (nor her partner on a super pad, for the column);
   // (e) anything a standing client shows under a keep-out part of the screen.
   // Walking and dragged characters are passing through and are left out, both as what is
   // covered and as what covers.
