@@ -23,7 +23,7 @@ using yvo::testing::ScreenColor;
 // above her feet.
 constexpr int32_t kQueue1X = 82;
 constexpr int32_t kQueue1Y = 745;
-constexpr int32_t kQueue3Y = 590;
+constexpr int32_t kQueue3Y = 562;
 constexpr int32_t kRedPadX = 600;
 constexpr int32_t kRedPadY = 480;
 constexpr int32_t kBarX = 880;

@@ -418,6 +418,13 @@ def draw_bubble(ctx, w, h, a):
     fill_outlined(ctx, UI_RAMP[4], OUTLINE, light=False)
 
 
+def draw_wishchip(ctx, w, h, a):
+    # Shown at about half its size: the outline is drawn heavier so that it keeps the bubble's
+    # weight there.
+    rounded_rect(ctx, 2, 2, w - 4, h - 4, 12)
+    fill_outlined(ctx, UI_RAMP[4], OUTLINE, width=3.5, light=False)
+
+
 def draw_itembubble(ctx, w, h, a):
     """An item she asks for while she is served: warm, with a hand held out at its corner, so
     it never reads as a wish for a place."""

@@ -221,6 +221,15 @@ BUBBLE_GAP = 30
 # served, which the heroine brings: two gestures, two looks.
 PLACE_BUBBLE = "Ch_SideBubble"
 ITEM_BUBBLE = "Ch_ItemBubble"
+# A wish's second and third items: chips side by side on top of her first bubble, within its
+# width, so that the whole wish stays one cluster beside her own head. Stacked at full size, a
+# front client's wish would rise beside the face of the client waiting behind her; wider, it
+# would reach over a client standing beside the lane.
+WISH_CHIP = "Ch_WishChip"
+CHIP_SIZE = 56
+CHIP_ICON_AT = (4, 4)
+CHIP_GAP = 2
+CHIP_SCALE = (BUBBLE_W - CHIP_GAP) / 2.0 / CHIP_SIZE
 # Within a bubble: where the item's picture stands, and the middle of the halo round an asked
 # item's bubble (the middle of its body, above the tail). The help's pictures draw them so too.
 BUBBLE_ICON_AT = (8, 3)
@@ -233,14 +242,22 @@ def wish_icons():
     # The icons hang from the top of the client's rectangle.
     icons = Node("BaseNode", "Icons", pos=(0, -112, 50), hit=False)
     bottom = -BUBBLE_GAP
-    # The first children are the wish's items, one above the other, each a bubble the client's
-    # code gives the item's picture and a pie of the service's progress.
+    # The first children are the wish's items, each a bubble the client's code gives the item's
+    # picture and a pie of the service's progress: the first beside her head, the others as
+    # chips over it.
+    chip = CHIP_SIZE * CHIP_SCALE
     for i, name in enumerate(T.WISH_ITEM_NAMES):
-        at = (BUBBLE_X, bottom - BUBBLE_H * (i + 1) - 2 * i)
-        item = icons.add(sprite(name, PLACE_BUBBLE, at, visible=False, hit=False))
+        if i == 0:
+            item = icons.add(sprite(name, PLACE_BUBBLE, (BUBBLE_X, bottom - BUBBLE_H), visible=False, hit=False))
+            icon_at = BUBBLE_ICON_AT
+        else:
+            at = (BUBBLE_X + (i - 1) * (chip + CHIP_GAP), bottom - BUBBLE_H - CHIP_GAP - chip)
+            item = icons.add(sprite(name, WISH_CHIP, at, visible=False, hit=False))
+            item.prop("vector3d", "Scale", vec3(CHIP_SCALE, CHIP_SCALE, 1.0))
+            icon_at = CHIP_ICON_AT
         # Pictures and pies stand a little deeper than their bubble, so they are drawn over it.
-        item.add(sprite("Icon", "Ch_Heart_Full", BUBBLE_ICON_AT + (1,), hit=False))
-        pie = item.add(Node("GSectorSpriteNode", "ActionProgress2", pos=BUBBLE_ICON_AT + (2,), visible=False,
+        item.add(sprite("Icon", "Ch_Heart_Full", icon_at + (1,), hit=False))
+        pie = item.add(Node("GSectorSpriteNode", "ActionProgress2", pos=icon_at + (2,), visible=False,
                             hit=False))
         pie.prop("atlasTexture", "AtlasTexture", ROOT + "Ch_WishPie")
         pie.prop("float", "Angle1", "0.000000")

@@ -57,6 +57,8 @@ SHEETS = {
         ("Ch_WishBubble", "bubble", 64, 62, {}),
         # Over a client: beside her head, its tail pointing down to it.
         ("Ch_SideBubble", "bubble", 64, 62, {"tail": "left"}),
+        # A wish's later items, shown small on top of her first bubble: no tail of their own.
+        ("Ch_WishChip", "wishchip", 56, 56, {}),
         ("Ch_ItemBubble", "itembubble", 64, 62, {}),
         ("Ch_ItemGlow", "itemglow", 80, 72, {}),
         ("Ch_BusyBubble", "busybubble", 44, 40, {}),

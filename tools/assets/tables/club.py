@@ -23,11 +23,13 @@ LOCATION_CLASSES = {"RecycleBin": "GRecycleNode"}
 
 # Queue places in order: the first is the entrance where new waves appear. Two columns up the
 # left side: side by side, a client's labels (her hearts row reaching 77 px to her left as a
-# heart pops, two wish bubbles 100 px to her right) clear her neighbour's; one above the other,
-# the front client's bubble stays below the face of the one behind. The entrance stands far
-# enough in that a popping heart stays on the screen.
-QUEUE_PLACES = [("Queue1", (82.0, 745.0)), ("Queue2", (264.0, 705.0)), ("Queue3", (82.0, 590.0)),
-                ("Queue4", (264.0, 550.0))]
+# heart pops, her wish's bubbles 100 px to her right) clear her neighbour's; one above the
+# other, the front client's wish (a bubble with two chips on top) stays below the face of the
+# one behind and of a friend linked behind her. The right column's back place stands low enough
+# that its bubble keeps clear of a client at the worker's place behind it. The entrance stands
+# far enough in that a popping heart stays on the screen.
+QUEUE_PLACES = [("Queue1", (82.0, 745.0)), ("Queue2", (264.0, 723.0)), ("Queue3", (82.0, 562.0)),
+                ("Queue4", (264.0, 540.0))]
 HERO_PLACE = (512.0, 640.0)
 
 # Dance-pad rows: the pads take the middle children of the row chosen by their number.

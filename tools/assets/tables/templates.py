@@ -62,9 +62,8 @@ def hero_states():
     return states
 
 
-# The wish's item bubbles, first among the children of "Icons", and where each stands.
+# The wish's item bubbles, first among the children of "Icons".
 WISH_ITEM_NAMES = ["Wish1", "Wish2", "Wish3"]
-WISH_ITEM_X = [-32, 36, -100]
 
 LOCATION_STATES = ["Normal", "Action", "StopAction", "Dirty", "WantRecharge", "Recharging",
                    "RechargeEnded", "HLDraggingOn", "HLPlacedOn", "HLOff", "Show", "Hide",
