@@ -43,7 +43,8 @@ class LevelLayoutCheck {
   // The farthest a client's wish bubbles may float above the top of her own rectangle: room
   // for her hearts row and for a bubble's pop as it appears.
   static constexpr float kBubbleGapMax = 40.0f;
-  // The tallest stack of wish bubbles a client shows (three wishes).
+  // How far above a client's head a bubble still reads as hers: three wishes' bubbles stood
+  // one above the other, however her own are laid out.
   static constexpr float kStackHeight = 250.0f;
 
   // A layer drawn over the whole level (the tutorial's arrows): its nodes count as level
