@@ -237,7 +237,8 @@ DICTIONARY = [
                    "she waits to pay: click her, and Velna takes the money. Happier dancers pay "
                    "more."),
     ("Help_Page2", "The bubble beside a dancer's head shows what she wants: a dance, water, a "
-                   "towel, and in later clubs a bike ride, a massage, a drink or a sandwich.\n\n"
+                   "towel, and in later clubs a bike ride, a massage, a drink or a sandwich. Small "
+                   "bubbles on top of it are what she wants after that.\n\n"
                    "A white bubble: take her to the place it shows, as you took her to the pad. "
                    "Water or a towel after her dance: the water bar or the towel shelf, and she "
                    "helps herself.\n\n"
