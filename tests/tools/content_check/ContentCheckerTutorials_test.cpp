@@ -129,6 +129,26 @@ TEST(ContentCheckTutorials, UpgradeTutorialsNameOnlyWhatTheirClubHas) {
   }
 }
 
+// A plain hint window keeps its left part for the heroine: a hint with neither her nor a
+// picture leaves that part an empty frame.
+TEST(ContentCheckTutorials, AWindowWithoutTheHeroineOrAPictureIsCaught) {
+  ContentCopy copy;
+  ASSERT_TRUE(copy.edit("levels/tutorials/MapLevel1.xml",
+                        "<VelnaPosition Value=\"294.000000;310.000000;2.000000\"/>\r\n\t\t<Text "
+                        "Value=\"%Map_Tutorial2%\"/>",
+                        "<Text Value=\"%Map_Tutorial2%\"/>"));
+  const auto& problems = copy.run().problems();
+  const std::string file = "levels/tutorials/MapLevel1.xml:0: ";
+  EXPECT_TRUE(hasLine(problems, file + "tutorial window with an empty picture area: hint 1 "
+                                       "(Map_Tutorial2) shows neither a picture nor the heroine"))
+      << ::testing::PrintToString(problems);
+  // The first hint keeps her, and the level's hint with a picture needs none.
+  for (const std::string& line : problems) {
+    EXPECT_EQ(line.find("hint 0 (Map_Tutorial1) shows neither"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Tutorial_L1_Hearts"), std::string::npos) << line;
+  }
+}
+
 // The first shop's tutorial presses the shop's own controls and leaves them in view.
 TEST(ContentCheckTutorials, ShopTutorialNamesAndLeavesInViewWhatTheShopHas) {
   const std::string file = "levels/tutorials/ShopLevel3.xml";
