@@ -108,10 +108,10 @@ TEST(ContentCheckTutorials, UpgradeTutorialsNameOnlyWhatTheirClubHas) {
       {"a guest of a kind no configuration has", "DancePad1", "CI=\"Newbie\"", "CI=\"Dancer\"",
        "tutorial names what its level lacks: hint 1 (Tutorial_Up_TryPad) InsertClientsQueue "
        "ClientsQueue names Dancer, a client kind no configuration has"},
-      {"a press on a bar the studio lacks", "WaterBar2", "Names=\"WaterBar\"",
-       "Names=\"WaterBar7\"",
-       std::string("tutorial names what its level lacks: hint 1 (Tutorial_Up_TryBar) "
-                   "ControlPress Names names WaterBar7, which is no client of ") +
+      {"a press on a shelf the studio lacks", "TowelShelf2", "Names=\"TowelShelf\"",
+       "Names=\"TowelShelf7\"",
+       std::string("tutorial names what its level lacks: hint 1 (Tutorial_Up_TryShelf) "
+                   "ControlPress Names names TowelShelf7, which is no client of ") +
            kDay + " and no node of its scenes"},
       {"a try-it hint that ends without the click it asks for", "Hero2",
        "Type=\"ControlPress\" Names=\"TowelShelf\"", "Type=\"Timed\" Time=\"3000\"",
