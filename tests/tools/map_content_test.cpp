@@ -13,8 +13,8 @@ namespace {
 using namespace yvo;
 
 // The map tutorial reads whole through the game's own tutorial reader: two hints, each with
-// its text and an action, the second pointing at the button of the next level (1.2, the
-// first being won when it shows), its window above the level row and Play.
+// its text, an action and the heroine, the second pointing at the button of the next level (1.2,
+// the first being won when it shows), its window above the level row and Play.
 TEST(MapContent, TutorialReadsThroughTheTutorialReader) {
   auto manager = RefPointer<CFilesManager>::adopt(new CFilesManager());
   manager->mountArchive(WString(YVO_ASSETS_DIR), nullptr);
@@ -29,7 +29,14 @@ TEST(MapContent, TutorialReadsThroughTheTutorialReader) {
   EXPECT_EQ(script->hints[1]->text, WString(u"%Map_Tutorial2%"));
   for (uint32_t i = 0; i < script->hints.size(); ++i) {
     EXPECT_EQ(script->hints[i]->actions.size(), 1u) << i;
-    EXPECT_FALSE(script->hints[i]->hasHeroinePosition) << i;
+    // The heroine fills the plain window's left part, as in the club; her 90 x 156 picture
+    // stays on the screen.
+    ASSERT_TRUE(script->hints[i]->hasHeroinePosition) << i;
+    const Vector3d& velna = script->hints[i]->heroinePosition;
+    EXPECT_GE(velna.x, 0.0f) << i;
+    EXPECT_GE(velna.y, 0.0f) << i;
+    EXPECT_LE(velna.x + 90.0f, 1024.0f) << i;
+    EXPECT_LE(velna.y + 156.0f, 768.0f) << i;
   }
   EXPECT_EQ(script->hints[0]->arrows.size(), 0u);
   ASSERT_EQ(script->hints[1]->arrows.size(), 1u);

@@ -1,5 +1,6 @@
 // The tutorials' hints against what they ask of the player: a hint whose text asks for a click
-// ends on that click, and its window leaves what the step points at in view.
+// ends on that click, and its window leaves what the step points at in view and fills its
+// picture area.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -43,6 +44,7 @@ struct TutorialHintText {
   float x = 0.0f;
   float y = 0.0f;
   bool hasImage = false;
+  bool hasHeroine = false;
   std::vector<TutorialAction> actions;
   std::vector<std::pair<float, float>> arrows;
 };
@@ -97,6 +99,8 @@ std::vector<TutorialHintText> readHints(IXmlStreamReader& reader) {
       readPoint(narrow(reader.attributeText(u"Value")), hint.x, hint.y);
     } else if (tag == "Image") {
       hint.hasImage = !reader.attributeText(u"Value").empty();
+    } else if (tag == "VelnaPosition") {
+      hint.hasHeroine = true;
     } else if (tag == "Action" && parent == "Actions") {
       hint.actions.push_back({narrow(reader.attributeText(u"Type")),
                               splitNames(narrow(reader.attributeText(u"Names"))),
@@ -257,6 +261,10 @@ void CContentChecker::checkTutorialWindows(TemplateCollectionNode* uiTemplates, 
       const float right = left + shown->getBounds().x;
       const float bottom = top + shown->getBounds().y;
       const std::string where = "hint " + std::to_string(hint.index) + " (" + hint.key + ") ";
+      // The plain window keeps its left part for the heroine: without her it stands empty.
+      if (!hint.hasImage && !hint.hasHeroine)
+        fail(file, 0, "tutorial window with an empty picture area",
+             where + "shows neither a picture nor the heroine");
       for (const auto& arrow : hint.arrows) {
         if (arrow.first > left && arrow.first < right && arrow.second > top &&
             arrow.second < bottom) {

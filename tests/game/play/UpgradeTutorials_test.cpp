@@ -3,6 +3,7 @@
 // says (or presses the skip button) reaches its end, and the day then starts afresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@
 #include "game/play/GGameShopScene.h"
 #include "game/play/GLoadingLevelScene.h"
 #include "game/play/GShopListNode.h"
+#include "game/tutorial/GTutorialClickActions.h"
 #include "game/tutorial/GTutorialController.h"
+#include "game/tutorial/GTutorialHint.h"
 #include "game/tutorial/GTutorialScript.h"
 #include "tests/game/play/TutorialGameRig.h"
 #include "tests/support/TextBoxCheck.h"
@@ -198,9 +201,10 @@ TEST(UpgradeTutorials, ADayAfterAPurchaseInActOneOpensOnItsTutorials) {
   }
 }
 
-// The water bar's tutorial as a player follows it with the mouse: a click to read on, a click
-// on the bar (the heroine goes for a bottle), a click to close; then the fade and a fresh day,
-// on which the next bought upgrade's tutorial runs.
+// The towel shelf's tutorial as a player follows it with the mouse: a click to read on, a click
+// on the shelf (the heroine goes for a towel), a click to close; then the fade and a fresh day,
+// on which the next bought upgrade's tutorial runs: the water bar's, a click to read on and one
+// to close after the words on its refill.
 TEST(UpgradeTutorials, APlayerFollowsThePlaceTutorialWithTheMouseAndTheDayStartsAfresh) {
   UpgradeDay day;
   ASSERT_TRUE(day.open(3));
@@ -247,10 +251,8 @@ TEST(UpgradeTutorials, APlayerFollowsThePlaceTutorialWithTheMouseAndTheDayStarts
 
   day.clickAt(512, 300);
   ASSERT_TRUE(day.runUntil([&] { return day.hint() == 1; }, 1000));
-  EXPECT_EQ(day.text(), "%Tutorial_Up_TryBar%");
+  EXPECT_EQ(day.text(), "%Tutorial_Up_BarRefill%");
   day.expectTextInItsWindow();
-  day.clickAt(880, 270);
-  ASSERT_TRUE(day.runUntil([&] { return day.hint() == 2; }, 1000));
   day.frames(50);
   day.clickAt(512, 300);
   // The last one over, the fresh day begins with the level's own briefing.
@@ -258,6 +260,66 @@ TEST(UpgradeTutorials, APlayerFollowsThePlaceTutorialWithTheMouseAndTheDayStarts
   EXPECT_TRUE(day.play()->getTutorials().empty());
   EXPECT_FALSE(day.level()->isTutorialActive());
   EXPECT_FALSE(day.heroineCarries());
+}
+
+// The bar is full on the fresh day its tutorials run on, and a click on a stocked bar sends the
+// heroine for a bottle, not to refill it: no hint of theirs waits for a press on the bar while
+// it is stocked. A player who answers every hint with a click on the bar reads through both to
+// the day, and the heroine never sets off for the bar meanwhile.
+TEST(UpgradeTutorials, NoBarHintAsksForAPressTheFullBarCannotAnswer) {
+  UpgradeDay day;
+  ASSERT_TRUE(day.open(8));
+  ASSERT_TRUE(day.buy("WaterBar2"));
+  ASSERT_TRUE(day.buy("WaterBar3"));
+  ASSERT_NE(day.startDay(), nullptr);
+  ASSERT_EQ(day.tutorialTexts(), (Texts{"%Tutorial_Up_WaterBar3%", "%Tutorial_Up_WaterBar2%"}));
+  const int32_t barName = yvo::NameRegistry::intern(yvo::String("WaterBar"));
+  // The places and the heroine are made afresh with each day.
+  const auto findBar = [&]() -> GLocationNode* {
+    for (GLocationNode* place : day.level()->getLocations()) {
+      if (place->getName() == barName) return place;
+    }
+    return nullptr;
+  };
+  // A hint is up when no fade is pending and the running tutorial's window shows.
+  const auto hintUp = [&] {
+    return !day.play()->isRestartPending() && day.tutorial() &&
+           day.tutorial()->getWindow()->isVisible();
+  };
+  Texts read;
+  for (int32_t clicks = 0; clicks < 8 && !day.briefingOnTop(); ++clicks) {
+    ASSERT_TRUE(day.runUntil([&] { return day.briefingOnTop() || hintUp(); }, 8000));
+    if (day.briefingOnTop()) break;
+    const size_t waiting = day.play()->getTutorials().size();
+    const int32_t index = day.hint();
+    read.push_back(day.text());
+    GLocationNode* bar = findBar();
+    ASSERT_NE(bar, nullptr);
+    GTutorialHint* hint = day.tutorial()->getScript()->hints[index].get();
+    for (uint32_t i = 0; i < hint->actions.size(); ++i) {
+      auto* press = dynamic_cast<GTutorialActionControlPress*>(hint->actions[i].get());
+      if (!press) continue;
+      const yvo::Array<int32_t>& names = press->getNames();
+      if (std::find(names.begin(), names.end(), barName) == names.end()) continue;
+      EXPECT_EQ(bar->getState(), kLocationNeedsRecharge)
+          << "hint " << index << " (" << day.text() << ") waits for a press on the stocked bar";
+    }
+    day.clickAt(880, 270);
+    GHeroNode* hero = day.level()->getHero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->getVisits().empty())
+        << "the click on the bar at " << read.back() << " sent the heroine there";
+    EXPECT_FALSE(day.heroineCarries());
+    ASSERT_TRUE(day.runUntil(
+        [&] {
+          return day.briefingOnTop() || day.play()->getTutorials().size() != waiting ||
+                 day.hint() != index;
+        },
+        1000));
+  }
+  EXPECT_TRUE(day.briefingOnTop());
+  EXPECT_EQ(read, (Texts{"%Tutorial_Up_WaterBar3%", "%Tutorial_Up_BarRefill%",
+                         "%Tutorial_Up_WaterBar2%", "%Tutorial_Up_BarRefill%"}));
 }
 
 // The new pad's tutorial lets a dancer of its own in, whom the player drags onto the new pad.

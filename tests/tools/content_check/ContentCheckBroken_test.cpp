@@ -233,8 +233,10 @@ const BrokenCopy kBrokenCopies[] = {
      "<s n=\"Map_Tutorial1\">", "<s n=\"Map_Tutorial1\" Click=\"Any\">",
      "levels/tutorials/MapLevel1.xml:0: click hint that does not end on its click"},
     {"the map hint's window over Play", "levels/tutorials/MapLevel1.xml",
-     "282.000000;330.000000;0.000000\"/>\r\n\t\t<Text Value=\"%Map_Tutorial2%\"",
-     "600.000000;560.000000;0.000000\"/>\r\n\t\t<Text Value=\"%Map_Tutorial2%\"",
+     "282.000000;330.000000;0.000000\"/>\r\n\t\t<VelnaPosition Value=\"294.000000;310.000000;"
+     "2.000000\"/>\r\n\t\t<Text Value=\"%Map_Tutorial2%\"",
+     "600.000000;560.000000;0.000000\"/>\r\n\t\t<VelnaPosition Value=\"294.000000;310.000000;"
+     "2.000000\"/>\r\n\t\t<Text Value=\"%Map_Tutorial2%\"",
      "levels/tutorials/MapLevel1.xml:0: tutorial window covers what its step asks for: hint 1 "
      "(Map_Tutorial2) covers PlayButton"},
     {"the map hint's window over its arrow", "levels/tutorials/MapLevel1.xml",

@@ -108,10 +108,10 @@ TEST(ContentCheckTutorials, UpgradeTutorialsNameOnlyWhatTheirClubHas) {
       {"a guest of a kind no configuration has", "DancePad1", "CI=\"Newbie\"", "CI=\"Dancer\"",
        "tutorial names what its level lacks: hint 1 (Tutorial_Up_TryPad) InsertClientsQueue "
        "ClientsQueue names Dancer, a client kind no configuration has"},
-      {"a press on a bar the studio lacks", "WaterBar2", "Names=\"WaterBar\"",
-       "Names=\"WaterBar7\"",
-       std::string("tutorial names what its level lacks: hint 1 (Tutorial_Up_TryBar) "
-                   "ControlPress Names names WaterBar7, which is no client of ") +
+      {"a press on a shelf the studio lacks", "TowelShelf2", "Names=\"TowelShelf\"",
+       "Names=\"TowelShelf7\"",
+       std::string("tutorial names what its level lacks: hint 1 (Tutorial_Up_TryShelf) "
+                   "ControlPress Names names TowelShelf7, which is no client of ") +
            kDay + " and no node of its scenes"},
       {"a try-it hint that ends without the click it asks for", "Hero2",
        "Type=\"ControlPress\" Names=\"TowelShelf\"", "Type=\"Timed\" Time=\"3000\"",
@@ -126,6 +126,26 @@ TEST(ContentCheckTutorials, UpgradeTutorialsNameOnlyWhatTheirClubHas) {
     EXPECT_TRUE(hasLine(problems, file + ":0: " + c.expected))
         << c.what << "\n"
         << ::testing::PrintToString(problems);
+  }
+}
+
+// A plain hint window keeps its left part for the heroine: a hint with neither her nor a
+// picture leaves that part an empty frame.
+TEST(ContentCheckTutorials, AWindowWithoutTheHeroineOrAPictureIsCaught) {
+  ContentCopy copy;
+  ASSERT_TRUE(copy.edit("levels/tutorials/MapLevel1.xml",
+                        "<VelnaPosition Value=\"294.000000;310.000000;2.000000\"/>\r\n\t\t<Text "
+                        "Value=\"%Map_Tutorial2%\"/>",
+                        "<Text Value=\"%Map_Tutorial2%\"/>"));
+  const auto& problems = copy.run().problems();
+  const std::string file = "levels/tutorials/MapLevel1.xml:0: ";
+  EXPECT_TRUE(hasLine(problems, file + "tutorial window with an empty picture area: hint 1 "
+                                       "(Map_Tutorial2) shows neither a picture nor the heroine"))
+      << ::testing::PrintToString(problems);
+  // The first hint keeps her, and the level's hint with a picture needs none.
+  for (const std::string& line : problems) {
+    EXPECT_EQ(line.find("hint 0 (Map_Tutorial1) shows neither"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Tutorial_L1_Hearts"), std::string::npos) << line;
   }
 }
 

@@ -18,6 +18,7 @@ from lib import image, out, ui, xml
 from lib.image import fill_outlined, rounded_rect, set_colour
 from lib.xml import Element
 from tables import map as M
+from tables import playflow as PF
 
 ROOT = "../"  # scene files stand in "scenes/"
 TEMPLATE_ROOT = "../../"  # template files stand in "scenes/templates/"
@@ -959,6 +960,10 @@ def tutorial():
     for key, pos, actions, arrows in hints:
         hint = root.add("Hint")
         hint.value("Position", xml.fmt_vec(pos[0], pos[1], 0))
+        # The heroine stands in the window's left part, as in the club: without her, that part
+        # of the window is an empty frame.
+        hint.value("VelnaPosition", xml.fmt_vec(pos[0] + PF.VELNA_OFFSET[0], pos[1] + PF.VELNA_OFFSET[1],
+                                                PF.VELNA_DEPTH))
         hint.value("Text", "%" + key + "%")
         acts = hint.add("Actions")
         for kind, attrs in actions:

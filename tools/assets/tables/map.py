@@ -97,8 +97,9 @@ BACK_BUTTON = (24, 690, 120, 48)
 HINT_SIZE = (220, 150)
 # The tutorial window's top-left corner: above the level row and the hovered level's hint.
 TUTORIAL_WINDOW = (282, 330)
-# The arrow's depth: in front of the map picture and its buttons, behind the window.
-TUTORIAL_ARROW_DEPTH = 1500
+# The arrow's depth: in front of the map picture and its buttons (10 to 12), behind the hovered
+# level's hint panel (15), which opens over the arrow once the player rests on the level it names.
+TUTORIAL_ARROW_DEPTH = 13
 
 # Medal star pictures (bronze, silver, gold): (file, face colour).
 STARS = [

@@ -152,7 +152,8 @@ LEVEL1_TUTORIAL = [
 
 # ---- the tutorials of the upgrades act 1 sells: one per Type the shop announces when it is
 # bought (places and the heroine's shoes; the decor explains itself). Each shows the new thing
-# in the running club, lets the player use it, and ends, after which the day starts afresh.
+# in the running club, lets the player use it (the bar's tells of its refill instead), and ends,
+# after which the day starts afresh.
 # Positions follow the studio's floor plan (tables/club.py): the bar stands at 880;330 and the
 # shelf at 150;330 (both drawn upwards from there), the heroine at 512;640, and a third pad, the
 # last of the three in the middle of the five-pad row, at 668;480.
@@ -183,9 +184,19 @@ def upgrade_tutorial(intro_key, arrow, try_key, try_actions, try_arrows):
     ]
 
 
-def try_place(key, place, arrow):
-    return upgrade_tutorial(key, arrow, "Tutorial_Up_TryBar" if place == "WaterBar" else "Tutorial_Up_TryShelf",
-                            [("ControlPress", [("Names", place)])], [arrow])
+def try_shelf(key):
+    return upgrade_tutorial(key, SHELF_ARROW, "Tutorial_Up_TryShelf",
+                            [("ControlPress", [("Names", "TowelShelf")])], [SHELF_ARROW])
+
+
+def tell_bar(key):
+    """The bar is full on the fresh day, and a click on a stocked bar sends the heroine for a
+    bottle, not to refill it: the refill a dry bar gets from a click cannot be tried here, so the
+    tutorial tells of it and ends with that hint (its click is the hint's own)."""
+    return [
+        (key, TUTORIAL_WINDOW, True, "", [("MouseClick", []), ("PauseGenerate", [])], [BAR_ARROW]),
+        ("Tutorial_Up_BarRefill", TUTORIAL_WINDOW, True, "", [("MouseClick", [])], [BAR_ARROW]),
+    ]
 
 
 def try_shoes(key):
@@ -194,10 +205,10 @@ def try_shoes(key):
 
 
 UPGRADE_TUTORIALS = {
-    "WaterBar2": try_place("Tutorial_Up_WaterBar2", "WaterBar", BAR_ARROW),
-    "WaterBar3": try_place("Tutorial_Up_WaterBar3", "WaterBar", BAR_ARROW),
-    "TowelShelf2": try_place("Tutorial_Up_TowelShelf2", "TowelShelf", SHELF_ARROW),
-    "TowelShelf3": try_place("Tutorial_Up_TowelShelf3", "TowelShelf", SHELF_ARROW),
+    "WaterBar2": tell_bar("Tutorial_Up_WaterBar2"),
+    "WaterBar3": tell_bar("Tutorial_Up_WaterBar3"),
+    "TowelShelf2": try_shelf("Tutorial_Up_TowelShelf2"),
+    "TowelShelf3": try_shelf("Tutorial_Up_TowelShelf3"),
     "Hero2": try_shoes("Tutorial_Up_Hero2"),
     "Hero3": try_shoes("Tutorial_Up_Hero3"),
     "DancePad1": [
@@ -282,7 +293,7 @@ CLICK_TEXTS = {
     "Tutorial_Up_Hero2": "Any",
     "Tutorial_Up_Hero3": "Any",
     "Tutorial_Up_DancePad": "Any",
-    "Tutorial_Up_TryBar": "Location",
+    "Tutorial_Up_BarRefill": "Any",
     "Tutorial_Up_TryShelf": "Location",
     "Tutorial_Up_TryRun": "Location",
     "Tutorial_Up_Done": "Any",
@@ -385,8 +396,8 @@ DICTIONARY = [
     ("Tutorial_Up_DancePad", "A brand-new dance pad! Now one more dancer can dance at the "
                              "same time. Click to go on."),
     # A click sends the heroine to refill a bar that has run dry; dancers still help themselves.
-    ("Tutorial_Up_TryBar", "Try it: click the bar. When it runs dry, a click sends me to refill "
-                           "it, quicker than ever."),
+    ("Tutorial_Up_BarRefill", "When the bar runs dry, click it and I’ll refill it, quicker than "
+                              "ever. Now the day starts again: click when you’re ready."),
     ("Tutorial_Up_TryShelf", "Try it: click the shelf and I’ll grab a towel."),
     ("Tutorial_Up_TryRun", "Try them: click the towel shelf and watch me run!"),
     ("Tutorial_Up_TryPad", "Here comes a dancer. Click her, then click the new pad (or drag "
