@@ -285,6 +285,41 @@ void RealGame::kill(pid_t pid, int signal) {
   ::kill(pid, signal);
 }
 
+std::string RealGame::processState(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  const auto firstLine = [](const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+  };
+  std::string text;
+  // The signals the whole process holds pending, and those it catches.
+  std::ifstream status(proc + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, 6, "State:") == 0 || line.compare(0, 7, "ShdPnd:") == 0 ||
+        line.compare(0, 7, "SigCgt:") == 0) {
+      text += line + "; ";
+    }
+  }
+  if (text.empty()) return "no process " + std::to_string(pid);
+  // Each thread: its name, where it sleeps, and what it blocks and has pending.
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(proc + "/task", error)) {
+    const std::string path = task.path().string();
+    text += "\n  thread " + task.path().filename().string() + " " + firstLine(path + "/comm") +
+            " in " + firstLine(path + "/wchan");
+    std::ifstream taskStatus(path + "/status");
+    for (std::string line; std::getline(taskStatus, line);) {
+      if (line.compare(0, 6, "State:") == 0 || line.compare(0, 7, "SigPnd:") == 0 ||
+          line.compare(0, 7, "SigBlk:") == 0) {
+        text += "; " + line;
+      }
+    }
+  }
+  return text;
+}
+
 std::vector<std::string> RealGame::logLines() const {
   std::ifstream in(userDataFolder() + "/Plimova.log", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

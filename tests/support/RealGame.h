@@ -66,6 +66,9 @@ class RealGame {
   // was killed by a signal.
   int32_t waitForExit(pid_t pid, uint32_t ms);
   void kill(pid_t pid, int signal);
+  // What a running process is doing: its state and signals, and where each thread sleeps. For
+  // the message of a wait for its end that ran out.
+  static std::string processState(pid_t pid);
 
   // The game's log as UTF-8 lines (records end in a carriage return in the file).
   std::vector<std::string> logLines() const;

@@ -634,7 +634,10 @@ TEST_F(PlimovaGameTest, ACrashLeavesItsReportBesideTheProgramAndEndsWithTheSigna
     RealGame::sleepMs(500);
     game.kill(pid, crash.signal);
     // The shell's code for a program ended by the signal.
-    EXPECT_EQ(game.waitForExit(pid, RealGame::kStartMs), 128 + crash.signal);
+    const int32_t status = game.waitForExit(pid, RealGame::kStartMs);
+    EXPECT_EQ(status, 128 + crash.signal)
+        << (status == -1 ? "still running after the signal: " + RealGame::processState(pid)
+                         : std::string());
 
     std::vector<std::string> reports;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
