@@ -4,13 +4,13 @@
 // What runs beside it measures the game: the game's process id is printed as soon as it
 // starts ("game PID"), and what the player did once the day is over ("served N placed M").
 // Fails (exit 1, the reason on standard error) when the game does not start, draws through
-// another driver than the one asked for, or the day is not played to its results.
-#include <signal.h>
-#include <unistd.h>
-
+// another driver than the one asked for, or the day is not played to its results. SHOTS (a
+// folder under the game's own temporary one when not given) gets the player's screenshots and
+// its trace.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
     script = EndToEndScript();
     if (!load(script, layout, level, driver, true, error)) return ended(error);
   }
-  if (!script.run(game, shots, error)) return ended("the day was not played: " + error);
+  const bool played = script.run(game, shots, error);
+  // What the player saw and did, a line each, for a day that went wrong.
+  std::ofstream(shots + "/trace.txt") << script.player().trace();
+  if (!played) return ended("the day was not played: " + error);
   if (driver != 3 && fellBack(game)) return ended("the game fell back to OpenGL");
   std::printf("served %d placed %d\n", script.player().payments(), script.player().placed());
   std::fflush(stdout);
