@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/EndToEndScript.h"
 #include "tests/support/SceneLayout.h"
@@ -236,6 +237,36 @@ TEST_F(EndToEndScriptParsing, SeedsWriteThePlayersFileTheGameStartsFrom) {
   // No seeds, no file: the game starts from a fresh data folder.
   ASSERT_TRUE(load(kMap, error)) << error;
   EXPECT_EQ(script_.seededPlayers(), "");
+}
+
+// The day the memory measure plays (tools/play_day) loads for every club, from its own level
+// file, with or without the shop's steps, and draws through the driver asked for.
+TEST_F(EndToEndScriptParsing, TheBusyDayLoadsForEveryClub) {
+  for (int32_t setting = 1; setting <= 4; ++setting) {
+    for (const char* shop : {"", "#"}) {
+      SCOPED_TRACE("setting " + std::to_string(setting) + (*shop ? ", no shop" : ", shop"));
+      const int32_t level = (setting - 1) * 11 + 2;
+      std::string error;
+      script_ = EndToEndScript();
+      ASSERT_TRUE(script_.load(std::string(YVO_TEST_DATA_DIR) + "/e2e/busy_day.e2e", layout_,
+                               {{"LEVEL", std::to_string(level)},
+                                {"PREVIOUS", std::to_string(level - 1)},
+                                {"SETTING", std::to_string(setting)},
+                                {"DRIVER", "2"},
+                                {"SHOPRUN", shop}},
+                               error))
+          << error;
+      const std::vector<EndToEndScript::Step>& steps = script_.steps();
+      ASSERT_GE(steps.size(), 2u);
+      EXPECT_EQ(steps.front().verb, *shop ? "wait" : "either");
+      EXPECT_EQ(steps[steps.size() - 2].verb, "serve");
+      EXPECT_NE(script_.seededPlayers().find("<int Name=\"VideoDriver\" Value=\"2\"/>"),
+                std::string::npos);
+      EXPECT_NE(script_.seededPlayers().find("<int Name=\"LevelIndex\" Value=\"" +
+                                             std::to_string(level) + "\"/>"),
+                std::string::npos);
+    }
+  }
 }
 
 }  // namespace end_to_end_script
