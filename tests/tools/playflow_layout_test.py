@@ -189,16 +189,19 @@ class PlayerWords(unittest.TestCase):
         self.assertIn("colour of its last dancer", self.texts["Help_Page3"])
 
     def test_a_click_on_the_bar_is_told_as_the_refill_it_is(self):
-        # The hints that ask for a click on the bar: water is carried to the bar by the dancer,
-        # never fetched by Velna.
-        asked = set()
+        # The bar is stocked on the day its tutorials run, and a click on a stocked bar sends
+        # Velna for a bottle: no hint waits for a press on the bar, and the bar's hints that
+        # speak of a click on it tell of the refill, never of fetching water.
+        told = set()
         for name in sorted(P.UPGRADE_TUTORIALS):
             for key, _, _, _, actions, _ in P.UPGRADE_TUTORIALS[name]:
                 for action in actions:
-                    if action[0] == "ControlPress" and ("Names", "WaterBar") in action[1]:
-                        asked.add(key)
-        self.assertTrue(asked)
-        for key in asked:
+                    self.assertFalse(action[0] == "ControlPress" and ("Names", "WaterBar") in action[1],
+                                     key)
+                if name.startswith("WaterBar") and re.search(r"(?i)\bclick it\b", self.texts[key]):
+                    told.add(key)
+        self.assertTrue(told)
+        for key in told:
             self.assertIn("refill", self.texts[key], key)
             self.assertNotRegex(self.texts[key], r"(?i)fetch|bottle", key)
 
