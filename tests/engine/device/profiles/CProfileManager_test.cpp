@@ -782,12 +782,16 @@ TEST_F(ProfileManagerTest, ADamagedPlayersFileIsReadUpToItsFirstFlaw) {
     const std::vector<std::string> errors = log.errors();
 
     EXPECT_EQ(joined(names(*loaded)), c.kept);
-    if (*c.kept) EXPECT_EQ(loaded->getActiveProfile(), loaded->findProfile(u"Ann"));
+    if (*c.kept) {
+      EXPECT_EQ(loaded->getActiveProfile(), loaded->findProfile(u"Ann"));
+    }
     if (c.partial) {
       const CProfile* partial = loaded->findProfile(wide(c.partial));
       ASSERT_NE(partial, nullptr);
       EXPECT_NE(partial->indexOf(c.keptKey), -1) << c.keptKey;
-      if (c.lostKey) EXPECT_EQ(partial->indexOf(c.lostKey), -1) << c.lostKey;
+      if (c.lostKey) {
+        EXPECT_EQ(partial->indexOf(c.lostKey), -1) << c.lostKey;
+      }
     }
     const std::vector<std::filesystem::path> copies = damagedCopies(userDir());
     ASSERT_EQ(copies.size(), 1u);
