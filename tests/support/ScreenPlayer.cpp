@@ -231,6 +231,19 @@ bool ScreenPlayer::bubbleOf(const RealGame& game, const std::vector<ScreenColor>
   return request ? own < others : own <= others;
 }
 
+bool ScreenPlayer::BubbleWatch::read(const std::string& wish, bool requestShows, uint64_t now,
+                                     uint64_t blankMs) {
+  if (wish.empty()) {
+    if (!requestShows) shown = false;
+    blankSince = 0;
+    return true;
+  }
+  if (wish != "?") shown = true;
+  if (shown) return true;
+  if (blankSince == 0) blankSince = now;
+  return now - blankSince <= blankMs;
+}
+
 std::string ScreenPlayer::pictureIn(const RealGame& game, const std::vector<ScreenColor>& screen,
                                     const Seat& seat, const Bubble& bubble) const {
   std::string found = "?";
@@ -509,19 +522,10 @@ bool ScreenPlayer::serve(RealGame& game,
     for (const Seat& seat : seats_) {
       SeatState& state = state_[seat.name];
       const std::string wish = wishAt(game, screen, seat.name);
-      // A bubble that has shown its picture may hide it for a while (the dance's pie sweeps
-      // over it); one that has not shown it since it came up has none.
-      if (wish.empty()) {
-        state.shown = false;
-        state.draggedFor.clear();
-        state.blankSince = 0;
-      } else if (wish != "?") {
-        state.shown = true;
-      } else if (!state.shown) {
-        if (state.blankSince == 0) state.blankSince = now;
-        if (now - state.blankSince > kBlankMs)
-          return error = "the wish bubble at " + seat.name + " shows no wish's picture", false;
-      }
+      const std::string request = requestAt(game, screen, seat.name);
+      if (wish.empty()) state.draggedFor.clear();
+      if (!state.watch.read(wish, !request.empty() || !state.request.empty(), now, kBlankMs))
+        return error = "the wish bubble at " + seat.name + " shows no wish's picture", false;
       if (known(wish) && wish != state.wish) ++wishesSeen_[wish];
       if (wish != state.seen) note(now, seat.name + " shows \"" + wish + "\"");
       state.seen = wish;
@@ -533,7 +537,6 @@ bool ScreenPlayer::serve(RealGame& game,
         note(now, seat.name + " stock " + std::to_string(stock));
       if (stock == 0 && state.stock != 0) state.emptySince = now;
       state.stock = stock;
-      const std::string request = requestAt(game, screen, seat.name);
       if (known(request) && request != state.request) ++wishesSeen_[request + " asked"];
       if (request != state.request && request != "?") {
         if (!(request.empty() && state.request.empty()))

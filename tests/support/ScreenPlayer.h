@@ -77,6 +77,18 @@ class ScreenPlayer {
     std::vector<ScreenColor> pixels;
     std::vector<bool> opaque;
   };
+  // The readings of one seat's wish bubble ("" none, "?" a bubble whose picture is not read,
+  // else the wish): a bubble that has shown its picture may hide it for a while (the dance's
+  // pie sweeps over it); one that has shown none since it came up for longer than `blankMs`
+  // has none. While her request's bubble stands in for it the wish's is not gone: it comes
+  // back with the pie already over its picture.
+  struct BubbleWatch {
+    bool shown = false;
+    uint64_t blankSince = 0;
+    // False once the bubble has shown no picture for too long. `requestShows`: her request's
+    // bubble shows, or did at the reading before (the two may swap between readings).
+    bool read(const std::string& wish, bool requestShows, uint64_t now, uint64_t blankMs);
+  };
   // A client: the bubble of her wish, and where she is pressed, relative to her feet.
   struct Client {
     Bubble wish;
@@ -156,11 +168,9 @@ class ScreenPlayer {
     uint64_t fetchedAt = 0;
     // What the last reading showed ("?" included).
     std::string seen;
-    // When the seat last showed a bubble; since when it shows one without a picture, and
-    // whether it showed the picture since it came up.
+    // When the seat last showed a bubble, and what its wish bubble showed since it came up.
     uint64_t bubbleAt = 0;
-    uint64_t blankSince = 0;
-    bool shown = false;
+    BubbleWatch watch;
     // The last click for a wish at the seat (a dancer whose dance runs keeps her bubble).
     std::string clickedFor;
     uint64_t clickedAt = 0;
