@@ -231,10 +231,10 @@ bool ScreenPlayer::bubbleOf(const RealGame& game, const std::vector<ScreenColor>
   return request ? own < others : own <= others;
 }
 
-bool ScreenPlayer::BubbleWatch::read(const std::string& wish, bool requestShows, uint64_t now,
+bool ScreenPlayer::BubbleWatch::read(const std::string& wish, bool goneEndsIt, uint64_t now,
                                      uint64_t blankMs) {
   if (wish.empty()) {
-    if (!requestShows) shown = false;
+    if (goneEndsIt) shown = false;
     blankSince = 0;
     return true;
   }
@@ -486,6 +486,7 @@ bool ScreenPlayer::act(RealGame& game, uint64_t now, const std::vector<ScreenCol
             state.draggedAt = now;
           }
           state_[place.name].placedAt = now;
+          state_[place.name].watch = BubbleWatch();
           ++placed_;
         }
         return true;
@@ -522,9 +523,8 @@ bool ScreenPlayer::serve(RealGame& game,
     for (const Seat& seat : seats_) {
       SeatState& state = state_[seat.name];
       const std::string wish = wishAt(game, screen, seat.name);
-      const std::string request = requestAt(game, screen, seat.name);
       if (wish.empty()) state.draggedFor.clear();
-      if (!state.watch.read(wish, !request.empty() || !state.request.empty(), now, kBlankMs))
+      if (!state.watch.read(wish, seat.queue, now, kBlankMs))
         return error = "the wish bubble at " + seat.name + " shows no wish's picture", false;
       if (known(wish) && wish != state.wish) ++wishesSeen_[wish];
       if (wish != state.seen) note(now, seat.name + " shows \"" + wish + "\"");
@@ -537,6 +537,7 @@ bool ScreenPlayer::serve(RealGame& game,
         note(now, seat.name + " stock " + std::to_string(stock));
       if (stock == 0 && state.stock != 0) state.emptySince = now;
       state.stock = stock;
+      const std::string request = requestAt(game, screen, seat.name);
       if (known(request) && request != state.request) ++wishesSeen_[request + " asked"];
       if (request != state.request && request != "?") {
         if (!(request.empty() && state.request.empty()))

@@ -80,14 +80,14 @@ class ScreenPlayer {
   // The readings of one seat's wish bubble ("" none, "?" a bubble whose picture is not read,
   // else the wish): a bubble that has shown its picture may hide it for a while (the dance's
   // pie sweeps over it); one that has shown none since it came up for longer than `blankMs`
-  // has none. While her request's bubble stands in for it the wish's is not gone: it comes
-  // back with the pie already over its picture.
+  // has none. At a queue place a client's bubble ends when it goes; at a club place only when
+  // another client is carried there (the watch starts anew): hers hides while her dance with
+  // the heroine runs or she asks for an item, and comes back with the pie over its picture.
   struct BubbleWatch {
     bool shown = false;
     uint64_t blankSince = 0;
-    // False once the bubble has shown no picture for too long. `requestShows`: her request's
-    // bubble shows, or did at the reading before (the two may swap between readings).
-    bool read(const std::string& wish, bool requestShows, uint64_t now, uint64_t blankMs);
+    // False once the bubble has shown no picture for too long.
+    bool read(const std::string& wish, bool goneEndsIt, uint64_t now, uint64_t blankMs);
   };
   // A client: the bubble of her wish, and where she is pressed, relative to her feet.
   struct Client {

@@ -15,11 +15,11 @@ constexpr uint64_t kBlank = 2500;
 struct Reading {
   uint64_t at;
   const char* wish;  // "" no bubble, "?" a bubble whose picture is not read
-  bool request;      // her request's bubble shows
 };
 
 struct WatchCase {
   const char* what;
+  bool queue;  // the seat is a queue place, not a club place
   std::vector<Reading> readings;
   // The first reading the watch refuses; -1: none.
   int refused;
@@ -32,8 +32,8 @@ TEST_P(BubbleWatchTest, RefusesOnlyABubbleThatNeverShowedItsPicture) {
   ScreenPlayer::BubbleWatch watch;
   int refused = -1;
   for (size_t i = 0; i < c.readings.size() && refused < 0; ++i) {
-    const Reading& r = c.readings[i];
-    if (!watch.read(r.wish, r.request, r.at, kBlank)) refused = static_cast<int>(i);
+    if (!watch.read(c.readings[i].wish, c.queue, c.readings[i].at, kBlank))
+      refused = static_cast<int>(i);
   }
   EXPECT_EQ(refused, c.refused) << c.what;
 }
@@ -41,28 +41,26 @@ TEST_P(BubbleWatchTest, RefusesOnlyABubbleThatNeverShowedItsPicture) {
 INSTANTIATE_TEST_SUITE_P(
     Readings, BubbleWatchTest,
     ::testing::Values(
-        WatchCase{"a blank bubble from the start",
-                  {{1000, "?", false}, {3000, "?", false}, {3600, "?", false}},
-                  2},
-        WatchCase{"a blank bubble read in time",
-                  {{1000, "?", false}, {3400, "Dance", false}, {9000, "?", false}},
-                  -1},
-        WatchCase{"the pie over a picture once read",
-                  {{1000, "Dance", false}, {2000, "?", false}, {9000, "?", false}},
-                  -1},
-        // The wish gives way to a request and comes back with the pie over it.
+        WatchCase{"a blank bubble in the queue", true, {{1000, "?"}, {3000, "?"}, {3600, "?"}}, 2},
         WatchCase{
-            "back after her request",
-            {{1000, "Dance", false}, {2000, "", true}, {5000, "?", false}, {9000, "?", false}},
-            -1},
-        // A new client's bubble: the one before her left, and neither bubble showed.
-        WatchCase{"a new client after the seat emptied",
-                  {{1000, "Dance", false},
-                   {2000, "", false},
-                   {2200, "", false},
-                   {3000, "?", false},
-                   {5600, "?", false}},
-                  4}));
+            "a blank bubble on a club place", false, {{1000, "?"}, {3000, "?"}, {3600, "?"}}, 2},
+        WatchCase{
+            "a blank bubble read in time", true, {{1000, "?"}, {3400, "Dance"}, {9000, "?"}}, -1},
+        WatchCase{"the pie over a picture once read",
+                  false,
+                  {{1000, "Dance"}, {2000, "?"}, {9000, "?"}},
+                  -1},
+        // Her bubble hides while she dances with the heroine and while she asks for a towel,
+        // and comes back with the pie over its picture.
+        WatchCase{"back on her club place after her dance began",
+                  false,
+                  {{1000, "Dance"}, {3700, ""}, {7400, ""}, {11200, "?"}, {14000, "?"}},
+                  -1},
+        // In the queue a bubble that goes is hers no more: the next client's comes up.
+        WatchCase{"the next client's in the queue",
+                  true,
+                  {{1000, "Dance"}, {2000, ""}, {3000, "?"}, {5600, "?"}},
+                  3}));
 
 }  // namespace
 }  // namespace testing
