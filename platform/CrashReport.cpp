@@ -18,10 +18,13 @@ namespace {
 constexpr int kCaughtSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kAlternateStackSize = 64 * 1024;
 constexpr int kMaxFrames = 64;
+// Far beyond what writing a report takes, even on a loaded machine.
+constexpr unsigned kReportSeconds = 10;
 
 std::atomic<CrashCallback> g_callback{nullptr};
 std::atomic<CrashQuestionHook> g_question{nullptr};
 char g_programPathOverride[4096];
+std::atomic<int> g_crashSignal{0};
 
 // Collects text in a fixed buffer and writes it out in pieces: no allocation, no stdio.
 class SafeWriter {
@@ -81,7 +84,24 @@ class SafeWriter {
   int m_error = 0;
 };
 
+void onReportTimeout(int) {
+  endCrashedProcess(g_crashSignal.load());
+}
+
+// The report may never finish: the unwinder takes locks that the crashed thread itself may hold
+// (a JIT registering its code's unwind tables). The crash still ends the process, with its code.
+void armReportWatchdog(int signal) {
+  g_crashSignal.store(signal);
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = onReportTimeout;
+  ::sigemptyset(&action.sa_mask);
+  ::sigaction(SIGALRM, &action, nullptr);
+  ::alarm(kReportSeconds);
+}
+
 void onSignal(int signal, siginfo_t* details, void*) {
+  armReportWatchdog(signal);
   CrashInfo info;
   info.signal = signal;
   // A sent signal (si_code <= 0) carries the sender, not a faulting address.

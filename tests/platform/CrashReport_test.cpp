@@ -191,6 +191,20 @@ TEST(CrashHandler, ACallbackThatReturnsLetsTheSignalEndTheProcess) {
   EXPECT_EQ(end.signal, SIGFPE);
 }
 
+// A report stuck on a lock (here: a callback that never returns) still ends the process, with
+// the crash's own code.
+TEST(CrashHandler, AReportThatNeverFinishesStillEndsTheProcessWithTheSignalsCode) {
+  const testing::ChildEnd end = testing::runInChild([] {
+    installCrashHandler([](const CrashInfo&) {
+      for (;;) ::pause();
+    });
+    ::raise(SIGSEGV);
+    ::_exit(2);
+  });
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 128 + SIGSEGV);
+}
+
 TEST(CrashHandler, EndingAfterACrashExitsWithTheSignalsShellCode) {
   const testing::ChildEnd end = testing::runInChild([] { endCrashedProcess(SIGSEGV); });
   EXPECT_TRUE(end.exited);
